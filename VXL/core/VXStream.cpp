@@ -1,0 +1,196 @@
+#include "VXStream.h"
+
+#include "VXException.h"
+#include "VXPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void ThrowRead() {
+    throw EVXException("Chyba při čtení dat: data jsou kratší, než se očekávalo."_vx);
+}
+
+[[noreturn]] void ThrowWrite() {
+    throw EVXException("Chyba při zápisu dat."_vx);
+}
+
+} // namespace
+
+int64_t TStream::GetSize() {
+    const int64_t pos = Seek(0, soFromCurrent);
+    const int64_t size = Seek(0, soFromEnd);
+    Seek(pos, soFromBeginning);
+    return size;
+}
+
+int64_t TStream::Remaining() {
+    const int64_t left = GetSize() - GetPosition();
+    return left > 0 ? left : 0;
+}
+
+void TStream::ReadBuffer(void* buffer, int64_t count) {
+    if (count <= 0) return;
+    if (Read(buffer, count) != count) ThrowRead();
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count) {
+    if (count <= 0) return;
+    if (Write(buffer, count) != count) ThrowWrite();
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.GetSize();
+    }
+    uint8_t chunk[65536];
+    int64_t left = count;
+    while (left > 0) {
+        const int64_t n = std::min<int64_t>(left, sizeof chunk);
+        source.ReadBuffer(chunk, n);
+        WriteBuffer(chunk, n);
+        left -= n;
+    }
+    return count;
+}
+
+void CheckRemaining(TStream* stream, uint64_t count) {
+    if (count > static_cast<uint64_t>(stream->Remaining())) ThrowRead();
+}
+
+// ---- memory ------------------------------------------------------------------------------------
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count) {
+    const int64_t size = static_cast<int64_t>(data_.size());
+    if (count <= 0 || pos_ >= size) return 0;
+    const int64_t n = std::min(count, size - pos_);
+    std::memcpy(buffer, data_.data() + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    const size_t end = static_cast<size_t>(pos_ + count);
+    if (end > data_.size()) data_.resize(end);
+    std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
+    pos_ += count;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+    int64_t base = 0;
+    if (origin == soFromCurrent) base = pos_;
+    else if (origin == soFromEnd) base = static_cast<int64_t>(data_.size());
+    const int64_t target = base + offset;
+    pos_ = target < 0 ? 0 : target;
+    return pos_;
+}
+
+void TMemoryStream::SetSize(int64_t size) {
+    data_.resize(static_cast<size_t>(size < 0 ? 0 : size));
+    if (pos_ > size) pos_ = size;
+}
+
+void TMemoryStream::Clear() {
+    data_.clear();
+    pos_ = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+    source.SetPosition(0);
+    const int64_t size = source.GetSize();
+    data_.resize(static_cast<size_t>(size));
+    pos_ = 0;
+    source.ReadBuffer(data_.data(), size);
+}
+
+void TMemoryStream::SaveToStream(TStream& target) const {
+    target.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+}
+
+void TMemoryStream::LoadFromFile(const TVXString& path) {
+    TFileStream f(path, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(f);
+}
+
+void TMemoryStream::SaveToFile(const TVXString& path) const {
+    TFileStream f(path, fmCreate);
+    SaveToStream(f);
+}
+
+// ---- files -------------------------------------------------------------------------------------
+
+TFileStream::TFileStream(const TVXString& path, uint16_t mode) : path_(NativePath(path)) {
+    int flags = O_CLOEXEC;
+    if (mode == fmCreate) {
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+    } else {
+        switch (mode & 0x3) {
+        case fmOpenWrite: flags |= O_WRONLY; break;
+        case fmOpenReadWrite: flags |= O_RDWR; break;
+        default: flags |= O_RDONLY; break;
+        }
+    }
+    fd_ = ::open(path_.c_str(), flags, 0666);
+    if (fd_ < 0) {
+        TVXString msg;
+        msg = mode == fmCreate ? "Soubor nelze vytvořit: "_vx : "Soubor nelze otevřít: "_vx;
+        msg += path;
+        throw EVXException(msg);
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw EVXException("Soubor nelze otevřít: "_vx + path);
+    }
+}
+
+TFileStream::~TFileStream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+    int64_t done = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::read(fd_, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    int64_t done = 0;
+    const auto* p = static_cast<const char*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::write(fd_, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+    const int whence = origin == soFromCurrent ? SEEK_CUR : origin == soFromEnd ? SEEK_END : SEEK_SET;
+    const off_t r = ::lseek(fd_, offset, whence);
+    return r < 0 ? ::lseek(fd_, 0, SEEK_CUR) : r;
+}
+
+void TFileStream::SetSize(int64_t size) {
+    if (::ftruncate(fd_, size) != 0) ThrowWrite();
+}
+
+void TFileStream::Flush() {
+    if (::fsync(fd_) != 0 && errno != EINVAL) ThrowWrite();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Byte streams over files and memory. Short reads and writes raise EVXException, so every reader
+// of stored data can rely on getting exactly what it asked for.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TVXString;
+
+enum TSeekOrigin { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+    // Up to count bytes; returns how many were transferred.
+    virtual int64_t Read(void* buffer, int64_t count) = 0;
+    virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+    virtual void SetSize(int64_t size) = 0;
+
+    int64_t GetPosition() { return Seek(0, soFromCurrent); }
+    void SetPosition(int64_t pos) { Seek(pos, soFromBeginning); }
+    int64_t GetSize();
+    // Bytes between the position and the end: readers check stored lengths against it before
+    // they allocate anything.
+    int64_t Remaining();
+
+    // Exactly count bytes or EVXException.
+    void ReadBuffer(void* buffer, int64_t count);
+    void WriteBuffer(const void* buffer, int64_t count);
+    // Copies count bytes from source (all of it from its start when count is 0).
+    int64_t CopyFrom(TStream& source, int64_t count);
+};
+
+// Raises the stream's read error when fewer than count bytes are left.
+void CheckRemaining(TStream* stream, uint64_t count);
+
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+
+    void Clear();
+    const uint8_t* Memory() const { return data_.data(); }
+    uint8_t* Memory() { return data_.data(); }
+    const std::vector<uint8_t>& Bytes() const { return data_; }
+    void LoadFromStream(TStream& source);
+    void SaveToStream(TStream& target) const;
+    void LoadFromFile(const TVXString& path);
+    void SaveToFile(const TVXString& path) const;
+
+private:
+    std::vector<uint8_t> data_;
+    int64_t pos_ = 0;
+};
+
+enum : uint16_t {
+    fmOpenRead = 0x0000,
+    fmOpenWrite = 0x0001,
+    fmOpenReadWrite = 0x0002,
+    fmShareExclusive = 0x0010,
+    fmShareDenyWrite = 0x0020,
+    fmShareDenyNone = 0x0040,
+    fmCreate = 0xFFFF,
+};
+
+class TFileStream : public TStream {
+public:
+    // fmCreate creates or truncates; the other modes open an existing file. A file that cannot be
+    // opened raises EVXException naming it.
+    TFileStream(const TVXString& path, uint16_t mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+    // Pushes written bytes to the disk.
+    void Flush();
+    int Handle() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};

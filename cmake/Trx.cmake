@@ -1,0 +1,36 @@
+# One function per kind of target. Sources are listed by hand; dependencies are named where used.
+
+set(TRX_WARNINGS -Wall -Wextra)
+
+# trx_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+function(trx_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# trx_add_program(<name> SOURCES ... [LIBS ...])
+function(trx_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# trx_add_test(<name> SOURCES ... [LIBS ...])
+# Each test runs in a sandbox of its own: TRX_ROOT points into the build tree, so no test touches
+# the user's real folders.
+function(trx_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} trx_testutils GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TRX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    TIMEOUT 300)
+endfunction()

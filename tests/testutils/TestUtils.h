@@ -1,0 +1,47 @@
+#pragma once
+// Helpers shared by the tests: the sandbox folder of the running test, files in it, and the answers
+// of message boxes.
+
+#include "VXString.h"
+
+#include <string>
+#include <vector>
+
+namespace testutils {
+
+// The test's own folder ($TRX_ROOT), emptied when the test program starts.
+std::string SandboxDir();
+// A fresh, empty folder below the sandbox.
+std::string MakeTempDir(const std::string& name);
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+// Output of a shell command, for comparing with standard tools (sha1sum, iconv).
+std::string RunCommand(const std::string& command);
+// Hex form "01 02 0A" of bytes, for readable failure messages.
+std::string Hex(const void* data, size_t size);
+std::string Hex(const std::string& bytes);
+
+struct ShownMessage {
+    std::string text;  // UTF-8
+    std::string title; // UTF-8
+    uint32_t flags;
+};
+
+// Records every message box shown while it lives and answers with `answer`.
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int answer = 1);
+    ~MessageBoxRecorder();
+    const std::vector<ShownMessage>& Shown() const { return shown_; }
+
+private:
+    std::vector<ShownMessage> shown_;
+};
+
+} // namespace testutils
+
+// Readable TVXString values in test failures.
+#include <ostream>
+inline void PrintTo(const TVXString& s, std::ostream* os) {
+    *os << '"' << VXToUtf8(s) << '"';
+}
