@@ -1,5 +1,6 @@
 #include "VXBasic.h"
 
+#include "VXDateTime.h"
 #include "VXException.h"
 #include "VXString.h"
 
@@ -130,6 +131,7 @@ void VXLibraryInit() {
     if (done) return;
     done = true;
     TVXBasic::class_desc = TVXClass::RegistryClass("TVXBasic", "NoParent", nullptr, nullptr);
+    VX_REGISTER_CLASS(TVXDateTime, TVXBasic);
 }
 
 // ---- conventions -------------------------------------------------------------------------------

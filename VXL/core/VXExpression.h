@@ -3,6 +3,8 @@
 
 #include "VXString.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 // The value of an expression text; NaN for a null or empty text. On an error the result is 0.0

@@ -7,8 +7,9 @@
 class TVXString;
 
 // The file-system form of a path: UTF-8, every '\' turned into '/'. When the path does not exist
-// as spelled, each component is looked up without regard to case, so "Options.dat" finds
-// "options.dat"; a path that exists in no spelling is returned as spelled.
+// as spelled, each component is looked up in its folder without regard to case (Czech letters
+// too), so "Options.dat" finds "options.dat"; from the first component that exists in no spelling
+// on, the rest stays as spelled, so "UserData/New.dat" becomes "userdata/New.dat".
 std::string NativePath(const TVXString& path);
 std::string NativePath(const char* path);
 // A file-system path back as program text (cp1250).
