@@ -85,7 +85,8 @@ const std::array<int8_t, 256>& DecodeTable() {
     static const std::array<int8_t, 256> table = [] {
         std::array<int8_t, 256> t;
         t.fill(-1);
-        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
         return t;
     }();
     return table;
@@ -146,7 +147,8 @@ void DecodeBase64(TStream* input, TMemoryStream* output) {
         if (n < kChunk && k > 1) {
             // k characters hold 6k bits: k - 1 whole bytes, high bits first.
             quantum <<= 6 * (4 - k);
-            for (int b = 0; b < k - 1; ++b) out.push_back(static_cast<uint8_t>(quantum >> (16 - 8 * b)));
+            for (int b = 0; b < k - 1; ++b)
+                out.push_back(static_cast<uint8_t>(quantum >> (16 - 8 * b)));
         }
         output->WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
         written += static_cast<int64_t>(out.size());

@@ -1,5 +1,6 @@
 #include "VXBasic.h"
 
+#include "VXConfig.h"
 #include "VXDateTime.h"
 #include "VXException.h"
 #include "VXString.h"
@@ -132,6 +133,7 @@ void VXLibraryInit() {
     done = true;
     TVXBasic::class_desc = TVXClass::RegistryClass("TVXBasic", "NoParent", nullptr, nullptr);
     VX_REGISTER_CLASS(TVXDateTime, TVXBasic);
+    InitGlobals();
 }
 
 // ---- conventions -------------------------------------------------------------------------------

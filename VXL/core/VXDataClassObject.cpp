@@ -1,1 +1,778 @@
-// in progress
+#include "VXDataClassObject.h"
+
+#include "RtfStorage.h"
+#include "VXExpression.h"
+#include "VXFile.h"
+#include "VXList.h"
+#include "VXString.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+VX_IMPLEMENT_CLASS(TVXDataClassObject)
+
+struct TVXDataClassObject::Place {
+    enum Kind : uint8_t { kNone, kValue, kObject, kClass, kForeign };
+    Kind kind = kNone;
+    TVXDataClassObject* record = nullptr; // holder of a value
+    uint32_t position = 0;
+    uint32_t element = 0;
+    void* answer = nullptr; // the value's place, an object or a class
+    uint8_t* flag = nullptr;
+    uint8_t type = 0;      // answered type
+    uint8_t valueType = 0; // the value's own type
+    TVXDataObject* target = nullptr; // resolution goes on in a data object of another kind
+    const char* rest = nullptr;
+    uint16_t index = VX_NO_INDEX;
+};
+
+namespace {
+
+bool IsIndexComponent(std::string_view c) {
+    return !c.empty() && (c[0] == '%' || c[0] == '#');
+}
+
+template <typename T> T*& Ref(uint8_t* place) {
+    return *reinterpret_cast<T**>(place);
+}
+
+template <typename T> T* Get(const uint8_t* place) {
+    return *reinterpret_cast<T* const*>(place);
+}
+
+template <typename T> void Store(uint8_t* place, T value) {
+    std::memcpy(place, &value, sizeof value);
+}
+
+bool IsPlainValueType(uint8_t t) {
+    return (t >= dtBool && t <= dtReserved18) || t == dtFile || (t >= dtBookCode && t <= dtQword);
+}
+
+TVXDataObject* InternalData(TVXBasic* element) {
+    // Entries of lists hand out their record (a TVXDataObject) as their internal data.
+    auto* data = element ? static_cast<TVXDataObject*>(element->GetInternalData()) : nullptr;
+    return data && !data->IsDataEmptyObject() ? data : nullptr;
+}
+
+void RemoveFrom(TVXList* list, uint32_t keep) {
+    for (uint32_t k = list->Count(); k-- > keep;) {
+        const bool owned = list->IsOwned(static_cast<uint16_t>(k));
+        TVXBasic* item = list->Extract(static_cast<uint16_t>(k));
+        if (owned) delete item;
+    }
+}
+
+} // namespace
+
+// ---- life --------------------------------------------------------------------------------------
+
+TVXDataClassObject::TVXDataClassObject(TVXDataClass* dataClass) : dataClass_(dataClass) {
+    if (!dataClass_) return;
+    Allocate();
+    Initialize();
+    RunInit();
+}
+
+TVXDataClassObject::TVXDataClassObject(const TVXDataClassObject* source) : TVXDataObject() {
+    if (!source || !source->dataClass_) return;
+    if (source->ownClass_) {
+        ownClass_ = source->ownClass_->CloneTemporary();
+        dataClass_ = ownClass_.get();
+    } else {
+        dataClass_ = source->dataClass_;
+    }
+    selfDescribed_ = source->selfDescribed_;
+    Allocate();
+    Initialize();
+    Assign(source);
+}
+
+TVXDataClassObject::~TVXDataClassObject() {
+    PurgeData();
+}
+
+void TVXDataClassObject::Allocate() {
+    const uint32_t n = dataClass_->GetCount();
+    buffer_.assign(dataClass_->BufferSize(n), 0);
+    items_ = n;
+    hasBuffer_ = true;
+}
+
+void TVXDataClassObject::RunInit() {
+    if (dataClass_ && dataClass_->GetInit()) dataClass_->GetInit()(this);
+}
+
+void TVXDataClassObject::ResetToStart() {
+    PurgeData();
+    if (!dataClass_) return;
+    Allocate();
+    Initialize();
+    RunInit();
+}
+
+void TVXDataClassObject::TakeOver(TVXDataClassObject& other) {
+    selfDescribed_ = other.selfDescribed_;
+    hasBuffer_ = other.hasBuffer_;
+    dataClass_ = other.dataClass_;
+    ownClass_ = std::move(other.ownClass_);
+    buffer_ = std::move(other.buffer_);
+    items_ = other.items_;
+    adopted_ = std::move(other.adopted_);
+    rootPath_.clear();
+    other.selfDescribed_ = false;
+    other.hasBuffer_ = false;
+    other.dataClass_ = nullptr;
+    other.buffer_.clear();
+    other.items_ = 0;
+    other.adopted_.clear();
+    other.rootPath_.clear();
+}
+
+uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) {
+    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
+    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
+}
+
+const uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) const {
+    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
+    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
+}
+
+uint8_t* TVXDataClassObject::FlagAt(uint32_t position, uint32_t element) {
+    return buffer_.data() + dataClass_->LayoutAt(position).flagOffset + element;
+}
+
+void TVXDataClassObject::InitValue(uint8_t type, uint8_t* v, bool arrayElement) {
+    switch (type) {
+    case dtBool:
+        Store<bool>(v, false);
+        break;
+    case dtByte:
+        Store<uint8_t>(v, NaN_Byte);
+        break;
+    case dtWord:
+        Store<uint16_t>(v, NaN_Word);
+        break;
+    case dtDword:
+        Store<uint32_t>(v, NaN_Dword);
+        break;
+    case dtInt8:
+        Store<int8_t>(v, NaN_Int8);
+        break;
+    case dtInt16:
+        Store<int16_t>(v, NaN_Int16);
+        break;
+    case dtInt32:
+        Store<int32_t>(v, NaN_Int32);
+        break;
+    case dtDouble:
+        Store<double>(v, arrayElement ? NaN_Double() : 0.0);
+        break;
+    case dtInt64:
+        Store<int64_t>(v, NaN_Int64);
+        break;
+    case dtQword:
+        Store<uint64_t>(v, NaN_Qword);
+        break;
+    case dtString:
+    case dtBookCode:
+        Ref<TVXString>(v) = new TVXString;
+        break;
+    case dtRichString:
+    case dtRichText:
+    case dtTemplate:
+        Ref<TWPRtfStorage>(v) = new TWPRtfStorage;
+        break;
+    case dtExpression:
+        Ref<TVXExpression>(v) = new TVXExpression;
+        break;
+    case dtList:
+    case dtBundle:
+        Ref<TVXList>(v) = new TVXList;
+        break;
+    case dtFile:
+        Ref<TVXFile>(v) = new TVXFile;
+        break;
+    default:
+        if (VXItemWidth(type) == sizeof(void*)) Ref<void>(v) = nullptr; // references and reserved slots
+        break;
+    }
+}
+
+void TVXDataClassObject::ReleaseValue(uint8_t type, uint8_t* v, bool declaredRecord) {
+    switch (type) {
+    case dtString:
+    case dtBookCode:
+        delete Ref<TVXString>(v);
+        Ref<TVXString>(v) = nullptr;
+        break;
+    case dtRichString:
+    case dtRichText:
+    case dtTemplate:
+        delete Ref<TWPRtfStorage>(v);
+        Ref<TWPRtfStorage>(v) = nullptr;
+        break;
+    case dtExpression:
+        delete Ref<TVXExpression>(v);
+        Ref<TVXExpression>(v) = nullptr;
+        break;
+    case dtList:
+    case dtBundle:
+        delete Ref<TVXList>(v);
+        Ref<TVXList>(v) = nullptr;
+        break;
+    case dtFile:
+        delete Ref<TVXFile>(v);
+        Ref<TVXFile>(v) = nullptr;
+        break;
+    case dtBasic:
+        // The record owns its Basic object, whether read, assigned or handed over by SetBasic.
+        delete Ref<TVXBasic>(v);
+        Ref<TVXBasic>(v) = nullptr;
+        break;
+    case dtDataObject:
+        if (declaredRecord) {
+            delete Ref<TVXDataObject>(v);
+            Ref<TVXDataObject>(v) = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool TVXDataClassObject::OwnsRecordAt(uint32_t position) const {
+    const DataItem* row = dataClass_->LayoutAt(position).row;
+    if (row->type != dtDataObject) return false;
+    if (row->sub.DataClass()) return true;
+    TVXDataObject* held = Get<TVXDataObject>(ValueAt(position));
+    for (const auto& a : adopted_)
+        if (a.first == position && a.second == held) return held != nullptr;
+    return false;
+}
+
+void TVXDataClassObject::Adopt(uint32_t position, TVXDataObject* record) {
+    Forget(position);
+    if (record) adopted_.emplace_back(position, record);
+}
+
+void TVXDataClassObject::Forget(uint32_t position) {
+    std::erase_if(adopted_, [position](const auto& a) { return a.first == position; });
+}
+
+void TVXDataClassObject::ReleaseItem(uint32_t position) {
+    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
+    const uint8_t t = lay.row->type;
+    if (t == dtArray) {
+        for (uint32_t e = 0; e < lay.elements; ++e) ReleaseValue(lay.valueType, ValueAt(position, e), false);
+    } else if (t == dtDataObject) {
+        ReleaseValue(t, ValueAt(position), OwnsRecordAt(position));
+        Ref<TVXDataObject>(ValueAt(position)) = nullptr;
+        Forget(position);
+    } else {
+        ReleaseValue(t, ValueAt(position), false);
+    }
+}
+
+void TVXDataClassObject::PurgeData() {
+    if (hasBuffer_ && dataClass_)
+        for (uint32_t pos = 0; pos < items_; ++pos) ReleaseItem(pos);
+    adopted_.clear();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    items_ = 0;
+    hasBuffer_ = false;
+    rootPath_.clear();
+}
+
+void TVXDataClassObject::Initialize(bool onlyLast) {
+    if (IsEmpty() || items_ == 0) return;
+    for (uint32_t pos = onlyLast ? items_ - 1 : 0; pos < items_; ++pos) {
+        const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
+        const uint8_t t = lay.row->type;
+        if (t == 0 || t == dtListClass || t > dtQword) continue;
+        // Giving starting values over values held would lose them: they are freed first.
+        ReleaseItem(pos);
+        if (t == dtArray) {
+            for (uint32_t e = 0; e < lay.elements; ++e) {
+                *FlagAt(pos, e) = 3;
+                InitValue(lay.valueType, ValueAt(pos, e), true);
+            }
+        } else {
+            *FlagAt(pos) = 3;
+            InitValue(t, ValueAt(pos), false);
+        }
+    }
+}
+
+void TVXDataClassObject::SetDataClass(TVXDataClass* dataClass) {
+    rootPath_.clear();
+    if (!dataClass) {
+        PurgeData();
+        dataClass_ = nullptr;
+        ownClass_.reset();
+        selfDescribed_ = false;
+        return;
+    }
+    if (dataClass == dataClass_) return;
+    TVXDataClassObject old;
+    old.TakeOver(*this);
+    dataClass_ = dataClass;
+    Allocate();
+    Initialize();
+    RunInit();
+    if (!old.IsEmpty()) Assign(&old);
+}
+
+void TVXDataClassObject::SetDataClass(const TVXDataClassObject* record) {
+    if (!record || record == this) {
+        if (!record) SetDataClass(static_cast<TVXDataClass*>(nullptr));
+        return;
+    }
+    if (!record->ownClass_) {
+        SetDataClass(record->dataClass_);
+        return;
+    }
+    // A class built from a stream belongs to its record: this record gets a copy of its own.
+    std::unique_ptr<TVXDataClass> copy = record->ownClass_->CloneTemporary();
+    SetDataClass(copy.get());
+    ownClass_ = std::move(copy);
+}
+
+uint16_t TVXDataClassObject::GetVersion() const {
+    return dataClass_ ? dataClass_->GetVersion() : 65535;
+}
+
+void TVXDataClassObject::SetRoot(const char* path, uint16_t index) {
+    rootPath_ = path ? path : "";
+    rootIndex_ = index;
+}
+
+TVXDataClassObject* TVXDataClassObject::Cursor() {
+    // The root is kept as its path and found again at every use, so that a nested record replaced
+    // in the meantime never leaves a dangling cursor.
+    if (rootPath_.empty()) return this;
+    const Place p = Resolve(rootPath_.c_str(), dtDataObject, rootIndex_);
+    if (p.kind == Place::kValue && VXStorageKind(p.valueType) == dtDataObject)
+        if (auto* nested = dynamic_cast<TVXDataClassObject*>(*static_cast<TVXDataObject**>(p.answer)))
+            return nested;
+    return this;
+}
+
+TVXDataClassObject* TVXDataClassObject::CreateDCO(TVXDataClass* dataClass) const {
+    return dataClass ? new TVXDataClassObject(dataClass) : nullptr;
+}
+
+void TVXDataClassObject::InsertItem(DataItem* row) {
+    if (!dataClass_ || !row) return;
+    dataClass_->InsertItem(row);
+    if (!hasBuffer_) return;
+    const uint32_t from = items_, n = dataClass_->GetCount();
+    buffer_.resize(dataClass_->BufferSize(n), 0);
+    items_ = n;
+    for (uint32_t pos = from; pos < n; ++pos) {
+        const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
+        if (lay.row->type == 0 || lay.row->type == dtListClass || lay.row->type > dtQword) continue;
+        for (uint32_t e = 0; e < (lay.row->type == dtArray ? lay.elements : 1u); ++e) {
+            *FlagAt(pos, e) = 3;
+            InitValue(lay.valueType, ValueAt(pos, e), lay.row->type == dtArray);
+        }
+    }
+}
+
+void TVXDataClassObject::InsertItem(const char* name, uint8_t type, DataItemSub sub, uint32_t count) {
+    if (!dataClass_) return;
+    // The class makes and owns the row; this record then gets room for it like for any other.
+    const uint32_t from = items_;
+    dataClass_->InsertItem(name, type, sub, count);
+    if (!hasBuffer_) return;
+    const uint32_t n = dataClass_->GetCount();
+    buffer_.resize(dataClass_->BufferSize(n), 0);
+    items_ = n;
+    for (uint32_t pos = from; pos < n; ++pos) {
+        const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
+        if (lay.row->type == 0 || lay.row->type == dtListClass || lay.row->type > dtQword) continue;
+        for (uint32_t e = 0; e < (lay.row->type == dtArray ? lay.elements : 1u); ++e) {
+            *FlagAt(pos, e) = 3;
+            InitValue(lay.valueType, ValueAt(pos, e), lay.row->type == dtArray);
+        }
+    }
+}
+
+// ---- path resolution ---------------------------------------------------------------------------
+
+TVXDataClassObject::Place TVXDataClassObject::Resolve(const char* path, uint8_t request, uint16_t index) {
+    Place p;
+    if (IsEmpty() || !path) return p;
+    const TVXPathParts parts = VXSplitPath(path);
+    if (IsIndexComponent(parts.c0)) return p;
+    const int32_t found = dataClass_->IndexOf(parts.c0);
+    if (found < 0 || static_cast<uint32_t>(found) >= items_) return p;
+    const uint32_t pos = static_cast<uint32_t>(found);
+    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
+    const DataItem* row = lay.row;
+    const uint8_t t = row->type;
+
+    auto value = [&](uint32_t element, uint8_t valueType) {
+        p.kind = Place::kValue;
+        p.record = this;
+        p.position = pos;
+        p.element = element;
+        p.answer = ValueAt(pos, element);
+        p.flag = FlagAt(pos, t == dtArray ? element : 0);
+        p.valueType = valueType;
+        p.type = request ? request : valueType;
+        return p;
+    };
+    auto object = [&](void* answer, uint8_t type) {
+        if (!answer) return p;
+        p.kind = Place::kObject;
+        p.answer = answer;
+        p.type = type;
+        return p;
+    };
+    auto into = [&](TVXDataObject* data, const char* rest, uint16_t restIndex) {
+        if (!data || data->IsDataEmptyObject() || !rest) return p;
+        if (auto* record = dynamic_cast<TVXDataClassObject*>(data)) return record->Resolve(rest, request, restIndex);
+        p.kind = Place::kForeign;
+        p.target = data;
+        p.rest = rest;
+        p.index = restIndex;
+        return p;
+    };
+    auto element = [&](TVXList* list) -> TVXBasic* {
+        uint16_t e = 0;
+        if (!list || !VXElementNumber(parts.c1, index, e) || e >= list->Count()) return nullptr;
+        return list->GetItem(e);
+    };
+
+    if (t == dtArray) {
+        uint16_t e = 0;
+        if (parts.n < 2 || !VXElementNumber(parts.c1, index, e) || e >= lay.elements) return p;
+        return value(e, lay.valueType);
+    }
+    if (IsPlainValueType(t)) return value(0, t);
+    switch (t) {
+    case dtList:
+    case dtRecords: {
+        if (parts.n == 1) {
+            if (request == dtListClass) {
+                if (TVXDataClass* elementClass = row->sub.DataClass()) {
+                    p.kind = Place::kClass;
+                    p.answer = elementClass;
+                    p.type = request;
+                }
+                return p;
+            }
+            return value(0, t);
+        }
+        TVXBasic* item = element(t == dtList ? Get<TVXList>(ValueAt(pos)) : nullptr);
+        if (!item) return p;
+        if (parts.n == 2) {
+            if (request == dtBasic || request == 0) return object(item, dtBasic);
+            if (request == dtDataObject || request == dtDataObjectRef) return object(InternalData(item), request);
+            return p;
+        }
+        return into(InternalData(item), parts.rest2, VX_NO_INDEX);
+    }
+    case dtDataObject:
+    case dtDataObjectRef:
+        if (parts.n == 1) return value(0, t);
+        return into(Get<TVXDataObject>(ValueAt(pos)), parts.rest1, index);
+    case dtBasic:
+        return value(0, t);
+    case dtBundle: {
+        if (parts.n == 1) return value(0, t);
+        TVXBasic* item = element(Get<TVXList>(ValueAt(pos)));
+        if (!item) return p;
+        if (parts.n == 2 || request == dtBasic || request == 0) return object(item, dtBasic);
+        if (request == dtDataObject) return object(InternalData(item), request);
+        return into(InternalData(item), parts.rest2, VX_NO_INDEX);
+    }
+    default:
+        return p;
+    }
+}
+
+void* TVXDataClassObject::GetData(const char* path, uint8_t& type, uint16_t index) {
+    const Place p = Cursor()->Resolve(path, type, index);
+    switch (p.kind) {
+    case Place::kValue:
+    case Place::kObject:
+    case Place::kClass:
+        type = p.type;
+        return p.answer;
+    case Place::kForeign:
+        return p.target->GetData(p.rest, type, p.index);
+    default:
+        return nullptr;
+    }
+}
+
+uint8_t* TVXDataClassObject::GetFlagData(const char* path, uint8_t& type, uint16_t index) {
+    const Place p = Cursor()->Resolve(path, type, index);
+    if (p.kind == Place::kValue) {
+        type = p.type;
+        return p.flag;
+    }
+    if (p.kind == Place::kForeign) return p.target->GetFlagData(p.rest, type, p.index);
+    return nullptr;
+}
+
+void* TVXDataClassObject::GetTypedData(const char* path, uint8_t type, uint16_t index) {
+    const Place p = Cursor()->Resolve(path, type, index);
+    switch (p.kind) {
+    case Place::kValue:
+        // An accessor of another storage kind would read or write past the value.
+        return VXStorageKind(p.valueType) == VXStorageKind(type) ? p.answer : nullptr;
+    case Place::kClass:
+        return type == dtListClass ? p.answer : nullptr;
+    case Place::kForeign:
+        return p.target->GetTypedData(p.rest, type, p.index);
+    default:
+        return nullptr;
+    }
+}
+
+void TVXDataClassObject::ReleaseHeld(const char* path, uint8_t type, uint16_t index, const void* keep) {
+    const Place p = Cursor()->Resolve(path, type, index);
+    if (p.kind == Place::kForeign) {
+        p.target->ReleaseHeld(p.rest, type, p.index, keep);
+        return;
+    }
+    if (p.kind != Place::kValue || VXStorageKind(p.valueType) != VXStorageKind(type)) return;
+    uint8_t* v = static_cast<uint8_t*>(p.answer);
+    if (Ref<void>(v) == keep) return;
+    switch (p.valueType) {
+    case dtRichString:
+    case dtRichText:
+    case dtTemplate:
+    case dtList:
+    case dtBundle:
+    case dtBasic:
+        p.record->ReleaseValue(p.valueType, v, false);
+        break;
+    case dtDataObject:
+        p.record->ReleaseValue(dtDataObject, v, p.record->OwnsRecordAt(p.position));
+        p.record->Forget(p.position);
+        break;
+    default:
+        break;
+    }
+}
+
+uint16_t TVXDataClassObject::GetRichTextDefaultEC(const char* path, uint16_t index) {
+    TVXDataClassObject* at = Cursor();
+    if (at->IsEmpty() || !path) return 65535;
+    const TVXPathParts parts = VXSplitPath(path);
+    if (IsIndexComponent(parts.c0)) return 65535;
+    const int32_t found = at->dataClass_->IndexOf(parts.c0);
+    if (found < 0 || static_cast<uint32_t>(found) >= at->items_) return 65535;
+    const uint32_t pos = static_cast<uint32_t>(found);
+    const DataItem* row = at->dataClass_->LayoutAt(pos).row;
+    const uint8_t t = row->type;
+    if (IsPlainValueType(t) || t == dtArray) return static_cast<uint16_t>(row->sub.Number() & 0xFFFF);
+    switch (t) {
+    case dtList:
+    case dtRecords:
+    case dtBundle: {
+        if (parts.n == 1) return 65535;
+        TVXList* list = t == dtRecords ? nullptr : Get<TVXList>(at->ValueAt(pos));
+        uint16_t e = 0;
+        if (!list || !VXElementNumber(parts.c1, index, e) || e >= list->Count()) return 0;
+        TVXDataObject* data = InternalData(list->GetItem(e));
+        return data ? data->GetRichTextDefaultEC(parts.rest2 ? parts.rest2 : "", VX_NO_INDEX) : 0;
+    }
+    case dtDataObject: {
+        if (parts.n == 1) return 65535;
+        TVXDataObject* nested = Get<TVXDataObject>(at->ValueAt(pos));
+        return nested && !nested->IsDataEmptyObject() ? nested->GetRichTextDefaultEC(parts.rest1, index) : 0;
+    }
+    case dtBasic:
+        return 65535;
+    default:
+        return 0;
+    }
+}
+
+void TVXDataClassObject::CreateDataObject(const char* path, uint16_t) {
+    if (IsEmpty() || !path) return;
+    const TVXPathParts parts = VXSplitPath(path);
+    const int32_t found = dataClass_->IndexOf(parts.c0);
+    if (found < 0 || static_cast<uint32_t>(found) >= items_) return;
+    const uint32_t pos = static_cast<uint32_t>(found);
+    const DataItem* row = dataClass_->LayoutAt(pos).row;
+    if (row->type != dtDataObject || !row->sub.DataClass()) return;
+    auto* fresh = new TVXDataClassObject(row->sub.DataClass());
+    // The record owns the nested record of a declared class, so the one it replaces is freed.
+    TVXDataObject* old = Get<TVXDataObject>(ValueAt(pos));
+    Ref<TVXDataObject>(ValueAt(pos)) = fresh;
+    if (old != fresh) delete old;
+}
+
+// ---- copying -----------------------------------------------------------------------------------
+
+void TVXDataClassObject::Assign(const TVXDataObject* source) {
+    if (!source) {
+        ResetToStart();
+        return;
+    }
+    auto* src = dynamic_cast<const TVXDataClassObject*>(source);
+    if (IsEmpty() || !src || src->IsEmpty() || src == this) return;
+    for (uint32_t pos = 0; pos < items_; ++pos) {
+        const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
+        const int32_t j = src->dataClass_->IndexOf(lay.row->name);
+        if (j < 0 || static_cast<uint32_t>(j) >= src->items_) continue;
+        const uint32_t sp = static_cast<uint32_t>(j);
+        const TVXDataClass::Layout& slay = src->dataClass_->LayoutAt(sp);
+        const uint8_t t = lay.row->type;
+        if (slay.row->type != t || t == 0 || t == dtListClass || t > dtQword) continue;
+        if (t == dtArray && (lay.elements == 0 || slay.elements == 0)) continue;
+        const uint8_t flag = buffer_[lay.flagOffset], sflag = src->buffer_[slay.flagOffset];
+        if (!(flag & 2) || !(sflag & 2)) continue;
+        AssignItem(pos, *src, sp);
+    }
+}
+
+void TVXDataClassObject::AssignItem(uint32_t pos, const TVXDataClassObject& src, uint32_t sp) {
+    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
+    const TVXDataClass::Layout& slay = src.dataClass_->LayoutAt(sp);
+    const uint8_t t = lay.row->type;
+    uint8_t* v = ValueAt(pos);
+    const uint8_t* sv = src.ValueAt(sp);
+
+    auto element = [&](uint8_t et, uint8_t* dst, const uint8_t* from) {
+        switch (et) {
+        case dtString:
+        case dtBookCode:
+            if (Get<TVXString>(dst) && Get<TVXString>(from)) *Get<TVXString>(dst) = *Get<TVXString>(from);
+            break;
+        case dtExpression:
+            if (Get<TVXExpression>(dst) && Get<TVXExpression>(from))
+                *Get<TVXExpression>(dst) = *Get<TVXExpression>(from);
+            break;
+        case dtFile:
+            if (Get<TVXFile>(dst) && Get<TVXFile>(from)) *Get<TVXFile>(dst) = *Get<TVXFile>(from);
+            break;
+        case dtRichString:
+        case dtRichText:
+        case dtTemplate:
+            if (Get<TWPRtfStorage>(dst) && Get<TWPRtfStorage>(from))
+                Get<TWPRtfStorage>(dst)->SetRtfText(Get<TWPRtfStorage>(from)->RtfText());
+            break;
+        case dtPointer:
+            Ref<void>(dst) = Get<void>(from);
+            break;
+        default:
+            if (VXItemWidth(et) && VXItemWidth(et) < sizeof(void*) + 1 && !(et >= dtString && et <= dtQword))
+                std::memcpy(dst, from, VXItemWidth(et));
+            break;
+        }
+    };
+
+    switch (t) {
+    case dtBool:
+    case dtByte:
+    case dtWord:
+    case dtDword:
+    case dtInt8:
+    case dtInt16:
+    case dtInt32:
+    case dtDouble:
+    case dtInt64:
+    case dtQword:
+        std::memcpy(v, sv, lay.width);
+        break;
+    case dtString:
+    case dtBookCode:
+    case dtExpression:
+    case dtFile:
+    case dtRichString:
+    case dtRichText:
+    case dtTemplate:
+        element(t, v, sv);
+        break;
+    case dtArray: {
+        if (lay.valueType != slay.valueType) break;
+        const uint32_t n = std::min(lay.elements, slay.elements);
+        const uint8_t et = lay.valueType;
+        if ((et >= dtBool && et <= dtDouble) || et == dtInt64 || et == dtQword) {
+            std::memcpy(v, sv, size_t(n) * lay.width);
+            std::memcpy(FlagAt(pos), src.buffer_.data() + slay.flagOffset, n);
+        } else {
+            for (uint32_t e = 0; e < n; ++e) element(et, ValueAt(pos, e), src.ValueAt(sp, e));
+        }
+        break;
+    }
+    case dtList: {
+        TVXList* list = Get<TVXList>(v);
+        const TVXList* from = Get<TVXList>(sv);
+        if (!list || !from || list == from) break;
+        const uint32_t n = std::min(list->Count(), from->Count());
+        for (uint32_t i = 0; i < n; ++i) {
+            auto* dst = dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(i)));
+            auto* s = dynamic_cast<const TVXDataObject*>(from->GetItem(static_cast<uint16_t>(i)));
+            if (dst && s) dst->Assign(s);
+        }
+        RemoveFrom(list, n);
+        TVXDataClass* elementClass = lay.row->sub.DataClass();
+        for (uint32_t i = n; i < from->Count(); ++i) {
+            TVXBasic* s = from->GetItem(static_cast<uint16_t>(i));
+            TVXDataClassObject* fresh = nullptr;
+            if (elementClass) {
+                fresh = new TVXDataClassObject(elementClass);
+                if (auto* sd = dynamic_cast<const TVXDataObject*>(s)) fresh->Assign(sd);
+            } else if (auto* sr = dynamic_cast<const TVXDataClassObject*>(s)) {
+                // Classes built from a stream name no element class: the entry is copied as it is.
+                fresh = new TVXDataClassObject(sr);
+            }
+            if (fresh) list->Insert(fresh);
+        }
+        break;
+    }
+    case dtBundle: {
+        TVXList* list = Get<TVXList>(v);
+        const TVXList* from = Get<TVXList>(sv);
+        if (!list || !from || list == from) break;
+        const uint32_t n = std::min(list->Count(), from->Count());
+        for (uint32_t i = 0; i < n; ++i) {
+            TVXBasic* dst = list->GetItem(static_cast<uint16_t>(i));
+            TVXBasic* s = from->GetItem(static_cast<uint16_t>(i));
+            if (dst && s) dst->BasicAssign(s);
+        }
+        RemoveFrom(list, n);
+        for (uint32_t i = n; i < from->Count(); ++i) {
+            TVXBasic* s = from->GetItem(static_cast<uint16_t>(i));
+            if (!s) continue;
+            if (TVXBasic* fresh = TVXClass(s).CreateInstance()) {
+                fresh->BasicAssign(s);
+                list->Insert(fresh);
+            }
+        }
+        break;
+    }
+    case dtDataObject: {
+        const TVXDataObject* from = Get<TVXDataObject>(sv);
+        if (!from) break;
+        if (!Get<TVXDataObject>(v)) {
+            TVXDataClass* declared = lay.row->sub.DataClass();
+            auto* fresh = declared ? new TVXDataClassObject(declared) : new TVXDataClassObject();
+            Ref<TVXDataObject>(ValueAt(pos)) = fresh;
+            if (!declared) Adopt(pos, fresh);
+        }
+        if (TVXDataObject* nested = Get<TVXDataObject>(ValueAt(pos)); nested != from) nested->Assign(from);
+        break;
+    }
+    case dtBasic: {
+        const TVXBasic* from = Get<TVXBasic>(sv);
+        TVXBasic* copy = from ? from->Duplicate() : nullptr;
+        TVXBasic* old = Get<TVXBasic>(v);
+        Ref<TVXBasic>(v) = copy;
+        if (old != copy) delete old;
+        break;
+    }
+    default:
+        break;
+    }
+}

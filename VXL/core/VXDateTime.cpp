@@ -449,3 +449,10 @@ void TVXDateTime::Read(TStream* stream) {
     format_ = static_cast<EDateFormat>(static_cast<int8_t>(format));
     value_ = value;
 }
+
+void TVXDateTime::BasicAssign(const TVXBasic* other) {
+    const auto* d = dynamic_cast<const TVXDateTime*>(other);
+    if (!d || d == this) return;
+    value_ = d->value_;
+    format_ = d->format_;
+}

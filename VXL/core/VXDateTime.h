@@ -89,6 +89,8 @@ public:
 
     void Write(TStream* stream) const override;
     void Read(TStream* stream) override;
+    // Takes over value and format of another date (records copy Basic values this way).
+    void BasicAssign(const TVXBasic* other) override;
 
     // Day number of the given date (same rules as EncodeDate).
     static int64_t DayNumber(int64_t year, int64_t month, int64_t day);

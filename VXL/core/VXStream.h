@@ -36,6 +36,10 @@ public:
 // Raises the stream's read error when fewer than count bytes are left.
 void CheckRemaining(TStream* stream, uint64_t count);
 
+// Writes a whole file so that a good old copy is never lost: a new file beside it, synced, then
+// renamed over it (keeping the old file's permissions).
+void SaveBytesReplacing(const TVXString& path, const void* data, size_t size);
+
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;

@@ -16,7 +16,8 @@ namespace {
 bool TextToInt32(const TVXString& text, int32_t& result) {
     const char* p = text.c_str();
     const char* end = p + text.Length();
-    while (p < end && *p == ' ') ++p;
+    while (p < end && *p == ' ')
+        ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
     if (p == end) return false;
@@ -36,8 +37,10 @@ bool TextToInt32(const TVXString& text, int32_t& result) {
 TVXString TrimControls(const TVXString& text) {
     const auto* b = reinterpret_cast<const unsigned char*>(text.c_str());
     uint32_t start = 0, end = text.Length();
-    while (start < end && b[start] <= ' ') ++start;
-    while (end > start && b[end - 1] <= ' ') --end;
+    while (start < end && b[start] <= ' ')
+        ++start;
+    while (end > start && b[end - 1] <= ' ')
+        --end;
     return TVXString(AnsiString(text.c_str() + start, end - start));
 }
 
@@ -50,12 +53,18 @@ bool ValidatePositiveNumber(const TVXString& text, TVXString& message, int32_t m
     if (text.IsEmpty()) return true;
     int32_t value = 0;
     TVXString sentence;
-    if (!TextToInt32(text, value)) sentence = "Zadaný údaj není platné číslo."_vx;
-    else if (value < 1) sentence = "Zadané číslo musí být větší než 0."_vx;
-    else if (value > maximum) sentence = Utf8ToVX(tooBigUtf8);
-    else return true;
-    if (prepend) Prepend(message, sentence);
-    else message = sentence;
+    if (!TextToInt32(text, value))
+        sentence = "Zadaný údaj není platné číslo."_vx;
+    else if (value < 1)
+        sentence = "Zadané číslo musí být větší než 0."_vx;
+    else if (value > maximum)
+        sentence = Utf8ToVX(tooBigUtf8);
+    else
+        return true;
+    if (prepend)
+        Prepend(message, sentence);
+    else
+        message = sentence;
     return false;
 }
 
@@ -92,7 +101,8 @@ bool TextToDate(const AnsiString& text, double& result) {
     size_t pos = 0;
     const size_t n = text.size();
     auto blanks = [&] {
-        while (pos < n && text[pos] == ' ') ++pos;
+        while (pos < n && text[pos] == ' ')
+            ++pos;
     };
     auto number = [&](int& value, int& digits) {
         blanks();
@@ -121,9 +131,12 @@ bool TextToDate(const AnsiString& text, double& result) {
     if (sep()) {
         if (!number(n3, l3)) return false;
         int yearDigits;
-        if (order == 'y') year = n1, yearDigits = l1, month = n2, day = n3;
-        else if (order == 'd') year = n3, yearDigits = l3, month = n2, day = n1;
-        else year = n3, yearDigits = l3, month = n1, day = n2;
+        if (order == 'y')
+            year = n1, yearDigits = l1, month = n2, day = n3;
+        else if (order == 'd')
+            year = n3, yearDigits = l3, month = n2, day = n1;
+        else
+            year = n3, yearDigits = l3, month = n1, day = n2;
         if (yearDigits <= 2) {
             const int base = thisYear - 50;
             year += base / 100 * 100;
@@ -131,8 +144,10 @@ bool TextToDate(const AnsiString& text, double& result) {
         }
     } else {
         year = thisYear;
-        if (order == 'M') month = n1, day = n2;
-        else day = n1, month = n2;
+        if (order == 'M')
+            month = n1, day = n2;
+        else
+            day = n1, month = n2;
     }
     sep();
     if (pos != n) return false;
@@ -244,8 +259,9 @@ bool ValidateEmails(const TVXString& text, TVXString& message) {
 
 bool ValidateHashId(const TVXString& text, TVXString& message) {
     if (TrimControls(text).IsEmpty() || text.Length() <= 15) return true;
-    message = "Identifikátor zakázky musí obsahovat 15 znaků. Pokud identifikátor zakázky neznáte nechte pole "
-              "prázdné."_vx;
+    message =
+        "Identifikátor zakázky musí obsahovat 15 znaků. Pokud identifikátor zakázky neznáte nechte pole "
+        "prázdné."_vx;
     return false;
 }
 

@@ -38,7 +38,8 @@ std::string Decode(const std::string& text) {
 std::string RandomBytes(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(gen() & 0xFF);
+    for (char& c : s)
+        c = static_cast<char>(gen() & 0xFF);
     return s;
 }
 
@@ -72,7 +73,8 @@ TEST(Base64, EncodesGroupsWithPadding) {
         {"ABCABC", 8, "QUJDQUJD\r\n"},
         {"ABCABCABC", 11, "QUJDQUJD\r\nQUJD\r\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Encode(c.bytes, c.lineLength), c.text) << testutils::Hex(c.bytes);
+    for (const Case& c : cases)
+        EXPECT_EQ(Encode(c.bytes, c.lineLength), c.text) << testutils::Hex(c.bytes);
 }
 
 TEST(Base64, LineLengths) {
@@ -112,7 +114,8 @@ TEST(Base64, AgreesWithCoreutils) {
     }
     // every byte value, and the tool decoding our text
     std::string all;
-    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
     testutils::WriteBytes(dir + "/ours.txt", Encode(all, 80));
     EXPECT_EQ(testutils::RunCommand("tr -d '\\r' < '" + dir + "/ours.txt' | base64 -d"), all);
 }
@@ -172,8 +175,8 @@ TEST(Base64, DecodesSkippingWhatIsNotInTheAlphabet) {
         {std::string("QUJD\r\n\0", 7), "ABC"},
         {"QQ==", "A"},
         {"QUI=", "AB"},
-        {"QUI", "AB"},      // no padding
-        {"Q", ""},          // one character gives nothing
+        {"QUI", "AB"}, // no padding
+        {"Q", ""},     // one character gives nothing
         {"", ""},
         {"Q\r\nU\r\nJ\r\nD", "ABC"},
         {"QU JD\tQQ\n==", "ABCA"},
@@ -183,7 +186,8 @@ TEST(Base64, DecodesSkippingWhatIsNotInTheAlphabet) {
         {"////", "\xFF\xFF\xFF"},
         {"++++", "\xFB\xEF\xBE"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Decode(c.text), c.bytes) << testutils::Hex(c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(c.text), c.bytes) << testutils::Hex(c.text);
 }
 
 TEST(Base64, DecoderRewindsInputAndReplacesOutput) {

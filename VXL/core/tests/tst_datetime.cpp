@@ -441,6 +441,11 @@ TEST(DateTimeClass, RegisteredWithCreateAndCopy) {
     EXPECT_EQ(assigned.GetFormat(), dfYearFirst);
     EXPECT_FALSE(assigned.GetErrorText().IsEmpty()); // keeps its own
 
+    TVXDateTime viaBasic;
+    static_cast<TVXBasic&>(viaBasic).BasicAssign(&t);
+    EXPECT_EQ(viaBasic.GetValue(), t.GetValue());
+    EXPECT_EQ(viaBasic.GetFormat(), dfYearFirst);
+
     t.EncodeTime(6, 0, 0, 0);
     const TVXDateTime earlier = t - 36;
     EXPECT_EQ(Ymd(earlier.DecodeDate()), "2008-8-30");

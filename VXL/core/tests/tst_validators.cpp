@@ -99,6 +99,10 @@ TEST_F(Validators, LargerLimitsPutTheirSentenceInFrontSmallerOnesReplace) {
         EXPECT_FALSE(c.check(TVXString(c.text), message)) << c.text;
         EXPECT_EQ(message, Utf8ToVX(c.message)) << c.text;
     }
+    TVXString message = "Dříve."_vx;
+    EXPECT_TRUE(ValidateStringPNUM6("5", message));
+    EXPECT_TRUE(ValidateStringPNUM1("5", message));
+    EXPECT_EQ(message, "Dříve."_vx); // an accepted value leaves the message alone
 }
 
 TEST_F(Validators, Numbers) {
@@ -145,7 +149,7 @@ TEST_F(Validators, BirthOrCompanyNumber) {
         EXPECT_EQ(m, refusal);
     }
     TVXString m;
-    EXPECT_FALSE(ValidateRCICO(TVXString(AnsiString("12\0" "3", 4)), m)); // a NUL inside is no digit
+    EXPECT_FALSE(ValidateRCICO(TVXString(AnsiString("12\0003", 4)), m)); // a NUL inside is no digit
 }
 
 TEST_F(Validators, EmailAddress) {
@@ -203,8 +207,8 @@ TEST_F(Validators, EmailList) {
         {"a@b.cz; bad", false, second},
         {"a@b.cz;c@d", false, second},
         {"bad;a@b.cz", false, "1. emailová adresa je v nesprávném tvaru.\r\n"},
-        {"a@b.cz;b@c.cz;c@d.cz;d@e.cz;e@f.cz;f@g.cz;g@h.cz;h@i.cz;i@j.cz;x",
-         false, "10. emailová adresa je v nesprávném tvaru.\r\n"},
+        {"a@b.cz;b@c.cz;c@d.cz;d@e.cz;e@f.cz;f@g.cz;g@h.cz;h@i.cz;i@j.cz;x", false,
+         "10. emailová adresa je v nesprávném tvaru.\r\n"},
     };
     for (const Case& c : cases) {
         TVXString m = "předtím"_vx;
@@ -224,9 +228,9 @@ TEST_F(Validators, OrderIdentifier) {
         {"abc", true},
         {"123456789012345", true},
         {"1234567890123456", false},
-        {AnsiString(16, ' '), true},  // nothing but blanks
-        {"\t\r\n \x01", true},         // nothing but control characters
-        {"  12345678901234", false},  // 16 counted before trimming
+        {AnsiString(16, ' '), true}, // nothing but blanks
+        {"\t\r\n \x01", true},       // nothing but control characters
+        {"  12345678901234", false}, // 16 counted before trimming
         {"\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8\xE8", false}, // cp1250 letters count
     };
     for (const Case& c : cases) {

@@ -1,0 +1,53 @@
+#pragma once
+// What the readers and writers of records and lists share: the little-endian numbers and texts of
+// their stream forms, the creation of objects named in stored data, and a bound on nesting.
+
+#include <cstdint>
+#include <string_view>
+
+class TStream;
+class TVXBasic;
+class TVXString;
+
+namespace vxstored {
+
+void WriteU8(TStream* stream, uint8_t value);
+void WriteU16(TStream* stream, uint16_t value);
+void WriteU32(TStream* stream, uint32_t value);
+void WriteU64(TStream* stream, uint64_t value);
+uint8_t ReadU8(TStream* stream);
+uint16_t ReadU16(TStream* stream);
+uint32_t ReadU32(TStream* stream);
+uint64_t ReadU64(TStream* stream);
+
+// 32-bit length, then the bytes; a null text is written as length 0.
+void WriteText(TStream* stream, const char* text);
+// The length is checked against the bytes left before anything is allocated.
+TVXString ReadText(TStream* stream);
+
+// Raises EVXException unless count items of at least itemBytes bytes each can still follow.
+void CheckCount(TStream* stream, uint64_t count, uint64_t itemBytes);
+
+// A new object of the class named in stored data. Only a registered class with a create function
+// that is no document (nothing in whose ancestry is "TVXDocument") is made; anything else raises
+// EVXException naming the class, so that the reader never goes on out of step.
+TVXBasic* CreateStoredObject(const TVXString& className);
+// True when the class or one of its ancestors is "TVXDocument".
+bool IsDocumentClass(const char* className);
+
+// The message of a class name of stored data that no registered class has.
+TVXString UnknownClassMessage(std::string_view what, const TVXString& className);
+[[noreturn]] void ThrowNewerVersion();
+[[noreturn]] void ThrowCorrupt(const char* detailUtf8);
+
+// One more level of stored objects inside each other; raises EVXException beyond a depth that no
+// file of the program reaches, so that a hostile stream cannot exhaust the stack.
+class Nesting {
+public:
+    Nesting();
+    ~Nesting();
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
+} // namespace vxstored
