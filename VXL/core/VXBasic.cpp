@@ -1,8 +1,10 @@
 #include "VXBasic.h"
 
 #include "VXConfig.h"
+#include "VXDataClassObject.h"
 #include "VXDateTime.h"
 #include "VXException.h"
+#include "VXList.h"
 #include "VXString.h"
 
 #include <bit>
@@ -132,6 +134,11 @@ void VXLibraryInit() {
     if (done) return;
     done = true;
     TVXBasic::class_desc = TVXClass::RegistryClass("TVXBasic", "NoParent", nullptr, nullptr);
+    VX_REGISTER_CLASS(TVXList, TVXBasic);
+    TVXDataObject::class_desc = TVXClass::RegistryClass("TVXDataObject", "TVXBasic", nullptr, nullptr);
+    VX_REGISTER_CLASS(TVXDataClassObject, TVXDataObject);
+    VX_REGISTER_CLASS(TVXDataEmptyObject, TVXDataObject);
+    TVXClass::RegistryClass("TVXDataBaseObject", "TVXDataObject", nullptr, nullptr);
     VX_REGISTER_CLASS(TVXDateTime, TVXBasic);
     InitGlobals();
 }

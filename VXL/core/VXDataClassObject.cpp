@@ -364,40 +364,34 @@ TVXDataClassObject* TVXDataClassObject::CreateDCO(TVXDataClass* dataClass) const
     return dataClass ? new TVXDataClassObject(dataClass) : nullptr;
 }
 
-void TVXDataClassObject::InsertItem(DataItem* row) {
-    if (!dataClass_ || !row) return;
-    dataClass_->InsertItem(row);
-    if (!hasBuffer_) return;
-    const uint32_t from = items_, n = dataClass_->GetCount();
-    buffer_.resize(dataClass_->BufferSize(n), 0);
-    items_ = n;
-    for (uint32_t pos = from; pos < n; ++pos) {
-        const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
-        if (lay.row->type == 0 || lay.row->type == dtListClass || lay.row->type > dtQword) continue;
-        for (uint32_t e = 0; e < (lay.row->type == dtArray ? lay.elements : 1u); ++e) {
-            *FlagAt(pos, e) = 3;
-            InitValue(lay.valueType, ValueAt(pos, e), lay.row->type == dtArray);
-        }
-    }
-}
-
-void TVXDataClassObject::InsertItem(const char* name, uint8_t type, DataItemSub sub, uint32_t count) {
-    if (!dataClass_) return;
-    // The class makes and owns the row; this record then gets room for it like for any other.
-    const uint32_t from = items_;
-    dataClass_->InsertItem(name, type, sub, count);
-    if (!hasBuffer_) return;
+void TVXDataClassObject::Grow(uint32_t from) {
     const uint32_t n = dataClass_->GetCount();
     buffer_.resize(dataClass_->BufferSize(n), 0);
     items_ = n;
     for (uint32_t pos = from; pos < n; ++pos) {
         const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
-        if (lay.row->type == 0 || lay.row->type == dtListClass || lay.row->type > dtQword) continue;
-        for (uint32_t e = 0; e < (lay.row->type == dtArray ? lay.elements : 1u); ++e) {
+        const uint8_t t = lay.row->type;
+        if (t == 0 || t == dtListClass || t > dtQword) continue;
+        const uint32_t values = t == dtArray ? lay.elements : 1u;
+        for (uint32_t e = 0; e < values; ++e) {
             *FlagAt(pos, e) = 3;
-            InitValue(lay.valueType, ValueAt(pos, e), lay.row->type == dtArray);
+            InitValue(lay.valueType, ValueAt(pos, e), t == dtArray);
         }
     }
+}
+
+void TVXDataClassObject::InsertItem(DataItem* row) {
+    if (!dataClass_ || !row) return;
+    const uint32_t from = items_;
+    dataClass_->InsertItem(row);
+    if (hasBuffer_) Grow(from);
+}
+
+void TVXDataClassObject::InsertItem(const char* name, uint8_t type, DataItemSub sub, uint32_t count) {
+    if (!dataClass_) return;
+    const uint32_t from = items_;
+    dataClass_->InsertItem(name, type, sub, count);
+    if (hasBuffer_) Grow(from);
 }
 
 // ---- path resolution ---------------------------------------------------------------------------
@@ -665,8 +659,6 @@ void TVXDataClassObject::AssignItem(uint32_t pos, const TVXDataClassObject& src,
             Ref<void>(dst) = Get<void>(from);
             break;
         default:
-            if (VXItemWidth(et) && VXItemWidth(et) < sizeof(void*) + 1 && !(et >= dtString && et <= dtQword))
-                std::memcpy(dst, from, VXItemWidth(et));
             break;
         }
     };

@@ -80,6 +80,7 @@ private:
     const uint8_t* ValueAt(uint32_t position, uint32_t element = 0) const;
     uint8_t* FlagAt(uint32_t position, uint32_t element = 0);
     void Allocate();
+    void Grow(uint32_t from);
     void InitValue(uint8_t type, uint8_t* value, bool arrayElement);
     void ReleaseValue(uint8_t type, uint8_t* value, bool declaredRecord);
     void ReleaseItem(uint32_t position);

@@ -7,6 +7,37 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <new>
+
+std::atomic<size_t>& testutils::LargestAllocation() {
+    static std::atomic<size_t> largest{0};
+    return largest;
+}
+
+void* operator new(std::size_t size) {
+    std::atomic<size_t>& largest = testutils::LargestAllocation();
+    size_t seen = largest.load(std::memory_order_relaxed);
+    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+    if (size <= (std::size_t(1) << 30))
+        if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 int main(int argc, char** argv) {
     if (const char* root = std::getenv("TRX_ROOT"); root && *root) {

@@ -47,7 +47,8 @@ std::string RunCommand(const std::string& command) {
     if (!p) throw std::runtime_error("cannot run " + command);
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
     ::pclose(p);
     return out;
 }
@@ -65,6 +66,17 @@ std::string Hex(const void* data, size_t size) {
 
 std::string Hex(const std::string& bytes) {
     return Hex(bytes.data(), bytes.size());
+}
+
+std::string Bytes(const TMemoryStream& m) {
+    return std::string(reinterpret_cast<const char*>(m.Memory()), m.Bytes().size());
+}
+
+TMemoryStream StreamOf(const std::string& bytes) {
+    TMemoryStream m;
+    m.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    m.SetPosition(0);
+    return m;
 }
 
 MessageBoxRecorder::MessageBoxRecorder(int answer) {

@@ -2,7 +2,11 @@
 // Helpers shared by the tests: the sandbox folder of the running test, files in it, and the answers
 // of message boxes.
 
+#include "VXStream.h"
 #include "VXString.h"
+
+#include <atomic>
+#include <cstddef>
 
 #include <string>
 #include <vector>
@@ -20,6 +24,14 @@ std::string RunCommand(const std::string& command);
 // Hex form "01 02 0A" of bytes, for readable failure messages.
 std::string Hex(const void* data, size_t size);
 std::string Hex(const std::string& bytes);
+
+// The bytes written to a memory stream, and a memory stream holding bytes, positioned at 0.
+std::string Bytes(const TMemoryStream& m);
+TMemoryStream StreamOf(const std::string& bytes);
+
+// Every test program counts its largest allocation and refuses any over 1 GiB at once, so a
+// stored length that is trusted shows as std::bad_alloc instead of quietly taking memory.
+std::atomic<size_t>& LargestAllocation();
 
 struct ShownMessage {
     std::string text;  // UTF-8

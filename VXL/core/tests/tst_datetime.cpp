@@ -15,18 +15,10 @@
 #include <memory>
 #include <sstream>
 
+using testutils::Bytes;
+using testutils::StreamOf;
+
 namespace {
-
-std::string Bytes(const TMemoryStream& m) {
-    return std::string(reinterpret_cast<const char*>(m.Memory()), m.Bytes().size());
-}
-
-TMemoryStream StreamOf(const std::string& bytes) {
-    TMemoryStream m;
-    m.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    m.SetPosition(0);
-    return m;
-}
 
 TVXDateTime Date(uint16_t y, uint8_t m, uint8_t d) {
     TVXDateTime t;

@@ -13,28 +13,8 @@
 #include <cstring>
 #include <new>
 
-// Every allocation of the test program passes here, so a test can tell that a claimed length was
-// refused before anything was allocated for it.
-namespace {
-std::atomic<size_t>& LargestAllocation() {
-    static std::atomic<size_t> largest{0};
-    return largest;
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    size_t seen = LargestAllocation().load(std::memory_order_relaxed);
-    while (size > seen && !LargestAllocation().compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using testutils::Bytes;
+using testutils::StreamOf;
 
 namespace {
 
@@ -50,17 +30,6 @@ TEval Eval(const char* text) {
     const char* message = "stale";
     const double value = Evaluate(text, &pos, &message);
     return {value, pos, message};
-}
-
-std::string Bytes(const TMemoryStream& m) {
-    return std::string(reinterpret_cast<const char*>(m.Memory()), m.Bytes().size());
-}
-
-TMemoryStream StreamOf(const std::string& bytes) {
-    TMemoryStream m;
-    m.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    m.SetPosition(0);
-    return m;
 }
 
 std::string Le32(uint32_t n) {
@@ -314,9 +283,9 @@ TEST(Expression, BadStreamsRaiseAndLeaveTheExpression) {
         TVXExpression e("5");
         e.SetAttached(Block({7}));
         TMemoryStream m = StreamOf(bytes);
-        LargestAllocation().store(0);
+        testutils::LargestAllocation().store(0);
         EXPECT_THROW(e.Read(&m), EVXException) << testutils::Hex(bytes);
-        EXPECT_LT(LargestAllocation().load(), 1u << 20) << testutils::Hex(bytes);
+        EXPECT_LT(testutils::LargestAllocation().load(), 1u << 20) << testutils::Hex(bytes);
         EXPECT_EQ(e, "5");
         EXPECT_EQ(e.Attached(), Block({7}));
     }

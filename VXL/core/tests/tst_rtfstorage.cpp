@@ -7,20 +7,10 @@
 
 #include <string>
 
-namespace {
+using testutils::Bytes;
+using testutils::StreamOf;
 
-std::string Bytes(const TMemoryStream& m) {
-    return std::string(reinterpret_cast<const char*>(m.Memory()), m.Bytes().size());
-}
-
-TMemoryStream StreamOf(const std::string& bytes) {
-    TMemoryStream m;
-    m.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    m.SetPosition(0);
-    return m;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(RtfStorage, StreamFormIsCountAndBytesAndRoundTrips) {
     // cp1250 bytes, a NUL and a CR LF inside must survive unchanged.

@@ -8,20 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+using testutils::Bytes;
+using testutils::StreamOf;
 
-std::string Bytes(const TMemoryStream& m) {
-    return std::string(reinterpret_cast<const char*>(m.Memory()), m.Bytes().size());
-}
-
-TMemoryStream StreamOf(const std::string& bytes) {
-    TMemoryStream m;
-    m.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    m.SetPosition(0);
-    return m;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(String, CapacityGrowsInSteps) {
     TVXString s;
@@ -61,12 +51,12 @@ TEST(String, CzechOrder) {
         const char* b;
         int expected;
     } cases[] = {
-        {"ch", "h", 1},         {"ch", "i", -1},     {"Chata", "chata", 0},  {"a", "á", -1},
-        {"ab", "a", 1},         {"9", "z", 1},       {"abc", "Ábc", -1},     {"hz", "cha", -1},
-        {"cha", "ia", -1},      {"cz", "č", -1},     {"rz", "ř", -1},        {"sz", "š", -1},
-        {"zz", "ž", -1},        {"ch", "cz", 1},     {"Chata", "CHATA", 0},  {"", "", 0},
-        {"", "a", -1},          {"0", "-", -1},      {"-", ".", -1},         {" ", "a", -1},
-        {"ľ", "ŕ", -1},          {"Dvůr", "Dvorec", 1}, {"Čáslav", "Cheb", -1}, {"šroub", "Šroub", 0},
+        {"ch", "h", 1},    {"ch", "i", -1},       {"Chata", "chata", 0},  {"a", "á", -1},
+        {"ab", "a", 1},    {"9", "z", 1},         {"abc", "Ábc", -1},     {"hz", "cha", -1},
+        {"cha", "ia", -1}, {"cz", "č", -1},       {"rz", "ř", -1},        {"sz", "š", -1},
+        {"zz", "ž", -1},   {"ch", "cz", 1},       {"Chata", "CHATA", 0},  {"", "", 0},
+        {"", "a", -1},     {"0", "-", -1},        {"-", ".", -1},         {" ", "a", -1},
+        {"ľ", "ŕ", -1},    {"Dvůr", "Dvorec", 1}, {"Čáslav", "Cheb", -1}, {"šroub", "Šroub", 0},
     };
     for (const Case& c : cases) {
         const TVXString a = Utf8ToVX(c.a), b = Utf8ToVX(c.b);
@@ -222,7 +212,7 @@ TEST(String, LetterLabelsAndRomanNumerals) {
         double x;
         const char* small;
         const char* capital;
-    } labels[] = {{0, " ", " "}, {1, "a", "A"}, {12, "l", "L"}, {20, "t", "T"}, {26, "z", "Z"},
+    } labels[] = {{0, " ", " "},    {1, "a", "A"},    {12, "l", "L"},    {20, "t", "T"},     {26, "z", "Z"},
                   {27, "aa", "AA"}, {28, "ab", "AB"}, {702, "zz", "ZZ"}, {703, "aaa", "AAA"}};
     for (const auto& c : labels) {
         TVXString a("("), b("(");
@@ -254,12 +244,12 @@ TEST(String, Utf8Conversions) {
         std::string cp1250;
     } cases[] = {
         {"abc", "abc"},
-        {"\xC3\xA1", "\xE1"},             // á
-        {"\xE4\xB8\xAD", "?"},            // not in cp1250
-        {"\xF0\x9F\x98\x80x", "?x"},      // four-byte form consumed whole
-        {"\x80x", "?x"},                  // stray continuation byte
-        {"a\xC3", "a?"},                  // lead byte at the end
-        {"\xE2\x82", "??"},               // three-byte lead with one byte left
+        {"\xC3\xA1", "\xE1"},        // á
+        {"\xE4\xB8\xAD", "?"},       // not in cp1250
+        {"\xF0\x9F\x98\x80x", "?x"}, // four-byte form consumed whole
+        {"\x80x", "?x"},             // stray continuation byte
+        {"a\xC3", "a?"},             // lead byte at the end
+        {"\xE2\x82", "??"},          // three-byte lead with one byte left
     };
     for (const auto& c : cases) {
         TVXString t(c.utf8.c_str());
@@ -279,20 +269,28 @@ TEST(String, StreamForms) {
     EXPECT_EQ(back.Length(), 3u);
     EXPECT_EQ(std::memcmp(back.c_str(), "a\0b", 3), 0);
 
-    TMemoryStream oldLong = StreamOf(std::string("\xFF\xFF\x03\x00\x00\x00" "ABC", 9));
+    TMemoryStream oldLong = StreamOf(std::string("\xFF\xFF\x03\x00\x00\x00"
+                                                 "ABC",
+                                                 9));
     TVXString o;
     o.ReadOld(&oldLong);
     EXPECT_EQ(o, "ABC");
-    TMemoryStream oldShort = StreamOf(std::string("\x02\x00" "AB", 4));
+    TMemoryStream oldShort = StreamOf(std::string("\x02\x00"
+                                                  "AB",
+                                                  4));
     o.ReadOld(&oldShort);
     EXPECT_EQ(o, "AB");
 }
 
 TEST(String, TruncatedStreamsRaiseWithoutAllocatingTheClaimedLength) {
     const std::string cases[] = {
-        std::string("\x03\x00", 2),                       // length cut short
-        std::string("\x05\x00\x00\x00" "ab", 6),          // fewer bytes than claimed
-        std::string("\xFF\xFF\xFF\x7F" "ab", 6),          // a claim of 2 GB
+        std::string("\x03\x00", 2), // length cut short
+        std::string("\x05\x00\x00\x00"
+                    "ab",
+                    6), // fewer bytes than claimed
+        std::string("\xFF\xFF\xFF\x7F"
+                    "ab",
+                    6), // a claim of 2 GB
     };
     for (const auto& bytes : cases) {
         TMemoryStream m = StreamOf(bytes);

@@ -20,32 +20,10 @@
 namespace fs = std::filesystem;
 using testutils::Hex;
 
-// Allocations this large only happen when a stored length is trusted: they fail here at once, so a
-// missing check shows as std::bad_alloc instead of the stream's error.
-void* operator new(std::size_t size) {
-    if (size <= (std::size_t(1) << 30))
-        if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using testutils::Bytes;
+using testutils::StreamOf;
 
 namespace {
-
-std::string Bytes(const TMemoryStream& m) {
-    return std::string(reinterpret_cast<const char*>(m.Memory()), m.Bytes().size());
-}
-
-TMemoryStream StreamOf(const std::string& bytes) {
-    TMemoryStream m;
-    m.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    m.SetPosition(0);
-    return m;
-}
 
 TVXFile FileOf(const char* name, const std::string& contents) {
     TVXFile f;
