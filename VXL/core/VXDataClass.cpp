@@ -5,6 +5,7 @@
 #include "VXString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 TVXDataClassRegistry* TVXDataClass::classes = nullptr;
@@ -62,7 +63,8 @@ uint8_t VXItemWidth(uint8_t type) {
 }
 
 bool VXIsArrayElementType(uint8_t type) {
-    return (type >= dtBool && type <= dtReserved18) || type == dtFile || (type >= dtBookCode && type <= dtQword);
+    return (type >= dtBool && type <= dtReserved18) || type == dtFile ||
+           (type >= dtBookCode && type <= dtQword);
 }
 
 bool VXIsStoredArrayElementType(uint8_t type) {
@@ -129,7 +131,8 @@ TVXDataClass::TVXDataClass(const char* name, uint16_t version, DataItem* rows, u
       kind_(kind <= 2 ? kind : 0), init_(init), upgrade_(upgrade) {
     if (!classes) classes = new TVXDataClassRegistry;
     if (rows)
-        for (DataItem* row = rows; row->name; ++row) InsertItem(row);
+        for (DataItem* row = rows; row->name; ++row)
+            InsertItem(row);
     if (name_ && register_) RegisterDataClass(this);
 }
 
@@ -183,9 +186,8 @@ DataItem* TVXDataClass::InsertItem(const char* name, uint8_t type, DataItemSub s
     auto text = std::make_unique<char[]>(n + 1);
     if (n) std::memcpy(text.get(), name, n);
     text[n] = '\0';
-    auto row = std::make_unique<DataItem>(DataItem{text.get(), type, sub,
-                                                   type == dtArray || type == dtRecords ? count : 0, 0, 0,
-                                                   nullptr});
+    auto row = std::make_unique<DataItem>(
+        DataItem{text.get(), type, sub, type == dtArray || type == dtRecords ? count : 0, 0, 0, nullptr});
     DataItem* r = row.get();
     ownNames_.push_back(std::move(text));
     ownRows_.push_back(std::move(row));

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,30 +85,30 @@ struct DataItem {
     const char* description;
 };
 
-// Keyed container of (text key, element) pairs in insertion order: linear search, first match wins,
-// a key that is present already is refused. Keys are not copied.
+// Keyed container of (text key, element) pairs in insertion order: first match wins, a key that is
+// present already is refused. Keys are not copied. A hash of the keys keeps look-ups fast for
+// classes built from long streams; it finds exactly what a linear search would.
 template <typename T> class TVXContainerN {
 public:
     bool Insert(const char* key, T value) {
         if (!key || Find(key)) return false;
+        positions_.emplace(std::string_view(key), static_cast<uint32_t>(items_.size()));
         items_.emplace_back(key, value);
         return true;
     }
     const T* Find(std::string_view key) const {
-        for (const auto& item : items_)
-            if (key.size() == std::strlen(item.first) && std::memcmp(item.first, key.data(), key.size()) == 0)
-                return &item.second;
-        return nullptr;
+        const auto it = positions_.find(key);
+        return it == positions_.end() ? nullptr : &items_[it->second].second;
     }
     const T* Find(const char* key) const { return key ? Find(std::string_view(key)) : nullptr; }
     bool Remove(const char* key) {
-        if (!key) return false;
-        for (auto it = items_.begin(); it != items_.end(); ++it)
-            if (std::strcmp(it->first, key) == 0) {
-                items_.erase(it);
-                return true;
-            }
-        return false;
+        const auto it = key ? positions_.find(std::string_view(key)) : positions_.end();
+        if (it == positions_.end()) return false;
+        items_.erase(items_.begin() + it->second);
+        positions_.clear();
+        for (uint32_t i = 0; i < items_.size(); ++i)
+            positions_.emplace(std::string_view(items_[i].first), i);
+        return true;
     }
     uint32_t Count() const { return static_cast<uint32_t>(items_.size()); }
     const char* KeyAt(uint32_t i) const { return items_[i].first; }
@@ -116,6 +116,7 @@ public:
 
 private:
     std::vector<std::pair<const char*, T>> items_;
+    std::unordered_map<std::string_view, uint32_t> positions_;
 };
 
 using TVXDataClassRegistry = TVXContainerN<TVXDataClass*>;

@@ -20,8 +20,8 @@ struct TVXDataClassObject::Place {
     uint32_t element = 0;
     void* answer = nullptr; // the value's place, an object or a class
     uint8_t* flag = nullptr;
-    uint8_t type = 0;      // answered type
-    uint8_t valueType = 0; // the value's own type
+    uint8_t type = 0;                // answered type
+    uint8_t valueType = 0;           // the value's own type
     TVXDataObject* target = nullptr; // resolution goes on in a data object of another kind
     const char* rest = nullptr;
     uint16_t index = VX_NO_INDEX;
@@ -265,7 +265,8 @@ void TVXDataClassObject::ReleaseItem(uint32_t position) {
     const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
     const uint8_t t = lay.row->type;
     if (t == dtArray) {
-        for (uint32_t e = 0; e < lay.elements; ++e) ReleaseValue(lay.valueType, ValueAt(position, e), false);
+        for (uint32_t e = 0; e < lay.elements; ++e)
+            ReleaseValue(lay.valueType, ValueAt(position, e), false);
     } else if (t == dtDataObject) {
         ReleaseValue(t, ValueAt(position), OwnsRecordAt(position));
         Ref<TVXDataObject>(ValueAt(position)) = nullptr;
@@ -277,7 +278,8 @@ void TVXDataClassObject::ReleaseItem(uint32_t position) {
 
 void TVXDataClassObject::PurgeData() {
     if (hasBuffer_ && dataClass_)
-        for (uint32_t pos = 0; pos < items_; ++pos) ReleaseItem(pos);
+        for (uint32_t pos = 0; pos < items_; ++pos)
+            ReleaseItem(pos);
     adopted_.clear();
     buffer_.clear();
     buffer_.shrink_to_fit();
@@ -428,7 +430,8 @@ TVXDataClassObject::Place TVXDataClassObject::Resolve(const char* path, uint8_t 
     };
     auto into = [&](TVXDataObject* data, const char* rest, uint16_t restIndex) {
         if (!data || data->IsDataEmptyObject() || !rest) return p;
-        if (auto* record = dynamic_cast<TVXDataClassObject*>(data)) return record->Resolve(rest, request, restIndex);
+        if (auto* record = dynamic_cast<TVXDataClassObject*>(data))
+            return record->Resolve(rest, request, restIndex);
         p.kind = Place::kForeign;
         p.target = data;
         p.rest = rest;
@@ -465,7 +468,8 @@ TVXDataClassObject::Place TVXDataClassObject::Resolve(const char* path, uint8_t 
         if (!item) return p;
         if (parts.n == 2) {
             if (request == dtBasic || request == 0) return object(item, dtBasic);
-            if (request == dtDataObject || request == dtDataObjectRef) return object(InternalData(item), request);
+            if (request == dtDataObject || request == dtDataObjectRef)
+                return object(InternalData(item), request);
             return p;
         }
         return into(InternalData(item), parts.rest2, VX_NO_INDEX);
@@ -693,7 +697,8 @@ void TVXDataClassObject::AssignItem(uint32_t pos, const TVXDataClassObject& src,
             std::memcpy(v, sv, size_t(n) * lay.width);
             std::memcpy(FlagAt(pos), src.buffer_.data() + slay.flagOffset, n);
         } else {
-            for (uint32_t e = 0; e < n; ++e) element(et, ValueAt(pos, e), src.ValueAt(sp, e));
+            for (uint32_t e = 0; e < n; ++e)
+                element(et, ValueAt(pos, e), src.ValueAt(sp, e));
         }
         break;
     }

@@ -30,15 +30,15 @@ uint8_t TVXDataObject::TestData(const char* path, uint16_t index) {
 }
 
 // Number accessors: the value in place, or a shared default reset at every failed get.
-#define VX_NUMBER_ACCESSORS(Name, T, code, fallback)                                                 \
-    T& TVXDataObject::Get##Name(const char* path, uint16_t index) {                                  \
-        if (void* place = GetTypedData(path, code, index)) return *static_cast<T*>(place);           \
-        static T shared;                                                                             \
-        shared = fallback;                                                                           \
-        return shared;                                                                               \
-    }                                                                                                \
-    void TVXDataObject::Set##Name(const char* path, T value, uint16_t index) {                       \
-        if (void* place = GetTypedData(path, code, index)) *static_cast<T*>(place) = value;          \
+#define VX_NUMBER_ACCESSORS(Name, T, code, fallback)                                                         \
+    T& TVXDataObject::Get##Name(const char* path, uint16_t index) {                                          \
+        if (void* place = GetTypedData(path, code, index)) return *static_cast<T*>(place);                   \
+        static T shared;                                                                                     \
+        shared = fallback;                                                                                   \
+        return shared;                                                                                       \
+    }                                                                                                        \
+    void TVXDataObject::Set##Name(const char* path, T value, uint16_t index) {                               \
+        if (void* place = GetTypedData(path, code, index)) *static_cast<T*>(place) = value;                  \
     }
 
 VX_NUMBER_ACCESSORS(Bool, bool, dtBool, false)
@@ -56,12 +56,12 @@ VX_NUMBER_ACCESSORS(Pointer, void*, dtPointer, nullptr)
 #undef VX_NUMBER_ACCESSORS
 
 // Object references: the reference in place, or a shared null reference.
-#define VX_REFERENCE_GETTER(Name, T, code)                                                           \
-    T*& TVXDataObject::Get##Name(const char* path, uint16_t index) {                                 \
-        if (void* place = GetTypedData(path, code, index)) return *static_cast<T**>(place);          \
-        static T* shared;                                                                            \
-        shared = nullptr;                                                                            \
-        return shared;                                                                               \
+#define VX_REFERENCE_GETTER(Name, T, code)                                                                   \
+    T*& TVXDataObject::Get##Name(const char* path, uint16_t index) {                                         \
+        if (void* place = GetTypedData(path, code, index)) return *static_cast<T**>(place);                  \
+        static T* shared;                                                                                    \
+        shared = nullptr;                                                                                    \
+        return shared;                                                                                       \
     }
 
 VX_REFERENCE_GETTER(RichString, TWPRtfStorage, dtRichString)

@@ -130,7 +130,8 @@ void TVXList::Assign(const TVXList* other) {
 void TVXList::AssignRef(const TVXList* other) {
     const std::vector<TVXBasic*> source = other ? other->items_ : std::vector<TVXBasic*>();
     Clear(false);
-    for (TVXBasic* item : source) InsertAt(item, items_.size(), 1);
+    for (TVXBasic* item : source)
+        InsertAt(item, items_.size(), 1);
 }
 
 uint32_t TVXList::ExtractFrom(TVXList* other, bool clear) {
@@ -156,8 +157,10 @@ void TVXList::QuickSort(int32_t l, int32_t r) {
     int32_t i = l, j = r;
     do {
         // The bounds only matter for a comparison function that is no strict order.
-        while (i < r && compare_(items_[static_cast<size_t>(i)], pivot)) ++i;
-        while (j > l && compare_(pivot, items_[static_cast<size_t>(j)])) --j;
+        while (i < r && compare_(items_[static_cast<size_t>(i)], pivot))
+            ++i;
+        while (j > l && compare_(pivot, items_[static_cast<size_t>(j)]))
+            --j;
         if (i <= j) {
             std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
             std::swap(flags_[static_cast<size_t>(i)], flags_[static_cast<size_t>(j)]);
@@ -172,12 +175,12 @@ void TVXList::QuickSort(int32_t l, int32_t r) {
 void TVXList::Write(TStream* stream) const {
     uint32_t count = 0;
     for (TVXBasic* item : items_)
-        if (item) ++count;
+        if (item && !vxstored::WritesNothing(item)) ++count;
     if (count > 65535) throw EVXException("Seznam má více než 65535 položek a nelze jej uložit."_vx);
     vxstored::WriteU16(stream, 0);
     vxstored::WriteU16(stream, static_cast<uint16_t>(count));
     for (TVXBasic* item : items_) {
-        if (!item) continue;
+        if (!item || vxstored::WritesNothing(item)) continue;
         const char* name = item->GetName();
         if (!name || !*name) throw EVXException("Objekt neregistrované třídy nelze uložit."_vx);
         vxstored::WriteText(stream, name);
@@ -203,7 +206,8 @@ void TVXList::Read(TStream* stream, bool selfDescribed) {
         entries.push_back(std::move(object));
     }
     Clear(true);
-    for (auto& entry : entries) InsertAt(entry.release(), items_.size(), 0);
+    for (auto& entry : entries)
+        InsertAt(entry.release(), items_.size(), 0);
 }
 
 // ---- shared by the readers and writers of stored objects ---------------------------------------
@@ -221,7 +225,8 @@ int& Depth() {
 
 template <typename T> void WriteLE(TStream* stream, T value) {
     unsigned char bytes[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(uint64_t(value) >> (8 * i));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = static_cast<unsigned char>(uint64_t(value) >> (8 * i));
     stream->WriteBuffer(bytes, sizeof(T));
 }
 
@@ -229,7 +234,8 @@ template <typename T> T ReadLE(TStream* stream) {
     unsigned char bytes[sizeof(T)];
     stream->ReadBuffer(bytes, sizeof(T));
     uint64_t value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) value |= uint64_t(bytes[i]) << (8 * i);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        value |= uint64_t(bytes[i]) << (8 * i);
     return static_cast<T>(value);
 }
 
@@ -285,6 +291,11 @@ void CheckCount(TStream* stream, uint64_t count, uint64_t itemBytes) {
         CheckRemaining(stream, static_cast<uint64_t>(stream->Remaining()) + 1); // the stream's read error
 }
 
+bool WritesNothing(const TVXBasic* object) {
+    const auto* record = dynamic_cast<const TVXDataClassObject*>(object);
+    return record && record->IsEmpty();
+}
+
 bool IsDocumentClass(const char* className) {
     for (const _class_description* d = TVXClass::FindClass(className); d; d = d->parent)
         if (std::strcmp(d->name, "TVXDocument") == 0 ||
@@ -293,9 +304,9 @@ bool IsDocumentClass(const char* className) {
     return false;
 }
 
-TVXString UnknownClassMessage(std::string_view what, const TVXString& className) {
+TVXString UnknownClassMessage(const char* whatUtf8, const TVXString& className) {
     TVXString message = "Načítaný soubor obsahuje "_vx;
-    message += AnsiString(what);
+    message += Utf8ToVX(whatUtf8);
     message += " neznámé třídy \""_vx;
     message += Shown(className);
     message += "\".";
@@ -306,12 +317,11 @@ TVXBasic* CreateStoredObject(const TVXString& className) {
     // A name with a NUL inside is no registered name.
     const bool plain = std::strlen(className.c_str()) == className.Length();
     const _class_description* d = plain ? TVXClass::FindClass(className.c_str()) : nullptr;
-    if (!d || !d->create) throw EVXException(UnknownClassMessage(AnsiString(Utf8ToVX("objekt")), className));
-    if (IsDocumentClass(className.c_str()))
+    if (d && IsDocumentClass(className.c_str()))
         throw EVXException("Načítaný soubor obsahuje na nepřípustném místě dokument třídy \""_vx +
                            Shown(className) + "\".");
-    TVXBasic* object = d->create();
-    if (!object) throw EVXException(UnknownClassMessage(AnsiString(Utf8ToVX("objekt")), className));
+    TVXBasic* object = d && d->create ? d->create() : nullptr;
+    if (!object) throw EVXException(UnknownClassMessage("objekt", className));
     return object;
 }
 

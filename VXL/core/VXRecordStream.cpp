@@ -166,15 +166,15 @@ void TVXDataClassObject::Write(TStream* stream) const {
         // The stored form has no place for these; writing them would leave every reader out of
         // step, so they are left out.
         if (!IsStoredType(t)) continue;
-        if (t == dtArray && !(VXIsStoredArrayElementType(lay.valueType) && lay.elements == row->count)) continue;
+        if (t == dtArray && !(VXIsStoredArrayElementType(lay.valueType) && lay.elements == row->count))
+            continue;
         if (t == dtDataObject) {
             const TVXDataObject* nested = Get<TVXDataObject>(v);
-            const auto* record = dynamic_cast<const TVXDataClassObject*>(nested);
-            if (!nested || nested->IsDataEmptyObject() || (record && record->IsEmpty())) continue;
+            if (!nested || nested->IsDataEmptyObject() || WritesNothing(nested)) continue;
         }
         if (t == dtBasic) {
             const TVXBasic* object = Get<TVXBasic>(v);
-            if (!object || !*object->GetName()) continue;
+            if (!object || !*object->GetName() || WritesNothing(object)) continue;
         }
         ++count;
         WriteText(stream, row->name);
@@ -196,7 +196,8 @@ void TVXDataClassObject::WriteValue(TStream* stream, uint32_t pos) const {
     case dtArray:
         WriteU8(stream, lay.valueType);
         WriteU32(stream, lay.elements);
-        for (uint32_t e = 0; e < lay.elements; ++e) WriteSimple(stream, lay.valueType, ValueAt(pos, e));
+        for (uint32_t e = 0; e < lay.elements; ++e)
+            WriteSimple(stream, lay.valueType, ValueAt(pos, e));
         break;
     case dtList:
     case dtBundle:
@@ -223,6 +224,7 @@ void TVXDataClassObject::WriteValue(TStream* stream, uint32_t pos) const {
 // ---- reading -----------------------------------------------------------------------------------
 
 void TVXDataClassObject::Read(TStream* stream) {
+    if (!stream) return;
     Nesting nesting;
     PurgeData();
     dataClass_ = nullptr;
@@ -232,7 +234,7 @@ void TVXDataClassObject::Read(TStream* stream) {
     TVXDataClass* dc = std::strlen(name.c_str()) == name.Length()
                            ? TVXDataClass::FindDataClass(std::string_view(name.c_str(), name.Length()))
                            : nullptr;
-    if (!dc) throw EVXException(UnknownClassMessage(AnsiString("záznam"_vx), name));
+    if (!dc) throw EVXException(UnknownClassMessage("záznam", name));
     dataClass_ = dc;
     Allocate();
     Initialize();
@@ -300,14 +302,15 @@ void TVXDataClassObject::ReadItems(TStream* stream, bool addRows) {
             CheckArrayHead(stream, elementType, elements);
         }
         if (addRows)
-            InsertItem(name.c_str(), type, type == dtArray ? DataItemSub(uint32_t(elementType)) : DataItemSub(),
-                       elements);
+            InsertItem(name.c_str(), type,
+                       type == dtArray ? DataItemSub(uint32_t(elementType)) : DataItemSub(), elements);
         const int32_t found = dataClass_->IndexOf(std::string_view(name.c_str(), name.Length()));
         const bool known = found >= 0 && static_cast<uint32_t>(found) < items_ &&
                            dataClass_->LayoutAt(static_cast<uint32_t>(found)).row->type == type;
         if (!known) {
             if (type == dtArray)
-                for (uint32_t e = 0; e < elements; ++e) SkipItem(stream, elementType);
+                for (uint32_t e = 0; e < elements; ++e)
+                    SkipItem(stream, elementType);
             else
                 SkipItem(stream, type);
             continue;
@@ -454,7 +457,8 @@ void TVXDataClassObject::SkipItem(TStream* stream, uint8_t type) {
         if (const uint32_t w = FixedBytes(elementType))
             Skip(stream, uint64_t(w) * count);
         else
-            for (uint32_t e = 0; e < count; ++e) SkipItem(stream, elementType);
+            for (uint32_t e = 0; e < count; ++e)
+                SkipItem(stream, elementType);
         break;
     }
     case dtList:

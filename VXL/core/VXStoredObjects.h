@@ -3,7 +3,6 @@
 // their stream forms, the creation of objects named in stored data, and a bound on nesting.
 
 #include <cstdint>
-#include <string_view>
 
 class TStream;
 class TVXBasic;
@@ -35,10 +34,15 @@ TVXBasic* CreateStoredObject(const TVXString& className);
 // True when the class or one of its ancestors is "TVXDocument".
 bool IsDocumentClass(const char* className);
 
-// The message of a class name of stored data that no registered class has.
-TVXString UnknownClassMessage(std::string_view what, const TVXString& className);
+// The message for a class name of stored data that no registered class has; what (UTF-8) says
+// what the class was to make ("záznam", "objekt").
+TVXString UnknownClassMessage(const char* whatUtf8, const TVXString& className);
 [[noreturn]] void ThrowNewerVersion();
 [[noreturn]] void ThrowCorrupt(const char* detailUtf8);
+
+// True for an object that writes no bytes although a reader would expect some: a record without
+// class or buffer. Writers leave such objects out, so that every reader stays in step.
+bool WritesNothing(const TVXBasic* object);
 
 // One more level of stored objects inside each other; raises EVXException beyond a depth that no
 // file of the program reaches, so that a hostile stream cannot exhaust the stack.
