@@ -78,4 +78,3 @@ public:
 
 // The running application status, null when there is none; every user checks it.
 extern TVXAppStatus* VXLBasedApplication;
-

@@ -3,6 +3,7 @@
 #include "VXConfig.h"
 #include "VXDataClassObject.h"
 #include "VXDateTime.h"
+#include "VXDocument.h"
 #include "VXException.h"
 #include "VXList.h"
 #include "VXString.h"
@@ -111,10 +112,6 @@ void TVXBasic::Read(TStream*) {
 
 void TVXBasic::BasicAssign(const TVXBasic*) {}
 
-void TVXBasic::WriteToRegistry(void*, const TVXString&) const {}
-
-void TVXBasic::ReadFromRegistry(void*, const TVXString&) {}
-
 void* TVXBasic::GetInternalData() {
     return nullptr;
 }
@@ -140,6 +137,7 @@ void VXLibraryInit() {
     VX_REGISTER_CLASS(TVXDataEmptyObject, TVXDataObject);
     TVXClass::RegistryClass("TVXDataBaseObject", "TVXDataObject", nullptr, nullptr);
     VX_REGISTER_CLASS(TVXDateTime, TVXBasic);
+    TVXDocument::class_desc = TVXClass::RegistryClass("TVXDocument", "TVXBasic", nullptr, nullptr);
     InitGlobals();
 }
 

@@ -57,6 +57,11 @@ class TVXDataClassObject : public TVXDataObject {
     void* GetTypedData(const char* path, uint8_t type, uint16_t index) override;
     void ReleaseHeld(const char* path, uint8_t type, uint16_t index, const void* keep) override;
 
+    // The registry form: one key per record, a value (or a small group) per persistent item,
+    // subkeys for nested records and list entries. Nothing is reported.
+    void WriteToRegistry(void* rootKey, const TVXString& key) const override;
+    void ReadFromRegistry(void* rootKey, const TVXString& key) override;
+
     // The record stream. Write needs a seekable stream (the item count is filled in afterwards).
     void Write(TStream* stream) const override;
     // Replaces the record's class and values by the stored record. An unknown class, a newer
