@@ -1,0 +1,677 @@
+// Loading "LEXIKON.DAT" and the look-ups over it. The file comes from outside: every offset, count
+// and length is checked against the file's size before it is used, and a damaged file ends in
+// error 255, never in a read out of bounds.
+
+#include "LexikonData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct TLexReadError {};
+
+// A read-only file whose every read is checked against its size.
+class TLexFile {
+public:
+    explicit TLexFile(const std::string& path) {
+        if (path.empty()) return;
+        f_ = std::fopen(path.c_str(), "rb");
+        if (!f_) return;
+        struct stat st {};
+        if (fstat(fileno(f_), &st) != 0 || !S_ISREG(st.st_mode)) {
+            std::fclose(f_);
+            f_ = nullptr;
+            return;
+        }
+        size_ = static_cast<uint64_t>(st.st_size);
+    }
+    ~TLexFile() {
+        if (f_) std::fclose(f_);
+    }
+    TLexFile(const TLexFile&) = delete;
+    TLexFile& operator=(const TLexFile&) = delete;
+
+    bool IsOpen() const { return f_ != nullptr; }
+    uint64_t Size() const { return size_; }
+    uint64_t Remaining() const { return size_ - pos_; }
+    void Need(uint64_t n) const {
+        if (n > Remaining()) throw TLexReadError{};
+    }
+    void Seek(uint64_t pos) {
+        if (pos > size_ || std::fseek(f_, static_cast<long>(pos), SEEK_SET) != 0) throw TLexReadError{};
+        pos_ = pos;
+    }
+    void Read(void* data, size_t n) {
+        Need(n);
+        if (n && std::fread(data, 1, n, f_) != n) throw TLexReadError{};
+        pos_ += n;
+    }
+    uint8_t U8() {
+        uint8_t b[1];
+        Read(b, 1);
+        return b[0];
+    }
+    uint16_t U16() {
+        uint8_t b[2];
+        Read(b, 2);
+        return static_cast<uint16_t>(b[0] | b[1] << 8);
+    }
+    uint32_t U32() {
+        uint8_t b[4];
+        Read(b, 4);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    double F64() {
+        uint8_t b[8];
+        Read(b, 8);
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = v << 8 | b[i];
+        double d;
+        std::memcpy(&d, &v, sizeof d);
+        return d;
+    }
+    // A text of `n` stored bytes, the terminating zero among them; cut at its first zero.
+    std::string Text(size_t n) {
+        std::string s(n, '\0');
+        Read(s.data(), n);
+        const size_t z = s.find('\0');
+        if (z != std::string::npos) s.resize(z);
+        return s;
+    }
+    std::string Text8() { return Text(U8()); }
+    std::string Text16() { return Text(U16()); }
+
+private:
+    std::FILE* f_ = nullptr;
+    uint64_t size_ = 0;
+    uint64_t pos_ = 0;
+};
+
+bool ValidAt(uint32_t d, uint32_t from, uint32_t to) {
+    return from <= d && d <= to;
+}
+
+// The name of `wanted` in `folder`, matched without regard to case; the exact name when none is there.
+std::string FindInFolder(const std::string& folder, const char* wanted) {
+    std::string exact = folder + wanted;
+    struct stat st {};
+    if (stat(exact.c_str(), &st) == 0) return exact;
+    if (DIR* dir = opendir(folder.empty() ? "/" : folder.c_str())) {
+        while (dirent* e = readdir(dir))
+            if (strcasecmp(e->d_name, wanted) == 0) {
+                exact = folder + e->d_name;
+                break;
+            }
+        closedir(dir);
+    }
+    return exact;
+}
+
+// Upper-cased texts compared over the shorter of the two lengths.
+bool SameStart(const char* a, const char* b) {
+    const size_t n = std::min(std::strlen(a), std::strlen(b));
+    return LexUpperCase(std::string(a, n)) == LexUpperCase(std::string(b, n));
+}
+
+const char* NonNull(const char* s) {
+    return s ? s : "";
+}
+
+void SortByText(std::vector<TLexStrCode>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const TLexStrCode& a, const TLexStrCode& b) {
+        return LexStrCmp(a.Text, b.Text) < 0;
+    });
+}
+
+} // namespace
+
+// ---- path ----
+
+std::string TLexikonData::GetModuleDir() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&TLexikonData::GetModuleDir), &info) == 0) return {};
+    std::string name = info.dli_fname ? info.dli_fname : "";
+    if (name.empty() || name[0] != '/') {
+        // The main program may be reported by the name it was started with; its absolute path is
+        // known to the kernel. A relative name is never resolved against the working directory.
+        char exe[4096];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n <= 0) return {};
+        exe[n] = '\0';
+        const std::string self = exe;
+        const std::string base = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+        if (!name.empty() && self.substr(self.rfind('/') + 1) != base) return {};
+        name = self;
+    }
+    return name.substr(0, name.rfind('/') + 1);
+}
+
+// ---- loading ----
+
+TLexikonData::TLexikonData() {
+    const std::string dir = GetModuleDir();
+    if (dir.empty()) {
+        lastError_ = LEX_ERR_NO_FILE;
+        return;
+    }
+    Load(FindInFolder(dir, FileName));
+}
+
+TLexikonData::TLexikonData(const std::string& folderOrFile) {
+    struct stat st {};
+    if (!folderOrFile.empty() && stat(folderOrFile.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::string dir = folderOrFile;
+        if (dir.back() != '/') dir += '/';
+        Load(FindInFolder(dir, FileName));
+    } else {
+        Load(folderOrFile);
+    }
+}
+
+TLexikonData::~TLexikonData() = default;
+
+const TLexDirEntry& TLexikonData::Dir(int entry) const {
+    static const TLexDirEntry none;
+    return entry >= 1 && entry <= 9 ? dir_[entry - 1] : none;
+}
+
+void TLexikonData::Load(const std::string& path) {
+    path_ = path;
+    TLexFile f(path);
+    if (!f.IsOpen()) {
+        lastError_ = LEX_ERR_NO_FILE;
+        return;
+    }
+    try {
+        version_ = f.U16();
+        if (version_ > LEX_MAX_VERSION) {
+            lastError_ = LEX_ERR_VERSION;
+            path_.clear();
+            return;
+        }
+        header_ = f.Text16();
+        if (version_ >= 4) dataVersion_ = f.Text16();
+        for (int i = 0; i < 9; ++i) {
+            dir_[i].Count = f.U16();
+            dir_[i].Offset = f.U32();
+            if (i == 5 || i == 6) dir_[i].Size = f.U32();
+        }
+        const uint64_t fileSize = f.Size();
+
+        // String pool.
+        f.Seek(dir_[6].Offset);
+        f.Need(dir_[6].Size);
+        pool_.assign(dir_[6].Size, '\0');
+        f.Read(pool_.data(), pool_.size());
+        pool_ += '\0';
+        const uint64_t poolSize = dir_[6].Size;
+        auto poolOk = [poolSize](uint32_t off) {
+            if (off >= poolSize) throw TLexReadError{};
+        };
+        // Rows point into the file at history rows (a 16-bit count at least) and area names.
+        auto historyOk = [fileSize](uint32_t off) {
+            if (uint64_t(off) + 2 > fileSize) throw TLexReadError{};
+        };
+        const uint64_t nameBase = dir_[5].Offset;
+        auto nameOk = [fileSize, nameBase](uint32_t off) {
+            if (nameBase + off + 1 > fileSize) throw TLexReadError{};
+        };
+
+        f.Seek(dir_[0].Offset);
+        f.Need(uint64_t(dir_[0].Count) * 14);
+        regions_.reserve(dir_[0].Count);
+        for (unsigned i = 0; i < dir_[0].Count; ++i) {
+            TLexRegion r;
+            r.KodKraje = f.U8();
+            r.Reserved = f.U8();
+            r.Nazev = f.U32();
+            r.PlatnostOd = f.U32();
+            r.PlatnostDo = f.U32();
+            poolOk(r.Nazev);
+            regions_.push_back(r);
+        }
+        f.Need(uint64_t(dir_[1].Count) * 14);
+        districts_.reserve(dir_[1].Count);
+        for (unsigned i = 0; i < dir_[1].Count; ++i) {
+            TLexDistrict r;
+            r.KodKraje = f.U8();
+            r.KodOkresu = f.U8();
+            r.Nazev = f.U32();
+            r.PlatnostOd = f.U32();
+            r.PlatnostDo = f.U32();
+            poolOk(r.Nazev);
+            districts_.push_back(r);
+        }
+        f.Need(uint64_t(dir_[2].Count) * (version_ >= 3 ? 26 : 22));
+        parts_.reserve(dir_[2].Count);
+        for (unsigned i = 0; i < dir_[2].Count; ++i) {
+            TLexPart r;
+            r.Reserved1 = f.U8();
+            r.Reserved2 = f.U8();
+            r.KodObce = f.U32();
+            r.KodCasti = version_ >= 3 ? f.U32() : r.KodObce;
+            r.Nazev = f.U32();
+            r.PSC = f.U32();
+            r.PlatnostOd = f.U32();
+            r.PlatnostDo = f.U32();
+            poolOk(r.Nazev);
+            parts_.push_back(r);
+        }
+        f.Need(uint64_t(dir_[3].Count) * 22);
+        obce_.reserve(dir_[3].Count);
+        for (unsigned i = 0; i < dir_[3].Count; ++i) {
+            TLexObec r;
+            r.KodKraje = f.U8();
+            r.KodOkresu = f.U8();
+            r.KodObce = f.U32();
+            r.Nazev = f.U32();
+            r.History = f.U32();
+            r.PlatnostOd = f.U32();
+            r.PlatnostDo = f.U32();
+            poolOk(r.Nazev);
+            historyOk(r.History);
+            obce_.push_back(r);
+        }
+        f.Need(uint64_t(dir_[4].Count) * (version_ >= 5 ? 28 : 27));
+        areas_.reserve(dir_[4].Count);
+        for (unsigned i = 0; i < dir_[4].Count; ++i) {
+            TLexKU r;
+            r.KodKraje = f.U8();
+            r.KodOkresu = f.U8();
+            r.KodObce = f.U32();
+            r.NameOffset = f.U32();
+            r.History = f.U32();
+            r.KodKU = f.U32();
+            r.KodUradu = f.U8();
+            r.Sidlo = version_ >= 5 ? f.U8() : 0;
+            r.PlatnostOd = f.U32();
+            r.PlatnostDo = f.U32();
+            nameOk(r.NameOffset);
+            historyOk(r.History);
+            areas_.push_back(r);
+        }
+        // Variable rows: at least their fixed part must be left for each counted row.
+        f.Need(uint64_t(dir_[7].Count) * 7);
+        offices_.reserve(dir_[7].Count);
+        for (unsigned i = 0; i < dir_[7].Count; ++i) {
+            TLexOffice r;
+            r.Cislo = f.U16();
+            r.Nazev = f.Text8();
+            r.Adresa = f.Text8();
+            r.Telefon = f.Text8();
+            r.Fax = f.Text8();
+            r.Email = f.Text8();
+            offices_.push_back(std::move(r));
+        }
+        f.Need(uint64_t(dir_[8].Count) * 19);
+        priceMaps_.reserve(dir_[8].Count);
+        for (unsigned i = 0; i < dir_[8].Count; ++i) {
+            TLexPriceMapRow r;
+            r.KodObce = f.U32();
+            r.Cast = f.U8();
+            r.Nazev = f.Text8();
+            r.CisloVyhlasky = f.Text8();
+            r.DatumVyhlasky = f.Text8();
+            r.CastkaVestniku = f.Text8();
+            r.DatumVestniku = f.Text8();
+            r.PlatnostOd = f.U32();
+            r.PlatnostDo = f.U32();
+            r.Www = f.Text8();
+            priceMaps_.push_back(std::move(r));
+        }
+    } catch (const TLexReadError&) {
+        lastError_ = LEX_ERR_DATA;
+        path_.clear();
+    }
+}
+
+const char* TLexikonData::PoolText(uint32_t offset) const {
+    return offset + uint64_t(1) < pool_.size() ? pool_.data() + offset : nullptr;
+}
+
+const char* TLexikonData::AreaName(const TLexKU& row) const {
+    if (areas_.empty() || &row < areas_.data() || &row >= areas_.data() + areas_.size()) return nullptr;
+    const size_t index = static_cast<size_t>(&row - areas_.data());
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = areaNames_.find(index);
+    if (it != areaNames_.end()) return it->second.c_str();
+    TLexFile f(path_);
+    if (!f.IsOpen()) return nullptr;
+    try {
+        f.Seek(uint64_t(AreaNameBase()) + row.NameOffset);
+        std::string name = f.Text8();
+        return areaNames_.emplace(index, std::move(name)).first->second.c_str();
+    } catch (const TLexReadError&) {
+        return nullptr;
+    }
+}
+
+// ---- look-ups ----
+
+int TLexikonData::FindKU(uint32_t d, uint32_t kodKU, TLexArea* out) const {
+    if (!out) return LEX_ERR_DATA;
+    const TLexKU* area = nullptr;
+    bool valid = false;
+    for (const TLexKU& r : areas_)
+        if (r.KodKU == kodKU) {
+            area = &r;
+            if (ValidAt(d, r.PlatnostOd, r.PlatnostDo)) {
+                valid = true;
+                break;
+            }
+        }
+    if (!area) return LEX_ERR_NOT_FOUND;
+    const TLexObec* obec = nullptr;
+    for (const TLexObec& r : obce_)
+        if (r.KodObce == area->KodObce) {
+            obec = &r;
+            if (ValidAt(d, r.PlatnostOd, r.PlatnostDo)) {
+                valid = true;
+                break;
+            }
+        }
+    if (!obec) return LEX_ERR_NOT_FOUND;
+
+    TLexArea rec;
+    {
+        TLexFile f(path_);
+        if (!f.IsOpen()) return LEX_ERR_NO_FILE;
+        try {
+            f.Seek(area->History);
+            const uint16_t n = f.U16();
+            f.Need(uint64_t(n) * 18);
+            for (unsigned i = 0; i < n; ++i) {
+                TLexKUHistory h;
+                h.PrumCenaZem = f.F64();
+                h.KodPrirazkyZP = f.U8();
+                h.IsSatelit = f.U8();
+                h.PlatnostOd = f.U32();
+                h.PlatnostDo = f.U32();
+                if (ValidAt(d, h.PlatnostOd, h.PlatnostDo)) {
+                    rec.PrumCenaZem = h.PrumCenaZem;
+                    rec.KodPrirazkyZP = h.KodPrirazkyZP;
+                    rec.IsSatelit = h.IsSatelit;
+                    break;
+                }
+            }
+            f.Seek(obec->History);
+            const uint16_t m = f.U16();
+            f.Need(uint64_t(m) * 30);
+            for (unsigned i = 0; i < m; ++i) {
+                TLexObecHistory h;
+                h.Statut = f.U8();
+                h.PocetCasti = f.U8();
+                h.PocetKU = f.U8();
+                h.Vymera = f.U32();
+                h.PocetObyvatel = f.U32();
+                h.PocetPracujicich = f.U32();
+                h.Vybaveni = f.U8();
+                h.IsOkres = f.U8();
+                h.KodCenySP = f.U8();
+                h.PSC = f.U32();
+                h.PlatnostOd = f.U32();
+                h.PlatnostDo = f.U32();
+                if (ValidAt(d, h.PlatnostOd, h.PlatnostDo)) {
+                    rec.Statut = h.Statut;
+                    rec.PocetCasti = h.PocetCasti;
+                    rec.PocetKU = h.PocetKU;
+                    rec.Vymera = h.Vymera;
+                    rec.PocetObyvatel = h.PocetObyvatel;
+                    rec.PocetPracujicich = h.PocetPracujicich;
+                    rec.Vybaveni = h.Vybaveni;
+                    rec.IsOkres = h.IsOkres;
+                    rec.KodCenySP = h.KodCenySP;
+                    rec.PSC = h.PSC;
+                    break;
+                }
+            }
+        } catch (const TLexReadError&) {
+            lastError_ = LEX_ERR_DATA;
+            return LEX_ERR_DATA;
+        }
+    }
+    rec.NazevKU = AreaName(*area);
+    if (!rec.NazevKU) {
+        lastError_ = LEX_ERR_DATA;
+        return LEX_ERR_DATA;
+    }
+    rec.NazevObce = PoolText(obec->Nazev);
+    rec.KodKraje = obec->KodKraje;
+    rec.KodOkresu = obec->KodOkresu;
+    rec.KodObce = obec->KodObce;
+    rec.KodKU = area->KodKU;
+    rec.KodUradu = area->KodUradu;
+    rec.Sidlo = area->Sidlo;
+    *out = rec;
+    return valid ? LEX_OK : LEX_ERR_NOT_VALID;
+}
+
+const char* TLexikonData::RegionName(uint32_t d, uint32_t kodKraje) const {
+    for (const TLexRegion& r : regions_)
+        if (r.KodKraje == kodKraje && ValidAt(d, r.PlatnostOd, r.PlatnostDo)) return PoolText(r.Nazev);
+    return nullptr;
+}
+
+const char* TLexikonData::DistrictName(uint32_t d, uint32_t kodKraje, uint32_t kodOkresu) const {
+    for (const TLexDistrict& r : districts_)
+        if (r.KodKraje == kodKraje && r.KodOkresu == kodOkresu && ValidAt(d, r.PlatnostOd, r.PlatnostDo))
+            return PoolText(r.Nazev);
+    return nullptr;
+}
+
+const char* TLexikonData::MunicipalityName(uint32_t d, uint32_t kodObce, uint8_t* kodKraje,
+                                           uint8_t* kodOkresu) const {
+    for (const TLexObec& r : obce_)
+        if (r.KodObce == kodObce && ValidAt(d, r.PlatnostOd, r.PlatnostDo)) {
+            if (kodKraje) *kodKraje = r.KodKraje;
+            if (kodOkresu) *kodOkresu = r.KodOkresu;
+            return PoolText(r.Nazev);
+        }
+    return nullptr;
+}
+
+TLexPriceMap TLexikonData::FindPriceMap(uint32_t d, uint32_t kodObce) const {
+    TLexPriceMap m;
+    for (const TLexPriceMapRow& r : priceMaps_)
+        if (r.KodObce == kodObce && ValidAt(d, r.PlatnostOd, r.PlatnostDo)) {
+            m.KodObce = r.KodObce;
+            m.Cast = r.Cast;
+            m.Nazev = r.Nazev.c_str();
+            m.CisloVyhlasky = r.CisloVyhlasky.c_str();
+            m.DatumVyhlasky = r.DatumVyhlasky.c_str();
+            m.CastkaVestniku = r.CastkaVestniku.c_str();
+            m.DatumVestniku = r.DatumVestniku.c_str();
+            m.PlatnostOd = r.PlatnostOd;
+            m.PlatnostDo = r.PlatnostDo;
+            m.Www = r.Www.c_str();
+            break;
+        }
+    return m;
+}
+
+const TLexOffice* TLexikonData::FindOffice(uint32_t cislo) const {
+    for (const TLexOffice& r : offices_)
+        if (r.Cislo == cislo) return &r;
+    return nullptr;
+}
+
+uint32_t TLexikonData::FirstKUForObec(uint32_t d, uint32_t kodObce) const {
+    const char* obec = MunicipalityName(d, kodObce);
+    const TLexKU* first = nullptr;
+    for (const TLexKU& r : areas_) {
+        if (r.KodObce != kodObce || !ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
+        if (!first) first = &r;
+        const char* name = AreaName(r);
+        if (obec && name && *name && SameStart(name, obec)) return r.KodKU;
+    }
+    return first ? first->KodKU : 0;
+}
+
+uint32_t TLexikonData::KUForCast(uint32_t d, uint32_t kodCasti) const {
+    for (const TLexPart& p : parts_) {
+        if (p.KodCasti != kodCasti || !ValidAt(d, p.PlatnostOd, p.PlatnostDo)) continue;
+        const char* part = NonNull(PoolText(p.Nazev));
+        for (const TLexKU& r : areas_) {
+            if (r.KodObce != p.KodObce || !ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
+            const char* name = AreaName(r);
+            if (name && *name && *part && SameStart(name, part)) return r.KodKU;
+        }
+        return FirstKUForObec(d, p.KodObce);
+    }
+    return 0;
+}
+
+uint32_t TLexikonData::FindKUByName(uint32_t d, const char* name) const {
+    if (!name || std::strlen(name) <= 1) return LEX_NO_CODE;
+    if (!TLexFile(path_).IsOpen()) return LEX_NO_CODE;
+    for (const TLexKU& r : areas_) {
+        if (!ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
+        const char* areaName = AreaName(r);
+        if (!areaName || !*areaName) continue;
+        if (LexStrCmp(areaName, name) == 0) return r.KodKU;
+    }
+    return LEX_NO_CODE;
+}
+
+// ---- lists ----
+
+std::vector<TLexStrCode> TLexikonData::Kraje(uint32_t d) const {
+    std::vector<TLexStrCode> list;
+    for (const TLexRegion& r : regions_)
+        if (ValidAt(d, r.PlatnostOd, r.PlatnostDo)) list.push_back({NonNull(PoolText(r.Nazev)), r.KodKraje});
+    return list;
+}
+
+std::vector<TLexStrCode> TLexikonData::Okresy(uint32_t d, uint32_t kodKraje) const {
+    std::vector<TLexStrCode> list;
+    for (const TLexDistrict& r : districts_)
+        if (r.KodKraje == kodKraje && ValidAt(d, r.PlatnostOd, r.PlatnostDo))
+            list.push_back({NonNull(PoolText(r.Nazev)), r.KodOkresu});
+    return list;
+}
+
+std::vector<TLexStrCode> TLexikonData::ObceOfOkres(uint32_t d, uint32_t kodKraje, uint32_t kodOkresu) const {
+    std::vector<TLexStrCode> list;
+    for (const TLexObec& r : obce_)
+        if (r.KodKraje == kodKraje && r.KodOkresu == kodOkresu && ValidAt(d, r.PlatnostOd, r.PlatnostDo))
+            list.push_back({NonNull(PoolText(r.Nazev)), r.KodObce});
+    return list;
+}
+
+std::vector<TLexStrCode> TLexikonData::Casti(uint32_t d) const {
+    std::vector<TLexStrCode> list;
+    for (const TLexPart& r : parts_)
+        if (ValidAt(d, r.PlatnostOd, r.PlatnostDo)) list.push_back({NonNull(PoolText(r.Nazev)), r.KodObce});
+    return list;
+}
+
+std::vector<TLexStrCode> TLexikonData::KUForObec(uint32_t d, uint32_t kodObce) const {
+    std::vector<TLexStrCode> list;
+    for (const TLexKU& r : areas_)
+        if (r.KodObce == kodObce && ValidAt(d, r.PlatnostOd, r.PlatnostDo))
+            list.push_back({NonNull(AreaName(r)), r.KodKU});
+    SortByText(list);
+    return list;
+}
+
+std::vector<TLexStrCode> TLexikonData::KUForOkres(uint32_t d, uint32_t kodKraje, uint32_t kodOkresu) const {
+    std::vector<TLexStrCode> list;
+    for (const TLexKU& r : areas_)
+        if (r.KodKraje == kodKraje && r.KodOkresu == kodOkresu && ValidAt(d, r.PlatnostOd, r.PlatnostDo))
+            list.push_back({NonNull(AreaName(r)), r.KodKU});
+    return list;
+}
+
+std::vector<TLexStrCode> TLexikonData::CastiForObec(uint32_t d, uint32_t kodObce) const {
+    std::vector<TLexStrCode> list;
+    for (const TLexPart& r : parts_)
+        if (r.KodObce == kodObce && r.KodCasti != LEX_NO_CODE && ValidAt(d, r.PlatnostOd, r.PlatnostDo))
+            list.push_back({NonNull(PoolText(r.Nazev)), LexPublishedCode(r.KodCasti)});
+    SortByText(list);
+    return list;
+}
+
+bool TLexikonData::FindCasti(uint32_t d, const char* name, bool prefix,
+                             std::vector<TLexObceItem>& out) const {
+    out.clear();
+    if (!name || !*name) return false;
+    auto cmp = [&](const TLexPart& p) {
+        const char* partName = NonNull(PoolText(p.Nazev));
+        return prefix ? LexStrCmpPrefix(name, partName) : LexStrCmp(name, partName);
+    };
+    // The first row not below the name, so that the table's first row is found as well.
+    size_t lo = 0, hi = parts_.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (cmp(parts_[mid]) > 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == parts_.size() || cmp(parts_[lo]) != 0) return false;
+    for (size_t i = lo; i < parts_.size() && cmp(parts_[i]) == 0; ++i) {
+        const TLexPart& p = parts_[i];
+        if (!ValidAt(d, p.PlatnostOd, p.PlatnostDo)) continue;
+        TLexObceItem item;
+        uint8_t kraj = 0, okres = 0;
+        item.Cast = NonNull(PoolText(p.Nazev));
+        item.Obec = MunicipalityName(d, p.KodObce, &kraj, &okres);
+        item.Kraj = RegionName(d, kraj);
+        item.Okres = DistrictName(d, kraj, okres);
+        item.Kod = p.KodCasti;
+        item.PSC = p.PSC;
+        out.push_back(item);
+    }
+    return true;
+}
+
+bool TLexikonData::ChangeDates(uint32_t kodObce, std::vector<TLexStrCode>& out) const {
+    out.clear();
+    TLexFile f(path_);
+    if (!f.IsOpen()) {
+        lastError_ = LEX_ERR_NO_FILE;
+        return false;
+    }
+    std::vector<uint32_t> days{LEX_DAY_FIRST, LEX_DAY_LAST};
+    try {
+        auto history = [&](uint32_t offset, uint64_t rowSize) {
+            f.Seek(offset);
+            const uint16_t n = f.U16();
+            f.Need(n * rowSize);
+            std::vector<uint8_t> row(rowSize);
+            for (unsigned i = 0; i < n; ++i) {
+                f.Read(row.data(), row.size());
+                // valid from is the second last 32-bit field of every history row
+                const uint8_t* p = row.data() + rowSize - 8;
+                days.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                               uint32_t(p[3]) << 24);
+            }
+        };
+        for (const TLexObec& r : obce_)
+            if (r.KodObce == kodObce) {
+                days.push_back(r.PlatnostOd);
+                history(r.History, 30);
+            }
+        for (const TLexKU& r : areas_)
+            if (r.KodObce == kodObce) {
+                days.push_back(r.PlatnostOd);
+                history(r.History, 18);
+            }
+    } catch (const TLexReadError&) {
+        lastError_ = LEX_ERR_DATA;
+        return false;
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    for (uint32_t day : days)
+        out.push_back({"", day});
+    return true;
+}

@@ -1,0 +1,450 @@
+// Code page, collation, check digits, code conversions and the fixed texts of the lexicon.
+
+#include "LexikonData.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Unicode code points of the cp1250 bytes 0x80..0xFF; unassigned bytes map to themselves.
+constexpr char16_t kHigh[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039, 0x015A,
+    0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
+    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
+    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
+    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+char32_t CodePoint(unsigned char c) {
+    return c < 0x80 ? c : kHigh[c - 0x80];
+}
+
+int ByteOf(char32_t u) {
+    if (u < 0x80) return static_cast<int>(u);
+    for (int i = 0; i < 128; ++i)
+        if (kHigh[i] == u) return 0x80 + i;
+    return -1;
+}
+
+char32_t UpperCodePoint(char32_t u) {
+    if (u >= 'a' && u <= 'z') return u - 0x20;
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return u - 0x20;
+    // Latin Extended-A pairs: upper case first, except in two runs where it is second.
+    if ((u >= 0x100 && u <= 0x137) || (u >= 0x14A && u <= 0x177)) return (u & 1) ? u - 1 : u;
+    if ((u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E)) return (u & 1) ? u : u - 1;
+    return u;
+}
+
+const std::array<unsigned char, 256>& UpperTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const int up = ByteOf(UpperCodePoint(CodePoint(static_cast<unsigned char>(b))));
+            t[b] = static_cast<unsigned char>(up < 0 ? b : up);
+        }
+        return t;
+    }();
+    return table;
+}
+
+constexpr unsigned char kRankCh = 10;
+
+const std::array<unsigned char, 256>& RankTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t;
+        t.fill(255);
+        struct Group {
+            const char* letters; // UTF-8
+            unsigned char rank;
+        };
+        static const Group groups[] = {
+            {" ", 0},   {"aáä", 1}, {"b", 2},    {"c", 3},     {"č", 4},  {"dď", 5}, {"eéěë", 6},
+            {"f", 7},   {"g", 8},   {"h", 9},    {"ií", 11},   {"j", 12}, {"k", 13}, {"lĺ", 14},
+            {"m", 15},  {"nň", 16}, {"oóö", 17}, {"p", 18},    {"q", 19}, {"r", 20}, {"ř", 21},
+            {"s", 22},  {"š", 23},  {"tť", 24},  {"uůúü", 25}, {"v", 26}, {"w", 27}, {"x", 28},
+            {"yý", 29}, {"z", 30},  {"ž", 31},   {"-", 42},    {".", 43},
+        };
+        const auto& upper = UpperTable();
+        for (const Group& g : groups)
+            for (unsigned char c : LexUtf8ToCp1250(g.letters)) {
+                t[c] = g.rank;
+                t[upper[c]] = g.rank;
+            }
+        for (int d = 0; d <= 9; ++d)
+            t['0' + d] = static_cast<unsigned char>(32 + d);
+        return t;
+    }();
+    return table;
+}
+
+bool IsCh(const unsigned char* s, size_t i) {
+    return (s[i] == 'c' || s[i] == 'C') && (s[i + 1] == 'h' || s[i + 1] == 'H');
+}
+
+// The common walk; `length` gets the outcome once the shorter text runs out without a difference.
+int Walk(const char* a, const char* b, bool prefix) {
+    static const char empty[2] = {0, 0};
+    const auto* x = reinterpret_cast<const unsigned char*>(a ? a : empty);
+    const auto* y = reinterpret_cast<const unsigned char*>(b ? b : empty);
+    const size_t lx = std::strlen(reinterpret_cast<const char*>(x));
+    const size_t ly = std::strlen(reinterpret_cast<const char*>(y));
+    const size_t n = lx < ly ? lx : ly;
+    const auto& rank = RankTable();
+    for (size_t i = 0; i < n; ++i) {
+        const bool chX = IsCh(x, i), chY = IsCh(y, i);
+        if (x[i] == y[i] && !chX && !chY) continue;
+        const unsigned rx = chX ? kRankCh : rank[x[i]];
+        const unsigned ry = chY ? kRankCh : rank[y[i]];
+        if (rx != ry) return rx > ry ? 1 : -1;
+        if (chY) ++i; // both carry "ch": step over the "h"
+    }
+    if (prefix) return lx > ly ? 1 : 0;
+    if (lx != ly) return lx > ly ? 1 : -1;
+    const auto& upper = UpperTable();
+    for (size_t i = 0; i < lx; ++i) {
+        const unsigned char ux = upper[x[i]], uy = upper[y[i]];
+        if (ux != uy) return ux > uy ? 1 : -1;
+    }
+    return 0;
+}
+
+// One row of the conversion between old and new region and district codes and registry codes.
+struct TConversion {
+    uint8_t oldRegion, oldOkres, kraj, okres;
+    uint16_t uirKraj, uirOkres;
+};
+
+const std::vector<TConversion>& Conversions() {
+    static const std::vector<TConversion> rows = [] {
+        std::vector<TConversion> t;
+        auto add = [&t](int oldRegion, int oldOkres, int kraj, int okres, int uirKraj) {
+            // Registry districts are the old district numbers, except Prague's single one.
+            const int uirOkres = oldRegion == 31 ? 3100 : oldRegion * 100 + oldOkres;
+            t.push_back({static_cast<uint8_t>(oldRegion), static_cast<uint8_t>(oldOkres),
+                         static_cast<uint8_t>(kraj), static_cast<uint8_t>(okres),
+                         static_cast<uint16_t>(uirKraj), static_cast<uint16_t>(uirOkres)});
+        };
+        auto run = [&add](int oldRegion, std::initializer_list<int> oldOkresy, int kraj, int firstOkres,
+                          int uirKraj) {
+            int okres = firstOkres;
+            for (int o : oldOkresy)
+                add(oldRegion, o, kraj, okres++, uirKraj);
+        };
+        run(31, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 11, 1, 19);
+        for (int okres = 11; okres <= 15; ++okres)
+            add(31, 0, 11, okres, 19);
+        run(32, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 21, 1, 27);
+        run(33, {1, 2, 3, 5, 6, 7, 8}, 31, 1, 35);
+        run(34, {1, 4, 5, 6, 7, 8, 10}, 32, 1, 43);
+        run(34, {2, 3, 9}, 41, 1, 51);
+        run(35, {2, 3, 6, 7, 8, 9, 10}, 42, 1, 60);
+        run(35, {1, 4, 5}, 51, 1, 78);
+        run(36, {8}, 51, 4, 78);
+        run(36, {2, 4, 5, 7, 10}, 52, 1, 86);
+        run(36, {3, 6, 9, 11}, 53, 1, 94);
+        run(36, {1}, 61, 1, 108);
+        run(37, {7}, 61, 2, 108);
+        run(33, {4}, 61, 3, 108);
+        run(37, {10}, 61, 4, 108);
+        run(37, {14}, 61, 5, 108);
+        run(37, {1, 2, 3, 4, 6, 12, 13}, 62, 1, 116);
+        run(38, {11, 5}, 71, 1, 124);
+        run(37, {9}, 71, 3, 124);
+        run(38, {8, 9}, 71, 4, 124);
+        run(37, {8, 11}, 72, 1, 141);
+        run(38, {10}, 72, 3, 141);
+        run(37, {5}, 72, 4, 141);
+        run(38, {1, 2, 3, 4, 6, 7}, 81, 1, 132);
+        return t;
+    }();
+    return rows;
+}
+
+const char* Cached(const char* utf8) {
+    // Texts are converted once and kept for the life of the process.
+    static std::mutex m;
+    static std::map<std::string, std::string> texts;
+    std::lock_guard<std::mutex> lock(m);
+    auto it = texts.find(utf8);
+    if (it == texts.end()) it = texts.emplace(utf8, LexUtf8ToCp1250(utf8)).first;
+    return it->second.c_str();
+}
+
+} // namespace
+
+std::string LexUtf8ToCp1250(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        char32_t u;
+        size_t len;
+        if (s[i] < 0x80) {
+            u = s[i];
+            len = 1;
+        } else if ((s[i] & 0xE0) == 0xC0) {
+            u = s[i] & 0x1F;
+            len = 2;
+        } else if ((s[i] & 0xF0) == 0xE0) {
+            u = s[i] & 0x0F;
+            len = 3;
+        } else if ((s[i] & 0xF8) == 0xF0) {
+            u = s[i] & 0x07;
+            len = 4;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
+        bool ok = i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                u = (u << 6) | (s[i + k] & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const int b = ByteOf(u);
+        out += b < 0 ? '?' : static_cast<char>(b);
+        i += len;
+    }
+    return out;
+}
+
+std::string LexUpperCase(const std::string& cp1250) {
+    const auto& upper = UpperTable();
+    std::string out = cp1250;
+    for (char& c : out)
+        c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+int LexStrCmp(const char* a, const char* b) {
+    return Walk(a, b, false);
+}
+
+int LexStrCmpPrefix(const char* search, const char* name) {
+    return Walk(search, name, true);
+}
+
+uint32_t LexCheckDigit(uint32_t code5) {
+    const uint32_t d0 = code5 % 10, d1 = code5 / 10 % 10, d2 = code5 / 100 % 10, d3 = code5 / 1000 % 10;
+    const uint32_t r = code5 / 10000;
+    const uint64_t s = (2ull * d0 + 3ull * d1 + 4ull * d2 + 5ull * d3 + 6ull * r) % 11;
+    if (s == 0) return 1;
+    if (s == 1) return 0;
+    return static_cast<uint32_t>(11 - s);
+}
+
+uint32_t LexPublishedCode(uint32_t code5) {
+    return code5 * 10 + LexCheckDigit(code5);
+}
+
+void LexKraj2Region(uint32_t kraj, uint32_t okres, uint8_t& oldRegion, uint8_t& oldOkres) {
+    oldRegion = oldOkres = 0;
+    for (const TConversion& c : Conversions())
+        if (c.kraj == kraj && c.okres == okres) {
+            oldRegion = c.oldRegion;
+            oldOkres = c.oldOkres;
+            return;
+        }
+}
+
+void LexRegion2Kraj(uint32_t oldRegion, uint32_t oldOkres, uint8_t& kraj, uint8_t& okres) {
+    kraj = okres = 0;
+    for (const TConversion& c : Conversions())
+        if (c.oldRegion == oldRegion && c.oldOkres == oldOkres) {
+            kraj = c.kraj;
+            okres = c.okres;
+            return;
+        }
+}
+
+void LexKraj2UIR(uint32_t kraj, uint32_t okres, uint16_t& uirKraj, uint16_t& uirOkres) {
+    uirKraj = uirOkres = 0;
+    for (const TConversion& c : Conversions())
+        if (c.kraj == kraj && c.okres == okres) {
+            uirKraj = c.uirKraj;
+            uirOkres = c.uirOkres;
+            return;
+        }
+}
+
+void LexUIR2Kraj(uint32_t uirKraj, uint32_t uirOkres, uint8_t& kraj, uint8_t& okres) {
+    kraj = okres = 0;
+    for (const TConversion& c : Conversions())
+        if (c.uirKraj == uirKraj && c.uirOkres == uirOkres) {
+            kraj = c.kraj;
+            okres = c.okres;
+            return;
+        }
+}
+
+const char* LexStatusText(uint32_t statut) {
+    switch (statut) {
+    case 1:
+        return Cached("Obec");
+    case 2:
+        return Cached("Město");
+    case 3:
+        return Cached("Okresní město");
+    case 4:
+        return Cached("Statutární město");
+    default:
+        return Cached("Neuvedeno");
+    }
+}
+
+const char* LexSurchargeText(uint32_t kod) {
+    switch (kod) {
+    case 11:
+        return Cached("Hlavní město Praha");
+    case 12:
+        return Cached("Obec sousedí s Prahou");
+    case 13:
+        return Cached("Kú v okolí do 7 km od Prahy");
+    case 21:
+        return Cached("Obec nad 250 tis. obyv.");
+    case 22:
+        return Cached("Obec sousedí s obcí nad 250 tis. obyv.");
+    case 23:
+        return Cached("Kú v okolí do 5 km od obce nad 250 tis. obyv.");
+    case 31:
+        return Cached("Obec s 100-250 tis. obyv.");
+    case 32:
+        return Cached("Obec sousedí s obcí 100-250 tis. obyv.");
+    case 33:
+        return Cached("Kú v okolí do 4 km od obce 100-250 tis. obyv.");
+    case 41:
+        return Cached("Obec s 50-100 tis. obyv.");
+    case 42:
+        return Cached("Sousedí s obcí 50-100 tis. obyv.");
+    case 43:
+        return Cached("Kú v okolí do 3 km od obce 50-100 tis. obyv.");
+    case 51:
+        return Cached("Obec s 25-50 tis. obyv.");
+    case 52:
+        return Cached("Obec sousedí s obcí 25-50 tis. obyv.");
+    case 61:
+        return Cached("Obec s 10-25 tis. obyv.");
+    case 62:
+        return Cached("Obec sousedí s obcí 10-25 tis. obyv.");
+    case 71:
+        return Cached("Obec s 5-10 tis. obyv.");
+    case 72:
+        return Cached("Kú sousedí s obcí 5-10 tis. obyv.");
+    case 73:
+        return Cached("Obec sousedí s obcí 5-10 tis. obyv.");
+    case 81:
+        return Cached("Obec s 2-5 tis. obyv.");
+    case 82:
+        return Cached("Kú sousedí s obcí 2-5 tis. obyv.");
+    default:
+        return Cached("Neuvedeno");
+    }
+}
+
+namespace {
+
+// Letter of the building-plot price code under decree `v`; null when the decree has none for it.
+const char* PriceLetter(uint32_t c, uint32_t v) {
+    if (v >= 1 && v <= 3) {
+        if (c == 2 || c == 3) return "b";
+        if (c == 4) return "c";
+    } else if (v == 4) {
+        if (c == 2 || c == 3) return "b";
+        if (c == 4) return "c";
+        if (c == 11) return "a2";
+    } else if (v == 5) {
+        if (c == 2 || c == 3) return "b1";
+        if (c == 4) return "c1";
+        if (c == 11) return "a2";
+        if (c == 21 || c == 31) return "b2";
+        if (c == 41) return "c2";
+    } else if (v >= 6 && v <= 8) {
+        switch (c) {
+        case 3:
+            return "e";
+        case 4:
+        case 5:
+            return "g";
+        case 6:
+        case 7:
+        case 8:
+            return "i";
+        case 11:
+            return "b";
+        case 21:
+            return "d";
+        case 31:
+            return "f";
+        case 41:
+        case 51:
+            return "h";
+        case 61:
+        case 71:
+        case 81:
+            return "j";
+        default:
+            break;
+        }
+    } else if (v >= 9) {
+        switch (c) {
+        case 3:
+            return "e";
+        case 4:
+        case 5:
+        case 6:
+        case 8:
+            return "g";
+        case 7:
+            return "i";
+        case 11:
+            return "b";
+        case 21:
+            return "d";
+        case 31:
+            return "f";
+        case 41:
+        case 51:
+        case 61:
+        case 81:
+            return "h";
+        case 71:
+            return "j";
+        default:
+            break;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* LexPriceCodeText(uint32_t kodCeny, uint32_t vyhlaska) {
+    if (kodCeny == 1) return Cached("Hlavní město Praha");
+    if (kodCeny == 2 && vyhlaska >= 6) return Cached("Brno, Ostrava");
+    const char* letter = PriceLetter(kodCeny, vyhlaska);
+    if (!letter) return Cached("Neuvedeno");
+    static const char* const decrees[12] = {"178/94", "294/95", "279/97", "127/99", "173/00", "338/01",
+                                            "325/02", "540/02", "452/03", "640/04", "617/06", "76/07"};
+    std::string decree = vyhlaska >= 1 && vyhlaska <= 12 ? decrees[vyhlaska - 1] : "3/08";
+    // The texts of the last three letters under 76/2007 name the decree as the data always had it.
+    if (vyhlaska == 12 &&
+        (std::strcmp(letter, "h") == 0 || std::strcmp(letter, "i") == 0 || std::strcmp(letter, "j") == 0))
+        decree = "76/04";
+    const std::string text =
+        "Obec dle vyhl. " + decree + " Sb. § " + (vyhlaska <= 7 ? "23" : "28") + " odst. 1 " + letter + ")";
+    return Cached(text.c_str());
+}

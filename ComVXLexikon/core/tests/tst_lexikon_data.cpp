@@ -1,0 +1,158 @@
+// The generated sample "LEXIKON.DAT" against the committed source tables it was made from.
+
+#include "Cp1250.h"
+#include "LexikonData.h"
+#include "TestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string cp(const char* utf8) {
+    return Utf8ToCp1250(utf8);
+}
+std::string Str(const char* s) {
+    return s ? s : "<null>";
+}
+
+constexpr uint32_t kToday = 45000; // 15.3.2023
+
+std::vector<std::vector<std::string>> Table(const char* name) {
+    std::ifstream in(std::string(LEXIKON_TABLE_DIR) + "/" + name);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream ss(line);
+        std::string f;
+        while (std::getline(ss, f, '\t'))
+            fields.push_back(f);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+const TLexikonData& Generated() {
+    static const TLexikonData data(LEXIKON_DAT_FILE);
+    return data;
+}
+
+} // namespace
+
+TEST(LexikonGenerated, LoadsAsFormat5WithAllRegionsAndDistricts) {
+    const TLexikonData& d = Generated();
+    ASSERT_EQ(d.LastError(), LEX_OK) << LEXIKON_DAT_FILE;
+    EXPECT_EQ(d.Version(), 5);
+    const auto kraje = d.Kraje(kToday);
+    EXPECT_EQ(kraje.size(), 14u);
+    size_t districts = 0;
+    for (const TLexStrCode& k : kraje)
+        districts += d.Okresy(kToday, k.Kod).size();
+    EXPECT_EQ(districts, 77u); // 76 and Prague
+    EXPECT_EQ(Str(d.RegionName(kToday, 61)), cp("Kraj Vysočina"));
+    EXPECT_EQ(Str(d.RegionName(36600, 61)), cp("Jihlavský kraj")); // before the renaming of 2001
+    EXPECT_GE(d.Obce().size(), 100u);
+    // Names sorted by the collation, which the part search relies on.
+    for (size_t i = 1; i < d.Parts().size(); ++i)
+        ASSERT_LE(LexStrCmp(d.PoolText(d.Parts()[i - 1].Nazev), d.PoolText(d.Parts()[i].Nazev)), 0) << i;
+}
+
+TEST(LexikonGenerated, PublicCodesComeBackThroughTheCheckDigit) {
+    const TLexikonData& d = Generated();
+    // Municipalities: the public code, whose check digit holds.
+    std::map<std::string, uint32_t> obce;
+    for (const auto& r : Table("obce.tsv")) {
+        const uint32_t code = static_cast<uint32_t>(std::stoul(r.at(0)));
+        EXPECT_EQ(LexPublishedCode(code / 10), code) << r.at(1);
+        obce[r.at(0)] = code;
+        EXPECT_EQ(Str(d.MunicipalityName(kToday, code)), cp(r.at(1).c_str()));
+    }
+    EXPECT_EQ(obce.size(), d.Obce().size());
+    // Parts: stored without the check digit, published with it.
+    size_t withCode = 0;
+    for (const auto& r : Table("casti.tsv")) {
+        if (r.at(1).empty()) continue;
+        ++withCode;
+        const uint32_t published = static_cast<uint32_t>(std::stoul(r.at(1)));
+        bool found = false;
+        for (const TLexStrCode& c : d.CastiForObec(kToday, obce.at(r.at(0))))
+            if (c.Kod == published) {
+                EXPECT_EQ(Str(c.Text), cp(r.at(2).c_str()));
+                found = true;
+            }
+        EXPECT_TRUE(found) << r.at(1) << " " << r.at(2);
+    }
+    EXPECT_GT(withCode, 200u);
+    for (const TLexPart& p : d.Parts()) {
+        if (p.KodCasti != LEX_NO_CODE) {
+            EXPECT_LT(p.KodCasti, 100000u);
+        }
+    }
+}
+
+TEST(LexikonGenerated, KnownMunicipalitiesByNameAndCode) {
+    const TLexikonData& d = Generated();
+    struct Case {
+        uint32_t code;
+        const char* name;
+        uint8_t kraj, okres;
+        const char* okresName;
+    };
+    const Case cases[] = {
+        {554782, "Praha", 11, 1, "Hlavní město Praha"},
+        {582786, "Brno", 62, 2, "Brno-město"},
+        {554821, "Ostrava", 81, 6, "Ostrava-město"},
+        {500496, "Olomouc", 71, 2, "Olomouc"},
+        {563510, "Jablonec nad Nisou", 51, 2, "Jablonec nad Nisou"},
+        {505927, "Opava", 81, 5, "Opava"},
+        {500861, "Bouzov", 71, 2, "Olomouc"},
+        {563404, "Vejprty", 42, 2, "Chomutov"},
+    };
+    for (const Case& c : cases) {
+        uint8_t kraj = 0, okres = 0;
+        EXPECT_EQ(Str(d.MunicipalityName(kToday, c.code, &kraj, &okres)), cp(c.name));
+        EXPECT_EQ(kraj, c.kraj) << c.name;
+        EXPECT_EQ(okres, c.okres) << c.name;
+        EXPECT_EQ(Str(d.DistrictName(kToday, kraj, okres)), cp(c.okresName));
+        // Its seat area, found by the municipality and back by code.
+        const uint32_t ku = d.FirstKUForObec(kToday, c.code);
+        TLexArea a;
+        ASSERT_EQ(d.FindKU(kToday, ku, &a), LEX_OK) << c.name;
+        EXPECT_EQ(a.KodObce, c.code);
+        EXPECT_EQ(Str(a.NazevObce), cp(c.name));
+        EXPECT_EQ(LexIsSidlo(a), 1) << c.name;
+    }
+    // A part found by name, with its municipality, district and region.
+    std::vector<TLexObceItem> found;
+    ASSERT_TRUE(d.FindCasti(kToday, "Hodolany", false, found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(Str(found[0].Obec), "Olomouc");
+    EXPECT_EQ(Str(found[0].Kraj), cp("Olomoucký kraj"));
+    EXPECT_EQ(LexPublishedCode(found[0].Kod), 110876u);
+    EXPECT_EQ(found[0].PSC, 77900u);
+    // The alphabetically first part of the table is found as well.
+    const char* first = d.PoolText(d.Parts().front().Nazev);
+    ASSERT_TRUE(d.FindCasti(kToday, first, false, found)) << first;
+    EXPECT_FALSE(found.empty());
+    // Areas by name.
+    const uint32_t ku = d.FindKUByName(kToday, cp("Olomouc-město").c_str());
+    ASSERT_NE(ku, LEX_NO_CODE);
+    TLexArea a;
+    ASSERT_EQ(d.FindKU(kToday, ku, &a), LEX_OK);
+    EXPECT_EQ(a.KodObce, 500496u);
+    EXPECT_EQ(a.Statut, 4);
+    EXPECT_EQ(a.PSC, 77900u);
+    EXPECT_EQ(Str(d.FindOffice(a.KodUradu) ? d.FindOffice(a.KodUradu)->Nazev.c_str() : nullptr),
+              cp("Katastrální úřad pro Olomoucký kraj"));
+    // Prague's areas, sorted by the collation.
+    const auto praha = d.KUForObec(kToday, 554782);
+    ASSERT_GE(praha.size(), 10u);
+    for (size_t i = 1; i < praha.size(); ++i)
+        EXPECT_LT(LexStrCmp(praha[i - 1].Text, praha[i].Text), 0);
+}

@@ -1,0 +1,2 @@
+// The property-kind tables are inline in the header; this unit checks that it stands on its own.
+#include "BankPropertyTypes.h"
