@@ -20,14 +20,19 @@ function(trx_add_program name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
-# trx_add_test(<name> SOURCES ... [LIBS ...])
+# trx_add_test(<name> [WIDGETS] SOURCES ... [LIBS ...])
+# WIDGETS: the test runs under a QApplication on the offscreen platform.
 # Each test runs in a sandbox of its own: TRX_ROOT points into the build tree, so no test touches
 # the user's real folders.
 function(trx_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} trx_testutils GTest::gtest GTest::gmock)
+  if(ARG_WIDGETS)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/testutils/WidgetTestSetup.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+  endif()
   target_compile_definitions(${name} PRIVATE TRX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

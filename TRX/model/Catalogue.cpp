@@ -40,7 +40,8 @@ TVXMReview::TVXMReview(uint32_t id, const char* identifier, const char* title, c
 TVXMReview::~TVXMReview() {
     delete DefaultReviewData;
     delete DefaultStaticData;
-    for (TVXReviewInterfaceItem* item : InterfaceItems) delete item;
+    for (TVXReviewInterfaceItem* item : InterfaceItems)
+        delete item;
 }
 
 TVXMSection* TVXMReview::FindSectionByIdentifier(const char* identifier) const {
@@ -69,7 +70,8 @@ TVXMethodDesc::TVXMethodDesc(uint8_t vyhlaska, const char* identifier, const cha
 }
 
 TVXMethodDesc::~TVXMethodDesc() {
-    for (size_t i = Items.size(); i > 0; --i) delete Items[i - 1];
+    for (size_t i = Items.size(); i > 0; --i)
+        delete Items[i - 1];
 }
 
 void TVXMethodDesc::AddItem(TVXMVariant* variant, const char* kindName, const char* legalText) {

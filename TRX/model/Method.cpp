@@ -86,7 +86,8 @@ void TVXMethod::SetDescriptor(TVXMethodDesc* desc) {
     TVXMVariant* variant = Variant;
     if (variant && !IsVariantAllowed(variant)) variant = MapVariant(variant);
     if (!variant) variant = FirstAllowedVariant();
-    if (!variant) throw EVXException("nelze provést nastavení descriptoru, protože nexistuje žádná varianta"_vx);
+    if (!variant)
+        throw EVXException("nelze provést nastavení descriptoru, protože nexistuje žádná varianta"_vx);
     SetVariant(variant);
 }
 
@@ -139,8 +140,10 @@ void TVXMethod::Write(TStream* stream) const {
     vxstored::WriteText(stream, Variant ? Variant->Name : nullptr);
     // The reader expects the input record exactly when the variant has an input class.
     if (Variant && Variant->InputClass) {
-        if (Input.IsEmpty()) TVXDataClassObject(Variant->InputClass).Write(stream);
-        else Input.Write(stream);
+        if (Input.IsEmpty())
+            TVXDataClassObject(Variant->InputClass).Write(stream);
+        else
+            Input.Write(stream);
     }
 }
 

@@ -78,9 +78,12 @@ void InitObject(TVXDataObject* r) {
 
 TVXDataClass* MakeObjTmp() {
     static DataItem rows[] = {
-        Row("Object", dtBasic, DataItemSub(), 0),  Row("Method", dtBasic, DataItemSub(), 0),
-        Row("Tisk popis", dtBool, DataItemSub(), 0), Row("idx", dtByte, DataItemSub(), 0),
-        Row("index", dtByte, DataItemSub(), 0),    Row("StavSB", dtString, DataItemSub(), 0),
+        Row("Object", dtBasic, DataItemSub(), 0),
+        Row("Method", dtBasic, DataItemSub(), 0),
+        Row("Tisk popis", dtBool, DataItemSub(), 0),
+        Row("idx", dtByte, DataItemSub(), 0),
+        Row("index", dtByte, DataItemSub(), 0),
+        Row("StavSB", dtString, DataItemSub(), 0),
         kEnd,
     };
     return new TVXDataClass("DC_OBJ_TMP", 0, rows, 0, &InitObjTmp);

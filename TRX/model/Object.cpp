@@ -81,11 +81,13 @@ void TVXObject::Read(TStream* stream) {
             if (!AsMethod(methods->GetItem(static_cast<uint16_t>(i))))
                 vxstored::ThrowCorrupt("mezi metodami objektu ocenění je objekt jiné třídy.");
     }
-    for (uint32_t i = 0; i < MethodCount(); ++i) GetMethod(i)->Object = this;
+    for (uint32_t i = 0; i < MethodCount(); ++i)
+        GetMethod(i)->Object = this;
     if (TVXMethod* first = GetMethod(0)) {
         if (first->MethodDesc && first->Variant) {
             for (TVXMVariant* v : first->MethodDesc->Variants) {
-                if (v && std::strcmp(v->Name ? v->Name : "", first->Variant->Name ? first->Variant->Name : "") == 0) {
+                if (v && std::strcmp(v->Name ? v->Name : "",
+                                     first->Variant->Name ? first->Variant->Name : "") == 0) {
                     Data.SetWord("Variant index", v->VariantNumber);
                     break;
                 }
@@ -118,7 +120,8 @@ void TVXObject::BasicAssign(const TVXBasic* other) {
 
 void TVXObject::Relink(TVXReview* review) {
     Review = review;
-    for (uint32_t i = 0; i < MethodCount(); ++i) GetMethod(i)->Review = review;
+    for (uint32_t i = 0; i < MethodCount(); ++i)
+        GetMethod(i)->Review = review;
     TVXMSection* section = nullptr;
     if (review && review->Methodology)
         section = review->Methodology->FindSectionByIdentifier(Data.GetString("Section id").c_str());
@@ -158,7 +161,8 @@ void TVXObject::SetSection(TVXMSection* section) {
     // The old methods go only once the new ones are complete: a failure leaves the object as it was.
     if (TVXList* methods = Methods()) {
         methods->Clear(true);
-        for (auto& m : fresh) methods->Insert(m.release());
+        for (auto& m : fresh)
+            methods->Insert(m.release());
     }
     Section = section;
     Data.SetString("Section id", TVXString(section->Identifier));

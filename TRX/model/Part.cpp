@@ -26,7 +26,8 @@ TVXPart::TVXPart(const TVXPart& other) : TVXBasic(other), Review(other.Review), 
     if (Review) Data.SetDword("Id", Review->NextPartId++);
 }
 
-TVXPart::TVXPart(const TVXPart& other, TVXReview* review) : TVXBasic(other), Review(review), Data(other.Data) {}
+TVXPart::TVXPart(const TVXPart& other, TVXReview* review)
+    : TVXBasic(other), Review(review), Data(other.Data) {}
 
 bool TVXPart::IsConsistent(TVXConsistList&) {
     return false;

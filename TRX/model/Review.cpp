@@ -73,7 +73,8 @@ int32_t HostDataClassVersion(void*, const char* name) {
 std::unique_ptr<TMemoryStream> ConvertOldFile(TStream* source) {
     const TVXString path = Tam3KReaderDir() + kTam3KReaderLibrary;
     void* library = ::dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto readOld = library ? reinterpret_cast<T3KReadOldFunc>(::dlsym(library, kTam3KReadOldExport)) : nullptr;
+    auto readOld =
+        library ? reinterpret_cast<T3KReadOldFunc>(::dlsym(library, kTam3KReadOldExport)) : nullptr;
     if (!readOld) {
         if (library) ::dlclose(library);
         throw EVXException("chyba Tam3KReader.dll"_vx);
@@ -156,7 +157,8 @@ TVXReview::TVXReview(const TVXReview& other)
             auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
             if (!o) continue;
             o->Review = this;
-            for (uint32_t m = 0; m < o->MethodCount(); ++m) o->GetMethod(m)->Review = this;
+            for (uint32_t m = 0; m < o->MethodCount(); ++m)
+                o->GetMethod(m)->Review = this;
         }
     }
 }
@@ -174,7 +176,8 @@ void TVXReview::CopyInterfaceItems() {
 }
 
 void TVXReview::ClearInterfaceItems() {
-    for (TVXReviewInterfaceItem* item : InterfaceItems) delete item;
+    for (TVXReviewInterfaceItem* item : InterfaceItems)
+        delete item;
     InterfaceItems.clear();
 }
 
@@ -202,9 +205,10 @@ void TVXReview::Read(TStream* stream) {
     uint8_t version = vxstored::ReadU8(stream);
     if (version == kOldProgramMark) {
         converted = ConvertOldFile(stream);
-        AppMessageBox("Otevíráte původní soubor z programu TAM3000.\nPro jeho zachování je nutné jej opětovně "
-                      "uložit pod novým jménem nebo do jiného adresáře."_vx,
-                      "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+        AppMessageBox(
+            "Otevíráte původní soubor z programu TAM3000.\nPro jeho zachování je nutné jej opětovně "
+            "uložit pod novým jménem nebo do jiného adresáře."_vx,
+            "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
         ReadOnly = true;
         stream = converted.get();
         version = vxstored::ReadU8(stream);
@@ -225,7 +229,6 @@ void TVXReview::Read(TStream* stream) {
         failure = "nedostatek paměti"_vx;
     }
     if (!failure.IsEmpty()) {
-        ReadOnly = true;
         DropForeign<TVXPart>(&Parts);
         DropForeign<TVXObject>(GetObjects("Objects"));
         DropForeign<TVXObject>(GetObjects("ObjectsF"));
@@ -237,9 +240,17 @@ void TVXReview::Read(TStream* stream) {
             StaticData.SetDataClass(Methodology->DefaultStaticData);
             if (Methodology->DefaultStaticData) StaticData.Assign(Methodology->DefaultStaticData);
         }
+    }
+    // An object that cannot be rebuilt for its section keeps its methods as read.
+    try {
+        RelinkAll();
+    } catch (const EVXException& e) {
+        if (failure.IsEmpty()) failure = e.Message();
+    }
+    if (!failure.IsEmpty()) {
+        ReadOnly = true;
         AppMessageBox("Soubor nelze načíst - "_vx + failure, "Upozornění"_vx, MB_OK | MB_ICONWARNING);
     }
-    RelinkAll();
 }
 
 void TVXReview::ReadBody(TStream* stream) {
@@ -255,11 +266,21 @@ void TVXReview::ReadBody(TStream* stream) {
 void TVXReview::RelinkAll() {
     for (uint32_t i = 0; i < Parts.Count(); ++i)
         if (auto* p = dynamic_cast<TVXPart*>(Parts.GetItem(static_cast<uint16_t>(i)))) p->Review = this;
+    // Every object is relinked even when one of them fails; the first failure is raised afterwards.
+    std::unique_ptr<EVXException> first;
     for (const char* bundle : {"Objects", "ObjectsF"}) {
         TVXList* objects = GetObjects(bundle);
-        for (uint32_t i = 0; objects && i < objects->Count(); ++i)
-            if (auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)))) o->Relink(this);
+        for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
+            auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+            if (!o) continue;
+            try {
+                o->Relink(this);
+            } catch (const EVXException& e) {
+                if (!first) first = std::make_unique<EVXException>(e);
+            }
+        }
     }
+    if (first) throw *first;
 }
 
 // ---- methodology ----
@@ -354,7 +375,8 @@ void TVXReview::DisableVariant(TVXMVariant* variant, TVXMMethod* method) {
 }
 
 void TVXReview::EnableVariant(TVXMVariant* variant, TVXMMethod* method) {
-    std::erase_if(DisabledVariants, [&](const TDisabledVariantItem& i) { return Matches(i, variant, method); });
+    std::erase_if(DisabledVariants,
+                  [&](const TDisabledVariantItem& i) { return Matches(i, variant, method); });
 }
 
 bool TVXReview::IsVariantDisabled(TVXMVariant* variant, TVXMMethod* method) const {
@@ -365,7 +387,8 @@ bool TVXReview::IsVariantDisabled(TVXMVariant* variant, TVXMMethod* method) cons
 
 void TVXReview::SetDisabledVariants(const TDisabledVariantItem* items) {
     DisabledVariants.clear();
-    for (const TDisabledVariantItem* i = items; i && i->Variant; ++i) DisabledVariants.push_back(*i);
+    for (const TDisabledVariantItem* i = items; i && i->Variant; ++i)
+        DisabledVariants.push_back(*i);
 }
 
 // ---- parts ----
@@ -399,9 +422,11 @@ bool TVXReview::IsConsistent(TVXConsistList& list) {
     }
     if (TVXList* objects = GetObjects("Objects")) {
         for (uint32_t i = 0; i < objects->Count(); ++i)
-            if (auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)))) o->IsConsistent(list);
+            if (auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i))))
+                o->IsConsistent(list);
     }
-    for (uint32_t i = 0; i < Parts.Count(); ++i) Parts.GetItem(static_cast<uint16_t>(i))->IsConsistent(list);
+    for (uint32_t i = 0; i < Parts.Count(); ++i)
+        Parts.GetItem(static_cast<uint16_t>(i))->IsConsistent(list);
     return false;
 }
 
@@ -453,8 +478,8 @@ ILexikon* TVXReview::GetLexicon() {
     void* object = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_ALL, IID_ILexikon, &object);
     if (hr == E_INVALIDARG)
-        hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_ILexikon,
-                              &object);
+        hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                              IID_ILexikon, &object);
     if (FAILED(hr) || !object) {
         AppMessageBox(Utf8ToVX(LEXIKON_MISSING_TEXT_UTF8), "Chyba"_vx, MB_OK | MB_ICONWARNING);
         // Told already: the exception carries no second text.

@@ -25,8 +25,46 @@ TVXWindowHooks& WindowHooks() {
 
 MessageWindow::MessageWindow(const TVXString& text) : form_(WindowHooks().OpenMessageWindow(text)) {}
 
+MessageWindow::MessageWindow(const TVXString& text, int16_t cursor)
+    : CursorSet(true), SavedCursor(WindowHooks().ScreenCursor()), form_(nullptr) {
+    WindowHooks().SetScreenCursor(cursor);
+    form_ = WindowHooks().OpenMessageWindow(text);
+}
+
+MessageWindow::MessageWindow(const TVXString& text, const TVXString& text2) : MessageWindow(text) {
+    ExtendedMessage(text2);
+}
+
 MessageWindow::~MessageWindow() {
-    if (form_) WindowHooks().CloseMessageWindow(form_);
+    Hide();
+    // A window that could not be opened still gives the cursor back.
+    if (CursorSet) WindowHooks().SetScreenCursor(SavedCursor);
+    CursorSet = false;
+}
+
+void MessageWindow::ExtendedMessage(const TVXString& text) {
+    if (form_) WindowHooks().SetMessageWindowText2(form_, text);
+}
+
+void MessageWindow::ProgressBarShow() {
+    if (form_) WindowHooks().ShowMessageWindowProgress(form_, true);
+}
+
+void MessageWindow::ProgressBarHide() {
+    if (form_) WindowHooks().ShowMessageWindowProgress(form_, false);
+}
+
+void MessageWindow::ProgressBarPosition(int32_t position) {
+    if (form_) WindowHooks().SetMessageWindowProgress(form_, position);
+}
+
+void MessageWindow::Hide() {
+    if (!form_) return;
+    if (CursorSet) WindowHooks().SetScreenCursor(SavedCursor);
+    CursorSet = false;
+    TVXForm* form = form_;
+    form_ = nullptr;
+    WindowHooks().CloseMessageWindow(form);
 }
 
 void VXFormActivated(TVXForm* form, QWidget* widget) {

@@ -49,12 +49,18 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
+// Widget tests link a strong definition that creates the QApplication.
+namespace testutils {
+__attribute__((weak)) void PrepareTestProgram(int& argc, char** argv);
+}
+
 int main(int argc, char** argv) {
     if (const char* root = std::getenv("TRX_ROOT"); root && *root) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
     }
     VXLibraryInit();
+    if (testutils::PrepareTestProgram) testutils::PrepareTestProgram(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

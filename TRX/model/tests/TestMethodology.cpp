@@ -93,8 +93,9 @@ TVXReviewInterfaceItem* Page(uint32_t id, const char* caption) {
 double TestCompute(TVXMethod* method, CalcInfo*, TVXDataClassObject* result) {
     TVXDataClassObject& in = method->Input;
     const double price = in.TestData("Plocha") == dtDouble ? in.GetDouble("Plocha") * in.GetDouble("Cena m2")
-                         : in.TestData("Vymera") == dtDouble ? in.GetDouble("Vymera") * in.GetDouble("Cena m2")
-                                                             : in.GetDouble("Cena");
+                         : in.TestData("Vymera") == dtDouble
+                             ? in.GetDouble("Vymera") * in.GetDouble("Cena m2")
+                             : in.GetDouble("Cena");
     if (result) result->SetDouble("Cena", price);
     return price;
 }

@@ -16,8 +16,8 @@ struct TestCatalogue {
     TVXDataClass* trzniIn;   // "Cena"
     TVXDataClass* result;    // "Cena"
 
-    TVXMMethod* decree; // kind 0
-    TVXMMethod* market; // kind 1
+    TVXMMethod* decree;   // kind 0
+    TVXMMethod* market;   // kind 1
     TVXMVariant* budova;  // "TstBudova", kind 0
     TVXMVariant* budovaB; // "TstBudovaB", kind 0, variant number 1
     TVXMVariant* hala;    // "TstHala", kind 1, variant number 3
