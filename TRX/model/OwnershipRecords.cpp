@@ -1,12 +1,17 @@
 #include "OwnershipRecords.h"
 
 #include "../editions/BankPropertyTypes.h"
+#include "Catalogue.h"
+#include "Method.h"
+#include "Object.h"
+#include "Review.h"
 #include "SharedRecords.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -507,4 +512,16 @@ uint16_t CountFarmLandParcels(std::span<const TFarmLandObject> objects) {
             count = static_cast<uint16_t>(count + parcels->Count());
     }
     return count;
+}
+
+uint16_t CountFarmLandParcels(TVXReview* review) {
+    TVXList* objects = review ? review->GetObjects("Objects") : nullptr;
+    std::vector<TFarmLandObject> seen;
+    for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
+        auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        if (!o) continue;
+        TVXMethod* first = o->GetMethod(0);
+        seen.push_back({o->Section ? o->Section->GridKey : nullptr, first ? &first->Input : nullptr});
+    }
+    return CountFarmLandParcels(seen);
 }

@@ -11,6 +11,7 @@
 
 class TVXDataClass;
 class TVXDataObject;
+class TVXReview;
 
 // Registers DC_LV_VLASTNIK, DC_LV_CAST_STAVBY, DC_KN_REF, DC_LV_STAVBA, DC_LV_POZEMEK, DC_LV_JEDNOTKA,
 // DC_LV and DC_LV_VAZBA in this order, after the shared record classes (registered first when they
@@ -53,3 +54,6 @@ struct TFarmLandObject {
 };
 // The parcel rows ("Pozemky") of the farm-land objects, modulo 65536.
 uint16_t CountFarmLandParcels(std::span<const TFarmLandObject> objects);
+// The same over the valued objects of the appraisal's "Objects" ("ObjectsF" is not counted); a null
+// appraisal gives 0.
+uint16_t CountFarmLandParcels(TVXReview* review);
