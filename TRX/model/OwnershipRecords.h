@@ -41,6 +41,8 @@ int32_t FindParcelOfBuilding(TVXDataObject* reviewData, uint32_t building);
 // 1 family house (also the fallback), 2 other building, 4 flat, 5 non-residential unit,
 // 6 commercial, 7 land, 8 agricultural land; 0 for a methodology without property types.
 uint8_t GetPropertyCategory(uint16_t methodologyId, uint16_t code);
+// The same under the appraisal's methodology; 0 for a null appraisal or one without methodology.
+uint8_t GetPropertyCategory(TVXReview* review, uint16_t code);
 
 // Whether a section's grid key is one of the farm-land sections.
 bool IsFarmLandGridKey(const char* gridKey);
