@@ -11,6 +11,7 @@
 #include "TestMethodology.h"
 #include "TestUtils.h"
 #include "VXConsistList.h"
+#include "VXDataClass.h"
 #include "VXException.h"
 #include "VXList.h"
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,6 +83,16 @@ TEST_F(ObjectsTest, ClassesAreRegisteredWithTheirParents) {
         std::unique_ptr<TVXBasic> made(cls.CreateInstance());
         ASSERT_NE(made, nullptr) << r.name;
         EXPECT_STREQ(made->GetName(), r.name);
+    }
+    // The record classes are found by name, as records in files name them.
+    const std::pair<const char*, TVXDataClass*> records[] = {{"DC_OBJ_TMP", DC_OBJ_TMP()},
+                                                             {"DC_VA_T3K", DC_VA_T3K()},
+                                                             {"DC_PART", DC_PART()},
+                                                             {"DC_OBJECT", DC_OBJECT()}};
+    for (const auto& [name, dc] : records) {
+        ASSERT_NE(dc, nullptr) << name;
+        EXPECT_EQ(TVXDataClass::FindDataClass(name), dc) << name;
+        EXPECT_EQ(dc->GetVersion(), 0) << name;
     }
     // A second registration call changes nothing.
     TVXDataClass* object = DC_OBJECT();
