@@ -209,7 +209,14 @@ TEST_F(ReviewTest, TruncatedFileOpensReadOnlyAtEveryLength) {
         TMemoryStream in = StreamOf(file.substr(0, length));
         TVXReview review;
         if (length < header) {
-            EXPECT_THROW(review.Read(&in), EVXException);
+            // Cut inside the version or the identifier: a clear error, nothing opened.
+            try {
+                review.Read(&in);
+                ADD_FAILURE();
+            } catch (const EVXException& e) {
+                EXPECT_FALSE(e.Message().IsEmpty());
+            }
+            EXPECT_TRUE(boxes.Shown().empty());
             continue;
         }
         ASSERT_NO_THROW(review.Read(&in));
