@@ -4,6 +4,7 @@
 #include "OwnershipRecords.h"
 #include "ParcelListView.h"
 #include "Review.h"
+#include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
@@ -135,6 +136,7 @@ TEST_F(LVCaption, ParcelListOfABuilding) {
 TEST_F(LVCaption, AppraisalFormsReadTheRecordUnderItsMethodology) {
     VXLibraryInit();
     RegisterAppraisalModel();
+    ASSERT_EQ(testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer"), 0);
     auto* bank = new TVXMReview(256, "REV_TST_BANKA", "Banka", "", nullptr, nullptr);
     bank->ReviewDataClass = ReviewClass();
     bank->DefaultReviewData = new TVXDataClassObject(ReviewClass());

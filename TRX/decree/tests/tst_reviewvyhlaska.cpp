@@ -4,6 +4,7 @@
 #include "ModelRegistration.h"
 #include "Review.h"
 #include "ReviewVyhlaska.h"
+#include "ServerLibrary.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         VXLibraryInit();
         RegisterAppraisalModel();
+        ASSERT_EQ(testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer"), 0);
     }
     void TearDown() override { TVXRegReviewHierarchy::Clear(); }
 };
