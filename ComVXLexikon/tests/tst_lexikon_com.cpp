@@ -815,9 +815,9 @@ TEST(LexikonRegistered, GeneratedDataByProgID) {
 // the one created by ProgID.
 TEST(LexikonRegistered, TheInstallStepRegistersTheInstalledServer) {
     const std::string prefix = testutils::MakeTempDir("prefix");
-    const std::string out = testutils::RunCommand("env -u DESTDIR '" + std::string(TRX_CMAKE) + "' --install '" +
-                                                  TRX_BUILD_DIR + "' --component lexikon --prefix '" + prefix +
-                                                  "' 2>&1; echo rc=$?");
+    const std::string out =
+        testutils::RunCommand("env -u DESTDIR '" + std::string(TRX_CMAKE) + "' --install '" + TRX_BUILD_DIR +
+                              "' --component lexikon --prefix '" + prefix + "' 2>&1; echo rc=$?");
     ASSERT_NE(out.find("rc=0\n"), std::string::npos) << out;
     const std::string dir = prefix + "/" + TRX_INSTALL_LIBDIR;
     const std::string server = fs::canonical(dir + "/ComVXLexikon.so").string();
