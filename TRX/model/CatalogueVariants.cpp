@@ -4,20 +4,19 @@
 #include "CatalogueRegistry.h"
 #include "RecordTables.h"
 
-#include <string>
-
-namespace {
-// The template name of a declared variant: it has no calculation sheet yet.
-const char kNoTemplate[] = "";
-} // namespace
+TVXMVariant* CatalogueVariant(const TVariantFacts& f) {
+    const TVXString cp = Utf8ToVX(f.name);
+    if (TVXMVariant* found = TVXRegReviewHierarchy::FindVariant(cp.c_str())) return found;
+    // Without a template name the variant has no calculation sheet yet: an empty one.
+    return new TVXMVariant(VXKeptText(f.name), f.kind, f.icon, VXKeptText(f.title), VXKeptText(f.longTitle),
+                           f.templateName ? VXKeptText(f.templateName) : "", f.variantNumber, f.inputClass,
+                           f.resultClass, &VXCheckNothing, &VXCreateNoFrame, &VXComputeNotGiven, 1, nullptr);
+}
 
 TVXMVariant* CatalogueVariant(const char* name, uint16_t kind, uint8_t variantNumber) {
-    const TVXString cp = Utf8ToVX(name);
-    if (TVXMVariant* found = TVXRegReviewHierarchy::FindVariant(cp.c_str())) return found;
-    return new TVXMVariant(VXKeptText(name), kind, 0, nullptr, nullptr, kNoTemplate, variantNumber, nullptr,
-                           nullptr, &VXCheckNothing, &VXCreateNoFrame, &VXComputeNotGiven, 1, nullptr);
+    return CatalogueVariant(TVariantFacts{name, kind, variantNumber});
 }
 
 bool IsDeclaredVariant(const TVXMVariant* variant) {
-    return variant && variant->TemplateName == kNoTemplate;
+    return variant && variant->Owned == 1 && variant->Compute == &VXComputeNotGiven;
 }

@@ -5,6 +5,7 @@
 #include "Method.h"
 #include "Object.h"
 #include "Review.h"
+#include "VXBasic.h"
 #include "VXConsistList.h"
 #include "VXList.h"
 #include "VyhlaskaCode.h"
@@ -87,6 +88,16 @@ double SumObjectPrices(TVXReview* review, TVXDataClassObject**) {
         if (!findings.IsError()) sum += object->GetPrice();
     }
     return sum;
+}
+
+double BankValuationResult(TVXReview* review, TVXDataClassObject** record) {
+    const TMethodologyHooks& hooks = MethodologyHooks();
+    return hooks.BuildBankValuationResult ? hooks.BuildBankValuationResult(review, record) : NaN_Double();
+}
+
+bool BankReviewHeaderCheck(TVXReview* review, TVXConsistList& list) {
+    const TMethodologyHooks& hooks = MethodologyHooks();
+    return hooks.CheckBankReviewHeader ? hooks.CheckBankReviewHeader(review, list) : false;
 }
 
 void ResectionPondObjects(TVXReview* review, TVXMReview* previous) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class TVXConsistList;
 class TVXDataClassObject;
 class TVXForm;
 class TVXMReview;
@@ -27,6 +28,9 @@ struct TMethodologyHooks {
     // of the text item (cp1250) it edits. Asked while the catalogue is built.
     TVXReviewInterfaceItem::PageCreator (*FindPageCreator)(const char* creator,
                                                            const char* textItem) = nullptr;
+    // The bank editions' total price with its result record, and their check of the appraisal.
+    TVXMReview::TotalPriceProc BuildBankValuationResult = nullptr;
+    TVXMReview::CheckProc CheckBankReviewHeader = nullptr;
 };
 TMethodologyHooks& MethodologyHooks();
 
@@ -42,6 +46,10 @@ void UpdateValuationTypeItem(TVXReview* review, TVXReviewInterfaceItem* item);
 // Sets "Is old RTXT mode" and "Is casti", then adds the prices of the objects of "Objects" whose
 // check reports no error. The record pointer is left alone.
 double SumObjectPrices(TVXReview* review, TVXDataClassObject** record);
+// The savings-bank and chamber total price and check, through the bank editions' hooks: without
+// them the price is not given and the check finds nothing.
+double BankValuationResult(TVXReview* review, TVXDataClassObject** record);
+bool BankReviewHeaderCheck(TVXReview* review, TVXConsistList& list);
 // Moves pond objects into the ponds section when an appraisal comes from a decree with code 13
 // or later to one up to 12, and back into the objects section the other way.
 void ResectionPondObjects(TVXReview* review, TVXMReview* previous);
