@@ -39,3 +39,12 @@ function(trx_add_test name)
     ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
 endfunction()
+
+# trx_add_graphics(<target>): the program's icons ("Graphics" of data/) beside the target's binary,
+# where the methodology catalogue loads them from the program folder.
+function(trx_add_graphics target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data/Graphics
+            $<TARGET_FILE_DIR:${target}>/Graphics
+    VERBATIM)
+endfunction()

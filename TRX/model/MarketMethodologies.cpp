@@ -148,7 +148,8 @@ void AddBankPages(TVXMReview* m, bool chamber) {
 
 // The savings bank and the chamber share their sections' shape: cost, other structures,
 // accessories, land, comparison and income.
-TVXMReview* BuildBank(bool chamber) {
+// The slot remembers the methodology at once: a page whose icon fails leaves it as far as it was built.
+void BuildBank(bool chamber, TVXMReview*& slot) {
     const char* key = chamber ? "ZMOR" : "Marvelna";
     auto name = [&](const char* before, const char* after) {
         static std::vector<std::string> kept;
@@ -161,6 +162,7 @@ TVXMReview* BuildBank(bool chamber) {
                           "ZMOR Odhad", StaticDataClass("DC_STATIC_DATA_MARVELNA"), &BankValuationResult)
             : Methodology(256, "REV_MARVELNA", "MarVela", "Ocenění dle metodiky MarVely.", "BUZ Odhad",
                           StaticDataClass("DC_STATIC_DATA_MARVELNA"), &BankValuationResult);
+    slot = m;
     m->Check = &BankReviewHeaderCheck;
 
     const char* ref = " vyhl. MF 456/2008 Sb.";
@@ -238,13 +240,13 @@ TVXMReview* BuildBank(bool chamber) {
     m->Sections.push_back(s);
 
     AddBankPages(m, chamber);
-    return m;
 }
 
-TVXMReview* BuildObecna() {
+void BuildObecna(TVXMReview*& slot) {
     TVXMReview* m = Methodology(1280, "REV_OBECNA_METODIKA", "Obecná metodika",
                                 "Ocenění obvyklou cenou dle Obecné metodiky.", "Obcená metodika",
                                 StaticDataClass("DC_STATIC_DATA_OBECNA"), &SumObjectPrices);
+    slot = m;
     constexpr uint8_t none = TVXMethodDesc::kNoDecree;
 
     TVXMSection* s =
@@ -304,7 +306,6 @@ TVXMReview* BuildObecna() {
         {7, "Podklady a přílohy", "Podklady", "Podklady.ico", "CreateAttachmentsFrame"},
     };
     AddPages(m, pages, std::size(pages));
-    return m;
 }
 
 enum TSlot { sMarvelna, sZmor, sObecna, sCount };
@@ -318,19 +319,19 @@ TVXMReview*& Slot(TSlot s) {
 
 TVXMReview* GetMethodologyMarvelna() {
     TVXMReview*& slot = Slot(sMarvelna);
-    if (!slot) slot = BuildBank(false);
+    if (!slot) BuildBank(false, slot);
     return slot;
 }
 
 TVXMReview* GetMethodologyZmor() {
     TVXMReview*& slot = Slot(sZmor);
-    if (!slot) slot = BuildBank(true);
+    if (!slot) BuildBank(true, slot);
     return slot;
 }
 
 TVXMReview* GetMethodologyObecna() {
     TVXMReview*& slot = Slot(sObecna);
-    if (!slot) slot = BuildObecna();
+    if (!slot) BuildObecna(slot);
     return slot;
 }
 

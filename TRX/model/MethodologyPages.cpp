@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "MethodologyCallbacks.h"
+#include "VXException.h"
 #include "VXFiles.h"
 #include "VXString.h"
 
@@ -17,7 +18,12 @@ void AddPages(TVXMReview* m, const TPageRow* rows, size_t count) {
             item->Creator = hooks.FindPageCreator(row.creator, row.textItem ? text.c_str() : nullptr);
         item->Caption = Utf8ToVX(row.caption);
         if (row.dataPath) item->DataPath = Utf8ToVX(row.dataPath);
-        item->Icon->LoadFromFile(GetExeDir() + "Graphics\\" + Utf8ToVX(row.iconFile));
+        const TVXString icon = GetExeDir() + "Graphics\\" + Utf8ToVX(row.iconFile);
+        if (!item->Icon->LoadFromFile(icon)) {
+            delete item;
+            // The pages before it stay: the methodology is kept as far as it was built.
+            throw EVXException("Nelze načíst ikonu "_vx + icon);
+        }
         item->Id = row.id;
         item->FrameParam1 = row.firstParam;
         item->FrameParam2 = row.secondParam;

@@ -20,7 +20,8 @@ struct TPageRow {
 };
 
 // Appends the pages in the table's order, each with its creator (from the windowed tier's hook,
-// when installed), caption, data path, icon, id and frame parameters.
+// when installed), caption, data path, icon, id and frame parameters. An icon that cannot be read
+// raises EVXException; the pages before it stay appended.
 void AddPages(TVXMReview* methodology, const TPageRow* rows, size_t count);
 // The fourteen pages of every decree methodology.
 void AddDecreePages(TVXMReview* methodology);

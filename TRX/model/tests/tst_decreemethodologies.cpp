@@ -8,6 +8,7 @@
 #include "DecreeMethodologies.h"
 #include "Method.h"
 #include "MethodologyCallbacks.h"
+#include "MethodologyPages.h"
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Review.h"
@@ -15,6 +16,8 @@
 #include "TestUtils.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
+#include "VXException.h"
+#include "VXFiles.h"
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXStream.h"
@@ -317,8 +320,29 @@ TEST_F(DecreeMethodologies, PagesAreTheSameFourteenInEveryMethodology) {
             EXPECT_EQ(VXToUtf8(item->DataPath), pages[i].first == 7 ? "Podklady" : "");
             EXPECT_EQ(item->FrameParam1, -1);
             EXPECT_TRUE(item->OwnsIcon());
+            EXPECT_FALSE(item->Icon->IsEmpty()) << VXToUtf8(item->Icon->FileName);
         }
     }
+    EXPECT_EQ(VXToUtf8(GetMethodologyVyhlaska003()->InterfaceItems[10]->Icon->FileName),
+              VXToUtf8(GetExeDir()) + "Graphics\\Stavba.ico");
+}
+
+TEST_F(DecreeMethodologies, UnreadableIconStopsTheBuildWithThePagesBeforeIt) {
+    TVXMReview m(999, "REV_TST_ICON", "Ikony", "", nullptr, nullptr);
+    const TPageRow rows[] = {
+        {1, "Titulní strana", nullptr, "TitulniStrana.ico", "CreateTitlePageFrame"},
+        {2, "Chybí", nullptr, "Chybi.ico", "CreateTitlePageFrame"},
+        {3, "Za ní", nullptr, "Nalez.ico", "CreateTitlePageFrame"},
+    };
+    try {
+        AddPages(&m, rows, 3);
+        FAIL() << "no exception";
+    } catch (const EVXException& e) {
+        EXPECT_NE(VXToUtf8(e.Message()).find("Chybi.ico"), std::string::npos);
+    }
+    ASSERT_EQ(m.InterfaceItems.size(), 1u);
+    EXPECT_EQ(m.InterfaceItems[0]->Id, 1u);
+    TVXRegReviewHierarchy::Instance().Reviews.clear(); // m is a local object
 }
 
 std::vector<std::string> g_asked;
