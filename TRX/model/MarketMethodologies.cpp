@@ -151,11 +151,7 @@ void AddBankPages(TVXMReview* m, bool chamber) {
 // The slot remembers the methodology at once: a page whose icon fails leaves it as far as it was built.
 void BuildBank(bool chamber, TVXMReview*& slot) {
     const char* key = chamber ? "ZMOR" : "Marvelna";
-    auto name = [&](const char* before, const char* after) {
-        static std::vector<std::string> kept;
-        kept.push_back(std::string(before) + key + after);
-        return kept.back().c_str();
-    };
+    auto name = [&](const char* before, const char* after) { return std::string(before) + key + after; };
     TVXMReview* m =
         chamber
             ? Methodology(2816, "REV_ZMOR", "Žitná matice odhadců a rozhodců", "Ocenění dle metodiky ŽMOR.",
@@ -171,11 +167,11 @@ void BuildBank(bool chamber, TVXMReview*& slot) {
     const std::string well = std::string("Ocenění studny podle § 10") + ref;
     const std::string outdoor = std::string("Ocenění venkovní úpravy podle § 10") + ref;
 
-    TVXMSection* s = Section(name("Objekty", ""), "SG_OBJEKTY", "Ocenění nákladovou metodou");
+    TVXMSection* s = Section(name("Objekty", "").c_str(), "SG_OBJEKTY", "Ocenění nákladovou metodou");
     if (chamber) {
-        Descriptor(s, name("", "Ob"), "Věcná hodnota", kBankDecree, 1, &GetVyhlaska003Method, {kThu});
+        Descriptor(s, name("", "Ob").c_str(), "Věcná hodnota", kBankDecree, 1, &GetVyhlaska003Method, {kThu});
     } else {
-        Descriptor(s, name("", "Ob"), "Věcná hodnota", kBankDecree, 1, &GetVyhlaska003Method,
+        Descriptor(s, name("", "Ob").c_str(), "Věcná hodnota", kBankDecree, 1, &GetVyhlaska003Method,
                    {kThu,
                     {"Budova BUZK", 0, 1, "Budova", "Ocenění budovy dle § 3 vyhl. MF 456/2008 Sb."},
                     {"Hala BUZK", 1, 1, "Hala", "Ocenění haly dle § 3 vyhl. 456/2008 Sb."},
@@ -197,45 +193,47 @@ void BuildBank(bool chamber, TVXMReview*& slot) {
         {"Studna", 13, 0, "Studna", well.c_str()},
         {"Uprava", 15, 0, "Venkovní úprava", outdoor.c_str()},
         kThu};
-    s = Section(name("ObjektyOstatni", ""), "SG_OSTATNI", "Ocenění ostatních staveb nákladovou metodou");
+    s = Section(name("ObjektyOstatni", "").c_str(), "SG_OSTATNI",
+                "Ocenění ostatních staveb nákladovou metodou");
     if (chamber)
-        Descriptor(s, name("", "OstatniOb"), "Věcná hodnota ostatních staveb", kBankDecree, 1,
+        Descriptor(s, name("", "OstatniOb").c_str(), "Věcná hodnota ostatních staveb", kBankDecree, 1,
                    &GetVyhlaska003Method, {kThu});
     else
-        Descriptor(s, name("", "OstatniOb"), "Věcná hodnota ostatních staveb", kBankDecree, 1,
+        Descriptor(s, name("", "OstatniOb").c_str(), "Věcná hodnota ostatních staveb", kBankDecree, 1,
                    &GetVyhlaska003Method, bankOther);
     m->Sections.push_back(s);
 
-    s = Section(name("Prislusenstvi", ""), "SG_PRISLUSENSTVI", "Ocenění příslušenství nákladovou metodou");
+    s = Section(name("Prislusenstvi", "").c_str(), "SG_PRISLUSENSTVI",
+                "Ocenění příslušenství nákladovou metodou");
     if (chamber)
-        Descriptor(s, name("", "Prislusenstvi"), "Věcná hodnota příslušenství", kBankDecree, 1,
+        Descriptor(s, name("", "Prislusenstvi").c_str(), "Věcná hodnota příslušenství", kBankDecree, 1,
                    &GetVyhlaska003Method,
                    {kThu, {"Uprava", 15, 0, "Paušální ocenění venkovních úprav", outdoor.c_str()}});
     else
-        Descriptor(s, name("", "Prislusenstvi"), "Věcná hodnota příslušenství", kBankDecree, 1,
+        Descriptor(s, name("", "Prislusenstvi").c_str(), "Věcná hodnota příslušenství", kBankDecree, 1,
                    &GetVyhlaska003Method, bankOther);
     m->Sections.push_back(s);
 
-    s = Section(name("", "Pozemky"), "SG_POZEMKY", "Ocenění pozemků");
-    Descriptor(s, name("", "Pz"), "Porovnávací cena", TVXMethodDesc::kNoDecree, 1, &GetMethodPozemkyPM,
-               {{"Pozemky PM", 202}});
+    s = Section(name("", "Pozemky").c_str(), "SG_POZEMKY", "Ocenění pozemků");
+    Descriptor(s, name("", "Pz").c_str(), "Porovnávací cena", TVXMethodDesc::kNoDecree, 1,
+               &GetMethodPozemkyPM, {{"Pozemky PM", 202}});
     m->Sections.push_back(s);
 
-    s = Section(name("", "Porovnání"), "SG_POROVNANI", "Ocenění porovnávací metodou");
-    Descriptor(s, name("", "Porov"), "Tržní porovnávací cena", TVXMethodDesc::kNoDecree, 0,
+    s = Section(name("", "Porovnání").c_str(), "SG_POROVNANI", "Ocenění porovnávací metodou");
+    Descriptor(s, name("", "Porov").c_str(), "Tržní porovnávací cena", TVXMethodDesc::kNoDecree, 0,
                &GetMethodPorovnavaciHodnota, {{"POROVNAVACI_HODNOTA_VAR", 212, 1}});
     m->Sections.push_back(s);
 
-    s = Section(name("", "Výnosy"), "SG_VYNOSY", "Ocenění výnosovou metodou");
+    s = Section(name("", "Výnosy").c_str(), "SG_VYNOSY", "Ocenění výnosovou metodou");
     if (chamber)
-        Descriptor(s, name("", "Vynos"), "Tržní výnosová cena", TVXMethodDesc::kNoDecree, 0,
+        Descriptor(s, name("", "Vynos").c_str(), "Tržní výnosová cena", TVXMethodDesc::kNoDecree, 0,
                    &GetMethodVynosovaHodnota,
                    {{"VYNOSOVA_HODNOTA_VAR1_ZMOR", 211, 35},
                     {"VYNOSOVA_HODNOTA_VAR2_ZMOR", 211, 36},
                     {"VYNOSOVA_HODNOTA_VAR3_ZMOR", 211, 37},
                     {"VYNOSOVA_HODNOTA_VAR4_ZMOR", 211, 37}});
     else
-        Descriptor(s, name("", "Vynos"), "Tržní výnosová cena", TVXMethodDesc::kNoDecree, 0,
+        Descriptor(s, name("", "Vynos").c_str(), "Tržní výnosová cena", TVXMethodDesc::kNoDecree, 0,
                    &GetMethodVynosovaHodnota, {});
     m->Sections.push_back(s);
 
