@@ -415,14 +415,18 @@ TEST_F(DecreeMethodologies, DecreeEntriesListTheDecreesKinds) {
     EXPECT_TRUE(IsDeclaredVariant(GetVyhlaskaMethod(13)->Variants[0]));
 }
 
+double UnitCompute(TVXMethod*, CalcInfo*, TVXDataClassObject*) {
+    return 1.0;
+}
+
 TEST_F(DecreeMethodologies, RegisteredVariantsAreUsedAsTheyAre) {
-    // A unit's own variant, constructed before the catalogue is built.
-    TVXMVariant own("Budova", 0, 3, "Budova", nullptr, "Budova", 0, nullptr, nullptr, &VXCheckNothing,
-                    &VXCreateNoFrame, &VXComputeNotGiven, 0, nullptr);
+    // A unit's own variant, constructed before the catalogue is built (the registry deletes it).
+    auto* own = new TVXMVariant("Budova", 0, 3, "Budova", nullptr, "Budova", 0, nullptr, nullptr,
+                                &VXCheckNothing, &VXCreateNoFrame, &UnitCompute, 1, nullptr);
     TVXMReview* m = GetMethodologyVyhlaska178();
-    EXPECT_EQ(m->Sections[0]->MethodDescs[0]->Variants[0], &own);
-    EXPECT_FALSE(IsDeclaredVariant(&own));
-    EXPECT_EQ(GetVyhlaska178Method()->Variants[0], &own);
+    EXPECT_EQ(m->Sections[0]->MethodDescs[0]->Variants[0], own);
+    EXPECT_FALSE(IsDeclaredVariant(own));
+    EXPECT_EQ(GetVyhlaska178Method()->Variants[0], own);
 }
 
 TEST_F(DecreeMethodologies, PagesFollowStatusAndAppearance) {
