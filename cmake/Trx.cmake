@@ -87,3 +87,12 @@ function(_trx_check_tier target)
     endforeach()
   endwhile()
 endfunction()
+
+# trx_add_graphics(<target>): the program's icons ("Graphics" of data/) beside the target's binary,
+# where the methodology catalogue loads them from the program folder.
+function(trx_add_graphics target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data/Graphics
+            $<TARGET_FILE_DIR:${target}>/Graphics
+    VERBATIM)
+endfunction()

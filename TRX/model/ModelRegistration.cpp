@@ -6,6 +6,7 @@
 #include "OwnershipRecords.h"
 #include "Part.h"
 #include "Review.h"
+#include "ReviewData.h"
 #include "SharedRecords.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"
@@ -218,6 +219,8 @@ void RegisterAppraisalModel() {
     if (!TVXObject::class_desc) VX_REGISTER_CLASS(TVXObject, TVXBasic);
     if (!TVXMethod::class_desc) VX_REGISTER_CLASS(TVXMethod, TVXBasic);
     c.object = MakeObject();
+    // The records every methodology uses, before the catalogue is built.
+    RegisterCatalogueDataClasses();
 }
 
 void FinalizeAppraisalModel() {
