@@ -24,8 +24,16 @@ public:
     void CreateWindowHandle();
     // Scrolls so that the child is in view with the margins.
     void ScrollInView(QWidget* child);
+    // The widget that holds the scroll box's controls.
+    QWidget* Content() const { return widget(); }
+    // The content takes the extent of its controls plus the margins (at least the visible area).
+    void FitContent();
+    QScrollArea* ScrollArea() const override { return const_cast<TVXScrollBox*>(this); }
+    QWidget* ClientWidget() const override { return viewport(); }
 
 protected:
     // The wheel scrolls by the vertical bar's step per notch and is never passed on.
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
