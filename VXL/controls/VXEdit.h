@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <functional>
 
-enum TFormBorderStyle : uint8_t { bsNone = 0, bsSingle = 1 };
-
 class TVXMainEdit : public QLineEdit, public TVXWinControl {
 public:
     explicit TVXMainEdit(QWidget* parent = nullptr, TVXComponent* owner = nullptr);

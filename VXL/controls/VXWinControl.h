@@ -175,6 +175,7 @@ TVXComponent* VXComponentOf(const QWidget* widget);
 int32_t VXTag(const QWidget* widget);
 uint32_t VXNavMarks(const QWidget* widget);
 
+enum TFormBorderStyle : uint8_t { bsNone = 0, bsSingle = 1 };
 enum eAlignment : uint8_t { almLeft, almCenter, almRight, almTop, almBottom, almNone };
 enum eSkipOrder : uint8_t { soAlwaysAuto, soFirstAuto, soAlwaysManual, soFirstManual, soSendMessage };
 enum eControlFunction : uint8_t { cfNormal, cfGridPattern, cfGridControl };
