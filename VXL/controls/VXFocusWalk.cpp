@@ -6,6 +6,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 
 #include <climits>
 #include <cstdlib>
@@ -106,6 +107,8 @@ QWidget* NavParent(const QWidget* w) {
     if (!w || w->isWindow() || IsForm(w)) return nullptr;
     QWidget* p = w->parentWidget();
     if (QScrollArea* area = ScrollAreaOfContent(p)) return area;
+    // The stack that holds the pages of a tab widget is a level of Qt's own.
+    if (qobject_cast<QStackedWidget*>(p) && p->parentWidget() && !p->isWindow()) return p->parentWidget();
     return p;
 }
 
@@ -113,8 +116,16 @@ QList<QWidget*> NavChildren(const QWidget* container) {
     QList<QWidget*> out;
     const QWidget* content = ContentOf(container);
     if (!content) return out;
-    for (QObject* o : content->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) out.append(w);
+    for (QObject* o : content->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow()) continue;
+        if (qobject_cast<QStackedWidget*>(w) && VXNavMarks(w) == 0) {
+            for (QObject* page : w->children())
+                if (auto* pw = qobject_cast<QWidget*>(page); pw && !pw->isWindow()) out.append(pw);
+            continue;
+        }
+        out.append(w);
+    }
     return out;
 }
 
@@ -132,8 +143,8 @@ bool CanTakeFocus(QWidget* w) {
     if (!w) return false;
     if ((VXNavMarks(w) & NAV_TAKESFOCUS) && Visible(w) && w->isEnabled()) {
         // A list view with no items is never reached.
-        if (VXTag(w) == TAG_VX_LISTVIEW && w->property("VXItemCount").toInt() == 0) return false;
-        return true;
+        const TVXComponent* c = VXComponentOf(w);
+        return !(c && c->Tag == TAG_VX_LISTVIEW && c->IsEmptyList());
     }
     for (QWidget* child : NavChildren(w))
         if (CanTakeFocus(child)) return true;

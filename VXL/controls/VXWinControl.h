@@ -158,6 +158,8 @@ public:
     virtual QScrollArea* ScrollArea() const { return nullptr; }
     // The background colour, as a colour reference.
     virtual uint32_t GetColor() const;
+    // A list view answers whether it has no items (the focus walk never reaches an empty one).
+    virtual bool IsEmptyList() const { return false; }
 
     int32_t Tag = 0;
     uint32_t NavMarks = 0;

@@ -6,6 +6,7 @@
 #include "VXScrollBox.h"
 
 #include <QScrollBar>
+#include <QTabWidget>
 
 using namespace kit;
 
@@ -208,4 +209,19 @@ TEST_F(ScrollWalkTest, PageHomeAndEnd) {
     Start(18, 0);
     Press(Qt::Key_PageDown);
     EXPECT_EQ(Focused()->objectName().left(3), "R19");
+}
+
+TEST_F(PickerTest, PagesOfATabWidgetAreSeenThroughItsStack) {
+    auto* tabs = new QTabWidget(&form);
+    tabs->setProperty("VXNavMarks", 1);
+    tabs->setGeometry(10, 10, 300, 150);
+    auto* page = new QWidget();
+    page->setProperty("VXNavMarks", 1);
+    tabs->addTab(page, "Strana");
+    TTestEdit* inside = Add("P", 10, 10, 100, 20, page);
+    TTestEdit* below = Add("B", 20, 200);
+    form.show();
+    EXPECT_EQ(NavParent(page), tabs);
+    EXPECT_EQ(FindNeighbourControl(below, fdUp), inside);
+    EXPECT_EQ(FindNeighbourControl(inside, fdDown), below);
 }
