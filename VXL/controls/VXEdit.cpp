@@ -5,6 +5,7 @@
 #include "VXForm.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProxyStyle>
@@ -46,6 +47,8 @@ TVXMainEdit::TVXMainEdit(QWidget* parent, TVXComponent* owner)
     Tag = TAG_VX_MAINEDIT;
     NavMarks = NAV_CONTROL;
     SetCaretVisible(false);
+    setDragEnabled(true);
+    setAcceptDrops(true);
     QObject::connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange) OnChange(this);
     });
@@ -401,4 +404,43 @@ void TVXMainEdit::mouseReleaseEvent(QMouseEvent* e) {
 void TVXMainEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     QLineEdit::mouseDoubleClickEvent(e);
     if (ControlFunction == cfGridPattern && ControlMaster) SendVXMessage(ControlMaster, WM_GRID_INC, 0, 0);
+}
+
+bool TVXMainEdit::DragOver(QObject* source) const {
+    return dynamic_cast<TVXMainEdit*>(source) != nullptr;
+}
+
+void TVXMainEdit::DragDrop(QObject* source) {
+    auto* from = dynamic_cast<TVXMainEdit*>(source);
+    if (!from || from == this) return;
+    const uint32_t start = from->LastSelStart, end = from->LastSelEnd;
+    setText(end > start ? from->text().mid(static_cast<int>(start), static_cast<int>(end - start))
+                        : QString());
+    SetFocus();
+    SetEdited();
+    SetData(nullptr, soNormalSet);
+}
+
+void TVXMainEdit::dragEnterEvent(QDragEnterEvent* e) {
+    if (DragOver(e->source()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TVXMainEdit::dragMoveEvent(QDragMoveEvent* e) {
+    if (DragOver(e->source()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TVXMainEdit::dropEvent(QDropEvent* e) {
+    if (e->source() == this || !DragOver(e->source())) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    DragDrop(e->source());
 }

@@ -41,6 +41,11 @@ public:
 
     void CopyFromPattern(TVXWinControl* pattern, int32_t n, bool flag) override;
 
+    // Dragging a selection from one library edit into another: only library edits are accepted;
+    // the source's last inspected selection becomes this edit's whole text, which is committed.
+    bool DragOver(QObject* source) const;
+    void DragDrop(QObject* source);
+
     bool OnVK_LEFT() override;
     bool OnVK_RIGHT() override;
     bool OnHome() override;
@@ -61,6 +66,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void InheritedKeyPress(QKeyEvent* e) override { QLineEdit::keyPressEvent(e); }
     void WMKeyDown(QKeyEvent* e) override;
     void WMChar(QKeyEvent* e) override;

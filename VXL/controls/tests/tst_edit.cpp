@@ -247,3 +247,19 @@ TEST_F(EditTest, SelectionHooks) {
     Press(Qt::Key_End);
     EXPECT_EQ(off, 1);
 }
+
+TEST_F(EditTest, DropTakesTheSourcesSelectionAndCommits) {
+    TTestEdit* a1 = E("A1");
+    a1->setSelection(3, 5); // "value" of "A1-value"
+    a1->InspectSelection();
+    QObject plain;
+    EXPECT_FALSE(E("B1")->DragOver(&plain));
+    EXPECT_TRUE(E("B1")->DragOver(a1));
+    E("B1")->DragDrop(&plain);
+    E("B1")->DragDrop(E("B1"));
+    EXPECT_EQ(Stored("B1"), "B1-value");
+    E("B1")->DragDrop(a1);
+    EXPECT_EQ(Focused(), E("B1"));
+    EXPECT_EQ(E("B1")->MStatus, stEdited);
+    EXPECT_EQ(Stored("B1"), "value");
+}
