@@ -223,3 +223,46 @@ TEST_F(UndoReplayTest, EntriesOfADestroyedControlAreDropped) {
     stack.Undo();
     EXPECT_TRUE(stack.UndoList().empty());
 }
+
+namespace {
+
+// A window that replays entries by recording them, removing those it is told to remove.
+class Replayer : public QWidget {
+public:
+    Replayer(TVXUndoStack& s, std::vector<std::string>& log, const char* name)
+        : stack(s), sent(log), tag(name) {}
+    bool event(QEvent* e) override {
+        auto* m = dynamic_cast<TVXMessageEvent*>(e);
+        if (!m || m->Msg != WM_MAKEUNDO) return QWidget::event(e);
+        auto* entry = reinterpret_cast<TVXUndoItem*>(m->WParam);
+        sent.push_back(tag + std::to_string(entry->Kind) + (m->LParam ? "r" : ""));
+        if (m->LParam) stack.RemoveItem(entry);
+        m->Handled = true;
+        return true;
+    }
+    TVXUndoStack& stack;
+    std::vector<std::string>& sent;
+    std::string tag;
+};
+
+} // namespace
+
+TEST_F(UndoStackTest, UndoOfAGroupReplaysItsStartFirstAndReversesIt) {
+    std::vector<std::string> sent;
+    Replayer ra(stack, sent, "a"), rb(stack, sent, "b"), rc(stack, sent, "c");
+    Add(&ra, uikGroupStart, 1);
+    Add(&rb, uikChange, 2);
+    Add(&rc, uikChange, 3);
+    Add(&ra, uikGroupEnd, 4);
+    int changes = 0;
+    stack.OnChange = [&](TVXUndoStack*) { ++changes; };
+    stack.Undo();
+    // The start goes first as a single entry and stays; then the changes, newest first, removed.
+    EXPECT_EQ(sent, (std::vector<std::string>{"a3", "c2r", "b2r"}));
+    EXPECT_TRUE(stack.UndoList().empty());
+    EXPECT_EQ(Kinds(stack.RedoList()), (std::vector<int>{uikGroupStart, uikGroupEnd}));
+    EXPECT_EQ(static_cast<CountedState*>(stack.RedoList()[0].State)->value, 4);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(stack.Undoing());
+    EXPECT_EQ(CountedState::alive, 2);
+}
