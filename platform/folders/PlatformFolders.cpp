@@ -151,6 +151,15 @@ std::string StateRoot() {
     return root;
 }
 
+std::string RunDir() {
+    const std::string root = StateRoot();
+    if (!root.empty()) return EnsurePrivateDir(root + "/run") ? root + "/run" : std::string();
+    std::string runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
+    StripTrailingSlashes(runtime);
+    if (!runtime.empty() && IsDir(runtime)) return runtime;
+    return TempDir();
+}
+
 const char* SpecialFolderName(SpecialFolder folder) {
     switch (folder) {
     case SpecialFolder::AppData:

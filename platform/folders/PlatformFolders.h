@@ -28,6 +28,10 @@ std::string ExePath();
 // $TRX_ROOT made absolute, or "" when it is not set.
 std::string StateRoot();
 
+// The folder of the program's local sockets: $TRX_ROOT/run (private, created when missing), else
+// $XDG_RUNTIME_DIR, else the per-user temporary folder; "" when none can be had.
+std::string RunDir();
+
 // The name of a special folder in the layouts above.
 const char* SpecialFolderName(SpecialFolder folder);
 

@@ -1,0 +1,31 @@
+#pragma once
+// TVXIniFile: reads a Windows INI file as the library's INI object does. Section and key names
+// are compared without regard to case; values are cp1250 bytes as stored; a missing or unreadable
+// file reads as empty. Lines may end in CR LF or LF.
+
+#include "VXString.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TVXIniFile {
+public:
+    explicit TVXIniFile(const TVXString& path);
+
+    bool ValueExists(const char* section, const char* key) const;
+    TVXString ReadString(const char* section, const char* key, const TVXString& def) const;
+    // Decimal or 0x hexadecimal; anything else gives the default.
+    int32_t ReadInteger(const char* section, const char* key, int32_t def) const;
+    // A number: 0 is false, any other true; anything else gives the default.
+    bool ReadBool(const char* section, const char* key, bool def) const;
+
+private:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    const std::string* Find(const char* section, const char* key) const;
+    std::vector<Section> sections_;
+};
