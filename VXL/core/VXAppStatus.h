@@ -74,6 +74,9 @@ public:
     TVXForm* ActiveWindow = nullptr;
     TVXDocument* ActiveDocument = nullptr;
     TVXString RecoveryDir;
+    // Recovery files of an earlier run that could not be reopened: auto-save and shutdown leave
+    // them in the folder (by name, without regard to case), so that a later start tries again.
+    std::vector<TVXString> KeptRecoveryFiles;
 };
 
 // The running application status, null when there is none; every user checks it.

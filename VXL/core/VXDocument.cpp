@@ -428,6 +428,9 @@ void VXAutoSave(TVXAppStatus& app, bool ownFile) {
     if (!dir.IsEmpty()) AddBackslash(dir);
 
     std::set<std::string> used;
+    // A kept file is neither overwritten by a new copy nor removed as stale.
+    for (const TVXString& kept : app.KeptRecoveryFiles)
+        used.insert(Upper(GetName(kept)).c_str());
     std::vector<std::pair<TVXDocument*, std::string>> pending;
     uint32_t unnamed = 0;
     for (TVXDocument* doc : app.Documents) {

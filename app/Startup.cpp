@@ -1,0 +1,371 @@
+#include "Startup.h"
+
+#include "AppOptions.h"
+#include "CatalogueRegistry.h"
+#include "MainWindow.h"
+#include "Mailslot.h"
+#include "MarketMethodologies.h"
+#include "MethodologyCallbacks.h"
+#include "Review.h"
+#include "StartupServices.h"
+#include "VXAppStatus.h"
+#include "VXDocument.h"
+#include "VXException.h"
+#include "VXFiles.h"
+#include "VXIniFile.h"
+#include "VXMessageBox.h"
+#include "VXPath.h"
+#include "VXRegistry.h"
+#include "VXStream.h"
+#include "VXWindowHooks.h"
+#include "VXWinControl.h"
+#include "Version.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <cxxabi.h>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+constexpr const char* kProductKey = "Software\\Vexor-Kyv\\TamvaronixZMOR";
+constexpr const char* kFilterKey = "Software\\VEXOR-KYV\\Filtry";
+constexpr const char* kMailslot = "\\\\*\\mailslot\\TamvaronixMailSlot";
+
+struct StartupState {
+    std::unique_ptr<platform::MailslotWriter> mailslot; // lives only during start-up
+    TVXString status;
+};
+
+StartupState& State() {
+    static StartupState state;
+    return state;
+}
+
+void Run(const std::function<void()>& slot) {
+    if (slot) slot();
+}
+
+// Step 1: the main window's placement from "dialogs.ini".
+void PlaceMainWindow(TFMainWindow* main) {
+    const TVXIniFile ini(AppUserDataDir() + "dialogs.ini");
+    if (!ini.ValueExists("MainForm", "Top")) {
+        main->move(0, 0);
+        main->setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    const int left = ini.ReadInteger("MainForm", "Left", 0);
+    const int top = ini.ReadInteger("MainForm", "Top", 0);
+    const int width = ini.ReadInteger("MainForm", "Width", 1024);
+    const int height = ini.ReadInteger("MainForm", "Height", 768);
+    if (ini.ReadBool("MainForm", "Maximized", true)) {
+        main->move(left, top);
+        main->setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    main->setWindowState(Qt::WindowNoState);
+    main->setGeometry(left, top, width, height);
+    main->setWindowState(Qt::WindowNoState);
+}
+
+// Step 2.
+void OpenMailslot() {
+    auto writer = std::make_unique<platform::MailslotWriter>();
+    if (!writer->Open(kMailslot)) {
+        VXMessageBox(SystemErrorText(SystemErrorFromErrno(writer->LastError())), "Write Mailslot error",
+                     MB_OK | MB_ICONSTOP);
+        return;
+    }
+    State().mailslot = std::move(writer);
+}
+
+uint32_t ReadProductValue(HKEY root, const char* name) {
+    TVXRegistry reg;
+    reg.SetAccess(KEY_READ);
+    if (!reg.OpenKey(root, kProductKey, true)) return 0;
+    const uint32_t value = reg.ReadDword(name, 0);
+    reg.CloseKey();
+    return value;
+}
+
+// The user-data folder is made when missing, so that a fresh machine gets its version file.
+void WriteVersionFile() {
+    const TVXString dir = AppUserDataDir();
+    if (!DirExist(dir)) {
+        std::error_code error;
+        std::filesystem::create_directories(NativePath(dir), error);
+        if (!DirExist(dir)) throw EVXException("Složku nelze vytvořit: "_vx + dir);
+    }
+    const TVXString path = dir + "version.ini";
+    if (FileExist(path)) RemoveFile(path);
+    const TTamvaronixVersion& v = ProgramVersion();
+    TVXString text;
+    text.PrintF("%u.%u.%u", v.Major, v.Minor, v.Release);
+    TFileStream file(path, fmCreate);
+    file.WriteBuffer(text.c_str(), text.Length());
+}
+
+// Step 11: one menu item per filter sub-key, in the registry's order; at most the main window's
+// slots, the rest is left out.
+void FillImportMenu(TFMainWindow* main) {
+    std::vector<TVXString> names;
+    {
+        TVXRegistry reg;
+        reg.SetAccess(KEY_READ);
+        if (reg.OpenKey(HKEY_LOCAL_MACHINE, kFilterKey, false)) {
+            HKEY key = nullptr;
+            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kFilterKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+                for (uint32_t i = 0;; ++i) {
+                    char name[256];
+                    uint32_t size = sizeof name;
+                    if (RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                        break;
+                    names.emplace_back(name);
+                }
+                RegCloseKey(key);
+            }
+            reg.CloseKey();
+        }
+    }
+    for (size_t i = 0; i < names.size() && i < TFMainWindow::kFilterSlots; ++i) {
+        TVXRegistry reg;
+        reg.SetAccess(KEY_READ);
+        if (!reg.OpenKey(HKEY_LOCAL_MACHINE, TVXString(kFilterKey) + "\\" + names[i], false)) continue;
+        TVXString caption, path;
+        reg.ReadString("Name", caption, "");
+        reg.ReadString("Path", path, "");
+        reg.CloseKey();
+        QAction* item = main->BImportMain->addAction(VXToQString(caption));
+        const int slot = static_cast<int>(i);
+        QObject::connect(item, &QAction::triggered, main, [main, slot] { main->FiltrClick(slot); });
+        main->FilterMenuItems[i] = item;
+        main->FilterPaths[i] = path;
+    }
+    main->BImportMain->setEnabled(!main->BImportMain->actions().isEmpty());
+}
+
+bool SameFileName(const TVXString& a, const TVXString& b) {
+    TVXString x = GetName(a), y = GetName(b);
+    x.ToUpper();
+    y.ToUpper();
+    return x == y;
+}
+
+std::string Demangled(const char* name) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && readable ? readable : name;
+    std::free(readable);
+    return result;
+}
+
+} // namespace
+
+TStartupServices& StartupServices() {
+    static TStartupServices services;
+    return services;
+}
+
+void SendStatus(const TVXString& text) {
+    StartupState& s = State();
+    s.status = text;
+    if (s.mailslot) s.mailslot->Write(text.c_str() ? text.c_str() : "", text.Length() + 1);
+}
+
+bool ReopenRecoveryFile(const TVXString& path) {
+    TVXDocument* doc = nullptr;
+    try {
+        doc = LoadRecoveryDocument(path);
+    } catch (...) {
+        return false;
+    }
+    if (!doc) return false;
+    if (doc->Window) {
+        QWidget* w = doc->Window->FormWidget();
+        w->setWindowTitle(w->windowTitle() + QString::fromUtf8("(obnovený)"));
+    }
+    doc->AutoSaveStream.reset();
+    doc->AutoSaveName = "";
+    return true;
+}
+
+void ReportUnexpectedException() {
+    std::string type = "?";
+    std::string file = "?";
+    unsigned line = 0;
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const EVXException& e) {
+            type = Demangled(typeid(e).name());
+            file = e.Where().file_name();
+            line = e.Where().line();
+        } catch (const std::exception& e) {
+            type = Demangled(typeid(e).name());
+        } catch (...) {
+            if (const std::type_info* t = abi::__cxa_current_exception_type()) type = Demangled(t->name());
+        }
+    }
+    TVXString lineText;
+    lineText.PrintF("%u", line);
+    const TVXString text = "Aplikace Tamvaronix vyvolala neočekávanou vyjímku "_vx + Utf8ToVX(type.c_str()) +
+                           " v modulu " + Utf8ToVX(file.c_str()) + " na řádku "_vx + lineText + ".";
+    VXMessageBox(text, "Upozornění"_vx, MB_OK | MB_ICONWARNING);
+    std::abort();
+}
+
+uint8_t ProbeOldReviewHeader(const TVXString& path) {
+    TFileStream file(path, fmOpenRead | fmShareDenyNone);
+    char header[32] = {0};
+    file.Read(header, 28);
+    if (std::strcmp(header, "Posudek o ceně nemovitosti") != 0) return 0;
+    uint16_t version = 0;
+    file.Read(&version, sizeof version);
+    return version > 32 ? 240 : static_cast<uint8_t>(version & 0xFF);
+}
+
+void StartUp(TFMainWindow* main, const TVXString& commandLine) {
+    TStartupServices& services = StartupServices();
+    TVXAppStatus& app = *main->TamApplication;
+
+    PlaceMainWindow(main);
+    OpenMailslot();
+
+    SendStatus("Načítá se označení verze z registru ..."_vx);
+    AppSetCurrentUser(ReadProductValue(HKEY_CURRENT_USER, "CurrentUser") != 0);
+    const uint32_t runningMode = ReadProductValue(HKEY_LOCAL_MACHINE, "RunningMode");
+    WriteVersionFile();
+    if (services.LoadSystemStyles) services.LoadSystemStyles(GetExeDir() + "vxstyles.ini");
+    std::set_terminate(ReportUnexpectedException);
+
+    SendStatus("Načítají se data voleb ..."_vx);
+    AppLoadOptions();
+
+    SendStatus("Načítají se data kontextových nabídek ..."_vx);
+    Run(services.LoadContextTexts);
+
+    SendStatus("Nastavení parametrů běhu programu ..."_vx);
+    AppApplyRunningMode(runningMode);
+    app.SetRecoveryDir(GetTmpDir() + "Recovery ZMOR/");
+    Run(services.InstallPageFieldProvider);
+
+    SendStatus("Načítají se data editoru vybavení ..."_vx);
+    Run(services.LoadEquipmentEditor);
+
+    SendStatus("Načítají se data zásobníku textů ..."_vx);
+    Run(services.LoadTextSnippets);
+
+    if (services.InitProfiles) services.InitProfiles(true, false);
+
+    main->DUrs->setEnabled(true);
+    main->DRts->setEnabled(true);
+    main->DPorovnavaci->setEnabled(false);
+    main->BImportPocket->setEnabled(false);
+    FillImportMenu(main);
+
+    Run(services.DisableDocumentCommands);
+    Run(services.InstallStatusHandlers);
+    Run(services.SetUndoStack);
+
+    BuildMethodologyCatalogue();
+    MethodologyHooks().StartupAppearance = AppAppearance();
+    main->AutoSaveOwnFile = &AppAutoSaveOwnFile;
+
+    for (int i = static_cast<int>(app.MaxMRUItems) - 1; i >= 0; --i)
+        if (i < 10) app.AddMRUItem(AppMRUEntry(static_cast<uint16_t>(i)));
+
+    if (services.SetRichTextGlobals) services.SetRichTextGlobals(1600, 2);
+
+    SendStatus("Probíhá inicializace menu ..."_vx);
+    main->Kontrolapravopisu1->setEnabled(services.SpellCheckAvailable && services.SpellCheckAvailable());
+
+    SendStatus("Probíhá inicializace stavu programu ..."_vx);
+    Run(services.RegisterReportFunctions);
+    const TVXString recovery = app.GetRecoveryDir();
+    if (DirExist(recovery)) {
+        std::vector<TVXString> files;
+        DirIterator(
+            recovery, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr, faAnyFile)
+            .Run();
+        for (const TVXString& file : files)
+            if (!ReopenRecoveryFile(file)) app.KeptRecoveryFiles.push_back(file);
+    }
+    (void)VXDefaultRecoveryDir();
+
+    if (!commandLine.IsEmpty()) {
+        auto* review = new TVXReview();
+        review->ReadFromFile(commandLine);
+        if (!review->Window) delete review;
+    }
+    // The valuer's interval also when a file was given.
+    const double minutes = AppAutoSaveInterval();
+    const double ms = std::trunc(minutes * 60.0 * 1000.0);
+    main->Timer->setInterval(ms >= 1.0 && ms < 2147483647.0 ? static_cast<int>(ms) : 60000);
+    main->Timer->start();
+    if (!commandLine.IsEmpty()) {
+        State().mailslot.reset();
+        return;
+    }
+
+    SendStatus("Zavádí se uživatelské rozhraní ..."_vx);
+    SendStatus("END");
+    State().mailslot.reset();
+    if (services.UpdateStatusBar) services.UpdateStatusBar(0, 0x70000);
+}
+
+void ShutDown(TFMainWindow* main) {
+    TStartupServices& services = StartupServices();
+    TVXAppStatus& app = *main->TamApplication;
+    MessageWindow message("Ukončuje se program Tamvaronix ..."_vx);
+
+    main->Timer->stop();
+
+    // Every file of the recovery folder but those that could not be reopened.
+    const TVXString recovery = app.GetRecoveryDir();
+    if (!recovery.IsEmpty() && DirExist(recovery)) {
+        if (app.KeptRecoveryFiles.empty()) {
+            RemoveFullDir(recovery);
+        } else {
+            std::vector<TVXString> files;
+            DirIterator(
+                recovery, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr, faAnyFile)
+                .Run();
+            for (const TVXString& file : files) {
+                bool kept = false;
+                for (const TVXString& k : app.KeptRecoveryFiles)
+                    kept = kept || SameFileName(k, file);
+                if (!kept) RemoveFile(file);
+            }
+        }
+    }
+
+    for (uint32_t i = 0; i < app.MaxMRUItems && i < 10; ++i)
+        AppSetMRUEntry(static_cast<uint16_t>(i), app.GetMRUItem(i));
+    AppSaveOptions();
+    Run(services.SaveEquipmentEditor);
+    Run(services.SaveTextSnippets);
+    AppFreeOptions();
+    Run(services.FreeStyleCollection);
+    Run(services.FreeContextTexts);
+
+    const TVXString temp = AppUserDataDir() + "Temp/";
+    if (DirExist(temp)) {
+        std::vector<TVXString> files;
+        DirIterator(
+            temp, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr, faAnyFile)
+            .Run();
+        for (const TVXString& file : files)
+            RemoveFile(file);
+    }
+    Run(services.ClearReporter);
+    TVXRegReviewHierarchy::Clear();
+    message.Hide();
+}
