@@ -1,7 +1,6 @@
 // The program entry of Tamvaronix: the single-instance guard, the forms of the whole run, start-up,
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
-#include "Cp1250.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -65,7 +64,7 @@ public:
     }
 };
 
-// SIGTERM closes the main window as the valuer would, so that shutdown runs in order.
+// SIGTERM ends the session: the main window closes without questions and shutdown runs in order.
 int g_termPipe[2] = {-1, -1};
 
 void OnTerm(int) {
@@ -80,7 +79,7 @@ void InstallTermination(TFMainWindow* main) {
     QObject::connect(notifier, &QSocketNotifier::activated, main, [window] {
         char c;
         (void)!::read(g_termPipe[0], &c, 1);
-        if (window) window->Close();
+        if (window) window->EndSession();
     });
     struct sigaction sa {};
     sa.sa_handler = OnTerm;
@@ -142,12 +141,7 @@ int main(int argc, char** argv) {
             SetInstanceRequests({});
             main.reset();
         } else if (!commandLine.empty()) {
-            // A path that cp1250 cannot spell would reach the running instance as another path.
-            if (Cp1250ToUtf8(Utf8ToCp1250(commandLine)) != commandLine)
-                throw EVXException("Cestu k souboru nelze předat běžícímu programu, obsahuje znaky, které "
-                                   "nelze zapsat v kódové stránce 1250:\r\n"_vx +
-                                   Utf8ToVX(commandLine.c_str()));
-            PassFileToRunningInstance(Utf8ToVX(commandLine.c_str()));
+            PassFileToRunningInstance(HandoverPath(commandLine));
             PostOpenFileMessage();
         }
     } catch (const EVXException& e) {

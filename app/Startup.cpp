@@ -226,7 +226,7 @@ uint8_t ProbeOldReviewHeader(const TVXString& path) {
     TFileStream file(path, fmOpenRead | fmShareDenyNone);
     char header[32] = {0};
     file.Read(header, 28);
-    if (std::strcmp(header, "Posudek o ceně nemovitosti") != 0) return 0;
+    if (std::strcmp(header, "Posudek o ceně nemovitosti"_vx.c_str()) != 0) return 0;
     uint16_t version = 0;
     file.Read(&version, sizeof version);
     return version > 32 ? 240 : static_cast<uint8_t>(version & 0xFF);

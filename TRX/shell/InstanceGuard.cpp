@@ -1,5 +1,6 @@
 #include "InstanceGuard.h"
 
+#include "Cp1250.h"
 #include "PlatformFolders.h"
 #include "SHA1.h"
 #include "VXException.h"
@@ -201,6 +202,20 @@ uint32_t FindRunningInstance(uint32_t ownWindow) {
     std::memcpy(&window, g.view, sizeof window);
     Send(QByteArray(1, kRaise));
     return window != 0 ? window : 1;
+}
+
+TVXString HandoverPath(const std::string& commandLine) {
+    const std::string cp1250 = Utf8ToCp1250(commandLine);
+    // A character that cp1250 lacks would reach the running instance as another path.
+    if (Cp1250ToUtf8(cp1250) != commandLine)
+        throw EVXException("Cestu k souboru nelze předat běžícímu programu, obsahuje znaky, které nelze "
+                           "zapsat v kódové stránce 1250:\r\n"_vx +
+                           TVXString(cp1250.c_str()));
+    const TVXString path(cp1250.c_str());
+    if (cp1250.size() > kPathMax)
+        throw EVXException("Cestu k souboru nelze předat běžícímu programu, je delší než 255 znaků:\r\n"_vx +
+                           path);
+    return path;
 }
 
 void PassFileToRunningInstance(const TVXString& path) {

@@ -30,6 +30,9 @@ std::string InstanceGuardName(const std::string& exePath, const std::string& sta
 // instance's window handle, after asking it to come to the front. Raises EVXException when the
 // guard can be set up neither way.
 uint32_t FindRunningInstance(uint32_t ownWindow);
+// The command line of a later instance (UTF-8) as the path it hands over; EVXException with the
+// valuer's message when cp1250 cannot spell it or it is longer than 255 bytes.
+TVXString HandoverPath(const std::string& commandLine);
 // Copies the path with its NUL to offset 4. A path longer than 255 bytes is refused with an
 // EVXException (cutting it would open another file).
 void PassFileToRunningInstance(const TVXString& path);

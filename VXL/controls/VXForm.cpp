@@ -163,6 +163,8 @@ void TVXForm::CloseNow() {
     }
     if (action == caNone) return;
     if (MainForm() == this) {
+        // Quitting closes the top-level windows once more; this one has already agreed.
+        closing_ = true;
         QCoreApplication::quit();
         return;
     }

@@ -101,6 +101,12 @@ void TFMainWindow::AutoSave() {
     VXAutoSave(*TamApplication, AutoSaveOwnFile && AutoSaveOwnFile());
 }
 
+void TFMainWindow::EndSession() {
+    Timer->stop();
+    AutoSave();
+    CloseNow();
+}
+
 void TFMainWindow::FiltrClick(int) {}
 
 void TFMainWindow::MainCloseQuery(bool& canClose) {

@@ -52,6 +52,9 @@ public:
     // Whether a named document saves into its own file at auto-save (the option "Auto save");
     // without it every document gets a recovery copy.
     bool (*AutoSaveOwnFile)() = nullptr;
+    // The end of the session (SIGTERM): nobody can answer questions, so one auto-save round keeps
+    // what it can (as the timer would), then the window closes without asking.
+    void EndSession();
     // The import command of a filter slot; the filters themselves come with the import commands.
     void FiltrClick(int slot);
 

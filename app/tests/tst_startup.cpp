@@ -1,0 +1,130 @@
+#include "CatalogueRegistry.h"
+#include "Cp1250.h"
+#include "DecreeMethodologies.h"
+#include "MainWindow.h"
+#include "MarketMethodologies.h"
+#include "ModelRegistration.h"
+#include "Posudek.h"
+#include "Review.h"
+#include "ServerLibrary.h"
+#include "Startup.h"
+#include "TestUtils.h"
+#include "VXAppStatus.h"
+#include "VXConfig.h"
+#include "VXControlsInit.h"
+#include "VXException.h"
+#include "VXFiles.h"
+#include "VXMessageBox.h"
+#include "VXWinControl.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace testutils;
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VXLibraryInit();
+        InitGlobals();
+        InitVXControls();
+        RegisterAppraisalModel();
+        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        BuildMethodologyCatalogue();
+        InstallReportWindows();
+        main = std::make_unique<TFMainWindow>();
+    }
+    void TearDown() override {
+        main.reset();
+        TVXRegReviewHierarchy::Clear();
+        ForgetMethodologyCatalogue();
+    }
+    // A recovery file of an appraisal, written by the document base itself.
+    std::string PlantRecoveryFile(const std::string& name, const char* fileName) {
+        const std::string dir = MakeTempDir("recovery");
+        TVXReview review(GetMethodologyVyhlaska003());
+        review.FileName = fileName;
+        const std::string path = dir + "/" + name;
+        review.WriteToAutoSaveStreamWH(Utf8ToVX(path.c_str()));
+        review.FlushAutoSaveStream();
+        return path;
+    }
+    std::unique_ptr<TFMainWindow> main;
+    MessageBoxRecorder boxes{IDNO};
+};
+
+TEST_F(Startup, RecoveryFileReopensWithItsCaptionMarked) {
+    const std::string path = PlantRecoveryFile("Nepojmenovaný[1].pos", "");
+    ASSERT_TRUE(ReopenRecoveryFile(Utf8ToVX(path.c_str())));
+    TVXAppStatus& app = *main->TamApplication;
+    ASSERT_EQ(app.GetDocumentCount(), 1);
+    TVXDocument* doc = app.Documents[0];
+    ASSERT_NE(doc->Window, nullptr);
+    EXPECT_EQ(doc->AutoSaveStream, nullptr);
+    const QString caption = doc->Window->FormWidget()->windowTitle();
+    EXPECT_TRUE(caption.endsWith(QString::fromUtf8("(obnovený)"))) << caption.toStdString();
+    // The report window is an MDI child of the main window and holds its appraisal.
+    auto* report = dynamic_cast<TFPosudek*>(doc->Window);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Review, doc);
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
+}
+
+TEST_F(Startup, UnusableRecoveryFilesAreSkipped) {
+    const std::string dir = MakeTempDir("bad");
+    WriteBytes(dir + "/Poskozeny.pos", std::string("\x09\x00\x00\x00TVXReview\xFF\xFF", 15));
+    WriteBytes(dir + "/Cizi.pos", std::string("\x09\x00\x00\x00TVXObject\x00\x00\x00\x00", 17));
+    EXPECT_FALSE(ReopenRecoveryFile(Utf8ToVX((dir + "/Poskozeny.pos").c_str())));
+    EXPECT_FALSE(ReopenRecoveryFile(Utf8ToVX((dir + "/Cizi.pos").c_str())));
+    EXPECT_FALSE(ReopenRecoveryFile(Utf8ToVX((dir + "/Chybi.pos").c_str())));
+    EXPECT_EQ(main->TamApplication->GetDocumentCount(), 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(Startup, ReportWindowAsksOnlyAboutChangedAppraisals) {
+    const std::string path = PlantRecoveryFile("Byt.pos", "");
+    ASSERT_TRUE(ReopenRecoveryFile(Utf8ToVX(path.c_str())));
+    TVXDocument* doc = main->TamApplication->Documents[0];
+    doc->Saved = true;
+    EXPECT_TRUE(doc->Window->CloseQuery());
+    EXPECT_TRUE(boxes.Shown().empty());
+    doc->Saved = false;
+    EXPECT_TRUE(doc->Window->CloseQuery()); // answered No: closes without saving
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Upozornění");
+    EXPECT_NE(boxes.Shown()[0].text.find("není uložen, chcete jej uložit."), std::string::npos);
+}
+
+TEST(StartupProbe, OlderProgramHeader) {
+    const std::string dir = MakeTempDir("probe");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int expected;
+    };
+    const std::string header = Utf8ToCp1250("Posudek o ceně nemovitosti");
+    const std::string padded = header + std::string(28 - header.size(), '\0');
+    const Case cases[] = {
+        {"a", padded + std::string("\x07\x00", 2), 7},
+        {"f", padded + std::string("\x07\x01", 2), 240},
+        {"b", padded + std::string("\x21\x00", 2), 240},
+        {"c", padded + std::string("\x20\x00", 2), 32},
+        {"d", std::string(30, 'x'), 0},
+        {"e", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir + "/" + c.name, c.bytes);
+        EXPECT_EQ(ProbeOldReviewHeader(Utf8ToVX((dir + "/" + c.name).c_str())), c.expected);
+    }
+    EXPECT_THROW(ProbeOldReviewHeader(Utf8ToVX((dir + "/none").c_str())), EVXException);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The program itself, started offscreen in the test's sandbox as the launcher and the edition
+// loader start it.
+
+#include "Cp1250.h"
+#include "CatalogueRegistry.h"
+#include "DecreeMethodologies.h"
+#include "Mailslot.h"
+#include "MarketMethodologies.h"
+#include "ModelRegistration.h"
+#include "PlatformFolders.h"
+#include "Review.h"
+#include "ServerLibrary.h"
+#include "TestUtils.h"
+#include "VXFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace testutils;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kStartupTexts = {
+    "Načítá se označení verze z registru ...",
+    "Načítají se data voleb ...",
+    "Načítají se data kontextových nabídek ...",
+    "Nastavení parametrů běhu programu ...",
+    "Načítají se data editoru vybavení ...",
+    "Načítají se data zásobníku textů ...",
+    "Probíhá inicializace menu ...",
+    "Probíhá inicializace stavu programu ...",
+    "Zavádí se uživatelské rozhraní ...",
+    "END",
+};
+
+class Program {
+public:
+    explicit Program(const std::vector<std::string>& args = {}) {
+        std::vector<std::string> all = {TRX_TAMVARONIX};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, TRX_TAMVARONIX, nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            Wait(10000);
+        }
+    }
+    pid_t Pid() const { return pid_; }
+    // True when the program ended within the time; its exit code is then in Status().
+    bool Wait(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!exited_) {
+            const pid_t r = ::waitpid(pid_, &status_, WNOHANG);
+            if (r == pid_) exited_ = true;
+            if (exited_ || std::chrono::steady_clock::now() > end) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return exited_;
+    }
+    bool Running() { return !Wait(0); }
+    int ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+    void Signal(int sig) { ::kill(pid_, sig); }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool exited_ = false;
+};
+
+// The texts that reach the launcher's slot, up to "END" or a pause of timeoutMs.
+std::vector<std::string> Texts(platform::MailslotReader& reader, int timeoutMs) {
+    std::vector<std::string> texts;
+    std::string m;
+    while (reader.Read(m, timeoutMs)) {
+        EXPECT_TRUE(!m.empty() && m.back() == '\0') << "each text goes with its NUL";
+        if (!m.empty() && m.back() == '\0') m.pop_back();
+        texts.push_back(Cp1250ToUtf8(m));
+        if (texts.back() == "END") break;
+    }
+    return texts;
+}
+
+// Whether another process holds the document lock of the file.
+bool LockedElsewhere(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+bool Eventually(const std::function<bool()>& test, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!test()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::vector<std::string> FileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    if (fs::is_directory(dir))
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Tamvaronix : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VXLibraryInit();
+        RegisterAppraisalModel();
+        ASSERT_EQ(CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer"), 0);
+        BuildMethodologyCatalogue();
+    }
+    static void TearDownTestSuite() {
+        TVXRegReviewHierarchy::Clear();
+        ForgetMethodologyCatalogue();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(reader.Create("\\\\.\\mailslot\\TamvaronixMailSlot"));
+        recovery = platform::TempDir() + "/Recovery ZMOR";
+        fs::remove_all(recovery);
+        userData = platform::SpecialFolderPath(platform::SpecialFolder::CommonAppData) +
+                   "/Vexor-Kyv/Tamvaronix ŽMOR";
+        docs = MakeTempDir("docs");
+    }
+    // An appraisal file written by the document base, its lock released again.
+    std::string WriteAppraisal(const std::string& name) {
+        const std::string path = docs + "/" + name;
+        TVXReview review(GetMethodologyVyhlaska003());
+        review.WriteToFile(Utf8ToVX(path.c_str()));
+        return path;
+    }
+    void PlantRecoveryFile(const std::string& name, const std::string& fileName) {
+        fs::create_directories(recovery);
+        TVXReview review(GetMethodologyVyhlaska003());
+        review.FileName = Utf8ToVX(fileName.c_str());
+        review.WriteToAutoSaveStreamWH(Utf8ToVX((recovery + "/" + name).c_str()));
+        review.FlushAutoSaveStream();
+    }
+
+    platform::MailslotReader reader;
+    std::string recovery, userData, docs;
+};
+
+TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
+    const std::string named = docs + "/Byt.pos";
+    PlantRecoveryFile("Nepojmenovaný[1].pos", "");
+    PlantRecoveryFile("Byt.pos", named);
+    WriteBytes(recovery + "/Poskozeny.pos", std::string("\x09\x00\x00\x00TVXReview\xFF", 14));
+
+    Program program;
+    ASSERT_GT(program.Pid(), 0);
+    EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
+    ASSERT_TRUE(program.Running());
+    EXPECT_EQ(ReadBytes(userData + "/version.ini"), "1.19.8");
+
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(30000));
+    EXPECT_EQ(program.ExitCode(), 0);
+    // The named appraisal came back: the last auto-save round wrote it into its own file.
+    EXPECT_TRUE(fs::exists(named));
+    EXPECT_FALSE(LockedElsewhere(named));
+    // What was reopened is gone; the file that could not be reopened waits for the next start.
+    EXPECT_EQ(FileNames(recovery), std::vector<std::string>{"Poskozeny.pos"});
+}
+
+TEST_F(Tamvaronix, FreshMachineGetsItsUserDataFolderAndVersionFile) {
+    fs::remove_all(userData);
+    WriteBytes(userData + "/../../version.ini", "x"); // an unrelated file stays
+    Program program;
+    EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
+    EXPECT_EQ(ReadBytes(userData + "/version.ini"), "1.19.8");
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(30000));
+    // A second start writes the same text again.
+    Program again;
+    EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
+    EXPECT_EQ(ReadBytes(userData + "/version.ini"), "1.19.8");
+    again.Signal(SIGTERM);
+    ASSERT_TRUE(again.Wait(30000));
+}
+
+TEST_F(Tamvaronix, FileOfTheCommandLineOpensAndNoEndIsSent) {
+    const std::string path = WriteAppraisal("Chata.pos");
+    Program program({path});
+    const std::vector<std::string> texts = Texts(reader, 5000);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back(), "END");
+    EXPECT_EQ(texts.back(), "Probíhá inicializace stavu programu ...");
+    EXPECT_TRUE(Eventually([&] { return LockedElsewhere(path); }, 30000));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(30000));
+    EXPECT_FALSE(LockedElsewhere(path));
+}
+
+TEST_F(Tamvaronix, SecondInstanceHandsItsFileToTheFirstAndEnds) {
+    Program first;
+    ASSERT_EQ(Texts(reader, 60000), kStartupTexts);
+
+    Program plain;
+    ASSERT_TRUE(plain.Wait(30000));
+    EXPECT_EQ(plain.ExitCode(), 0);
+
+    const std::string path = WriteAppraisal("Rodinný dům.pos");
+    ASSERT_FALSE(LockedElsewhere(path));
+    Program second({"\"" + path + "\""});
+    ASSERT_TRUE(second.Wait(30000));
+    EXPECT_EQ(second.ExitCode(), 0);
+    // The first instance opened it: it holds the document's lock.
+    EXPECT_TRUE(Eventually([&] { return LockedElsewhere(path); }, 30000));
+    std::string m;
+    EXPECT_FALSE(reader.Read(m, 200)) << "the second instance reports no start-up";
+    ASSERT_TRUE(first.Running());
+
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.Wait(30000));
+    EXPECT_EQ(first.ExitCode(), 0);
+}
+
+TEST_F(Tamvaronix, AfterAKillTheNextStartRunsAsTheFirstInstance) {
+    {
+        Program killed;
+        ASSERT_EQ(Texts(reader, 60000), kStartupTexts);
+        killed.Signal(SIGKILL);
+        ASSERT_TRUE(killed.Wait(10000));
+    }
+    Program next;
+    EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
+    ASSERT_TRUE(next.Running());
+
+    const std::string path = WriteAppraisal("Garaz.pos");
+    Program second({path});
+    ASSERT_TRUE(second.Wait(30000));
+    EXPECT_TRUE(Eventually([&] { return LockedElsewhere(path); }, 30000));
+
+    next.Signal(SIGTERM);
+    ASSERT_TRUE(next.Wait(30000));
+    EXPECT_EQ(next.ExitCode(), 0);
+}
+
+} // namespace
