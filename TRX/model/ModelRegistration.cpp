@@ -1,8 +1,10 @@
 #include "ModelRegistration.h"
 
 #include "CatalogueRegistry.h"
+#include "ImportRecords.h"
 #include "Method.h"
 #include "Object.h"
+#include "Options.h"
 #include "OwnershipRecords.h"
 #include "Part.h"
 #include "Review.h"
@@ -218,9 +220,13 @@ void RegisterAppraisalModel() {
     if (!TVXObject::class_desc) VX_REGISTER_CLASS(TVXObject, TVXBasic);
     if (!TVXMethod::class_desc) VX_REGISTER_CLASS(TVXMethod, TVXBasic);
     c.object = MakeObject();
+    RegisterOptionsClasses();
+    RegisterImportRecordClasses();
 }
 
 void FinalizeAppraisalModel() {
+    FinalizeImportRecordClasses();
+    FinalizeOptionsClasses();
     TModelClasses& c = Classes();
     delete c.object;
     delete c.part;
