@@ -372,14 +372,14 @@ TEST_F(OptionsTest, ResetPutsSectionsBackToTheirDefaults) {
     TVXDataClassObject copy(DC_OPTIONS());
     copy.SetWord("Komunikace.SMTP port", 465);
     copy.SetDouble("Program.Interval AS", 7.0);
-    copy.SetString("User.Vypracoval", "Novák");
+    copy.SetString("User.Vypracoval", "Novák"_vx);
     copy.SetString("User.Znalec.Jmeno", "Jan");
     copy.SetString("Adresar.Adresar", "/jinde/");
 
     ResetOptionsSection(&copy, OPT_KOMUNIKACE);
     EXPECT_EQ(copy.GetWord("Komunikace.SMTP port"), 25);
     EXPECT_DOUBLE_EQ(copy.GetDouble("Program.Interval AS"), 7.0);
-    EXPECT_EQ(copy.GetString("User.Vypracoval"), TVXString("Novák"));
+    EXPECT_EQ(copy.GetString("User.Vypracoval"), "Novák"_vx);
 
     ResetOptionsSection(&copy, 12); // no such section: nothing changes
     EXPECT_DOUBLE_EQ(copy.GetDouble("Program.Interval AS"), 7.0);
