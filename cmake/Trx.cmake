@@ -39,3 +39,10 @@ function(trx_add_test name)
     ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
 endfunction()
+
+# A test that makes appraisals registers the real lexicon server in its sandbox: the path of the
+# server library reaches it as TRX_LEXIKON_SERVER.
+function(trx_test_uses_lexicon name)
+  add_dependencies(${name} ComVXLexikon)
+  target_compile_definitions(${name} PRIVATE TRX_LEXIKON_SERVER="$<TARGET_FILE:ComVXLexikon>")
+endfunction()

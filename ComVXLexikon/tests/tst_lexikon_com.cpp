@@ -810,3 +810,31 @@ TEST(LexikonRegistered, GeneratedDataByProgID) {
     EXPECT_GT(compared, 50);
     ASSERT_EQ(CallServer("DllUnregisterServer"), S_OK);
 }
+
+// The install step copies the server with its data and registers the installed copy, which is then
+// the one created by ProgID.
+TEST(LexikonRegistered, TheInstallStepRegistersTheInstalledServer) {
+    const std::string prefix = testutils::MakeTempDir("prefix");
+    const std::string out =
+        testutils::RunCommand("env -u DESTDIR '" + std::string(TRX_CMAKE) + "' --install '" + TRX_BUILD_DIR +
+                              "' --component lexikon --prefix '" + prefix + "' 2>&1; echo rc=$?");
+    ASSERT_NE(out.find("rc=0\n"), std::string::npos) << out;
+    const std::string dir = prefix + "/" + TRX_INSTALL_LIBDIR;
+    const std::string server = fs::canonical(dir + "/ComVXLexikon.so").string();
+    EXPECT_TRUE(fs::exists(dir + "/LEXIKON.DAT"));
+    EXPECT_EQ(ReadValue(kClsKey + "\\InprocServer32", nullptr), server);
+    EXPECT_EQ(ReadValue("Software\\Classes\\VizAvo.Lexikon\\CLSID", nullptr),
+              "{7543B7E0-F3F8-4648-B74D-4515DE49CD56}");
+
+    CLSID clsid = GUID_NULL;
+    ASSERT_EQ(CLSIDFromProgID(LEXIKON_PROGID, &clsid), S_OK);
+    ILexikon* created = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ILexikon,
+                               reinterpret_cast<void**>(&created)),
+              S_OK);
+    TRef lex(created);
+    void** vtable = *reinterpret_cast<void***>(lex.p);
+    EXPECT_EQ(platform::ComModulePathOf(vtable[7]), server) << "the installed copy answers";
+    EXPECT_EQ(Get(lex.p, &ILexikon::get_ErrorCode), 0) << "its data file beside it";
+    EXPECT_EQ(lex->GetKraje(nullptr), 15);
+}

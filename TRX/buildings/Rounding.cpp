@@ -29,6 +29,11 @@ double RoundToCents(double x) {
     return RoundToInt(x / step) * step;
 }
 
+double RoundToCentsB(double x) {
+    static const double step = 0.01;
+    return RoundToInt(x / step) * step;
+}
+
 double RoundToUnits(double x) {
     const double step = 1.0;
     return RoundToInt(x / step) * step;

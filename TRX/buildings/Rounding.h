@@ -9,9 +9,11 @@
 double RoundToInt(double x);
 // Factor built as 10.0 multiplied into 1.0 n times (1 for n <= 0); the whole number is divided by it.
 double RoundToDecimals(double x, int32_t n);
-double RoundTo2(double x);         // floor(x * 100 + 0.5) * 0.01
-double RoundTo3(double x);         // floor(x * 1000 + 0.5) * 0.001
-double RoundToCents(double x);     // RoundToInt(x / 0.01) * 0.01
+double RoundTo2(double x);     // floor(x * 100 + 0.5) * 0.01
+double RoundTo3(double x);     // floor(x * 1000 + 0.5) * 0.001
+double RoundToCents(double x); // RoundToInt(x / 0.01) * 0.01
+// The same arithmetic as RoundToCents; the price of a valued object (its methods summed) uses it.
+double RoundToCentsB(double x);
 double RoundToUnits(double x);     // RoundToInt(x / 1) * 1
 double RoundToThousands(double x); // RoundToInt(x / 1000) * 1000
 double RoundToTens(double x);      // RoundToInt(x * 0.1) * 10

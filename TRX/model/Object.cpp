@@ -215,5 +215,5 @@ double TVXObject::GetPrice() {
         CalcInfo scratch;
         sum += m->Calculate(&scratch);
     }
-    return RoundToCents(sum);
+    return RoundToCentsB(sum);
 }

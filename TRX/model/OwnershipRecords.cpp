@@ -1,12 +1,17 @@
 #include "OwnershipRecords.h"
 
 #include "../editions/BankPropertyTypes.h"
+#include "Catalogue.h"
+#include "Method.h"
+#include "Object.h"
+#include "Review.h"
 #include "SharedRecords.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -164,7 +169,9 @@ DataItem* PozemekRows() {
         {"LV txt", dtString, 0, 0, 0, 1, nullptr},
         {"CenaC", dtDouble, 0, 0, 0, 1, nullptr},
         {"HRRE", dtDouble, 0, 0, 0, 1, nullptr},
-        {"K\xF3" "d KU", dtDword, 0, 0, 0, 0, nullptr}, // Kód KU
+        {"K\xF3"
+         "d KU",
+         dtDword, 0, 0, 0, 0, nullptr}, // Kód KU
         {"CenaS", dtDouble, 0, 0, 0, 0, nullptr},
         {"CenaB", dtDouble, 0, 0, 0, 0, nullptr},
         kEndRow,
@@ -218,7 +225,7 @@ DataItem* LvRows(TVXDataClass* vlastnik, TVXDataClass* stavba, TVXDataClass* poz
     static DataItem rows[] = {
         {"Id", dtDword, 0, 0, 0, 1, nullptr},
         {"IdKN", dtString, 0, 0, 0, 1, nullptr},
-        {"N\xE1zev", dtString, 0, 0, 0, 1, nullptr}, // Název
+        {"N\xE1zev", dtString, 0, 0, 0, 1, nullptr},        // Název
         {"\xC8\xE1st obce", dtString, 0, 0, 0, 1, nullptr}, // Část obce
         {"Koeficient K5", dtDouble, 0, 0, 0, 1, nullptr},
         {"Index K5", dtByte, 0, 0, 0, 1, nullptr},
@@ -230,12 +237,22 @@ DataItem* LvRows(TVXDataClass* vlastnik, TVXDataClass* stavba, TVXDataClass* poz
         {"Statut obce", dtByte, 0, 0, 0, 1, nullptr},
         {"KU", dtDword, 0, 0, 0, 1, nullptr},
         {"LV", dtString, 0, 0, 0, 1, nullptr},
-        {"K\xF3" "d KU", dtDword, 0, 0, 0, 1, nullptr}, // Kód KU
-        {"K\xF3" "d obce", dtDword, 0, 0, 0, 1, nullptr}, // Kód obce
-        {"K\xF3" "d okres", dtString, 0, 0, 0, 1, nullptr}, // Kód okres
-        {"K\xF3" "d region", dtString, 0, 0, 0, 1, nullptr}, // Kód region
+        {"K\xF3"
+         "d KU",
+         dtDword, 0, 0, 0, 1, nullptr}, // Kód KU
+        {"K\xF3"
+         "d obce",
+         dtDword, 0, 0, 0, 1, nullptr}, // Kód obce
+        {"K\xF3"
+         "d okres",
+         dtString, 0, 0, 0, 1, nullptr}, // Kód okres
+        {"K\xF3"
+         "d region",
+         dtString, 0, 0, 0, 1, nullptr}, // Kód region
         {"Korekce KP", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Po\xE8" "et obyvatel", dtDword, 0, 0, 0, 1, nullptr}, // Počet obyvatel
+        {"Po\xE8"
+         "et obyvatel",
+         dtDword, 0, 0, 0, 1, nullptr}, // Počet obyvatel
         {"Podil 1", dtDword, 0, 0, 0, 1, nullptr},
         {"Podil 2", dtDword, 0, 0, 0, 1, nullptr},
         {"Kraj TXT", dtString, 0, 0, 0, 1, nullptr},
@@ -320,7 +337,9 @@ void InitLv(TVXDataObject* r) {
     r->SetByte("Region", 11);
     r->SetByte("Okres", 0);
     r->SetDword("Obec", 554782);
-    r->SetDword("K\xF3" "d obce", 110050); // Kód obce
+    r->SetDword("K\xF3"
+                "d obce",
+                110050); // Kód obce
     r->SetString("Stat", "ČR"_vx);
 }
 
@@ -507,4 +526,21 @@ uint16_t CountFarmLandParcels(std::span<const TFarmLandObject> objects) {
             count = static_cast<uint16_t>(count + parcels->Count());
     }
     return count;
+}
+
+uint8_t GetPropertyCategory(TVXReview* review, uint16_t code) {
+    if (!review || !review->Methodology || review->Methodology->Id > 0xFFFF) return 0;
+    return GetPropertyCategory(static_cast<uint16_t>(review->Methodology->Id), code);
+}
+
+uint16_t CountFarmLandParcels(TVXReview* review) {
+    TVXList* objects = review ? review->GetObjects("Objects") : nullptr;
+    std::vector<TFarmLandObject> seen;
+    for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
+        auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        if (!o) continue;
+        TVXMethod* first = o->GetMethod(0);
+        seen.push_back({o->Section ? o->Section->GridKey : nullptr, first ? &first->Input : nullptr});
+    }
+    return CountFarmLandParcels(seen);
 }

@@ -11,6 +11,7 @@
 
 class TVXDataClass;
 class TVXDataObject;
+class TVXReview;
 
 // Registers DC_LV_VLASTNIK, DC_LV_CAST_STAVBY, DC_KN_REF, DC_LV_STAVBA, DC_LV_POZEMEK, DC_LV_JEDNOTKA,
 // DC_LV and DC_LV_VAZBA in this order, after the shared record classes (registered first when they
@@ -40,6 +41,8 @@ int32_t FindParcelOfBuilding(TVXDataObject* reviewData, uint32_t building);
 // 1 family house (also the fallback), 2 other building, 4 flat, 5 non-residential unit,
 // 6 commercial, 7 land, 8 agricultural land; 0 for a methodology without property types.
 uint8_t GetPropertyCategory(uint16_t methodologyId, uint16_t code);
+// The same under the appraisal's methodology; 0 for a null appraisal or one without methodology.
+uint8_t GetPropertyCategory(TVXReview* review, uint16_t code);
 
 // Whether a section's grid key is one of the farm-land sections.
 bool IsFarmLandGridKey(const char* gridKey);
@@ -53,3 +56,6 @@ struct TFarmLandObject {
 };
 // The parcel rows ("Pozemky") of the farm-land objects, modulo 65536.
 uint16_t CountFarmLandParcels(std::span<const TFarmLandObject> objects);
+// The same over the valued objects of the appraisal's "Objects" ("ObjectsF" is not counted); a null
+// appraisal gives 0.
+uint16_t CountFarmLandParcels(TVXReview* review);

@@ -130,12 +130,15 @@ void SetTam3KReaderDir(const TVXString& dir) {
 
 TVXReview::TVXReview() {
     KeepBackup = true;
+    CreateLexicon();
 }
 
 TVXReview::TVXReview(TVXMReview* methodology)
     : Methodology(methodology), ReviewData(methodology ? methodology->DefaultReviewData : nullptr),
       StaticData(methodology ? methodology->DefaultStaticData : nullptr) {
     KeepBackup = true;
+    // Before anything that the destructor would have to free: a failure leaves no appraisal.
+    CreateLexicon();
     CopyInterfaceItems();
 }
 
@@ -474,7 +477,11 @@ TVXForm* TVXReview::CreateDocWindow() {
 // ---- lexicon ----
 
 ILexikon* TVXReview::GetLexicon() {
-    if (Lexicon) return Lexicon;
+    if (!Lexicon) CreateLexicon();
+    return Lexicon;
+}
+
+void TVXReview::CreateLexicon() {
     void* object = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_ALL, IID_ILexikon, &object);
     if (hr == E_INVALIDARG)
@@ -486,5 +493,4 @@ ILexikon* TVXReview::GetLexicon() {
         throw EVXException(TVXString());
     }
     Lexicon = static_cast<ILexikon*>(object);
-    return Lexicon;
 }

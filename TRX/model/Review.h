@@ -66,9 +66,10 @@ class TVXReview : public TVXDocument {
     TVXPart* FindPart(uint32_t id) const;
     TVXString GetPartName(uint32_t id) const;
 
-    // The municipality lexicon object, created on first use and kept until the appraisal goes.
-    // A server that cannot be created is reported with "Nelze nalézt lexikon měst a obcí. Program
-    // nebyl asi správně nainstalován." and raises EVXException.
+    // The municipality lexicon object, created by both constructors and kept until the appraisal
+    // goes. A server that cannot be created is reported with "Nelze nalézt lexikon měst a obcí.
+    // Program nebyl asi správně nainstalován." and raises EVXException without a text: the
+    // appraisal is not constructed.
     ILexikon* GetLexicon();
 
     // The valued objects of a bundle of the review record ("Objects", "ObjectsF"); null when the
@@ -85,6 +86,7 @@ class TVXReview : public TVXDocument {
     std::vector<TVXReviewInterfaceItem*> InterfaceItems; // owned copies
 
 private:
+    void CreateLexicon();
     void CopyInterfaceItems();
     void ClearInterfaceItems();
     void ReadBody(TStream* stream);

@@ -58,6 +58,9 @@ const Row kRows[] = {
     {"RoundToCents", RoundToCents, -0.125, -0.12},
     {"RoundToCents", RoundToCents, 0.285, 0.28},
     {"RoundToCents", RoundToCents, 0.3455, 0.35000000000000003},
+    {"RoundToCentsB", RoundToCentsB, 0.235, 0.23},
+    {"RoundToCentsB", RoundToCentsB, 100.008, 100.01},
+    {"RoundToCentsB", RoundToCentsB, -0.125, -0.12},
 
     {"RoundTo3", RoundTo3, 2.0005, 2.001},
     {"RoundTo3", RoundTo3, -2.0005, -2.001},
@@ -120,7 +123,7 @@ TEST(Rounding, WholeNumberFormsAgree) {
 TEST(Rounding, NotGivenAndInfinitePassThrough) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const Round1 all[] = {RoundToInt,   RoundTo2,         RoundTo3,    RoundToCents,
+    const Round1 all[] = {RoundToInt,   RoundTo2,         RoundTo3,    RoundToCents, RoundToCentsB,
                           RoundToUnits, RoundToThousands, RoundToTens, Decimals2};
     for (Round1 round : all) {
         EXPECT_TRUE(std::isnan(round(nan)));

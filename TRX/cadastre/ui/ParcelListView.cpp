@@ -1,6 +1,7 @@
 #include "ParcelListView.h"
 
 #include "LVCaption.h"
+#include "Review.h"
 #include "VXDataObject.h"
 #include "VXList.h"
 
@@ -46,4 +47,9 @@ void FillParcelListOfBuilding(TVXDataObject* reviewData, uint16_t methodologyId,
             }
         }
     }
+}
+
+void FillParcelListOfBuilding(TVXReview* review, IParcelListView* list, uint32_t building) {
+    TVXDataObject* data = review && !review->ReviewData.IsEmpty() ? &review->ReviewData : nullptr;
+    FillParcelListOfBuilding(data, LVMethodologyId(review), list, building);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TVXDataObject;
+class TVXReview;
 
 class IParcelListView {
 public:
@@ -21,3 +22,5 @@ public:
 // appraisal record leaves the list empty.
 void FillParcelListOfBuilding(TVXDataObject* reviewData, uint16_t methodologyId, IParcelListView* list,
                               uint32_t building);
+// The same for the appraisal: its record under its methodology.
+void FillParcelListOfBuilding(TVXReview* review, IParcelListView* list, uint32_t building);

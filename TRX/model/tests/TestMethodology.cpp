@@ -3,6 +3,7 @@
 #include "CatalogueRegistry.h"
 #include "Method.h"
 #include "ModelRegistration.h"
+#include "ServerLibrary.h"
 #include "VXConsistList.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
@@ -103,6 +104,8 @@ double TestCompute(TVXMethod* method, CalcInfo*, TVXDataClassObject* result) {
 TestCatalogue BuildTestCatalogue() {
     VXLibraryInit();
     RegisterAppraisalModel();
+    // Every appraisal creates its lexicon object: the real server, registered in the sandbox.
+    testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
     const Classes& c = TestClasses();
     TestCatalogue t{};
     t.reviewClass = c.review;

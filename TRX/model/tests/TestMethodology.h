@@ -38,7 +38,8 @@ struct TestCatalogue {
     TVXMethodDesc* bOb;
 };
 
-// Registers the core, the model and the test's record classes, and builds the catalogue.
+// Registers the core, the model, the lexicon server and the test's record classes, and builds the
+// catalogue.
 TestCatalogue BuildTestCatalogue();
 // Empties the catalogue registry.
 void ClearTestCatalogue();

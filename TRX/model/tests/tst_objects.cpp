@@ -5,11 +5,13 @@
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
+#include "OwnershipRecords.h"
 #include "Part.h"
 #include "Review.h"
 #include "TestMethodology.h"
 #include "TestUtils.h"
 #include "VXConsistList.h"
+#include "VXDataClass.h"
 #include "VXException.h"
 #include "VXList.h"
 
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,6 +84,16 @@ TEST_F(ObjectsTest, ClassesAreRegisteredWithTheirParents) {
         ASSERT_NE(made, nullptr) << r.name;
         EXPECT_STREQ(made->GetName(), r.name);
     }
+    // The record classes are found by name, as records in files name them.
+    const std::pair<const char*, TVXDataClass*> records[] = {{"DC_OBJ_TMP", DC_OBJ_TMP()},
+                                                             {"DC_VA_T3K", DC_VA_T3K()},
+                                                             {"DC_PART", DC_PART()},
+                                                             {"DC_OBJECT", DC_OBJECT()}};
+    for (const auto& [name, dc] : records) {
+        ASSERT_NE(dc, nullptr) << name;
+        EXPECT_EQ(TVXDataClass::FindDataClass(name), dc) << name;
+        EXPECT_EQ(dc->GetVersion(), 0) << name;
+    }
     // A second registration call changes nothing.
     TVXDataClass* object = DC_OBJECT();
     RegisterAppraisalModel();
@@ -111,6 +124,42 @@ TEST_F(ObjectsTest, SetSectionGivesOneMethodPerDescriptor) {
     EXPECT_EQ(o->Section, t.aObjekty);
     EXPECT_EQ(o->GetMethod(0)->Object, o);
     EXPECT_EQ(o->GetMethod(0)->Review, &review);
+}
+
+TEST_F(ObjectsTest, FarmLandParcelsOfAnAppraisal) {
+    static DataItem rows[] = {{"Pozemky", dtList, DataItemSub(), 0, 0, 1, nullptr},
+                              {nullptr, 0, DataItemSub(), 0, 0, 0, nullptr}};
+    static TVXDataClass* forest = new TVXDataClass("DC_TST_LESY", 0, rows);
+    auto* variant = new TVXMVariant("TstLes", 19, 7, "Les", nullptr, "Tst", 0, forest, t.result,
+                                    &VXCheckNothing, &VXCreateNoFrame, &TestCompute, 1, nullptr);
+    auto* desc = new TVXMethodDesc(1, "TstA_Les", "Administrativní cena", nullptr);
+    desc->Method = t.decree;
+    desc->AddItem(variant, "Les", "Ocenění lesa");
+    auto* lesy = new TVXMSection("LesyA", "SG_LESY", "Lesy", "Lesy");
+    lesy->MethodDescs = {desc};
+    t.a->Sections.push_back(lesy);
+
+    EXPECT_EQ(CountFarmLandParcels(static_cast<TVXReview*>(nullptr)), 0);
+    TVXReview review(t.a);
+    auto addForest = [&](uint32_t parcels, const char* bundle) {
+        auto* o = new TVXObject;
+        o->Review = &review;
+        o->SetSection(lesy);
+        for (uint32_t i = 0; i < parcels; ++i)
+            o->GetMethod(0)->Input.GetList("Pozemky")->Insert(new TVXList);
+        review.GetObjects(bundle)->Insert(o);
+    };
+    addForest(3, "Objects");
+    addForest(2, "Objects");
+    addForest(5, "ObjectsF"); // the future state does not count
+    TVXObject* land = AddObject(review, t.aPozemky, "Zahrada");
+    ASSERT_EQ(land->MethodCount(), 1u);
+    EXPECT_EQ(CountFarmLandParcels(&review), 5);
+    // A farm-land object without methods adds nothing.
+    auto* bare = new TVXObject;
+    bare->Section = lesy;
+    review.GetObjects()->Insert(bare);
+    EXPECT_EQ(CountFarmLandParcels(&review), 5);
 }
 
 TEST_F(ObjectsTest, MethodologySwitchCarriesVariantKindAndValues) {

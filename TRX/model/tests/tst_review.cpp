@@ -6,6 +6,7 @@
 #include "Object.h"
 #include "Part.h"
 #include "Review.h"
+#include "ServerLibrary.h"
 #include "TestMethodology.h"
 #include "TestUtils.h"
 #include "VXConsistList.h"
@@ -209,7 +210,14 @@ TEST_F(ReviewTest, TruncatedFileOpensReadOnlyAtEveryLength) {
         TMemoryStream in = StreamOf(file.substr(0, length));
         TVXReview review;
         if (length < header) {
-            EXPECT_THROW(review.Read(&in), EVXException);
+            // Cut inside the version or the identifier: a clear error, nothing opened.
+            try {
+                review.Read(&in);
+                ADD_FAILURE();
+            } catch (const EVXException& e) {
+                EXPECT_FALSE(e.Message().IsEmpty());
+            }
+            EXPECT_TRUE(boxes.Shown().empty());
             continue;
         }
         ASSERT_NO_THROW(review.Read(&in));
@@ -519,15 +527,35 @@ TEST_F(ReviewTest, CopiedAppraisalOwnsItsPartsAndObjects) {
     EXPECT_TRUE(Written(copy) == Written(*review));
 }
 
+TEST_F(ReviewTest, EveryAppraisalHoldsTheLexiconObject) {
+    TVXReview made(t.a);
+    ASSERT_NE(made.Lexicon, nullptr);
+    EXPECT_EQ(made.GetLexicon(), made.Lexicon);
+    TVXReview empty;
+    EXPECT_NE(empty.Lexicon, nullptr);
+    TVXReview copy(made); // shares the object
+    EXPECT_EQ(copy.Lexicon, made.Lexicon);
+}
+
 TEST_F(ReviewTest, MissingLexiconServerIsReported) {
-    TVXReview review(t.a);
-    testutils::MessageBoxRecorder boxes;
-    EXPECT_THROW(review.GetLexicon(), EVXException);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text,
-              "Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován.");
-    EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
-    EXPECT_EQ(review.Lexicon, nullptr);
+    ASSERT_EQ(testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllUnregisterServer"), 0);
+    for (bool withMethodology : {true, false}) {
+        SCOPED_TRACE(withMethodology);
+        testutils::MessageBoxRecorder boxes;
+        try {
+            std::unique_ptr<TVXReview> review =
+                withMethodology ? std::make_unique<TVXReview>(t.a) : std::make_unique<TVXReview>();
+            ADD_FAILURE() << "an appraisal without lexicon";
+        } catch (const EVXException& e) {
+            EXPECT_TRUE(e.Message().IsEmpty()); // told by the box already
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován.");
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
+        EXPECT_EQ(boxes.Shown()[0].flags, MB_OK | MB_ICONWARNING);
+    }
+    EXPECT_EQ(testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer"), 0);
 }
 
 } // namespace
