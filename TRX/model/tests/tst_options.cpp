@@ -438,6 +438,19 @@ TEST_F(OptionsTest, SavingWritesANewFileAndRenamesItOverTheOld) {
     }
     EXPECT_EQ(files, 1u) << "nothing left beside it";
 
+    // The file is found whatever the case of its name on disk, and saved over in place.
+    const std::string lower = Native(GetDataDir()) + "options.DAT";
+    std::filesystem::rename(OptionsFile(), lower);
+    FreeOptions();
+    LoadOptions();
+    EXPECT_DOUBLE_EQ(GetOptions(OPT_PROGRAM)->GetDouble("Interval AS"), 4.0);
+    GetOptions(OPT_PROGRAM)->SetDouble("Interval AS", 6.0);
+    SaveOptions();
+    EXPECT_TRUE(std::filesystem::exists(lower));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Native(GetDataDir())),
+                            std::filesystem::directory_iterator()),
+              1);
+
     // A folder that does not exist: the save raises and creates nothing.
     GetOptions(OPT_ADRESAR)
         ->SetString("Adresar userdata", Utf8ToVX((testutils::SandboxDir() + "/chybi/").c_str()));
