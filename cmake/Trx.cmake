@@ -46,3 +46,53 @@ function(trx_test_uses_lexicon name)
   add_dependencies(${name} ComVXLexikon)
   target_compile_definitions(${name} PRIVATE TRX_LEXIKON_SERVER="$<TARGET_FILE:ComVXLexikon>")
 endfunction()
+
+# trx_check_tier(<target> FORBID <lib>...): the configuration fails when the target links one of
+# the libraries, directly or through any of its dependencies. Checked once every target exists.
+function(trx_check_tier target)
+  cmake_parse_arguments(ARG "" "" "FORBID" ${ARGN})
+  # A deferred call reads its arguments when it runs, so they are spelled out now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _trx_check_tier ${target} ${ARG_FORBID})")
+endfunction()
+
+function(_trx_check_tier target)
+  set(forbidden ${ARGN})
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue dep)
+    if(dep IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${dep})
+    if(dep IN_LIST forbidden)
+      message(FATAL_ERROR "${target} must not depend on ${dep}")
+    endif()
+    if(NOT TARGET ${dep})
+      continue()
+    endif()
+    get_target_property(real ${dep} ALIASED_TARGET)
+    if(real)
+      list(APPEND queue ${real})
+      continue()
+    endif()
+    get_target_property(libs ${dep} LINK_LIBRARIES)
+    get_target_property(interface ${dep} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs interface)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(lib AND NOT lib MATCHES "NOTFOUND$" AND NOT lib MATCHES "^\\$<")
+        list(APPEND queue ${lib})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# trx_add_graphics(<target>): the program's icons ("Graphics" of data/) beside the target's binary,
+# where the methodology catalogue loads them from the program folder.
+function(trx_add_graphics target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data/Graphics
+            $<TARGET_FILE_DIR:${target}>/Graphics
+    VERBATIM)
+endfunction()

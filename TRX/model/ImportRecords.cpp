@@ -1,6 +1,6 @@
 #include "ImportRecords.h"
 
-#include "RecordRows.h"
+#include "RecordTables.h"
 #include "VXDataClassObject.h"
 #include "VXException.h"
 #include "VXString.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using Owned = std::unique_ptr<TOwnedDataClass>;
+using Owned = std::unique_ptr<TVXOwnedDataClass>;
 
 // In the order of registration.
 struct TImportClasses {
@@ -33,356 +33,348 @@ void InitData(TVXDataObject* r) {
     r->CreateDataObject("Podklady");
 }
 
-Owned Make(const char* name, std::vector<DataItem> rows, TVXDataClass::InitProc init = nullptr) {
-    return std::make_unique<TOwnedDataClass>(name, std::move(rows), init);
+Owned Make(const char* name, TVXRowTable rows, TVXDataClass::InitProc init = nullptr) {
+    return std::make_unique<TVXOwnedDataClass>(name, std::move(rows), init);
 }
 
 Owned MakeAdresa() {
-    std::vector<DataItem> r;
-    AddRows(r,
-            {"Osloveni", "Nazev", "Spolecnost", "ICO", "DIC", "Titul pred", "Titul za", "Jmeno", "Prijmeni",
-             "Ulice", "CP", "CO", "Mesto", "PSC", "Telefon", "Fax", "Email"},
-            dtString);
-    AddRows(r, {"Forma VP", "Vlastnictvi"}, dtByte);
-    AddRows(r, {"Podil 1", "Podil 2"}, dtDword);
+    TVXRowTable r;
+    r.Run(dtString, {"Osloveni", "Nazev", "Spolecnost", "ICO", "DIC", "Titul pred", "Titul za", "Jmeno",
+                     "Prijmeni", "Ulice", "CP", "CO", "Mesto", "PSC", "Telefon", "Fax", "Email"});
+    r.Run(dtByte, {"Forma VP", "Vlastnictvi"});
+    r.Run(dtDword, {"Podil 1", "Podil 2"});
     return Make("DC_SUPER_ADRESA", std::move(r));
 }
 
 Owned MakeSoubor() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Titulek"}, dtString);
-    AddRows(r, {"Druh podkladu"}, dtByte);
-    AddRows(r, {"Počet stran", "Počet souboru"}, dtDword);
-    AddRows(r, {"Soubor1", "Soubor2", "Soubor3", "Soubor4", "Soubor5", "Soubor6", "Soubor7", "Soubor8"},
-            dtFile);
-    AddRows(r, {"Popis1", "Popis2", "Popis3", "Popis4", "Popis5", "Popis6", "Popis7", "Popis8"}, dtString);
-    AddRows(r,
-            {"IsDruhFoto1", "IsDruhFoto2", "IsDruhFoto3", "IsDruhFoto32", "IsDruhFoto33", "IsDruhFoto4",
-             "IsDruhFoto5", "IsDruhFoto6", "IsDruhFoto8"},
-            dtBool, DataItemSub(), 0);
+    TVXRowTable r;
+    r.Run(dtString, {"Titulek"});
+    r.Run(dtByte, {"Druh podkladu"});
+    r.Run(dtDword, {"Počet stran", "Počet souboru"});
+    r.Run(dtFile, {"Soubor1", "Soubor2", "Soubor3", "Soubor4", "Soubor5", "Soubor6", "Soubor7", "Soubor8"});
+    r.Run(dtString, {"Popis1", "Popis2", "Popis3", "Popis4", "Popis5", "Popis6", "Popis7", "Popis8"});
+    r.Run(dtBool,
+          {"IsDruhFoto1", "IsDruhFoto2", "IsDruhFoto3", "IsDruhFoto32", "IsDruhFoto33", "IsDruhFoto4",
+           "IsDruhFoto5", "IsDruhFoto6", "IsDruhFoto8"},
+          0);
     return Make("DC_SUPER_SOUBOR", std::move(r));
 }
 
 Owned MakePodklad(TVXDataClass* soubor) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Podklad", "Příloha", "Podatelna"}, dtBool);
-    AddRows(r, {"Text"}, dtString);
-    AddRows(r, {"Počet stran", "Počet stran foto", "Počet souboru"}, dtDword);
-    AddRows(r, {"Soubory"}, dtList, soubor);
+    TVXRowTable r;
+    r.Run(dtBool, {"Podklad", "Příloha", "Podatelna"});
+    r.Run(dtString, {"Text"});
+    r.Run(dtDword, {"Počet stran", "Počet stran foto", "Počet souboru"});
+    r.Add("Soubory", dtList, soubor);
     return Make("DC_SUPER_PODKLAD", std::move(r));
 }
 
 Owned MakePodklady(TVXDataClass* podklad) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Podklady"}, dtList, podklad);
+    TVXRowTable r;
+    r.Add("Podklady", dtList, podklad);
     return Make("DC_SUPER_PODKLADY", std::move(r));
 }
 
 Owned MakeLvVlastnik(TVXDataClass* adresa) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Index", "Idx", "SJMIdx1", "SJMIdx2"}, dtDword);
-    AddRows(r, {"Id", "Id Vlastnik 1", "Id Vlastnik 2", "IdSJM", "TypVlastnictvi"}, dtString);
-    AddRows(r, {"TypVlastnictviCode"}, dtDword);
-    AddRows(r, {"Nazev", "NazevSJM", "Adresa", "Adresa 2"}, dtString);
-    AddRows(r, {"Vlastnik", "Vlastnik 2"}, dtDataObject, adresa);
-    AddRows(r, {"Podil 1", "Podil 2"}, dtDword);
-    AddRows(r, {"Podil"}, dtString);
-    AddRows(r, {"AutoSJM", "IsUsed", "IsManual", "IsValidated"}, dtBool);
+    TVXRowTable r;
+    r.Run(dtDword, {"Index", "Idx", "SJMIdx1", "SJMIdx2"});
+    r.Run(dtString, {"Id", "Id Vlastnik 1", "Id Vlastnik 2", "IdSJM", "TypVlastnictvi"});
+    r.Run(dtDword, {"TypVlastnictviCode"});
+    r.Run(dtString, {"Nazev", "NazevSJM", "Adresa", "Adresa 2"});
+    r.Add("Vlastnik", dtDataObject, adresa);
+    r.Add("Vlastnik 2", dtDataObject, adresa);
+    r.Run(dtDword, {"Podil 1", "Podil 2"});
+    r.Run(dtString, {"Podil"});
+    r.Run(dtBool, {"AutoSJM", "IsUsed", "IsManual", "IsValidated"});
     return Make("DC_SUPER_LV_VLASTNIK", std::move(r));
 }
 
 Owned MakeLvCastStavby() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Název"}, dtString);
+    TVXRowTable r;
+    r.Run(dtString, {"Název"});
     return Make("DC_SUPER_LV_CAST_STAVBY", std::move(r));
 }
 
 Owned MakeLvStavba(TVXDataClass* castStavby) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Index", "Idx", "IdxLV"}, dtDword);
-    AddRows(r, {"Id"}, dtString);
-    AddRows(r, {"Obec"}, dtDword);
-    AddRows(r, {"CastObce"}, dtString);
-    AddRows(r, {"CastObceCode"}, dtDword);
-    AddRows(r, {"TypStavby"}, dtString);
-    AddRows(r, {"TypStavbyCode", "ZpusobVyuzitiCode"}, dtDword);
-    AddRows(r, {"ZpusobVyuziti", "CP", "CPAll"}, dtString);
-    AddRows(r, {"IsUsed", "IsManual", "IsValidated"}, dtBool);
-    AddRows(r, {"CastiBudovy"}, dtList, castStavby);
-    AddRows(r, {"IdLV", "IdParcela", "PomocnaIdent"}, dtString);
-    AddRows(r, {"IsPomocnaIdent"}, dtByte);
+    TVXRowTable r;
+    r.Run(dtDword, {"Index", "Idx", "IdxLV"});
+    r.Run(dtString, {"Id"});
+    r.Run(dtDword, {"Obec"});
+    r.Run(dtString, {"CastObce"});
+    r.Run(dtDword, {"CastObceCode"});
+    r.Run(dtString, {"TypStavby"});
+    r.Run(dtDword, {"TypStavbyCode", "ZpusobVyuzitiCode"});
+    r.Run(dtString, {"ZpusobVyuziti", "CP", "CPAll"});
+    r.Run(dtBool, {"IsUsed", "IsManual", "IsValidated"});
+    r.Add("CastiBudovy", dtList, castStavby);
+    r.Run(dtString, {"IdLV", "IdParcela", "PomocnaIdent"});
+    r.Run(dtByte, {"IsPomocnaIdent"});
     return Make("DC_SUPER_LV_STAVBA", std::move(r));
 }
 
 Owned MakeLvPozemek() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Index", "Idx", "IdxLV"}, dtDword);
-    AddRows(r, {"Id", "PCKmen", "PCPoddeleni", "PCDil"}, dtString);
-    AddRows(r, {"IsUsed", "IsManual", "IsValidated"}, dtBool);
-    AddRows(r, {"Vymera", "CislovaniCode"}, dtDword);
-    AddRows(r, {"Cislovani"}, dtString);
-    AddRows(r, {"TypParcelyCode"}, dtDword);
-    AddRows(r, {"TypParcely"}, dtString);
-    AddRows(r, {"PuvodParcelyCode"}, dtDword);
-    AddRows(r, {"PuvodParcely"}, dtString);
-    AddRows(r, {"DruhPozemkuCode"}, dtDword);
-    AddRows(r, {"DruhPozemku"}, dtString);
-    AddRows(r, {"ZpusobVyuzitiCode"}, dtDword);
-    AddRows(r, {"ZpusobVyuziti"}, dtString);
-    AddRows(r, {"UrceniVymeryCode"}, dtDword);
-    AddRows(r, {"UrceniVymery", "PomocnaIdent"}, dtString);
-    AddRows(r, {"IsPomocnaIdent"}, dtByte);
-    AddRows(r, {"Obec", "Původ"}, dtDword);
-    AddRows(r, {"IdLV", "IdStavba", "Stavba"}, dtString);
-    AddRows(r, {"StavbaIdx"}, dtDword);
+    TVXRowTable r;
+    r.Run(dtDword, {"Index", "Idx", "IdxLV"});
+    r.Run(dtString, {"Id", "PCKmen", "PCPoddeleni", "PCDil"});
+    r.Run(dtBool, {"IsUsed", "IsManual", "IsValidated"});
+    r.Run(dtDword, {"Vymera", "CislovaniCode"});
+    r.Run(dtString, {"Cislovani"});
+    r.Run(dtDword, {"TypParcelyCode"});
+    r.Run(dtString, {"TypParcely"});
+    r.Run(dtDword, {"PuvodParcelyCode"});
+    r.Run(dtString, {"PuvodParcely"});
+    r.Run(dtDword, {"DruhPozemkuCode"});
+    r.Run(dtString, {"DruhPozemku"});
+    r.Run(dtDword, {"ZpusobVyuzitiCode"});
+    r.Run(dtString, {"ZpusobVyuziti"});
+    r.Run(dtDword, {"UrceniVymeryCode"});
+    r.Run(dtString, {"UrceniVymery", "PomocnaIdent"});
+    r.Run(dtByte, {"IsPomocnaIdent"});
+    r.Run(dtDword, {"Obec", "Původ"});
+    r.Run(dtString, {"IdLV", "IdStavba", "Stavba"});
+    r.Run(dtDword, {"StavbaIdx"});
     return Make("DC_SUPER_LV_POZEMEK", std::move(r));
 }
 
 Owned MakeLvJednotka(TVXDataClass* castStavby) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Index", "Idx", "IdxLV"}, dtDword);
-    AddRows(r, {"Id"}, dtString);
-    AddRows(r, {"Obec"}, dtDword);
-    AddRows(r, {"CastObce"}, dtString);
-    AddRows(r, {"CastObceCode"}, dtDword);
-    AddRows(r, {"TypStavby"}, dtString);
-    AddRows(r, {"TypStavbyCode"}, dtDword);
-    AddRows(r, {"TypJednotky"}, dtString);
-    AddRows(r, {"TypJednotkyCode", "ZpusobVyuzitiCode"}, dtDword);
-    AddRows(r, {"ZpusobVyuziti", "CP", "CPAll", "CisloStavby", "CisloJednotky"}, dtString);
-    AddRows(r, {"SPodil 1", "SPodil 2", "SPodil P1", "SPodil P2"}, dtDword);
-    AddRows(r, {"SPodil dtto"}, dtBool);
-    AddRows(r, {"Podil"}, dtString);
-    AddRows(r, {"IsUsed", "IsManual", "IsValidated"}, dtBool);
-    AddRows(r, {"PomocnaIdent"}, dtString);
-    AddRows(r, {"IsPomocnaIdent"}, dtByte);
-    AddRows(r, {"CastiBudovy"}, dtList, castStavby);
-    AddRows(r, {"IdLV", "IdParcela", "IdStavba", "Stavba"}, dtString);
-    AddRows(r, {"StavbaIdx"}, dtDword);
+    TVXRowTable r;
+    r.Run(dtDword, {"Index", "Idx", "IdxLV"});
+    r.Run(dtString, {"Id"});
+    r.Run(dtDword, {"Obec"});
+    r.Run(dtString, {"CastObce"});
+    r.Run(dtDword, {"CastObceCode"});
+    r.Run(dtString, {"TypStavby"});
+    r.Run(dtDword, {"TypStavbyCode"});
+    r.Run(dtString, {"TypJednotky"});
+    r.Run(dtDword, {"TypJednotkyCode", "ZpusobVyuzitiCode"});
+    r.Run(dtString, {"ZpusobVyuziti", "CP", "CPAll", "CisloStavby", "CisloJednotky"});
+    r.Run(dtDword, {"SPodil 1", "SPodil 2", "SPodil P1", "SPodil P2"});
+    r.Run(dtBool, {"SPodil dtto"});
+    r.Run(dtString, {"Podil"});
+    r.Run(dtBool, {"IsUsed", "IsManual", "IsValidated"});
+    r.Run(dtString, {"PomocnaIdent"});
+    r.Run(dtByte, {"IsPomocnaIdent"});
+    r.Add("CastiBudovy", dtList, castStavby);
+    r.Run(dtString, {"IdLV", "IdParcela", "IdStavba", "Stavba"});
+    r.Run(dtDword, {"StavbaIdx"});
     return Make("DC_SUPER_LV_JEDNOTKA", std::move(r));
 }
 
 Owned MakeLv(TVXDataClass* vlastnik, TVXDataClass* stavba, TVXDataClass* pozemek, TVXDataClass* jednotka) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Id"}, dtDword);
-    AddRows(r, {"IdKN", "Název", "Část obce"}, dtString);
-    AddRows(r, {"Koeficient K5"}, dtDouble);
-    AddRows(r, {"Index K5"}, dtByte);
-    AddRows(r, {"Stat"}, dtString);
-    AddRows(r, {"Region", "Okres"}, dtByte);
-    AddRows(r, {"Obec"}, dtDword);
-    AddRows(r, {"Obec pn"}, dtString);
-    AddRows(r, {"Statut obce"}, dtByte);
-    AddRows(r, {"KU"}, dtDword);
-    AddRows(r, {"LV"}, dtString);
-    AddRows(r, {"Kód KU", "Kód obce"}, dtDword);
-    AddRows(r, {"Kód okres", "Kód region"}, dtString);
-    AddRows(r, {"Korekce KP"}, dtDouble);
-    AddRows(r, {"Počet obyvatel", "Podil 1", "Podil 2"}, dtDword);
-    AddRows(
-        r,
-        {"Kraj TXT", "Okres TXT", "Obec TXT", "KU TXT", "LVStavba", "LVPozemek", "IdLVStavba", "IdLVPozemek"},
-        dtString);
-    AddRows(r, {"LVIdxStavba", "LVIdxPozemek", "SPodilS 1", "SPodilS 2", "SPodilP 1", "SPodilP 2"}, dtDword);
-    AddRows(r, {"DttoLV", "DttoPodil", "IsValidated"}, dtBool);
-    AddRows(r, {"Vlastnici"}, dtList, vlastnik);
-    AddRows(r, {"Stavby"}, dtList, stavba);
-    AddRows(r, {"Pozemky"}, dtList, pozemek);
-    AddRows(r, {"Jednotky"}, dtList, jednotka);
-    AddRows(r, {"Ulice", "ČO"}, dtString);
+    TVXRowTable r;
+    r.Run(dtDword, {"Id"});
+    r.Run(dtString, {"IdKN", "Název", "Část obce"});
+    r.Run(dtDouble, {"Koeficient K5"});
+    r.Run(dtByte, {"Index K5"});
+    r.Run(dtString, {"Stat"});
+    r.Run(dtByte, {"Region", "Okres"});
+    r.Run(dtDword, {"Obec"});
+    r.Run(dtString, {"Obec pn"});
+    r.Run(dtByte, {"Statut obce"});
+    r.Run(dtDword, {"KU"});
+    r.Run(dtString, {"LV"});
+    r.Run(dtDword, {"Kód KU", "Kód obce"});
+    r.Run(dtString, {"Kód okres", "Kód region"});
+    r.Run(dtDouble, {"Korekce KP"});
+    r.Run(dtDword, {"Počet obyvatel", "Podil 1", "Podil 2"});
+    r.Run(dtString, {"Kraj TXT", "Okres TXT", "Obec TXT", "KU TXT", "LVStavba", "LVPozemek", "IdLVStavba",
+                     "IdLVPozemek"});
+    r.Run(dtDword, {"LVIdxStavba", "LVIdxPozemek", "SPodilS 1", "SPodilS 2", "SPodilP 1", "SPodilP 2"});
+    r.Run(dtBool, {"DttoLV", "DttoPodil", "IsValidated"});
+    r.Add("Vlastnici", dtList, vlastnik);
+    r.Add("Stavby", dtList, stavba);
+    r.Add("Pozemky", dtList, pozemek);
+    r.Add("Jednotky", dtList, jednotka);
+    r.Run(dtString, {"Ulice", "ČO"});
     return Make("DC_SUPER_LV", std::move(r));
 }
 
 Owned MakeOp() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Idx"}, dtByte);
-    AddRows(r, {"Nazev"}, dtString);
-    AddRows(r, {"OP"}, dtExpression);
-    AddRows(r, {"Typ"}, dtByte);
+    TVXRowTable r;
+    r.Run(dtByte, {"Idx"});
+    r.Run(dtString, {"Nazev"});
+    r.Run(dtExpression, {"OP"});
+    r.Run(dtByte, {"Typ"});
     return Make("DC_SUPER_OP", std::move(r));
 }
 
 Owned MakeJednotka() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Typ", "Druh"}, dtByte);
-    AddRows(r, {"Nazev"}, dtString);
-    AddRows(r, {"Plocha"}, dtExpression);
+    TVXRowTable r;
+    r.Run(dtByte, {"Typ", "Druh"});
+    r.Run(dtString, {"Nazev"});
+    r.Run(dtExpression, {"Plocha"});
     return Make("DC_SUPER_JEDNOTKA", std::move(r));
 }
 
 Owned MakePodlazi(TVXDataClass* jednotka) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Typ", "Idx"}, dtByte);
-    AddRows(r, {"Nazev"}, dtString);
-    AddRows(r, {"Plocha", "Uzitna_plocha"}, dtExpression);
-    AddRows(r, {"Vyska", "JCena", "Cena"}, dtDouble);
-    AddRows(r, {"Jednotky"}, dtList, jednotka);
+    TVXRowTable r;
+    r.Run(dtByte, {"Typ", "Idx"});
+    r.Run(dtString, {"Nazev"});
+    r.Run(dtExpression, {"Plocha", "Uzitna_plocha"});
+    r.Run(dtDouble, {"Vyska", "JCena", "Cena"});
+    r.Add("Jednotky", dtList, jednotka);
     return Make("DC_SUPER_PODLAZI", std::move(r));
 }
 
 Owned MakePorovTrhItem() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Nazev"}, dtString);
-    AddRows(r, {"Main foto"}, dtFile);
-    AddRows(r, {"Lokalita", "Podlazi", "Typ stavby", "Dispozice"}, dtString);
-    AddRows(r, {"Popis", "Zduvodneni KC"}, dtRichText);
-    AddRows(r, {"Plocha", "Zastavena plocha", "Vymera", "OP", "Cena", "KC"}, dtDouble);
+    TVXRowTable r;
+    r.Run(dtString, {"Nazev"});
+    r.Run(dtFile, {"Main foto"});
+    r.Run(dtString, {"Lokalita", "Podlazi", "Typ stavby", "Dispozice"});
+    r.Run(dtRichText, {"Popis", "Zduvodneni KC"});
+    r.Run(dtDouble, {"Plocha", "Zastavena plocha", "Vymera", "OP", "Cena", "KC"});
     return Make("DC_SUPER_POROV_TRH_ITEM", std::move(r));
 }
 
 Owned MakeVynosItem() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Typ"}, dtDword);
-    AddRows(r, {"Nazev"}, dtString);
-    AddRows(r, {"Vymera", "JCena", "Hodnota", "Najem", "Urok"}, dtDouble);
+    TVXRowTable r;
+    r.Run(dtDword, {"Typ"});
+    r.Run(dtString, {"Nazev"});
+    r.Run(dtDouble, {"Vymera", "JCena", "Hodnota", "Najem", "Urok"});
     return Make("DC_SUPER_VYNOS_ITEM", std::move(r));
 }
 
 Owned MakeHrbitovItem() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Nazev"}, dtString);
-    AddRows(r, {"Typ", "Material"}, dtByte);
-    AddRows(r, {"Mnozstvi"}, dtExpression);
-    AddRows(r, {"Jed cena"}, dtDouble);
+    TVXRowTable r;
+    r.Run(dtString, {"Nazev"});
+    r.Run(dtByte, {"Typ", "Material"});
+    r.Run(dtExpression, {"Mnozstvi"});
+    r.Run(dtDouble, {"Jed cena"});
     return Make("DC_SUPER_HRBITOV_ITEM", std::move(r));
 }
 
 Owned MakePorovAdminItem() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Text znak", "Popis"}, dtString);
-    AddRows(r, {"Hodnota"}, dtByte);
-    AddRows(r, {"KCP"}, dtDouble);
-    AddRows(r, {"Korekce"}, dtInt8);
+    TVXRowTable r;
+    r.Run(dtString, {"Text znak", "Popis"});
+    r.Run(dtByte, {"Hodnota"});
+    r.Run(dtDouble, {"KCP"});
+    r.Run(dtInt8, {"Korekce"});
     return Make("DC_SUPER_POROV_ADMIN_ITEM", std::move(r));
 }
 
 Owned MakePozemek() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Typ"}, dtDword);
-    AddRows(r, {"Jmeno", "Parcela"}, dtString);
-    AddRows(r, {"Jedn cena", "Rozloha", "Rozloha 2"}, dtDouble);
-    AddRows(r, {"Switch"}, dtBool);
-    AddRows(r, {"Uprava"}, dtInt16);
-    AddRows(r, {"Ext data"}, dtString);
+    TVXRowTable r;
+    r.Run(dtDword, {"Typ"});
+    r.Run(dtString, {"Jmeno", "Parcela"});
+    r.Run(dtDouble, {"Jedn cena", "Rozloha", "Rozloha 2"});
+    r.Run(dtBool, {"Switch"});
+    r.Run(dtInt16, {"Uprava"});
+    r.Run(dtString, {"Ext data"});
     return Make("DC_SUPER_POZEMEK", std::move(r));
 }
 
 Owned MakePorost() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Druh"}, dtDword);
-    AddRows(r, {"Typ"}, dtByte);
-    AddRows(r, {"Nazev", "Popis"}, dtString);
-    AddRows(r, {"Mnozstvi"}, dtDouble);
-    AddRows(r, {"Stari", "Obmyti"}, dtWord);
-    AddRows(r, {"Srazka", "Prirazka"}, dtByte);
-    AddRows(r, {"Podil"}, dtDouble);
-    AddRows(r, {"Bonita"}, dtByte);
-    AddRows(r, {"Zakmeneni"}, dtDouble);
-    AddRows(r, {"SLT"}, dtString);
+    TVXRowTable r;
+    r.Run(dtDword, {"Druh"});
+    r.Run(dtByte, {"Typ"});
+    r.Run(dtString, {"Nazev", "Popis"});
+    r.Run(dtDouble, {"Mnozstvi"});
+    r.Run(dtWord, {"Stari", "Obmyti"});
+    r.Run(dtByte, {"Srazka", "Prirazka"});
+    r.Run(dtDouble, {"Podil"});
+    r.Run(dtByte, {"Bonita"});
+    r.Run(dtDouble, {"Zakmeneni"});
+    r.Run(dtString, {"SLT"});
     return Make("DC_SUPER_POROST", std::move(r));
 }
 
 Owned MakeAc(const TImportClasses& c) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Druh"}, dtByte);
-    AddRows(r, {"Is VPodil"}, dtBool);
-    AddRows(r, {"VPodil 1", "VPodil 2"}, dtDword);
-    AddRows(r, {"Is nedstavba", "Is radon"}, dtBool);
-    AddRows(r, {"Popis radon"}, dtRichText);
-    AddRows(r, {"Is movita stavba"}, dtBool);
-    AddRows(r, {"SPodil 1", "SPodil 2", "Typ BH"}, dtDword);
-    AddRows(r,
-            {"Konstrukce BH", "Konstrukce RD", "Sklep RD", "Krov RD", "Strecha RD", "Patrovy RD", "Radovy RD",
-             "Objekt ING", "Konstrukce ING", "Typ ING"},
-            dtByte);
-    AddRows(r, {"Mnozstvi ING"}, dtExpression);
-    AddRows(r, {"Hloubka ING", "Cena JINA", "KI JINA", "KP JINA"}, dtDouble);
-    AddRows(r, {"Druh VU"}, dtWord);
-    AddRows(r, {"Mnozstvi VU"}, dtExpression);
-    AddRows(r, {"Procento VU"}, dtDouble);
-    AddRows(r, {"Items HR"}, dtList, c.hrbitovItem->Get());
-    AddRows(r, {"Is montaz HR"}, dtBool);
-    AddRows(r, {"Zarizeni HR"}, dtDouble);
-    AddRows(r, {"Typ ST"}, dtByte);
-    AddRows(r, {"Prumer ST"}, dtWord);
-    AddRows(r, {"Hloubka ST", "Hloubka kop ST"}, dtDouble);
-    AddRows(r, {"El pumpa ST", "Man pumpa ST"}, dtByte);
-    AddRows(r, {"Material DEM", "Naklady DEM"}, dtDouble);
-    AddRows(r, {"Typ PA"}, dtByte);
-    AddRows(r, {"Is rekonstrukce PA"}, dtBool);
-    AddRows(r, {"Rok rekonstrukce PA"}, dtWord);
-    AddRows(r, {"Porovnani vyb PA", "Porovnani trh PA", "Porovnani pol PA"}, dtList, c.porovAdminItem->Get());
-    AddRows(r, {"Vynosy VA"}, dtList, c.vynosItem->Get());
-    AddRows(r, {"Druh kap VA", "Oceneni VA"}, dtByte);
-    AddRows(r, {"Poz same owner VA"}, dtBool);
-    AddRows(r, {"Najem poz VA"}, dtDouble);
-    AddRows(r, {"Skupina VA"}, dtByte);
-    AddRows(r, {"Zduvodneni skupiny VA"}, dtRichText);
-    AddRows(r, {"Korekce multistavba VA"}, dtByte);
-    AddRows(r, {"Obvykle najemne VB", "Sjednane najemne VB", "Pausalni castka VB"}, dtDouble);
-    AddRows(r, {"Doba trvani VB"}, dtByte);
-    AddRows(r, {"Pocet let VB"}, dtWord);
-    AddRows(r, {"Omezeni"}, dtDouble);
-    AddRows(r, {"Pozemky"}, dtList, c.pozemek->Get());
-    AddRows(r, {"Porosty"}, dtList, c.porost->Get());
+    TVXRowTable r;
+    r.Run(dtByte, {"Druh"});
+    r.Run(dtBool, {"Is VPodil"});
+    r.Run(dtDword, {"VPodil 1", "VPodil 2"});
+    r.Run(dtBool, {"Is nedstavba", "Is radon"});
+    r.Run(dtRichText, {"Popis radon"});
+    r.Run(dtBool, {"Is movita stavba"});
+    r.Run(dtDword, {"SPodil 1", "SPodil 2", "Typ BH"});
+    r.Run(dtByte, {"Konstrukce BH", "Konstrukce RD", "Sklep RD", "Krov RD", "Strecha RD", "Patrovy RD",
+                   "Radovy RD", "Objekt ING", "Konstrukce ING", "Typ ING"});
+    r.Run(dtExpression, {"Mnozstvi ING"});
+    r.Run(dtDouble, {"Hloubka ING", "Cena JINA", "KI JINA", "KP JINA"});
+    r.Run(dtWord, {"Druh VU"});
+    r.Run(dtExpression, {"Mnozstvi VU"});
+    r.Run(dtDouble, {"Procento VU"});
+    r.Add("Items HR", dtList, c.hrbitovItem->Get());
+    r.Run(dtBool, {"Is montaz HR"});
+    r.Run(dtDouble, {"Zarizeni HR"});
+    r.Run(dtByte, {"Typ ST"});
+    r.Run(dtWord, {"Prumer ST"});
+    r.Run(dtDouble, {"Hloubka ST", "Hloubka kop ST"});
+    r.Run(dtByte, {"El pumpa ST", "Man pumpa ST"});
+    r.Run(dtDouble, {"Material DEM", "Naklady DEM"});
+    r.Run(dtByte, {"Typ PA"});
+    r.Run(dtBool, {"Is rekonstrukce PA"});
+    r.Run(dtWord, {"Rok rekonstrukce PA"});
+    r.Add("Porovnani vyb PA", dtList, c.porovAdminItem->Get());
+    r.Add("Porovnani trh PA", dtList, c.porovAdminItem->Get());
+    r.Add("Porovnani pol PA", dtList, c.porovAdminItem->Get());
+    r.Add("Vynosy VA", dtList, c.vynosItem->Get());
+    r.Run(dtByte, {"Druh kap VA", "Oceneni VA"});
+    r.Run(dtBool, {"Poz same owner VA"});
+    r.Run(dtDouble, {"Najem poz VA"});
+    r.Run(dtByte, {"Skupina VA"});
+    r.Run(dtRichText, {"Zduvodneni skupiny VA"});
+    r.Run(dtByte, {"Korekce multistavba VA"});
+    r.Run(dtDouble, {"Obvykle najemne VB", "Sjednane najemne VB", "Pausalni castka VB"});
+    r.Run(dtByte, {"Doba trvani VB"});
+    r.Run(dtWord, {"Pocet let VB"});
+    r.Run(dtDouble, {"Omezeni"});
+    r.Add("Pozemky", dtList, c.pozemek->Get());
+    r.Add("Porosty", dtList, c.porost->Get());
     return Make("DC_SUPER_AC", std::move(r));
 }
 
 Owned MakeObject(const TImportClasses& c) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Typ"}, dtByte);
-    AddRows(r, {"Name"}, dtString);
-    AddRows(r, {"Description"}, dtRichText);
-    AddRows(r, {"Part index", "UID"}, dtDword);
-    AddRows(r, {"Podlazi"}, dtList, c.podlazi->Get());
-    AddRows(r, {"OP"}, dtList, c.op->Get());
-    AddRows(r, {"Plocha jednotky"}, dtList, c.jednotka->Get());
-    AddRows(r, {"Opotrebeni typ"}, dtByte);
-    AddRows(r, {"Stari", "Rok v", "Dalsi zivotnost", "Celkova zivotnost"}, dtWord);
-    AddRows(r, {"Konstr dlouhe ziv", "Opotrebeni", "Jednotkova cena"}, dtDouble);
-    AddRows(r, {"Admin data"}, dtDataObject, c.ac->Get());
-    AddRows(r, {"Seznam porov"}, dtList, c.porovTrhItem->Get());
-    AddRows(r, {"Seznam vynos"}, dtList, c.vynosItem->Get());
-    AddRows(r,
-            {"Procento pronajmuti", "Urok", "Udrzba H", "Udrzba P", "Odpisy P", "Odpisy H", "Provoz H",
-             "Provoz P", "Pojisteni H", "Pojisteni P", "Dan H", "Ostatni H"},
-            dtDouble);
+    TVXRowTable r;
+    r.Run(dtByte, {"Typ"});
+    r.Run(dtString, {"Name"});
+    r.Run(dtRichText, {"Description"});
+    r.Run(dtDword, {"Part index", "UID"});
+    r.Add("Podlazi", dtList, c.podlazi->Get());
+    r.Add("OP", dtList, c.op->Get());
+    r.Add("Plocha jednotky", dtList, c.jednotka->Get());
+    r.Run(dtByte, {"Opotrebeni typ"});
+    r.Run(dtWord, {"Stari", "Rok v", "Dalsi zivotnost", "Celkova zivotnost"});
+    r.Run(dtDouble, {"Konstr dlouhe ziv", "Opotrebeni", "Jednotkova cena"});
+    r.Add("Admin data", dtDataObject, c.ac->Get());
+    r.Add("Seznam porov", dtList, c.porovTrhItem->Get());
+    r.Add("Seznam vynos", dtList, c.vynosItem->Get());
+    r.Run(dtDouble, {"Procento pronajmuti", "Urok", "Udrzba H", "Udrzba P", "Odpisy P", "Odpisy H",
+                     "Provoz H", "Provoz P", "Pojisteni H", "Pojisteni P", "Dan H", "Ostatni H"});
     return Make("DC_SUPER_OBJECT", std::move(r), &InitObject);
 }
 
 Owned MakeData(const TImportClasses& c) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Metodika", "Predmet oceneni", "Typ stavby"}, dtDword);
-    AddRows(r,
-            {"Datum zaměření", "Za přítomnosti", "Datum vyhotovení", "Datum započtení", "Datum objednavky"},
-            dtString);
-    AddRows(r, {"Objednatel", "Nemovitost"}, dtDataObject, c.adresa->Get());
-    AddRows(r, {"Nález", "Závěrečný text"}, dtRichText);
-    AddRows(r, {"Rekonstrukce"}, dtDword);
-    AddRows(r, {"Technicky stav", "Konstrukce", "Vytapeni"}, dtByte);
-    AddRows(r, {"Poloha v obci"}, dtDword);
-    AddRows(r, {"Druh dopravy"}, dtByte);
-    AddRows(r,
-            {"Check negativni vlivy", "Check zaplavova oblast", "Check zanik stavby", "Check riziko pristupu",
-             "Check vecna bremena", "Check predkupni pravo", "Check evidence KN", "Check socialni riziko",
-             "Check ostatni", "Check ostatni FP", "Check hluk", "Check znecisteni", "Check priroda",
-             "Check cizi pozemek"},
-            dtBool);
-    AddRows(r,
-            {"Negativni vlivy", "Zaplavova oblast", "Zanik stavby", "Riziko pristupu", "Vecna bremena",
-             "Predkupni pravo", "Evidence KN", "Ostatni omezeni", "Ostatni FP omezeni", "Socialni riziko",
-             "Hluk vibrace", "Znecisteni", "Prirodni rizika", "Cizi pozemek"},
-            dtRichText);
-    AddRows(r, {"Rating rizika"}, dtByte);
-    AddRows(r, {"Název"}, dtString);
-    AddRows(r, {"Region", "Okres"}, dtByte);
-    AddRows(r, {"Obec", "Kód obce", "Kód KU"}, dtDword);
-    AddRows(r, {"Část obce", "LV"}, dtString);
-    AddRows(r, {"Druh casti"}, dtByte);
-    AddRows(r, {"Objects", "ObjectsF"}, dtList, c.object->Get());
-    AddRows(r, {"Podklady"}, dtDataObject, c.podklady->Get());
-    AddRows(r, {"Listy vlastnictvi"}, dtList, c.lv->Get());
-    AddRows(r, {"Titulní obrázek", "Titulní obrázek 2"}, dtFile);
+    TVXRowTable r;
+    r.Run(dtDword, {"Metodika", "Predmet oceneni", "Typ stavby"});
+    r.Run(dtString,
+          {"Datum zaměření", "Za přítomnosti", "Datum vyhotovení", "Datum započtení", "Datum objednavky"});
+    r.Add("Objednatel", dtDataObject, c.adresa->Get());
+    r.Add("Nemovitost", dtDataObject, c.adresa->Get());
+    r.Run(dtRichText, {"Nález", "Závěrečný text"});
+    r.Run(dtDword, {"Rekonstrukce"});
+    r.Run(dtByte, {"Technicky stav", "Konstrukce", "Vytapeni"});
+    r.Run(dtDword, {"Poloha v obci"});
+    r.Run(dtByte, {"Druh dopravy"});
+    r.Run(dtBool, {"Check negativni vlivy", "Check zaplavova oblast", "Check zanik stavby",
+                   "Check riziko pristupu", "Check vecna bremena", "Check predkupni pravo",
+                   "Check evidence KN", "Check socialni riziko", "Check ostatni", "Check ostatni FP",
+                   "Check hluk", "Check znecisteni", "Check priroda", "Check cizi pozemek"});
+    r.Run(dtRichText,
+          {"Negativni vlivy", "Zaplavova oblast", "Zanik stavby", "Riziko pristupu", "Vecna bremena",
+           "Predkupni pravo", "Evidence KN", "Ostatni omezeni", "Ostatni FP omezeni", "Socialni riziko",
+           "Hluk vibrace", "Znecisteni", "Prirodni rizika", "Cizi pozemek"});
+    r.Run(dtByte, {"Rating rizika"});
+    r.Run(dtString, {"Název"});
+    r.Run(dtByte, {"Region", "Okres"});
+    r.Run(dtDword, {"Obec", "Kód obce", "Kód KU"});
+    r.Run(dtString, {"Část obce", "LV"});
+    r.Run(dtByte, {"Druh casti"});
+    r.Add("Objects", dtList, c.object->Get());
+    r.Add("ObjectsF", dtList, c.object->Get());
+    r.Add("Podklady", dtDataObject, c.podklady->Get());
+    r.Add("Listy vlastnictvi", dtList, c.lv->Get());
+    r.Run(dtFile, {"Titulní obrázek", "Titulní obrázek 2"});
     return Make("DC_SUPER_DATA", std::move(r), &InitData);
 }
 

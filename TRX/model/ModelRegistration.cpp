@@ -8,6 +8,7 @@
 #include "OwnershipRecords.h"
 #include "Part.h"
 #include "Review.h"
+#include "ReviewData.h"
 #include "SharedRecords.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"
@@ -220,6 +221,8 @@ void RegisterAppraisalModel() {
     if (!TVXObject::class_desc) VX_REGISTER_CLASS(TVXObject, TVXBasic);
     if (!TVXMethod::class_desc) VX_REGISTER_CLASS(TVXMethod, TVXBasic);
     c.object = MakeObject();
+    // The records every methodology uses, before the catalogue is built.
+    RegisterCatalogueDataClasses();
     RegisterOptionsClasses();
     RegisterImportRecordClasses();
 }

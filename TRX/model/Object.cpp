@@ -137,6 +137,8 @@ void TVXObject::SetSection(TVXMSection* section) {
     const std::vector<TVXMethod*> old = TakeOldMethods();
     std::vector<std::unique_ptr<TVXMethod>> fresh;
     for (TVXMethodDesc* desc : section->MethodDescs) {
+        // A descriptor that offers no variant yet gets no method, so that such objects still open.
+        if (desc->Variants.empty() && desc->Items.empty()) continue;
         auto m = std::make_unique<TVXMethod>(this);
         if (!desc->Items.empty()) {
             const TVXMethodDescItem* group = desc->FindGroup(Review);
@@ -169,7 +171,7 @@ void TVXObject::SetSection(TVXMSection* section) {
 }
 
 void TVXObject::SetMethodDesc(TVXMethodDesc* desc, TVXMVariant* variant) {
-    if (!desc) return;
+    if (!desc || (desc->Variants.empty() && desc->Items.empty())) return;
     const std::vector<TVXMethod*> old = TakeOldMethods();
     auto m = std::make_unique<TVXMethod>(this);
     m->SetDescriptor(desc);

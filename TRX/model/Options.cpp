@@ -2,7 +2,7 @@
 
 #include "ProgramFolders.h"
 #include "ProtectedText.h"
-#include "RecordRows.h"
+#include "RecordTables.h"
 #include "SharedRecords.h"
 #include "VXConfig.h"
 #include "VXDataClassObject.h"
@@ -47,7 +47,7 @@ const char* SectionItem(int8_t section) {
 }
 
 struct TOptionsClasses {
-    std::unique_ptr<TOwnedDataClass> adresar, program, page, print, user, count, color, coj, zdFiltr, zd,
+    std::unique_ptr<TVXOwnedDataClass> adresar, program, page, print, user, count, color, coj, zdFiltr, zd,
         komunikace, options;
 };
 
@@ -59,10 +59,6 @@ TOptionsClasses& Classes() {
 TVXDataClassObject*& Tree() {
     static TVXDataClassObject* tree = nullptr;
     return tree;
-}
-
-const char* Cz(const char* utf8) {
-    return CpText(utf8);
 }
 
 const char kFooterAllRtf[] =
@@ -170,12 +166,12 @@ void InitCount(TVXDataObject* r) {
     r->SetDouble("Urok mira", 11.0);
     r->SetDouble("Koeficient inflace", 1.0);
     r->SetDouble("Koeficient trh", 0.7);
-    r->SetDouble(Cz("Dotace orná"), 35270.0);
+    r->SetDouble("Dotace orn\xE1", 35270.0); // Dotace orná
     r->SetDouble("Dotace vinice", 35270.0);
     r->SetDouble("Dotace chmelnice", 56465.0);
     r->SetDouble("Dotace sad", 19847.0);
     r->SetDouble("Dotace hory", 60532.0);
-    r->SetDouble(Cz("Dotace ostatní"), 54096.0);
+    r->SetDouble("Dotace ostatn\xED", 54096.0); // Dotace ostatní
 }
 
 void InitColor(TVXDataObject* r) {
@@ -199,7 +195,7 @@ void InitZd(TVXDataObject* r) {
 }
 
 void InitZdFiltr(TVXDataObject* r) {
-    r->SetByte(Cz("Datum vyhotovení"), 0);
+    r->SetByte("Datum vyhotoven\xED", 0); // Datum vyhotovení
     r->SetByte("Metodiky", 0);
 }
 
@@ -211,132 +207,126 @@ void InitKomunikace(TVXDataObject* r) {
 
 // ---- classes -------------------------------------------------------------------------------------
 
-std::unique_ptr<TOwnedDataClass> MakeAdresar() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Default name", "Adresar"}, dtString);
-    AddArrayRow(r, "Adresar multi save", dtString, 15);
-    AddRows(r, {"Adresar URS", "Adresar RTS", "Adresar open", "Adresar splch", "Adresar userdata"}, dtString);
-    AddRows(r, {"Adresare version"}, dtDword);
-    AddRows(r, {"Is multi save"}, dtBool);
-    return std::make_unique<TOwnedDataClass>("DC_ADRESAR", std::move(r), &InitAdresar);
+std::unique_ptr<TVXOwnedDataClass> MakeAdresar() {
+    TVXRowTable r;
+    r.Run(dtString, {"Default name", "Adresar"});
+    r.Array("Adresar multi save", dtString, 15);
+    r.Run(dtString, {"Adresar URS", "Adresar RTS", "Adresar open", "Adresar splch", "Adresar userdata"});
+    r.Run(dtDword, {"Adresare version"});
+    r.Run(dtBool, {"Is multi save"});
+    return std::make_unique<TVXOwnedDataClass>("DC_ADRESAR", std::move(r), &InitAdresar);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeProgram() {
-    std::vector<DataItem> r;
-    AddRows(r,
-            {"Begin overwrite", "Edit tis space", "Auto corr RQ", "Auto corr m23", "Restore program status"},
-            dtBool);
-    AddRows(r, {"Vzhled"}, dtByte);
-    AddArrayRow(r, "MRU List", dtString, 10);
-    AddRows(r, {"Check update", "Auto save", "Required name"}, dtBool);
-    AddRows(r, {"Interval AS"}, dtDouble);
-    AddRows(r, {"Show version", "OptionsInFile"}, dtBool);
-    AddRows(r, {"EV count"}, dtByte);
-    AddRows(r, {"DPI"}, dtWord);
-    AddRows(r, {"Kvalita JPEG", "Kvalita PDF"}, dtByte);
-    AddRows(r, {"Calc special", "Calen always on top", "Calen week number"}, dtBool);
-    AddRows(r, {"Calen months", "Calen start week"}, dtByte);
-    AddRows(r, {"Auto podklady"}, dtBool);
-    AddRows(r, {"Running mode"}, dtByte);
-    AddRows(r, {"Activate internal"}, dtBool);
-    AddRows(r, {"Email internal"}, dtString);
-    AddRows(r, {"Format stranky"}, dtByte);
-    return std::make_unique<TOwnedDataClass>("DC_PROGRAM", std::move(r), &InitProgram);
+std::unique_ptr<TVXOwnedDataClass> MakeProgram() {
+    TVXRowTable r;
+    r.Run(dtBool,
+          {"Begin overwrite", "Edit tis space", "Auto corr RQ", "Auto corr m23", "Restore program status"});
+    r.Run(dtByte, {"Vzhled"});
+    r.Array("MRU List", dtString, 10);
+    r.Run(dtBool, {"Check update", "Auto save", "Required name"});
+    r.Run(dtDouble, {"Interval AS"});
+    r.Run(dtBool, {"Show version", "OptionsInFile"});
+    r.Run(dtByte, {"EV count"});
+    r.Run(dtWord, {"DPI"});
+    r.Run(dtByte, {"Kvalita JPEG", "Kvalita PDF"});
+    r.Run(dtBool, {"Calc special", "Calen always on top", "Calen week number"});
+    r.Run(dtByte, {"Calen months", "Calen start week"});
+    r.Run(dtBool, {"Auto podklady"});
+    r.Run(dtByte, {"Running mode"});
+    r.Run(dtBool, {"Activate internal"});
+    r.Run(dtString, {"Email internal"});
+    r.Run(dtByte, {"Format stranky"});
+    return std::make_unique<TVXOwnedDataClass>("DC_PROGRAM", std::move(r), &InitProgram);
 }
 
-std::unique_ptr<TOwnedDataClass> MakePage() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Stranka LO", "Stranka PO", "Stranka HO", "Stranka DO"}, dtDouble);
-    AddRows(r, {"HeaderFirst", "HeaderAll", "FooterFirst", "FooterAll"}, dtRichText);
-    return std::make_unique<TOwnedDataClass>("DC_PAGE", std::move(r), &InitPage);
+std::unique_ptr<TVXOwnedDataClass> MakePage() {
+    TVXRowTable r;
+    r.Run(dtDouble, {"Stranka LO", "Stranka PO", "Stranka HO", "Stranka DO"});
+    r.Run(dtRichText, {"HeaderFirst", "HeaderAll", "FooterFirst", "FooterAll"});
+    return std::make_unique<TVXOwnedDataClass>("DC_PAGE", std::move(r), &InitPage);
 }
 
-std::unique_ptr<TOwnedDataClass> MakePrint() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Profil"}, dtInt32);
-    AddRows(r, {"Symbol div", "Symbol mul", "Symbol dec", "Symbol tis", "Symbol cur"}, dtByte);
-    AddRows(r,
-            {"Rek nakl", "Rek bez opot", "Rek nakl bez opot", "Rek bez uprav", "Rek nakl bez uprav",
-             "Chapter new page", "Summa flats"},
-            dtBool);
-    AddRows(r, {"Typ rekapitulace", "First num", "Vynos kind"}, dtByte);
-    AddRows(r, {"Use CE font", "All flats in words", "Embeded fonts"}, dtBool);
-    return std::make_unique<TOwnedDataClass>("DC_PRINT", std::move(r), &InitPrint);
+std::unique_ptr<TVXOwnedDataClass> MakePrint() {
+    TVXRowTable r;
+    r.Run(dtInt32, {"Profil"});
+    r.Run(dtByte, {"Symbol div", "Symbol mul", "Symbol dec", "Symbol tis", "Symbol cur"});
+    r.Run(dtBool, {"Rek nakl", "Rek bez opot", "Rek nakl bez opot", "Rek bez uprav", "Rek nakl bez uprav",
+                   "Chapter new page", "Summa flats"});
+    r.Run(dtByte, {"Typ rekapitulace", "First num", "Vynos kind"});
+    r.Run(dtBool, {"Use CE font", "All flats in words", "Embeded fonts"});
+    return std::make_unique<TVXOwnedDataClass>("DC_PRINT", std::move(r), &InitPrint);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeUser() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Vypracoval", "Os cislo", "IC", "DIC", "Fax", "Telefon", "e-mail"}, dtString);
-    AddRows(r, {"Zivnostensky list"}, dtRichText);
-    AddRows(r, {"Znalec"}, dtDataObject, DC_ADRESA());
-    AddRows(r, {"Město v 6 pádě"}, dtString);
-    AddRows(r, {"Pohlaví"}, dtByte);
-    AddRows(r, {"Znalecká doložka"}, dtRichText);
-    AddRows(r, {"Enable"}, dtBool);
-    return std::make_unique<TOwnedDataClass>("DC_USER", std::move(r), &InitUser);
+std::unique_ptr<TVXOwnedDataClass> MakeUser() {
+    TVXRowTable r;
+    r.Run(dtString, {"Vypracoval", "Os cislo", "IC", "DIC", "Fax", "Telefon", "e-mail"});
+    r.Run(dtRichText, {"Zivnostensky list"});
+    r.Add("Znalec", dtDataObject, DC_ADRESA());
+    r.Run(dtString, {"Město v 6 pádě"});
+    r.Run(dtByte, {"Pohlaví"});
+    r.Run(dtRichText, {"Znalecká doložka"});
+    r.Run(dtBool, {"Enable"});
+    return std::make_unique<TVXOwnedDataClass>("DC_USER", std::move(r), &InitUser);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeCount() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Zaokr V", "Zaokr O", "Zaokr R", "Zaokr C"}, dtDouble);
-    AddRows(r, {"Is fixed KI", "Is vypocet K4", "Prepocitavat"}, dtBool);
-    AddRows(r,
-            {"Kapitalizace", "Urok mira", "Koeficient inflace", "Koeficient trh", "Dotace orná",
-             "Dotace vinice", "Dotace chmelnice", "Dotace sad", "Dotace hory", "Dotace ostatní"},
-            dtDouble);
-    AddRows(r, {"Dotace manual"}, dtBool);
-    return std::make_unique<TOwnedDataClass>("DC_COUNT", std::move(r), &InitCount);
+std::unique_ptr<TVXOwnedDataClass> MakeCount() {
+    TVXRowTable r;
+    r.Run(dtDouble, {"Zaokr V", "Zaokr O", "Zaokr R", "Zaokr C"});
+    r.Run(dtBool, {"Is fixed KI", "Is vypocet K4", "Prepocitavat"});
+    r.Run(dtDouble, {"Kapitalizace", "Urok mira", "Koeficient inflace", "Koeficient trh", "Dotace orná",
+                     "Dotace vinice", "Dotace chmelnice", "Dotace sad", "Dotace hory", "Dotace ostatní"});
+    r.Run(dtBool, {"Dotace manual"});
+    return std::make_unique<TVXOwnedDataClass>("DC_COUNT", std::move(r), &InitCount);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeColor() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Take widows colors"}, dtBool);
-    AddArrayRow(r, "ColorItem", dtDword, 12);
-    return std::make_unique<TOwnedDataClass>("DC_COLOR", std::move(r), &InitColor);
+std::unique_ptr<TVXOwnedDataClass> MakeColor() {
+    TVXRowTable r;
+    r.Run(dtBool, {"Take widows colors"});
+    r.Array("ColorItem", dtDword, 12);
+    return std::make_unique<TVXOwnedDataClass>("DC_COLOR", std::move(r), &InitColor);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeCoj() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Host", "Service", "Certificate", "XML file"}, dtString);
-    AddRows(r, {"Interní odhad"}, dtByte);
-    AddRows(r, {"Technik"}, dtString);
-    AddRows(r, {"Technik ičo"}, dtDword);
-    AddRows(r, {"External"}, dtBool, DataItemSub(), 0);
-    return std::make_unique<TOwnedDataClass>("DC_COJ_OPTION", std::move(r), &InitCoj);
+std::unique_ptr<TVXOwnedDataClass> MakeCoj() {
+    TVXRowTable r;
+    r.Run(dtString, {"Host", "Service", "Certificate", "XML file"});
+    r.Run(dtByte, {"Interní odhad"});
+    r.Run(dtString, {"Technik"});
+    r.Run(dtDword, {"Technik ičo"});
+    r.Run(dtBool, {"External"}, 0);
+    return std::make_unique<TVXOwnedDataClass>("DC_COJ_OPTION", std::move(r), &InitCoj);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeZdFiltr() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Datum vyhotovení"}, dtByte);
-    AddRows(r, {"Datum od", "Datum do"}, dtString);
-    AddRows(r, {"Metodiky"}, dtByte);
-    return std::make_unique<TOwnedDataClass>("DC_ZD_FILTR_OPTIONS", std::move(r), &InitZdFiltr);
+std::unique_ptr<TVXOwnedDataClass> MakeZdFiltr() {
+    TVXRowTable r;
+    r.Run(dtByte, {"Datum vyhotovení"});
+    r.Run(dtString, {"Datum od", "Datum do"});
+    r.Run(dtByte, {"Metodiky"});
+    return std::make_unique<TVXOwnedDataClass>("DC_ZD_FILTR_OPTIONS", std::move(r), &InitZdFiltr);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeZd(TVXDataClass* filtr) {
-    std::vector<DataItem> r;
-    AddRows(r, {"Akce_novy_objednatel", "Akce_zmeneny_objednatel", "Akce_novy_odhad", "Akce_znamy_odhad"},
-            dtByte);
-    AddRows(r, {"Denik_detail_automaticky"}, dtBool);
-    AddRows(r, {"Filtr"}, dtDataObject, filtr);
-    return std::make_unique<TOwnedDataClass>("DC_ZD_OPTIONS", std::move(r), &InitZd);
+std::unique_ptr<TVXOwnedDataClass> MakeZd(TVXDataClass* filtr) {
+    TVXRowTable r;
+    r.Run(dtByte, {"Akce_novy_objednatel", "Akce_zmeneny_objednatel", "Akce_novy_odhad", "Akce_znamy_odhad"});
+    r.Run(dtBool, {"Denik_detail_automaticky"});
+    r.Add("Filtr", dtDataObject, filtr);
+    return std::make_unique<TVXOwnedDataClass>("DC_ZD_OPTIONS", std::move(r), &InitZd);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeKomunikace() {
-    std::vector<DataItem> r;
-    AddRows(r, {"Pouzit interni e-mail"}, dtBool);
-    AddRows(r, {"Odesilatel jmeno", "Odesilatel email", "SMTP server"}, dtString);
-    AddRows(r, {"SMTP port"}, dtWord);
-    AddRows(r, {"SMTP pouzit auth"}, dtBool);
-    AddRows(r, {"SMTP uzivatelske jmeno", "SMTP heslo"}, dtString);
-    return std::make_unique<TOwnedDataClass>("DC_KOMUNIKACE", std::move(r), &InitKomunikace);
+std::unique_ptr<TVXOwnedDataClass> MakeKomunikace() {
+    TVXRowTable r;
+    r.Run(dtBool, {"Pouzit interni e-mail"});
+    r.Run(dtString, {"Odesilatel jmeno", "Odesilatel email", "SMTP server"});
+    r.Run(dtWord, {"SMTP port"});
+    r.Run(dtBool, {"SMTP pouzit auth"});
+    r.Run(dtString, {"SMTP uzivatelske jmeno", "SMTP heslo"});
+    return std::make_unique<TVXOwnedDataClass>("DC_KOMUNIKACE", std::move(r), &InitKomunikace);
 }
 
-std::unique_ptr<TOwnedDataClass> MakeOptions() {
-    std::vector<DataItem> r;
+std::unique_ptr<TVXOwnedDataClass> MakeOptions() {
+    TVXRowTable r;
     for (const TSection& s : kSections)
-        AddRows(r, {s.item}, dtDataObject, OptionsSectionClass(s.number));
-    return std::make_unique<TOwnedDataClass>("DC_OPTIONS", std::move(r), &InitOptions);
+        r.Add(s.item, dtDataObject, OptionsSectionClass(s.number));
+    return std::make_unique<TVXOwnedDataClass>("DC_OPTIONS", std::move(r), &InitOptions);
 }
 
 // ---- the file ------------------------------------------------------------------------------------
@@ -439,7 +429,7 @@ TVXDataClass* DC_OPTIONS() {
 
 TVXDataClass* OptionsSectionClass(int8_t section) {
     const TOptionsClasses& c = Classes();
-    const std::unique_ptr<TOwnedDataClass>* owned = nullptr;
+    const std::unique_ptr<TVXOwnedDataClass>* owned = nullptr;
     switch (section) {
     case OPT_ADRESAR:
         owned = &c.adresar;

@@ -103,7 +103,7 @@ bool TVXBasic::IsConsistent(TVXConsistList&) {
 }
 
 void TVXBasic::Write(TStream*) const {
-    throw EVXException(TVXString("Třídu "_vx) + GetName() + " nelze uložit.");
+    throw EVXException(TVXString("Třídu "_vx) + GetName() + Utf8ToVX(" nelze uložit."));
 }
 
 void TVXBasic::Read(TStream*) {

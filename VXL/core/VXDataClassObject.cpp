@@ -200,7 +200,7 @@ void TVXDataClassObject::InitValue(uint8_t type, uint8_t* v, bool arrayElement) 
     }
 }
 
-void TVXDataClassObject::ReleaseValue(uint8_t type, uint8_t* v, bool declaredRecord) {
+void TVXDataClassObject::ReleaseValue(uint8_t type, uint8_t* v, bool owned) {
     switch (type) {
     case dtString:
     case dtBookCode:
@@ -227,12 +227,13 @@ void TVXDataClassObject::ReleaseValue(uint8_t type, uint8_t* v, bool declaredRec
         Ref<TVXFile>(v) = nullptr;
         break;
     case dtBasic:
-        // The record owns its Basic object, whether read, assigned or handed over by SetBasic.
-        delete Ref<TVXBasic>(v);
-        Ref<TVXBasic>(v) = nullptr;
+        if (owned) {
+            delete Ref<TVXBasic>(v);
+            Ref<TVXBasic>(v) = nullptr;
+        }
         break;
     case dtDataObject:
-        if (declaredRecord) {
+        if (owned) {
             delete Ref<TVXDataObject>(v);
             Ref<TVXDataObject>(v) = nullptr;
         }
@@ -242,19 +243,26 @@ void TVXDataClassObject::ReleaseValue(uint8_t type, uint8_t* v, bool declaredRec
     }
 }
 
-bool TVXDataClassObject::OwnsRecordAt(uint32_t position) const {
+bool TVXDataClassObject::OwnsObjectAt(uint32_t position) const {
     const DataItem* row = dataClass_->LayoutAt(position).row;
-    if (row->type != dtDataObject) return false;
-    if (row->sub.DataClass()) return true;
-    TVXDataObject* held = Get<TVXDataObject>(ValueAt(position));
+    if (row->type == dtDataObject) {
+        if (row->sub.DataClass()) return true;
+    } else if (row->type == dtBasic) {
+        // A stored object is part of the record: written with it and read back as its own. A
+        // transient item (a calculation sheet's "Object") only refers to an object held elsewhere.
+        if (row->persist == 1) return true;
+    } else {
+        return false;
+    }
+    const void* held = Get<void>(ValueAt(position));
     for (const auto& a : adopted_)
         if (a.first == position && a.second == held) return held != nullptr;
     return false;
 }
 
-void TVXDataClassObject::Adopt(uint32_t position, TVXDataObject* record) {
+void TVXDataClassObject::Adopt(uint32_t position, const void* object) {
     Forget(position);
-    if (record) adopted_.emplace_back(position, record);
+    if (object) adopted_.emplace_back(position, object);
 }
 
 void TVXDataClassObject::Forget(uint32_t position) {
@@ -267,9 +275,9 @@ void TVXDataClassObject::ReleaseItem(uint32_t position) {
     if (t == dtArray) {
         for (uint32_t e = 0; e < lay.elements; ++e)
             ReleaseValue(lay.valueType, ValueAt(position, e), false);
-    } else if (t == dtDataObject) {
-        ReleaseValue(t, ValueAt(position), OwnsRecordAt(position));
-        Ref<TVXDataObject>(ValueAt(position)) = nullptr;
+    } else if (t == dtDataObject || t == dtBasic) {
+        ReleaseValue(t, ValueAt(position), OwnsObjectAt(position));
+        Ref<void>(ValueAt(position)) = nullptr;
         Forget(position);
     } else {
         ReleaseValue(t, ValueAt(position), false);
@@ -548,11 +556,11 @@ void TVXDataClassObject::ReleaseHeld(const char* path, uint8_t type, uint16_t in
     case dtTemplate:
     case dtList:
     case dtBundle:
-    case dtBasic:
         p.record->ReleaseValue(p.valueType, v, false);
         break;
+    case dtBasic:
     case dtDataObject:
-        p.record->ReleaseValue(dtDataObject, v, p.record->OwnsRecordAt(p.position));
+        p.record->ReleaseValue(p.valueType, v, p.record->OwnsObjectAt(p.position));
         p.record->Forget(p.position);
         break;
     default:
@@ -762,11 +770,12 @@ void TVXDataClassObject::AssignItem(uint32_t pos, const TVXDataClassObject& src,
         break;
     }
     case dtBasic: {
+        // The copy is the record's own, whether the item is stored or not.
         const TVXBasic* from = Get<TVXBasic>(sv);
         TVXBasic* copy = from ? from->Duplicate() : nullptr;
-        TVXBasic* old = Get<TVXBasic>(v);
-        Ref<TVXBasic>(v) = copy;
-        if (old != copy) delete old;
+        ReleaseItem(pos);
+        Ref<TVXBasic>(ValueAt(pos)) = copy;
+        Adopt(pos, copy);
         break;
     }
     default:

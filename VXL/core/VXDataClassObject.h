@@ -87,10 +87,12 @@ private:
     void Allocate();
     void Grow(uint32_t from);
     void InitValue(uint8_t type, uint8_t* value, bool arrayElement);
-    void ReleaseValue(uint8_t type, uint8_t* value, bool declaredRecord);
+    void ReleaseValue(uint8_t type, uint8_t* value, bool owned);
     void ReleaseItem(uint32_t position);
-    bool OwnsRecordAt(uint32_t position) const;
-    void Adopt(uint32_t position, TVXDataObject* record);
+    // The nested record or Basic object in the slot is freed with the record: a DataObject item
+    // that declares its class, a stored Basic item, or an object the record made itself.
+    bool OwnsObjectAt(uint32_t position) const;
+    void Adopt(uint32_t position, const void* object);
     void Forget(uint32_t position);
     void TakeOver(TVXDataClassObject& other);
     void RunInit();
@@ -112,9 +114,9 @@ private:
     std::unique_ptr<TVXDataClass> ownClass_;
     std::vector<uint8_t> buffer_;
     uint32_t items_ = 0; // rows of the class that the buffer has room for
-    // Nested records that the record made itself for DataObject items without declared class;
-    // freed with the record while they are still in their slot.
-    std::vector<std::pair<uint32_t, TVXDataObject*>> adopted_;
+    // Nested records and Basic objects that the record made itself (read, copied) where the item
+    // alone would not make them its own; freed with the record while they are still in their slot.
+    std::vector<std::pair<uint32_t, const void*>> adopted_;
     std::string rootPath_;
     uint16_t rootIndex_ = VX_NO_INDEX;
 };

@@ -106,7 +106,8 @@ public:
     void SetBundle(const char* path, TVXList* value, uint16_t index = VX_NO_INDEX);
     // Never owned.
     void SetPointer(const char* path, void* value, uint16_t index = VX_NO_INDEX);
-    // The record owns its Basic object: it frees the one it held before.
+    // A stored Basic item owns the object from then on; a transient one (persist 0) only refers
+    // to it. Either frees the object it owned before.
     void SetBasic(const char* path, TVXBasic* value, uint16_t index = VX_NO_INDEX);
     // A record of the item's declared class is owned, and the one held before is freed; the record
     // of an item without declared class, or of a DataObject reference, is not owned.

@@ -414,11 +414,12 @@ void TVXDataClassObject::ReadValue(TStream* stream, uint32_t pos) {
         break;
     }
     case dtBasic: {
+        // An object made while reading is the record's own, whether the item is stored or not.
         std::unique_ptr<TVXBasic> object(CreateStoredObject(ReadText(stream)));
         object->Read(stream);
-        TVXBasic* old = Get<TVXBasic>(ValueAt(pos));
-        Ref<TVXBasic>(ValueAt(pos)) = object.release();
-        delete old;
+        ReleaseItem(pos);
+        Ref<TVXBasic>(ValueAt(pos)) = object.get();
+        Adopt(pos, object.release());
         break;
     }
     default:

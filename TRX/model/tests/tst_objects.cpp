@@ -245,12 +245,28 @@ TEST_F(ObjectsTest, SetMethodDescReplacesAllMethods) {
     EXPECT_EQ(o->GetMethod(0)->Used, 0);
 }
 
-TEST_F(ObjectsTest, DescriptorWithoutVariantsRaisesAndLeavesObject) {
+TEST_F(ObjectsTest, DescriptorWithoutVariantsIsPassedOver) {
     TVXReview review(t.a);
     TVXObject* o = AddObject(review, t.aObjekty, "Dům");
     auto* empty = new TVXMethodDesc("TstPrazdny", "Nic", nullptr);
     auto* section = new TVXMSection("Prazdna", "SG_OSTATNI", "Ostatní", "Ostatní");
-    section->MethodDescs.push_back(empty);
+    section->MethodDescs = {empty, t.aOb};
+    ASSERT_NO_THROW(o->SetSection(section));
+    ASSERT_EQ(o->MethodCount(), 1u);
+    EXPECT_EQ(o->GetMethod(0)->MethodDesc, t.aOb);
+    EXPECT_EQ(o->Section, section);
+    ASSERT_NO_THROW(o->SetMethodDesc(empty, nullptr));
+    EXPECT_EQ(o->MethodCount(), 1u);
+    EXPECT_EQ(o->GetMethod(0)->MethodDesc, t.aOb);
+}
+
+TEST_F(ObjectsTest, DescriptorWhoseGroupHasNoVariantsRaisesAndLeavesObject) {
+    TVXReview review(t.a);
+    TVXObject* o = AddObject(review, t.aObjekty, "Dům");
+    auto* grouped = new TVXMethodDesc("TstPrazdny", "Nic", nullptr);
+    grouped->Items.push_back(new TVXMethodDescItem(0, t.decree));
+    auto* section = new TVXMSection("Prazdna", "SG_OSTATNI", "Ostatní", "Ostatní");
+    section->MethodDescs.push_back(grouped);
     try {
         o->SetSection(section);
         FAIL() << "no exception";

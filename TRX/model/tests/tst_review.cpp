@@ -281,8 +281,10 @@ TEST_F(ReviewTest, DamagedRecordsOpenReadOnlyWithTheReason) {
 
 TEST_F(ReviewTest, ObjectThatCannotBeRebuiltKeepsItsMethods) {
     const std::string file = Written(*MakeReview());
-    // The catalogue now offers a descriptor without any variant in the objects' section.
-    t.aObjekty->MethodDescs.push_back(new TVXMethodDesc("TstPrazdny", "Nic", nullptr));
+    // The catalogue now offers a descriptor whose only group has no variant in the objects' section.
+    auto* grouped = new TVXMethodDesc("TstPrazdny", "Nic", nullptr);
+    grouped->Items.push_back(new TVXMethodDescItem(0, t.decree));
+    t.aObjekty->MethodDescs.push_back(grouped);
     testutils::MessageBoxRecorder boxes;
     TMemoryStream in = StreamOf(file);
     TVXReview review;

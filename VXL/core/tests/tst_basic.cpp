@@ -85,7 +85,17 @@ TEST(ClassRegistry, ASecondRegistrationOfANameIsFoundLast) {
 TEST(ClassRegistry, StoringAClassWithoutAStreamFormRaises) {
     RegisterSamples();
     TSample s;
-    EXPECT_THROW(s.Write(nullptr), EVXException);
+    const auto message = [](const auto& call) {
+        try {
+            call();
+        } catch (const EVXException& e) {
+            return e.Message();
+        }
+        return TVXString("no error");
+    };
+    // cp1250 texts, as every message of the library
+    EXPECT_EQ(message([&] { s.Write(nullptr); }), "Třídu TSample nelze uložit."_vx);
+    EXPECT_EQ(message([&] { s.Read(nullptr); }), "Třídu TSample nelze načíst."_vx);
     TVXConsistList list;
     EXPECT_FALSE(s.IsConsistent(list));
     EXPECT_TRUE(list.IsEmpty());

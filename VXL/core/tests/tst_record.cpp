@@ -425,6 +425,39 @@ TEST_F(Record, OwnershipOfReplacedValues) {
     EXPECT_EQ(TCounted::alive, alive);
 }
 
+TEST_F(Record, TransientBasicItemsReferToObjectsHeldElsewhere) {
+    // As a calculation sheet's record points at the valued object and method that a part owns.
+    static DataItem rows[] = {
+        {"Object", dtBasic, 0, 0, 0, 0, nullptr},
+        {"Method", dtBasic, 0, 0, 0, 0, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, nullptr},
+    };
+    static TVXDataClass sheet("DC_T_SHEET", 0, rows);
+    TCounted held;
+    held.value = 5;
+    const int alive = TCounted::alive;
+    {
+        TVXDataClassObject r(&sheet);
+        r.SetBasic("Object", &held);
+        r.SetBasic("Method", &held);
+        r.SetBasic("Method", nullptr); // replacing a reference frees nothing
+        EXPECT_EQ(r.GetBasic("Object"), &held);
+        // A copy holds a duplicate of its own, and frees it when it is replaced.
+        TVXDataClassObject copy(r);
+        ASSERT_NE(copy.GetBasic("Object"), nullptr);
+        EXPECT_NE(copy.GetBasic("Object"), &held);
+        EXPECT_EQ(static_cast<TCounted*>(copy.GetBasic("Object"))->value, 5);
+        EXPECT_EQ(TCounted::alive, alive + 1);
+        copy.SetBasic("Object", &held);
+        EXPECT_EQ(TCounted::alive, alive);
+        TVXDataClassObject again(&sheet);
+        again.Assign(&copy);
+        EXPECT_EQ(TCounted::alive, alive + 1);
+    }
+    EXPECT_EQ(TCounted::alive, alive);
+    EXPECT_EQ(held.value, 5);
+}
+
 TEST_F(Record, InsertItemGivesRoomAndAStartingValue) {
     TVXDataClass dc(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
     TVXDataClassObject r(&dc), other(&dc);

@@ -5,13 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using testutils::Bytes;
 using testutils::StreamOf;
 
-namespace {} // namespace
+namespace {
+
+// Switches the process to the Czech locale (decimal comma). Machines without a compiled Czech
+// locale get one built into the sandbox from the system's locale sources.
+bool UseCzechLocale() {
+    if (std::setlocale(LC_ALL, "cs_CZ.UTF-8")) return true;
+    const std::string dir = testutils::MakeTempDir("locale");
+    testutils::RunCommand("localedef -i cs_CZ -f UTF-8 '" + dir + "/cs_CZ.UTF-8' 2>&1");
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr;
+}
+
+} // namespace
 
 TEST(String, CapacityGrowsInSteps) {
     TVXString s;
@@ -162,10 +177,15 @@ TEST(String, PrintFUsesTheCLocaleAndNeverOverruns) {
     TVXString s;
     s.PrintF("%d", 5);
     EXPECT_EQ(s, "5");
-    ::setlocale(LC_ALL, "cs_CZ.UTF-8"); // may be missing; the point is that it must not matter
+    ASSERT_TRUE(UseCzechLocale()) << "no Czech locale and no locale sources to build one";
+    char local[16];
+    std::snprintf(local, sizeof local, "%.2f", 1.5);
+    EXPECT_STREQ(local, "1,50"); // the user's locale is in force...
     s.PrintF("%.2f", 1.5);
-    EXPECT_EQ(s, "1.50");
-    ::setlocale(LC_ALL, "C");
+    EXPECT_EQ(s, "1.50"); // ...and does not reach PrintF
+    s.PrintF(1, "%g", 0.25);
+    EXPECT_EQ(s, "10.25");
+    std::setlocale(LC_ALL, "C");
     std::string longText(3000, 'x');
     s.PrintF("%s", longText.c_str());
     EXPECT_EQ(s.Length(), 1023u);

@@ -1,0 +1,305 @@
+// The whole catalogue in its build order: the savings-bank, chamber and general methodologies next
+// to the decree ones, the choice list over it, and a new appraisal of every methodology.
+
+#include "Catalogue.h"
+#include "CatalogueRegistry.h"
+#include "MarketEntries.h"
+#include "MarketMethodologies.h"
+#include "Method.h"
+#include "MethodologyCallbacks.h"
+#include "MethodologyChoice.h"
+#include "ModelRegistration.h"
+#include "Object.h"
+#include "Review.h"
+#include "ReviewData.h"
+#include "ServerLibrary.h"
+#include "TestUtils.h"
+#include "VXBasic.h"
+#include "VXDataClass.h"
+#include "VXList.h"
+#include "VXMessageBox.h"
+#include "VXStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testutils::Bytes;
+using testutils::StreamOf;
+
+std::string U(const char* cp1250) {
+    return cp1250 ? VXToUtf8(TVXString(cp1250)) : std::string("<null>");
+}
+
+std::string Written(const TVXBasic& object) {
+    TMemoryStream s;
+    object.Write(&s);
+    return Bytes(s);
+}
+
+class CatalogueBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VXLibraryInit();
+        RegisterAppraisalModel();
+        // Every appraisal creates its lexicon object: the real server, registered in the sandbox.
+        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        BuildMethodologyCatalogue();
+    }
+    void TearDown() override {
+        TVXRegReviewHierarchy::Clear();
+        ForgetMethodologyCatalogue();
+    }
+};
+
+TEST_F(CatalogueBuild, SixteenMethodologiesInTheFixedOrder) {
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < TVXRegReviewHierarchy::GetReviewCount(); ++i)
+        ids.push_back(TVXRegReviewHierarchy::GetReview(i)->Id);
+    std::vector<uint32_t> expected;
+    for (uint32_t id = 129; id <= 141; ++id)
+        expected.push_back(id);
+    expected.insert(expected.end(), {1280, 256, 2816});
+    EXPECT_EQ(ids, expected);
+
+    EXPECT_EQ(TVXRegReviewHierarchy::FindReview(2816),
+              TVXRegReviewHierarchy::FindReviewByIdentifier("REV_ZMOR"));
+    EXPECT_EQ(TVXRegReviewHierarchy::FindReviewByIdentifier("rev_zmor"), nullptr);
+    EXPECT_NE(GetMethodologyMarvelna(), GetMethodologyZmor());
+    EXPECT_EQ(GetMethodologyMarvelna()->StaticDataClass, GetMethodologyZmor()->StaticDataClass);
+    EXPECT_EQ(std::string(GetMethodologyObecna()->StaticDataClass->GetName()), "DC_STATIC_DATA_OBECNA");
+
+    // Building again adds nothing.
+    const auto& reg = TVXRegReviewHierarchy::Instance();
+    const size_t counts[] = {reg.Reviews.size(), reg.Sections.size(), reg.MethodDescs.size(),
+                             reg.Methods.size(), reg.Variants.size()};
+    BuildMethodologyCatalogue();
+    const size_t again[] = {reg.Reviews.size(), reg.Sections.size(), reg.MethodDescs.size(),
+                            reg.Methods.size(), reg.Variants.size()};
+    EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(again)));
+    // Identifiers of sections and descriptors never repeat across the catalogue.
+    for (TVXMSection* s : reg.Sections)
+        EXPECT_EQ(TVXRegReviewHierarchy::FindSection(s->Identifier), s);
+    for (TVXMethodDesc* d : reg.MethodDescs)
+        EXPECT_EQ(TVXRegReviewHierarchy::FindMethodDesc(d->Identifier), d);
+    for (TVXMVariant* v : reg.Variants)
+        EXPECT_EQ(TVXRegReviewHierarchy::FindVariant(v->Name), v) << U(v->Name);
+}
+
+struct TShape {
+    TVXMReview* (*get)();
+    const char* title;
+    const char* reportTemplate;
+    std::vector<std::string> gridKeys;
+    std::vector<size_t> descriptors; // per section
+    std::vector<size_t> variants;    // of each section's first descriptor
+    std::vector<uint32_t> pages;
+};
+
+TEST_F(CatalogueBuild, MarketMethodologiesHaveTheirSectionsAndPages) {
+    const TShape shapes[] = {
+        {&GetMethodologyMarvelna,
+         "MarVela",
+         "BUZ Odhad",
+         {"SG_OBJEKTY", "SG_OSTATNI", "SG_PRISLUSENSTVI", "SG_POZEMKY", "SG_POROVNANI", "SG_VYNOSY"},
+         {1, 1, 1, 1, 1, 1},
+         {8, 5, 5, 1, 1, 0},
+         {1, 32, 3, 11, 20, 16, 17, 8, 22, 15, 18, 31, 9, 19, 10, 21, 7, 12}},
+        {&GetMethodologyZmor,
+         "Žitná matice odhadců a rozhodců",
+         "ZMOR Odhad",
+         {"SG_OBJEKTY", "SG_OSTATNI", "SG_PRISLUSENSTVI", "SG_POZEMKY", "SG_POROVNANI", "SG_VYNOSY"},
+         {1, 1, 1, 1, 1, 1},
+         {1, 1, 2, 1, 1, 4},
+         {1, 32, 33, 34, 3, 3, 11, 20, 16, 17, 8, 22, 15, 18, 9, 19, 10, 21, 7, 12}},
+        {&GetMethodologyObecna,
+         "Obecná metodika",
+         "Obcená metodika",
+         {"SG_OBJEKTY", "SG_POZEMKY", "SG_RYBNIKY", "SG_POROSTY", "SG_BREMENA", "SG_VYNOSY", "SG_POROVNANI"},
+         {1, 5, 1, 1, 1, 1, 1},
+         {1, 1, 1, 1, 1, 0, 1},
+         {1, 3, 5, 15, 9, 10, 7}},
+    };
+    for (const TShape& s : shapes) {
+        TVXMReview* m = s.get();
+        SCOPED_TRACE(m->Identifier);
+        EXPECT_EQ(U(m->Title), s.title);
+        EXPECT_EQ(U(m->ReportTemplate), s.reportTemplate);
+        EXPECT_EQ(m->DefaultReviewData->GetDword("Metodika"), m->Id);
+        EXPECT_EQ(m->UpdateItems, nullptr);
+        EXPECT_EQ(m->Resection, nullptr);
+        EXPECT_EQ(m->CreateReportWindow, &CreateReportWindowOfMethodology);
+        ASSERT_EQ(m->Sections.size(), s.gridKeys.size());
+        for (size_t i = 0; i < s.gridKeys.size(); ++i) {
+            const TVXMSection* sec = m->Sections[i];
+            EXPECT_EQ(std::string(sec->GridKey), s.gridKeys[i]);
+            EXPECT_EQ(sec->Title, sec->Title2);
+            ASSERT_EQ(sec->MethodDescs.size(), s.descriptors[i]) << sec->GridKey;
+            EXPECT_EQ(sec->MethodDescs[0]->Variants.size(), s.variants[i]) << sec->GridKey;
+            for (const TVXMethodDesc* d : sec->MethodDescs) {
+                EXPECT_EQ(d->ChoiceTable, nullptr);
+                EXPECT_EQ(d->Text, nullptr);
+                EXPECT_NE(d->Method, nullptr) << d->Identifier;
+            }
+        }
+        std::vector<uint32_t> pages;
+        for (const TVXReviewInterfaceItem* item : m->InterfaceItems)
+            pages.push_back(item->Id);
+        EXPECT_EQ(pages, s.pages);
+    }
+    TVXMReview* bank = GetMethodologyMarvelna();
+    EXPECT_EQ(bank->TotalPrice, &BankValuationResult);
+    EXPECT_EQ(bank->Check, &BankReviewHeaderCheck);
+    EXPECT_EQ(GetMethodologyObecna()->TotalPrice, &SumObjectPrices);
+    EXPECT_EQ(GetMethodologyObecna()->Check, nullptr);
+
+    EXPECT_NE(bank->FindSection("SG_OSTATNI"), nullptr);
+    EXPECT_NE(GetMethodologyZmor()->FindSection("SG_OSTATNI"), nullptr);
+    EXPECT_EQ(GetMethodologyObecna()->FindSection("SG_OSTATNI"), nullptr);
+    EXPECT_EQ(bank->FindSection("SG_RYBNIKY"), nullptr);
+    EXPECT_NE(GetMethodologyObecna()->FindSection("SG_RYBNIKY"), nullptr);
+}
+
+TEST_F(CatalogueBuild, DescriptorsCarryTheirCodesEntriesAndItems) {
+    TVXMReview* bank = GetMethodologyMarvelna();
+    const TVXMethodDesc* cost = bank->Sections[0]->MethodDescs[0];
+    EXPECT_EQ(std::string(cost->Identifier), "MarvelnaOb");
+    EXPECT_EQ(cost->Vyhlaska, 141);
+    EXPECT_EQ(cost->AlwaysUsed, 1);
+    EXPECT_EQ(U(cost->Method->Name), "Vyhláška 3");
+    EXPECT_EQ(U(cost->Variants[0]->Name), "Vecna THU");
+    EXPECT_EQ(cost->Variants[0]->Kind, 210);
+    EXPECT_EQ(U(cost->Variants[1]->Name), "Budova BUZK");
+    EXPECT_EQ(cost->Variants[1]->VariantNumber, 1);
+    EXPECT_EQ(U(cost->LegalTexts[2]), "Ocenění haly dle § 3 vyhl. 456/2008 Sb.");
+    const TVXMethodDesc* other = bank->Sections[1]->MethodDescs[0];
+    EXPECT_EQ(U(other->Variants.back()->Name), "Vecna THU");
+    EXPECT_EQ(U(other->LegalTexts[2]), "Ocenění studny podle § 10 vyhl. MF 456/2008 Sb.");
+    const TVXMethodDesc* comparison = bank->FindSection("SG_POROVNANI")->MethodDescs[0];
+    EXPECT_EQ(comparison->Vyhlaska, TVXMethodDesc::kNoDecree);
+    EXPECT_EQ(comparison->AlwaysUsed, 0);
+    EXPECT_TRUE(comparison->KindNames.empty());
+    EXPECT_EQ(comparison->Method, GetMethodPorovnavaciHodnota());
+    EXPECT_EQ(comparison->Method->Kind, 1);
+
+    TVXMReview* zmor = GetMethodologyZmor();
+    const TVXMethodDesc* income = zmor->FindSection("SG_VYNOSY")->MethodDescs[0];
+    EXPECT_EQ(income->Method, GetMethodVynosovaHodnota());
+    EXPECT_EQ(income->Variants, GetMethodVynosovaHodnota()->Variants);
+    EXPECT_EQ(income->Variants[3]->VariantNumber, 37);
+    EXPECT_EQ(income->Variants[0]->InputClass, TVXDataClass::FindDataClass("DC_VYNOSOVA_TRH"));
+    EXPECT_EQ(U(income->Variants[0]->TemplateName), "BUZ Výnosová hodnota");
+    EXPECT_EQ(U(zmor->FindSection("SG_PRISLUSENSTVI")->MethodDescs[0]->KindNames[1]),
+              "Paušální ocenění venkovních úprav");
+    EXPECT_TRUE(bank->FindSection("SG_VYNOSY")->MethodDescs[0]->Variants.empty());
+
+    TVXMReview* general = GetMethodologyObecna();
+    std::vector<std::string> land;
+    for (const TVXMethodDesc* d : general->FindSection("SG_POZEMKY")->MethodDescs)
+        land.push_back(d->Identifier);
+    EXPECT_EQ(land, (std::vector<std::string>{"ObecnaMetodikaPozemkyPM", "ObecnaMetodikaPozemkyTP",
+                                              "ObecnaMetodikaPozemkyIM", "ObecnaMetodikaPozemkySIM",
+                                              "ObecnaMetodikaPozVyhl003"}));
+    int listed = 0;
+    for (const TVXMSection* s : general->Sections)
+        listed += VXSameText(s->GridKey, "SG_POZEMKY") ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+    const TVXMethodDesc* tp = general->FindSection("SG_POZEMKY")->MethodDescs[1];
+    EXPECT_EQ(U(tp->Variants[0]->Name), "Pozemky TP");
+    EXPECT_EQ(U(tp->Variants[1]->Name), "Pozemky TP BUZ");
+    EXPECT_EQ(U(GetMethodPozemkyTP()->Variants[0]->Name), "Pozemky TP BUZ");
+    EXPECT_EQ(general->FindSection("SG_POROSTY")->MethodDescs[0]->Vyhlaska, 13);
+    EXPECT_EQ(general->FindSection("SG_RYBNIKY")->MethodDescs[0]->Vyhlaska, TVXMethodDesc::kNoDecree);
+    // The descriptor that no section lists is found by its identifier.
+    const TVXMethodDesc* orphan = TVXRegReviewHierarchy::FindMethodDesc("ObecnaMetodikaOb");
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->Method, nullptr);
+    EXPECT_TRUE(orphan->Variants.empty());
+    // "Vecna THU" is one variant for all three.
+    EXPECT_EQ(general->Sections[0]->MethodDescs[0]->Variants[0], cost->Variants[0]);
+    EXPECT_EQ(RegisterVecnaThu()->Variants.size(), 2u);
+}
+
+TEST_F(CatalogueBuild, PagesOfTheBankAndTheChamber) {
+    TVXMReview* bank = GetMethodologyMarvelna();
+    EXPECT_EQ(U(bank->InterfaceItems[2]->Caption.c_str()), "Místopis a rizika");
+    EXPECT_EQ(bank->InterfaceItems[2]->FrameParam1, static_cast<int32_t>(0xFF000000));
+    EXPECT_EQ(bank->InterfaceItems[2]->FrameParam2, 11);
+    EXPECT_EQ(U(bank->InterfaceItems[4]->Caption.c_str()), "Přehled jednotek - \n\rbudoucí stav");
+    EXPECT_EQ(U(bank->InterfaceItems[4]->DataPath.c_str()), "Přehled jednotek BS");
+    EXPECT_EQ(U(bank->InterfaceItems[11]->DataPath.c_str()), "Analyza");
+    EXPECT_EQ(U(GetMethodologyObecna()->InterfaceItems[1]->Caption.c_str()), "Poloha nemovitosti");
+    EXPECT_EQ(GetMethodologyObecna()->InterfaceItems[1]->FrameParam1, 0);
+    EXPECT_EQ(GetMethodologyObecna()->InterfaceItems[1]->FrameParam2, 11);
+
+    // Two chamber pages share the id 3: the flag reaches the first only.
+    TVXReview review(GetMethodologyZmor());
+    ASSERT_TRUE(review.SetInterfaceItemFlag(3, 0));
+    EXPECT_EQ(U(review.InterfaceItems[4]->Caption.c_str()), "Nález");
+    EXPECT_EQ(review.InterfaceItems[4]->Shown, 0);
+    EXPECT_EQ(U(review.InterfaceItems[5]->Caption.c_str()), "Rizika");
+    EXPECT_EQ(review.InterfaceItems[5]->Shown, 1);
+}
+
+TEST_F(CatalogueBuild, ChoiceListOfTheWholeCatalogue) {
+    const auto table = MakeMethodologyChoiceList(0xFFFFFFFF);
+    std::vector<std::string> rows;
+    for (const SelItem* r = table.get(); r->value != SEL_END; ++r)
+        rows.push_back(r->value == SEL_GROUP_BEGIN ? "[" + U(r->caption)
+                       : r->value == SEL_GROUP_END ? "]"
+                                                   : U(r->caption));
+    ASSERT_EQ(rows.size(), 13u + 9);
+    EXPECT_EQ(rows[0], "Vyhláška 178/1994 Sb.");
+    EXPECT_EQ(rows[12], "Vyhláška 3/2008 Sb.");
+    EXPECT_EQ(
+        std::vector<std::string>(rows.begin() + 13, rows.end()),
+        (std::vector<std::string>{"[Metodiky Marvely", "MarVela", "]", "[Obecná metodika", "Obecná metodika",
+                                  "]", "[", "Žitná matice odhadců a rozhodců", "]"}));
+    const auto decreesOnly = MakeMethodologyChoiceList(1);
+    int n = 0;
+    for (const SelItem* r = decreesOnly.get(); r->value != SEL_END; ++r, ++n)
+        EXPECT_EQ(r->value, 129 + n);
+    EXPECT_EQ(n, 13);
+}
+
+TEST_F(CatalogueBuild, NewAppraisalOfEveryMethodologyComesBackByteForByte) {
+    for (uint32_t i = 0; i < TVXRegReviewHierarchy::GetReviewCount(); ++i) {
+        TVXMReview* m = TVXRegReviewHierarchy::GetReview(i);
+        SCOPED_TRACE(m->Identifier);
+        TVXReview review(m);
+        const std::string file = Written(review);
+        TMemoryStream in = StreamOf(file);
+        TVXReview back;
+        testutils::MessageBoxRecorder boxes;
+        back.Read(&in);
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_FALSE(back.ReadOnly);
+        EXPECT_EQ(back.Methodology, m);
+        EXPECT_EQ(back.InterfaceItems.size(), m->InterfaceItems.size());
+        EXPECT_TRUE(Written(back) == file);
+    }
+}
+
+// The bank's income descriptor offers no variant: objects of its section still open.
+TEST_F(CatalogueBuild, ObjectInASectionWithoutVariantsOpensAgain) {
+    TVXReview review(GetMethodologyMarvelna());
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", "Nájemní dům"_vx);
+    ASSERT_NO_THROW(o->SetSection(review.Methodology->FindSection("SG_VYNOSY")));
+    review.GetObjects()->Insert(o);
+    const std::string file = Written(review);
+    TMemoryStream in = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    ASSERT_NO_THROW(back.Read(&in));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_FALSE(back.ReadOnly);
+    ASSERT_EQ(back.GetObjects()->Count(), 1u);
+    EXPECT_TRUE(Written(back) == file);
+}
+
+} // namespace
