@@ -38,6 +38,11 @@ function(trx_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
+  if(TRX_SANITIZE)
+    # Leaks of the system's font libraries, which live as long as the process's QApplication.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  endif()
 endfunction()
 
 # A test that makes appraisals registers the real lexicon server in its sandbox: the path of the

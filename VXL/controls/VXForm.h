@@ -22,7 +22,16 @@ class TVXDataObject;
 enum TCloseAction : uint8_t { caNone = 0, caHide = 1, caFree = 2, caMinimize = 3 };
 
 // Modal results (QDialog::exec answers them).
-enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 
 // Leaves data and extra pending for the next library form whose window is created. A null data
 // pointer is never taken. The message form never takes it either.
@@ -39,13 +48,16 @@ public:
     TVXForm& operator=(const TVXForm&) = delete;
 
     QWidget* FormWidget() const { return self_; }
+    TVXDataObject* OwnDataObject() const override { return DataObject; }
+    void* OwnExtraDataObject() const override { return ExtraDataObject; }
+    TVXForm* AsForm() override { return this; }
 
     TVXDataObject* DataObject = nullptr; // not owned
     void* ExtraDataObject = nullptr;     // not owned
     QPointer<QWidget> FrameHost;         // parent of owned frames that have none
     TVXDataObject* MainFrameData = nullptr;
     void* MainFrameExtra = nullptr;
-    uint8_t FrameParam = 0;      // handed to InitFrameParams of every main frame owned by the form
+    uint8_t FrameParam = 0;       // handed to InitFrameParams of every main frame owned by the form
     QPointer<QWidget> CallerForm; // the active window when this one was created
 
     // The window creation: marker, caller form, the pending pair of SetNextFormData. Runs once, at
@@ -55,9 +67,10 @@ public:
 
     // The end of building the form: the window is created (so the pending data is taken), then
     // every owned component runs its own loading step in component order (controls fill
-    // themselves, frames bind), then the window fits its contents. Program forms call it last in
-    // their constructors.
-    virtual void Loaded();
+    // themselves, frames bind), then an auto-sized window fits its contents. Program forms call it
+    // last in their constructors.
+    void Loaded() override;
+    bool AutoSize = false;
 
     void SetFrameData(QWidget* host, TVXDataObject* data, void* extra);
     TVXDataObject* TakeMainFrameData();
@@ -100,19 +113,24 @@ protected:
     void FormEvent(QEvent* event);
     // Qt's own close without our handling (for the derived Qt classes).
     virtual void NativeHide() { self_->hide(); }
+    // Destroys the window after the current event.
+    virtual void Release() { self_->deleteLater(); }
     virtual void EndModal(int result) { (void)result; }
     void SetModal(bool modal) { modal_ = modal; }
+    // True while the library itself closes the Qt window (its close event then only passes).
+    bool closing_ = false;
 
 private:
     void RebindComponents(TVXComponent* owner);
     QWidget* self_;
     bool handleCreated_ = false;
     bool modal_ = false;
-    bool closing_ = false;
 };
 
 // The two kinds of owner lookups a frame and a control need.
 TVXForm* AsForm(TVXComponent* c);
+// The library form whose window holds w (w itself included), null when none.
+TVXForm* ParentFormOf(const QWidget* w);
 
 // A dialog: modal with ShowModal, or modeless with show.
 class TVXDialogForm : public QDialog, public TVXForm {
@@ -128,8 +146,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void EndModal(int result) override { done(result); }
+    void EndModal(int result) override;
 };
 
 // The main window.
@@ -155,6 +172,7 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void NativeHide() override;
+    void Release() override;
 
 private:
     QPointer<QWidget> watchedSubWindow_;

@@ -27,6 +27,13 @@ public:
 
     // The frame's data path as the program gives it; Loaded moves it to DataPath and empties it.
     TVXString Hint;
+    // The frame takes the height of its contents when a panel on it changes size or visibility.
+    bool AutoSize = false;
+
+    TVXDataObject* OwnDataObject() const override { return DataObject; }
+    void* OwnExtraDataObject() const override { return ExtraDataObject; }
+    // The height of the visible children's extent.
+    void FitToContents();
 
     // Parenting only: a frame without parent goes to its owner's FrameHost. Binding is done by
     // the two frame classes.

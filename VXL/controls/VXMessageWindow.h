@@ -13,9 +13,9 @@ public:
     explicit TFMessage(TVXComponent* owner = nullptr);
     ~TFMessage() override;
 
-    TVXLabel* Zprava1;            // the main line
-    TVXLabel* Zprava2;            // the second line; no height while it is empty
-    QProgressBar* ProgressBar1;   // 0 to 100, hidden until asked for
+    TVXLabel* Zprava1;          // the main line
+    TVXLabel* Zprava2;          // the second line; no height while it is empty
+    QProgressBar* ProgressBar1; // 0 to 100, hidden until asked for
 
     void SetText(const TVXString& text);
     void ExtendedMessage(const TVXString& text);
@@ -27,6 +27,10 @@ public:
     void FormCreate();
     // The second line takes the first line's height, or none when it is empty.
     void Zprava2AutoWidth(uint32_t newWidth);
+
+    // The window fits its visible lines and the progress bar.
+    void Fit();
+    static constexpr int kBorder = 5;
 
 protected:
     // A waiting message shown before a form is created must not take that form's data.

@@ -17,10 +17,11 @@
 #include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 class QScrollArea;
 class TVXDataObject;
 class TVXForm;
-class TVXUndoItem;
+struct TVXUndoItem;
 class TVXUndoStack;
 class TVXUndoState;
 
@@ -97,13 +98,25 @@ public:
     uint32_t Msg;
     intptr_t WParam;
     intptr_t LParam;
-    intptr_t Result = 0; // the answer of a sent message
+    intptr_t Result = 0;  // the answer of a sent message
+    bool Handled = false; // a receiver acted on it
 };
 
 // Posted: handled after the current event. Nothing happens for a null receiver.
 void PostVXMessage(QObject* to, uint32_t msg, intptr_t wParam = 0, intptr_t lParam = 0);
 // Sent: handled at once; the receiver's answer, 0 for a null receiver.
 intptr_t SendVXMessage(QObject* to, uint32_t msg, intptr_t wParam = 0, intptr_t lParam = 0);
+// Whether a sent message reached a receiver that handled it.
+bool SendVXMessageHandled(QObject* to, uint32_t msg, intptr_t wParam, intptr_t lParam, intptr_t* result);
+
+// The focus changes of the application reach the controls' KillFocus and FocusGained (the losing
+// control first, with the widget that receives the focus). Done once; every control asks for it.
+void VXEnsureFocusTracking();
+
+class TVXString;
+// The edge of Qt: the system's cp1250 texts as Qt's texts and back.
+QString VXToQString(const TVXString& text);
+TVXString VXFromQString(const QString& text);
 
 // A Windows colour reference 0x00BBGGRR and its Qt form.
 QColor VXColor(uint32_t colorRef);
@@ -145,6 +158,8 @@ public:
     virtual QScrollArea* ScrollArea() const { return nullptr; }
     // The background colour, as a colour reference.
     virtual uint32_t GetColor() const;
+    // A list view answers whether it has no items (the focus walk never reaches an empty one).
+    virtual bool IsEmptyList() const { return false; }
 
     int32_t Tag = 0;
     uint32_t NavMarks = 0;
@@ -162,6 +177,7 @@ TVXComponent* VXComponentOf(const QWidget* widget);
 int32_t VXTag(const QWidget* widget);
 uint32_t VXNavMarks(const QWidget* widget);
 
+enum TFormBorderStyle : uint8_t { bsNone = 0, bsSingle = 1 };
 enum eAlignment : uint8_t { almLeft, almCenter, almRight, almTop, almBottom, almNone };
 enum eSkipOrder : uint8_t { soAlwaysAuto, soFirstAuto, soAlwaysManual, soFirstManual, soSendMessage };
 enum eControlFunction : uint8_t { cfNormal, cfGridPattern, cfGridControl };
@@ -255,9 +271,11 @@ public:
     uint32_t GetColor() const override { return Color; }
 
     // Undo: an entry of the given kind with the control's saved state goes to the configuration's
-    // undo stack (or to OnCreateUndo when assigned). Nothing without a stack or a state.
-    void CreateUndo(uint8_t kind);
-    // Replays an entry (WM_MAKEUNDO); removes it from the stack afterwards when told to.
+    // undo stack (or to OnCreateUndo when assigned). Nothing without a stack or a state; a reload
+    // (kind 2) only while the stack's group is open.
+    void CreateUndo(uint8_t kind, uint8_t source = 0, const char* description = nullptr);
+    // Replays an entry (WM_MAKEUNDO) through OnMakeUndo or ApplyUndoState; removes it from the
+    // stack afterwards when told to.
     virtual void MakeUndo(TVXUndoItem* entry, bool remove);
 
     // The widget's event() calls this first; true when the event was handled here.
@@ -302,17 +320,30 @@ protected:
     void DefaultChar(QKeyEvent* e);
     // Saved state for an undo entry; null: nothing is recorded.
     virtual TVXUndoState* SaveUndoState() { return nullptr; }
+    // Puts a recorded state back (the replay of one entry).
+    virtual void ApplyUndoState(TVXUndoItem* entry) { (void)entry; }
+    // The clipboard commands of the widget (Ctrl+X/C/V, Shift+Delete, Shift/Ctrl+Insert and the
+    // menus): cut and copy do the widget's own, paste goes to the grid or sheet first.
+    virtual void WMCut();
+    virtual void WMCopy();
+    virtual void WMPaste();
+    // The widget's own clipboard operations; the concrete class supplies them.
+    virtual void InheritedCut() {}
+    virtual void InheritedCopy() {}
+    virtual void InheritedPaste() {}
     // Called when the alignment or transparency changed (the window would be created anew).
     virtual void RecreateWnd();
     // The key press types a character (printable, Backspace, Enter, Tab or Escape).
     bool IsCharacter(const QKeyEvent* e) const;
+    // Paints the widget in Color and FontColor.
+    void ApplyPalette();
 
 private:
     void ProcessKeyPress(QKeyEvent* e);
+    bool FormTakesDialogKey(const QKeyEvent* e) const;
     bool ForwardToGrid(int32_t command, intptr_t lParam);
     bool ForwardToSheet(int32_t command);
     void TabWalk(bool forward);
-    void ApplyPalette();
 
     bool keyDefaultDone_ = false;
     bool created_ = false;
