@@ -1,8 +1,10 @@
 #include "ModelRegistration.h"
 
 #include "CatalogueRegistry.h"
+#include "ImportRecords.h"
 #include "Method.h"
 #include "Object.h"
+#include "Options.h"
 #include "OwnershipRecords.h"
 #include "Part.h"
 #include "Review.h"
@@ -221,9 +223,13 @@ void RegisterAppraisalModel() {
     c.object = MakeObject();
     // The records every methodology uses, before the catalogue is built.
     RegisterCatalogueDataClasses();
+    RegisterOptionsClasses();
+    RegisterImportRecordClasses();
 }
 
 void FinalizeAppraisalModel() {
+    FinalizeImportRecordClasses();
+    FinalizeOptionsClasses();
     TModelClasses& c = Classes();
     delete c.object;
     delete c.part;

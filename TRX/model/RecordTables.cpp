@@ -34,3 +34,8 @@ DataItem* TVXRowTable::Rows() {
         rows_.push_back(DataItem{nullptr, 0, DataItemSub(), 0, 0, 0, nullptr});
     return rows_.data();
 }
+
+TVXOwnedDataClass::TVXOwnedDataClass(const char* name, TVXRowTable table, TVXDataClass::InitProc init)
+    : table_(std::move(table)) {
+    class_ = std::make_unique<TVXDataClass>(name, 0, table_.Rows(), 0, init);
+}

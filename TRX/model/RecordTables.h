@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 // The cp1250 form of a UTF-8 text, kept for the rest of the run; null stays null.
@@ -26,4 +27,19 @@ public:
 
 private:
     std::vector<DataItem> rows_;
+};
+
+// A data class together with its own table, for classes that are made again after a finalisation:
+// the rows then always point at the current nested and element classes. The class is registered
+// by name while it lives.
+class TVXOwnedDataClass {
+public:
+    TVXOwnedDataClass(const char* name, TVXRowTable table, TVXDataClass::InitProc init = nullptr);
+    TVXOwnedDataClass(const TVXOwnedDataClass&) = delete;
+    TVXOwnedDataClass& operator=(const TVXOwnedDataClass&) = delete;
+    TVXDataClass* Get() const { return class_.get(); }
+
+private:
+    TVXRowTable table_; // outlives class_, which points into it
+    std::unique_ptr<TVXDataClass> class_;
 };

@@ -235,4 +235,17 @@ std::string TempDir() {
     return EnsurePrivateDir(path) ? path : std::string();
 }
 
+std::string ConfigDir() {
+    const std::string root = StateRoot();
+    std::string path;
+    if (!root.empty())
+        path = root + "/config";
+    else {
+        const std::string config = ConfigHome();
+        if (config.empty()) return std::string();
+        path = config + "/" + kSubfolder;
+    }
+    return EnsurePrivateDir(path) ? path : std::string();
+}
+
 } // namespace platform

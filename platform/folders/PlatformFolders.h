@@ -43,6 +43,10 @@ std::string SpecialFolderPath(SpecialFolder folder);
 // be had; the shared /tmp is never used.
 std::string TempDir();
 
+// The user's configuration folder of the program: $TRX_ROOT/config, else $XDG_CONFIG_HOME (else
+// ~/.config) + "/tamvaronix". Private (0700), created when missing; "" when it cannot be had.
+std::string ConfigDir();
+
 // Makes path a private folder as TempDir describes (its parents are created as needed, 0700).
 // False when the path cannot be trusted.
 bool EnsurePrivateDir(const std::string& path);

@@ -1,0 +1,31 @@
+#pragma once
+// Where the program keeps its data, the valuer's documents and its working files. Folders end in
+// '/'; the texts are cp1250. The folders of the user data follow the option "Adresar userdata"
+// exactly as stored, so a folder entered without a trailing '/' makes the names joined without a
+// separator land beside it (only the options file and the temporary folder get their separator).
+
+#include "VXString.h"
+
+// The per-user switch (registry value CurrentUser, read at start-up): true selects the user's own
+// shell folders, false those of all users. False until it is set.
+void SetCurrentUser(bool perUser);
+bool IsCurrentUser();
+
+// The application-data folder + "Vexor-Kyv/Tamvaronix ŽMOR/".
+TVXString GetDataDir();
+// The documents folder + "Posudky/".
+TVXString GetDefaultReportsDir();
+// The option "Adresar userdata" as stored (its default is GetDataDir).
+TVXString GetUserDataDir();
+// GetUserDataDir + "dialogs.ini", "sty_mod.ini", "sty_usr.ini", "version.ini" (no separator added).
+TVXString GetDialogsIniPath();
+TVXString GetModifiedStylesPath();
+TVXString GetUserStylesPath();
+TVXString GetVersionIniPath();
+// GetUserDataDir with a separator ensured + "Options.dat", and + "Temp/".
+TVXString GetOptionsPath();
+TVXString GetUserTempDir();
+// The per-user temporary folder + "Recovery ZMOR/".
+TVXString GetRecoveryDir();
+// The program folder + "vxstyles.ini".
+TVXString GetSystemStylesPath();

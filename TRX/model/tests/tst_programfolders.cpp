@@ -1,0 +1,79 @@
+// The program folders under both settings of the per-user switch.
+
+#include "ModelRegistration.h"
+#include "Options.h"
+#include "ProgramFolders.h"
+#include "TestUtils.h"
+#include "VXBasic.h"
+#include "VXDataObject.h"
+#include "VXFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Utf8(const TVXString& s) {
+    return VXToUtf8(s);
+}
+
+class ProgramFolders : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VXLibraryInit();
+        RegisterAppraisalModel();
+    }
+    void SetUp() override { FreeOptions(); }
+    void TearDown() override {
+        FreeOptions();
+        SetCurrentUser(false);
+    }
+};
+
+TEST_F(ProgramFolders, FollowThePerUserSwitchBelowTheStateRoot) {
+    const std::string root = testutils::SandboxDir();
+    struct Case {
+        bool perUser;
+        const char* appData;
+        const char* documents;
+    };
+    for (const Case& c :
+         {Case{false, "common_appdata", "common_documents"}, Case{true, "appdata", "documents"}}) {
+        SCOPED_TRACE(c.perUser);
+        SetCurrentUser(c.perUser);
+        FreeOptions(); // the defaults of the folders are taken when the tree is made
+        EXPECT_EQ(IsCurrentUser(), c.perUser);
+        const std::string data = root + "/folders/" + c.appData + "/Vexor-Kyv/Tamvaronix ŽMOR/";
+        EXPECT_EQ(Utf8(GetDataDir()), data);
+        EXPECT_EQ(Utf8(GetDefaultReportsDir()), root + "/folders/" + c.documents + "/Posudky/");
+        EXPECT_EQ(Utf8(GetUserDataDir()), data);
+        EXPECT_EQ(Utf8(GetOptions(OPT_ADRESAR)->GetString("Adresar")),
+                  root + "/folders/" + c.documents + "/Posudky/");
+        EXPECT_EQ(Utf8(GetDialogsIniPath()), data + "dialogs.ini");
+        EXPECT_EQ(Utf8(GetModifiedStylesPath()), data + "sty_mod.ini");
+        EXPECT_EQ(Utf8(GetUserStylesPath()), data + "sty_usr.ini");
+        EXPECT_EQ(Utf8(GetVersionIniPath()), data + "version.ini");
+        EXPECT_EQ(Utf8(GetOptionsPath()), data + "Options.dat");
+        EXPECT_EQ(Utf8(GetUserTempDir()), data + "Temp/");
+    }
+    EXPECT_EQ(Utf8(GetRecoveryDir()), root + "/tmp/Recovery ZMOR/");
+    EXPECT_EQ(GetSystemStylesPath(), GetExeDir() + "vxstyles.ini");
+}
+
+TEST_F(ProgramFolders, UserDataFolderIsTakenAsStored) {
+    // Without a trailing separator the joined names land beside the folder; the options file and the
+    // temporary folder get their separator.
+    GetOptions(OPT_ADRESAR)->SetString("Adresar userdata", "/data/valuer");
+    EXPECT_EQ(Utf8(GetUserDataDir()), "/data/valuer");
+    EXPECT_EQ(Utf8(GetDialogsIniPath()), "/data/valuerdialogs.ini");
+    EXPECT_EQ(Utf8(GetVersionIniPath()), "/data/valuerversion.ini");
+    EXPECT_EQ(Utf8(GetOptionsPath()), "/data/valuer/Options.dat");
+    EXPECT_EQ(Utf8(GetUserTempDir()), "/data/valuer/Temp/");
+
+    // An empty folder text: the composed names begin at the root, as an empty shell folder gives.
+    GetOptions(OPT_ADRESAR)->SetString("Adresar userdata", "");
+    EXPECT_EQ(Utf8(GetOptionsPath()), "/Options.dat");
+}
+
+} // namespace

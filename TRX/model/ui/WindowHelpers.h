@@ -1,0 +1,30 @@
+#pragma once
+// Window helpers of the appraisal model: the appraisal a control belongs to, the year of its
+// valuation date, and the commit of the control being edited before a command reads the data.
+
+#include <cstdint>
+
+class QWidget;
+class TVXForm;
+class TVXReview;
+
+// The report window: the one window that shows an appraisal. The report window of the shell
+// implements it; the walk of GetControlReview stops at the first window that does.
+class IReportWindow {
+public:
+    virtual ~IReportWindow() = default;
+    virtual TVXReview* GetReview() const = 0;
+};
+
+// The appraisal of the report window a control belongs to: up through the parents, and from a
+// library form on to the form it was opened from. Null when the walk meets no report window.
+TVXReview* GetControlReview(const QWidget* control);
+
+// The year of the appraisal's "Datum započtení" (d.m.yyyy); the current year when the control has no
+// appraisal or the text is no date.
+uint16_t GetValuationDateYear(const QWidget* control);
+
+// The focused library control of the form writes its edited value into its data object, as when
+// the focus leaves it, while the focus stays. Nothing for a null form, a form that is not active or
+// a focused widget that is no library control.
+void CommitActiveEditor(TVXForm* form);
