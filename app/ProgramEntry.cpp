@@ -126,12 +126,13 @@ int main(int argc, char** argv) {
             auto main = std::make_unique<TFMainWindow>();
             if (services.CreateEntryForms) services.CreateEntryForms();
             TFMainWindow* window = main.get();
-            SetInstanceRequests({[window] {
-                                     if (window->isMinimized()) window->showNormal();
-                                     window->raise();
-                                     window->activateWindow();
-                                 },
-                                 [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Type(OpenPosMessage()))); }});
+            SetInstanceRequests(
+                {[window] {
+                     if (window->isMinimized()) window->showNormal();
+                     window->raise();
+                     window->activateWindow();
+                 },
+                 [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Type(OpenPosMessage()))); }});
             InstallTermination(window);
 
             StartUp(window, Utf8ToVX(commandLine.c_str()));

@@ -1,14 +1,16 @@
 #include "Startup.h"
 
-#include "AppOptions.h"
 #include "CatalogueRegistry.h"
-#include "MainWindow.h"
 #include "Mailslot.h"
+#include "MainWindow.h"
 #include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
+#include "Options.h"
+#include "ProgramFolders.h"
 #include "Review.h"
 #include "StartupServices.h"
 #include "VXAppStatus.h"
+#include "VXDataObject.h"
 #include "VXDocument.h"
 #include "VXException.h"
 #include "VXFiles.h"
@@ -17,8 +19,8 @@
 #include "VXPath.h"
 #include "VXRegistry.h"
 #include "VXStream.h"
-#include "VXWindowHooks.h"
 #include "VXWinControl.h"
+#include "VXWindowHooks.h"
 #include "Version.h"
 
 #include <QAction>
@@ -56,7 +58,7 @@ void Run(const std::function<void()>& slot) {
 
 // Step 1: the main window's placement from "dialogs.ini".
 void PlaceMainWindow(TFMainWindow* main) {
-    const TVXIniFile ini(AppUserDataDir() + "dialogs.ini");
+    const TVXIniFile ini(GetDialogsIniPath());
     if (!ini.ValueExists("MainForm", "Top")) {
         main->move(0, 0);
         main->setWindowState(Qt::WindowMaximized);
@@ -98,13 +100,13 @@ uint32_t ReadProductValue(HKEY root, const char* name) {
 
 // The user-data folder is made when missing, so that a fresh machine gets its version file.
 void WriteVersionFile() {
-    const TVXString dir = AppUserDataDir();
-    if (!DirExist(dir)) {
+    const TVXString path = GetVersionIniPath();
+    const TVXString dir = GetDir(path.c_str());
+    if (!dir.IsEmpty() && !DirExist(dir)) {
         std::error_code error;
         std::filesystem::create_directories(NativePath(dir), error);
         if (!DirExist(dir)) throw EVXException("Složku nelze vytvořit: "_vx + dir);
     }
-    const TVXString path = dir + "version.ini";
     if (FileExist(path)) RemoveFile(path);
     const TTamvaronixVersion& v = ProgramVersion();
     TVXString text;
@@ -126,7 +128,8 @@ void FillImportMenu(TFMainWindow* main) {
                 for (uint32_t i = 0;; ++i) {
                     char name[256];
                     uint32_t size = sizeof name;
-                    if (RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                    if (RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+                        ERROR_SUCCESS)
                         break;
                     names.emplace_back(name);
                 }
@@ -240,21 +243,25 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     OpenMailslot();
 
     SendStatus("Načítá se označení verze z registru ..."_vx);
-    AppSetCurrentUser(ReadProductValue(HKEY_CURRENT_USER, "CurrentUser") != 0);
+    SetCurrentUser(ReadProductValue(HKEY_CURRENT_USER, "CurrentUser") != 0);
     const uint32_t runningMode = ReadProductValue(HKEY_LOCAL_MACHINE, "RunningMode");
     WriteVersionFile();
-    if (services.LoadSystemStyles) services.LoadSystemStyles(GetExeDir() + "vxstyles.ini");
+    if (services.LoadSystemStyles) services.LoadSystemStyles(GetSystemStylesPath());
     std::set_terminate(ReportUnexpectedException);
 
     SendStatus("Načítají se data voleb ..."_vx);
-    AppLoadOptions();
+    LoadOptions();
+    TVXDataObject* program = GetOptions(OPT_PROGRAM);
 
     SendStatus("Načítají se data kontextových nabídek ..."_vx);
     Run(services.LoadContextTexts);
 
     SendStatus("Nastavení parametrů běhu programu ..."_vx);
-    AppApplyRunningMode(runningMode);
-    app.SetRecoveryDir(GetTmpDir() + "Recovery ZMOR/");
+    const uint8_t mode = static_cast<uint8_t>(runningMode & 0xFF);
+    program->SetByte("Running mode", mode);
+    if (mode == 0) program->SetBool("Activate internal", false);
+    if (mode == 1) program->SetBool("Activate internal", true);
+    app.SetRecoveryDir(GetRecoveryDir());
     Run(services.InstallPageFieldProvider);
 
     SendStatus("Načítají se data editoru vybavení ..."_vx);
@@ -276,11 +283,12 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     Run(services.SetUndoStack);
 
     BuildMethodologyCatalogue();
-    MethodologyHooks().StartupAppearance = AppAppearance();
-    main->AutoSaveOwnFile = &AppAutoSaveOwnFile;
+    MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
+    MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };
+    main->AutoSaveOwnFile = [] { return GetOptions(OPT_PROGRAM)->GetBool("Auto save"); };
 
     for (int i = static_cast<int>(app.MaxMRUItems) - 1; i >= 0; --i)
-        if (i < 10) app.AddMRUItem(AppMRUEntry(static_cast<uint16_t>(i)));
+        if (i < 10) app.AddMRUItem(program->GetString("MRU List.%", static_cast<uint16_t>(i)));
 
     if (services.SetRichTextGlobals) services.SetRichTextGlobals(1600, 2);
 
@@ -306,7 +314,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
         if (!review->Window) delete review;
     }
     // The valuer's interval also when a file was given.
-    const double minutes = AppAutoSaveInterval();
+    const double minutes = program->GetDouble("Interval AS");
     const double ms = std::trunc(minutes * 60.0 * 1000.0);
     main->Timer->setInterval(ms >= 1.0 && ms < 2147483647.0 ? static_cast<int>(ms) : 60000);
     main->Timer->start();
@@ -336,7 +344,8 @@ void ShutDown(TFMainWindow* main) {
         } else {
             std::vector<TVXString> files;
             DirIterator(
-                recovery, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr, faAnyFile)
+                recovery, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr,
+                faAnyFile)
                 .Run();
             for (const TVXString& file : files) {
                 bool kept = false;
@@ -348,15 +357,15 @@ void ShutDown(TFMainWindow* main) {
     }
 
     for (uint32_t i = 0; i < app.MaxMRUItems && i < 10; ++i)
-        AppSetMRUEntry(static_cast<uint16_t>(i), app.GetMRUItem(i));
-    AppSaveOptions();
+        GetOptions(OPT_PROGRAM)->SetString("MRU List.%", app.GetMRUItem(i), static_cast<uint16_t>(i));
+    SaveOptions();
     Run(services.SaveEquipmentEditor);
     Run(services.SaveTextSnippets);
-    AppFreeOptions();
+    FreeOptions();
     Run(services.FreeStyleCollection);
     Run(services.FreeContextTexts);
 
-    const TVXString temp = AppUserDataDir() + "Temp/";
+    const TVXString temp = GetUserTempDir();
     if (DirExist(temp)) {
         std::vector<TVXString> files;
         DirIterator(

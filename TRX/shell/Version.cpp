@@ -3,8 +3,8 @@
 #include <cstring>
 #include <tuple>
 
-TTamvaronixVersion::TTamvaronixVersion(uint32_t major, uint32_t minor, uint32_t release,
-                                       const TVXString& tag, uint32_t subNumber)
+TTamvaronixVersion::TTamvaronixVersion(uint32_t major, uint32_t minor, uint32_t release, const TVXString& tag,
+                                       uint32_t subNumber)
     : Major(major), Minor(minor), Release(release), SubNumber(subNumber), Tag(tag) {}
 
 namespace {

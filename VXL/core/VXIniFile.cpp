@@ -4,9 +4,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <cstdint>
 #include <strings.h>
 
 namespace {
@@ -69,7 +69,8 @@ int32_t TVXIniFile::ReadInteger(const char* section, const char* key, int32_t de
     char* end = nullptr;
     errno = 0;
     const long long n = std::strtoll(v->c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
-    if (errno != 0 || *end != '\0' || end == v->c_str() || n < INT32_MIN || n > (hex ? UINT32_MAX : INT32_MAX))
+    if (errno != 0 || *end != '\0' || end == v->c_str() || n < INT32_MIN ||
+        n > (hex ? UINT32_MAX : INT32_MAX))
         return def;
     return static_cast<int32_t>(n);
 }

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
 #include "ModelRegistration.h"
+#include "Options.h"
 #include "Posudek.h"
 #include "Review.h"
 #include "ServerLibrary.h"
@@ -12,6 +13,7 @@
 #include "VXAppStatus.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
+#include "VXDataObject.h"
 #include "VXException.h"
 #include "VXFiles.h"
 #include "VXMessageBox.h"
@@ -43,6 +45,7 @@ protected:
     }
     void TearDown() override {
         main.reset();
+        FreeOptions();
         TVXRegReviewHierarchy::Clear();
         ForgetMethodologyCatalogue();
     }
@@ -92,14 +95,34 @@ TEST_F(Startup, ReportWindowAsksOnlyAboutChangedAppraisals) {
     const std::string path = PlantRecoveryFile("Byt.pos", "");
     ASSERT_TRUE(ReopenRecoveryFile(Utf8ToVX(path.c_str())));
     TVXDocument* doc = main->TamApplication->Documents[0];
+    TVXDataObject* program = GetOptions(OPT_PROGRAM);
     doc->Saved = true;
     EXPECT_TRUE(doc->Window->CloseQuery());
     EXPECT_TRUE(boxes.Shown().empty());
+
+    // Answered No: the window closes without saving.
     doc->Saved = false;
-    EXPECT_TRUE(doc->Window->CloseQuery()); // answered No: closes without saving
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].title, "Upozornění");
-    EXPECT_NE(boxes.Shown()[0].text.find("není uložen, chcete jej uložit."), std::string::npos);
+    program->SetBool("Auto save", true);
+    EXPECT_TRUE(doc->Window->CloseQuery());
+    program->SetBool("Auto save", false);
+    EXPECT_TRUE(doc->Window->CloseQuery());
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Varování");
+    EXPECT_NE(boxes.Shown()[0].text.find("není uložen, protože doposud nebyl pojmenován!"),
+              std::string::npos);
+    EXPECT_EQ(boxes.Shown()[1].title, "Upozornění");
+    EXPECT_NE(boxes.Shown()[1].text.find("není uložen, chcete jej uložit."), std::string::npos);
+
+    // With "Auto save" a named appraisal is saved without a question.
+    const std::string file = MakeTempDir("named") + "/Byt.pos";
+    doc->FileName = Utf8ToVX(file.c_str());
+    program->SetBool("Auto save", true);
+    EXPECT_TRUE(doc->Window->CloseQuery());
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_TRUE(doc->Saved);
+    EXPECT_GT(ReadBytes(file).size(), 0u);
+    ASSERT_FALSE(main->TamApplication->MRUList.empty());
+    EXPECT_EQ(main->TamApplication->MRUList[0], doc->FileName);
 }
 
 TEST(StartupProbe, OlderProgramHeader) {

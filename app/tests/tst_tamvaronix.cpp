@@ -1,16 +1,18 @@
 // The program itself, started offscreen in the test's sandbox as the launcher and the edition
 // loader start it.
 
-#include "Cp1250.h"
 #include "CatalogueRegistry.h"
+#include "Cp1250.h"
 #include "DecreeMethodologies.h"
 #include "Mailslot.h"
 #include "MarketMethodologies.h"
 #include "ModelRegistration.h"
+#include "Options.h"
 #include "PlatformFolders.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
+#include "VXDataObject.h"
 #include "VXFiles.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,14 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
     PlantRecoveryFile("Nepojmenovaný[1].pos", "");
     PlantRecoveryFile("Byt.pos", named);
     WriteBytes(recovery + "/Poskozeny.pos", std::string("\x09\x00\x00\x00TVXReview\xFF", 14));
+    // The valuer's options with two recent files, written as the program writes them.
+    const std::string recent1 = WriteAppraisal("Dum.pos"), recent2 = WriteAppraisal("Sklad.pos");
+    GetOptions(OPT_PROGRAM)->SetString("MRU List.%", Utf8ToVX(recent1.c_str()), 0);
+    GetOptions(OPT_PROGRAM)->SetString("MRU List.%", Utf8ToVX(recent2.c_str()), 1);
+    GetOptions(OPT_PROGRAM)->SetDouble("Interval AS", 0.5);
+    fs::create_directories(userData);
+    SaveOptions();
+    FreeOptions();
 
     Program program;
     ASSERT_GT(program.Pid(), 0);
@@ -185,6 +195,15 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
     EXPECT_FALSE(LockedElsewhere(named));
     // What was reopened is gone; the file that could not be reopened waits for the next start.
     EXPECT_EQ(FileNames(recovery), std::vector<std::string>{"Poskozeny.pos"});
+
+    // The options went back with the recent files restored in their order.
+    LoadOptions();
+    TVXDataObject* program_ = GetOptions(OPT_PROGRAM);
+    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 0)), recent1);
+    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 1)), recent2);
+    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 2)), "");
+    EXPECT_EQ(program_->GetDouble("Interval AS"), 0.5);
+    FreeOptions();
 }
 
 TEST_F(Tamvaronix, FreshMachineGetsItsUserDataFolderAndVersionFile) {

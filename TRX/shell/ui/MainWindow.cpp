@@ -6,6 +6,7 @@
 #include "VXException.h"
 #include "VXWindowHooks.h"
 #include "Version.h"
+#include "WindowHelpers.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -87,6 +88,7 @@ void TFMainWindow::AddDocumentWindow(TVXForm* window) {
 
 bool TFMainWindow::SaveReview(TVXReview* review) {
     if (!review || review->FileName.IsEmpty()) return false;
+    CommitActiveEditor(review->Window);
     {
         MessageWindow wait("Probíhá ukládání posudku ..."_vx);
         review->WriteToFile("");

@@ -2,8 +2,10 @@
 
 #include "MainWindow.h"
 #include "MethodologyCallbacks.h"
+#include "Options.h"
 #include "Review.h"
 #include "ReviewVyhlaska.h"
+#include "VXDataObject.h"
 #include "VXFiles.h"
 #include "VXMessageBox.h"
 
@@ -41,10 +43,22 @@ VyhlaskaCode TFPosudek::ReviewVyhlaska() const {
 void TFPosudek::FormCloseQuery(TVXForm*, bool& canClose) {
     canClose = true;
     if (!Review || Review->ReadOnly || Review->Saved) return;
-    TVXString text = "Odhad "_vx;
-    text += Review->FileName.IsEmpty() ? TVXString(VXFromQString(windowTitle())) : GetName(Review->FileName);
-    text += "\r\nnení uložen, chcete jej uložit.\r\n"_vx;
-    const int answer = VXMessageBox(text, "Upozornění"_vx, MB_YESNOCANCEL | MB_ICONQUESTION);
+    TVXDataObject* program = GetOptions(OPT_PROGRAM);
+    const bool autoSave = program && program->GetBool("Auto save");
+    const TVXString caption = VXFromQString(windowTitle());
+    int answer = IDYES;
+    if (autoSave && Review->FileName.IsEmpty()) {
+        answer = VXMessageBox(
+            caption + " není uložen, protože doposud nebyl pojmenován!\r\n\r\nChcete jej uložit nyní?"
+                      "\r\n\r\nPOZOR, pokud stisknete tlačítko Ne budou všechna data tohoto odhadu "
+                      "nenávratně ztracena!\r\n"_vx,
+            "Varování"_vx, MB_YESNOCANCEL | MB_ICONWARNING);
+    } else if (!autoSave) {
+        TVXString text = "Odhad "_vx;
+        text += Review->FileName.IsEmpty() ? caption : GetName(Review->FileName);
+        text += "\r\nnení uložen, chcete jej uložit.\r\n"_vx;
+        answer = VXMessageBox(text, "Upozornění"_vx, MB_YESNOCANCEL | MB_ICONQUESTION);
+    }
     if (answer == IDNO) return;
     if (answer == IDYES) {
         TFMainWindow* main = TFMainWindow::Instance();
