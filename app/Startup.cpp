@@ -41,6 +41,8 @@ namespace {
 constexpr const char* kProductKey = "Software\\Vexor-Kyv\\TamvaronixZMOR";
 constexpr const char* kFilterKey = "Software\\VEXOR-KYV\\Filtry";
 constexpr const char* kMailslot = "\\\\*\\mailslot\\TamvaronixMailSlot";
+// The library's read right (its own flag, not the system's KEY_READ).
+constexpr uint32_t kLibraryRead = 0x200;
 
 struct StartupState {
     std::unique_ptr<platform::MailslotWriter> mailslot; // lives only during start-up
@@ -56,7 +58,8 @@ void Run(const std::function<void()>& slot) {
     if (slot) slot();
 }
 
-// Step 1: the main window's placement from "dialogs.ini".
+} // namespace
+
 void PlaceMainWindow(TFMainWindow* main) {
     const TVXIniFile ini(GetDialogsIniPath());
     if (!ini.ValueExists("MainForm", "Top")) {
@@ -78,7 +81,8 @@ void PlaceMainWindow(TFMainWindow* main) {
     main->setWindowState(Qt::WindowNoState);
 }
 
-// Step 2.
+namespace {
+
 void OpenMailslot() {
     auto writer = std::make_unique<platform::MailslotWriter>();
     if (!writer->Open(kMailslot)) {
@@ -91,7 +95,7 @@ void OpenMailslot() {
 
 uint32_t ReadProductValue(HKEY root, const char* name) {
     TVXRegistry reg;
-    reg.SetAccess(KEY_READ);
+    reg.SetAccess(kLibraryRead);
     if (!reg.OpenKey(root, kProductKey, true)) return 0;
     const uint32_t value = reg.ReadDword(name, 0);
     reg.CloseKey();
@@ -115,13 +119,13 @@ void WriteVersionFile() {
     file.WriteBuffer(text.c_str(), text.Length());
 }
 
-// Step 11: one menu item per filter sub-key, in the registry's order; at most the main window's
-// slots, the rest is left out.
+} // namespace
+
 void FillImportMenu(TFMainWindow* main) {
     std::vector<TVXString> names;
     {
         TVXRegistry reg;
-        reg.SetAccess(KEY_READ);
+        reg.SetAccess(kLibraryRead);
         if (reg.OpenKey(HKEY_LOCAL_MACHINE, kFilterKey, false)) {
             HKEY key = nullptr;
             if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kFilterKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
@@ -140,7 +144,7 @@ void FillImportMenu(TFMainWindow* main) {
     }
     for (size_t i = 0; i < names.size() && i < TFMainWindow::kFilterSlots; ++i) {
         TVXRegistry reg;
-        reg.SetAccess(KEY_READ);
+        reg.SetAccess(kLibraryRead);
         if (!reg.OpenKey(HKEY_LOCAL_MACHINE, TVXString(kFilterKey) + "\\" + names[i], false)) continue;
         TVXString caption, path;
         reg.ReadString("Name", caption, "");
@@ -154,6 +158,8 @@ void FillImportMenu(TFMainWindow* main) {
     }
     main->BImportMain->setEnabled(!main->BImportMain->actions().isEmpty());
 }
+
+namespace {
 
 bool SameFileName(const TVXString& a, const TVXString& b) {
     TVXString x = GetName(a), y = GetName(b);

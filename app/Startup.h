@@ -15,6 +15,13 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine);
 // Stores what the valuer changed and frees the global objects. Exceptions escape.
 void ShutDown(TFMainWindow* main);
 
+// The main window's placement from "dialogs.ini" (section "MainForm"); without a stored "Top" it
+// opens maximised at 0, 0.
+void PlaceMainWindow(TFMainWindow* main);
+// The import menu: one item per sub-key of the filters' key, in the registry's order, at most as
+// many as the main window has slots; the menu is enabled when it holds an item.
+void FillImportMenu(TFMainWindow* main);
+
 // One recovery file: its document reopened with "(obnovený)" behind its caption; false when it
 // could not be reopened (nothing raises).
 bool ReopenRecoveryFile(const TVXString& path);

@@ -6,6 +6,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramFolders.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "Startup.h"
@@ -17,6 +18,7 @@
 #include "VXException.h"
 #include "VXFiles.h"
 #include "VXMessageBox.h"
+#include "VXRegistry.h"
 #include "VXWinControl.h"
 
 #include <QApplication>
@@ -25,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
+#include <filesystem>
 #include <memory>
 
 using namespace testutils;
@@ -123,6 +129,61 @@ TEST_F(Startup, ReportWindowAsksOnlyAboutChangedAppraisals) {
     EXPECT_GT(ReadBytes(file).size(), 0u);
     ASSERT_FALSE(main->TamApplication->MRUList.empty());
     EXPECT_EQ(main->TamApplication->MRUList[0], doc->FileName);
+}
+
+TEST_F(Startup, MainWindowTakesItsStoredPlacement) {
+    const std::string ini = VXToUtf8(GetDialogsIniPath());
+    struct Case {
+        const char* name;
+        std::string text;
+        bool maximized;
+        QRect geometry; // checked when not maximised
+    };
+    const Case cases[] = {
+        {"no file", "", true, {}},
+        {"no Top", "[MainForm]\r\nLeft=10\r\nMaximized=0\r\n", true, {}},
+        {"maximised", "[MainForm]\r\nTop=5\r\nLeft=7\r\n", true, {}},
+        {"normal",
+         "[mainform]\r\nLeft=40\r\nTop=30\r\nWidth=700\r\nHeight=500\r\nMaximized=0\r\n",
+         false,
+         {40, 30, 700, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        if (!c.text.empty()) WriteBytes(ini, c.text);
+        TFMainWindow window;
+        PlaceMainWindow(&window);
+        EXPECT_EQ(window.windowState().testFlag(Qt::WindowMaximized), c.maximized);
+        if (!c.maximized) {
+            EXPECT_EQ(window.geometry(), c.geometry);
+        }
+    }
+}
+
+TEST_F(Startup, ImportMenuListsTheRegisteredFilters) {
+    FillImportMenu(main.get());
+    EXPECT_FALSE(main->BImportMain->isEnabled());
+    EXPECT_TRUE(main->BImportMain->actions().isEmpty());
+
+    for (const char* name : {"Beta", "alfa"}) {
+        TVXRegistry reg;
+        reg.SetAccess(0x100);
+        ASSERT_TRUE(reg.OpenKey(HKEY_LOCAL_MACHINE, TVXString("Software\\VEXOR-KYV\\Filtry\\") + name, true));
+        reg.WriteString("Name", TVXString("Filtr ") + name);
+        reg.WriteString("Path", TVXString("/opt/filtry/") + name + ".so");
+        reg.CloseKey();
+    }
+    TFMainWindow fresh;
+    FillImportMenu(&fresh);
+    EXPECT_TRUE(fresh.BImportMain->isEnabled());
+    ASSERT_EQ(fresh.BImportMain->actions().size(), 2);
+    // In the registry's order: names without regard to case.
+    EXPECT_EQ(fresh.BImportMain->actions()[0]->text(), "Filtr alfa");
+    EXPECT_EQ(fresh.BImportMain->actions()[1]->text(), "Filtr Beta");
+    EXPECT_EQ(fresh.FilterMenuItems[0], fresh.BImportMain->actions()[0]);
+    EXPECT_EQ(std::string(fresh.FilterPaths[1].c_str()), "/opt/filtry/Beta.so");
+    EXPECT_EQ(fresh.FilterMenuItems[2], nullptr);
 }
 
 TEST(StartupProbe, OlderProgramHeader) {

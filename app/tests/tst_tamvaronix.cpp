@@ -14,6 +14,7 @@
 #include "TestUtils.h"
 #include "VXDataObject.h"
 #include "VXFiles.h"
+#include "VXRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,14 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
 
 TEST_F(Tamvaronix, FreshMachineGetsItsUserDataFolderAndVersionFile) {
     fs::remove_all(userData);
+    {
+        // The installation's running mode reaches the options at every start.
+        TVXRegistry reg;
+        reg.SetAccess(0x100);
+        ASSERT_TRUE(reg.OpenKey(HKEY_LOCAL_MACHINE, "Software\\Vexor-Kyv\\TamvaronixZMOR", true));
+        reg.WriteDword("RunningMode", 0x101);
+        reg.CloseKey();
+    }
     WriteBytes(userData + "/../../version.ini", "x"); // an unrelated file stays
     Program program;
     EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
@@ -220,6 +229,15 @@ TEST_F(Tamvaronix, FreshMachineGetsItsUserDataFolderAndVersionFile) {
     EXPECT_EQ(ReadBytes(userData + "/version.ini"), "1.19.8");
     again.Signal(SIGTERM);
     ASSERT_TRUE(again.Wait(30000));
+
+    LoadOptions();
+    EXPECT_EQ(GetOptions(OPT_PROGRAM)->GetByte("Running mode"), 1);
+    EXPECT_TRUE(GetOptions(OPT_PROGRAM)->GetBool("Activate internal"));
+    FreeOptions();
+    TVXRegistry reg;
+    reg.SetAccess(0x100);
+    ASSERT_TRUE(reg.OpenKey(HKEY_LOCAL_MACHINE, "Software\\Vexor-Kyv\\TamvaronixZMOR", false));
+    reg.DeleteValue("RunningMode");
 }
 
 TEST_F(Tamvaronix, FileOfTheCommandLineOpensAndNoEndIsSent) {
