@@ -322,8 +322,11 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // The valuer's interval also when a file was given.
     const double minutes = program->GetDouble("Interval AS");
     const double ms = std::trunc(minutes * 60.0 * 1000.0);
-    main->Timer->setInterval(ms >= 1.0 && ms < 2147483647.0 ? static_cast<int>(ms) : 60000);
-    main->Timer->start();
+    // A zero interval never fires, as the library's timer does; Qt's would fire without pause.
+    if (ms >= 1.0 && ms <= 2147483647.0)
+        main->Timer->start(static_cast<int>(ms));
+    else
+        main->Timer->stop();
     if (!commandLine.IsEmpty()) {
         State().mailslot.reset();
         return;
