@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -184,6 +185,31 @@ TEST_F(Startup, ImportMenuListsTheRegisteredFilters) {
     EXPECT_EQ(fresh.FilterMenuItems[0], fresh.BImportMain->actions()[0]);
     EXPECT_EQ(std::string(fresh.FilterPaths[1].c_str()), "/opt/filtry/Beta.so");
     EXPECT_EQ(fresh.FilterMenuItems[2], nullptr);
+}
+
+TEST_F(Startup, AutoSaveTimerTakesTheValuersIntervalAlsoWithAFile) {
+    const std::string file = MakeTempDir("cmd") + "/Nový.pos";
+    struct Case {
+        double minutes;
+        bool withFile;
+        bool active;
+        int interval;
+    };
+    const Case cases[] = {
+        {5.0, false, true, 300000}, {0.5, false, true, 30000}, {1.25, false, true, 75000},
+        {1.25, true, true, 75000},  {0.0, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        TFMainWindow window;
+        GetOptions(OPT_PROGRAM)->SetDouble("Interval AS", c.minutes);
+        StartUp(&window, c.withFile ? Utf8ToVX(file.c_str()) : TVXString());
+        EXPECT_EQ(window.Timer->isActive(), c.active);
+        if (c.active) {
+            EXPECT_EQ(window.Timer->interval(), c.interval);
+        }
+        FreeOptions();
+    }
 }
 
 TEST(StartupProbe, OlderProgramHeader) {
