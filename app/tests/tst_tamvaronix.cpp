@@ -194,8 +194,10 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
     // The named appraisal came back: the last auto-save round wrote it into its own file.
     EXPECT_TRUE(fs::exists(named));
     EXPECT_FALSE(LockedElsewhere(named));
-    // What was reopened is gone; the file that could not be reopened waits for the next start.
-    EXPECT_EQ(FileNames(recovery), std::vector<std::string>{"Poskozeny.pos"});
+    // What was reopened is gone but for the unnamed appraisal, whose only copy is the recovery copy
+    // of the last round: a session ended from outside keeps it, as it keeps the file that could
+    // not be reopened, for the next start.
+    EXPECT_EQ(FileNames(recovery), (std::vector<std::string>{"Nepojmenovaný[1].pos", "Poskozeny.pos"}));
 
     // The options went back with the recent files restored in their order.
     LoadOptions();

@@ -4,6 +4,8 @@
 #include "VXAppStatus.h"
 #include "VXDocument.h"
 #include "VXException.h"
+#include "VXFiles.h"
+#include "VXPath.h"
 #include "VXWindowHooks.h"
 #include "Version.h"
 #include "WindowHelpers.h"
@@ -14,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +110,24 @@ void TFMainWindow::AutoSave() {
 void TFMainWindow::EndSession() {
     Timer->stop();
     AutoSave();
+    // Nobody can answer the questions of a session ended from outside: the recovery copies this
+    // last round wrote (unnamed documents, or all when "Auto save" is off) wait for the next start.
+    TVXAppStatus& app = *TamApplication;
+    const TVXString recovery = app.GetRecoveryDir();
+    if (!recovery.IsEmpty() && DirExist(recovery)) {
+        try {
+            DirIterator(
+                recovery, "*.*", false,
+                [&](const TVXString& file) {
+                    auto& kept = app.KeptRecoveryFiles;
+                    if (std::find(kept.begin(), kept.end(), file) == kept.end()) kept.push_back(file);
+                },
+                nullptr, faAnyFile)
+                .Run();
+        } catch (const EVXException&) {
+            // An empty folder: nothing to keep.
+        }
+    }
     CloseNow();
 }
 
