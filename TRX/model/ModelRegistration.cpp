@@ -1,10 +1,13 @@
 #include "ModelRegistration.h"
 
+#include "AdjustmentRecords.h"
 #include "CatalogueRegistry.h"
+#include "EasementRecords.h"
 #include "Method.h"
 #include "Object.h"
 #include "OwnershipRecords.h"
 #include "Part.h"
+#include "PondRecords.h"
 #include "Review.h"
 #include "ReviewData.h"
 #include "SharedRecords.h"
@@ -221,6 +224,10 @@ void RegisterAppraisalModel() {
     c.object = MakeObject();
     // The records every methodology uses, before the catalogue is built.
     RegisterCatalogueDataClasses();
+    // The input records of the object kinds that the catalogue declares.
+    RegisterAdjustmentRecordClasses();
+    RegisterEasementRecordClasses();
+    RegisterPondRecordClasses();
 }
 
 void FinalizeAppraisalModel() {
