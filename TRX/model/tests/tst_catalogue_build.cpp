@@ -3,6 +3,7 @@
 
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
+#include "CatalogueVariants.h"
 #include "MarketEntries.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -300,6 +303,147 @@ TEST_F(CatalogueBuild, ObjectInASectionWithoutVariantsOpensAgain) {
     EXPECT_FALSE(back.ReadOnly);
     ASSERT_EQ(back.GetObjects()->Count(), 1u);
     EXPECT_TRUE(Written(back) == file);
+}
+
+struct TVariantRow {
+    const char* name;
+    uint16_t kind;
+    uint8_t number;
+    uint16_t icon;
+    const char* title; // null: none
+    const char* longTitle;
+    const char* templateName;
+    const char* input; // null: not yet known to the catalogue
+    const char* result;
+};
+
+// Every variant that a descriptor or a method entry of the catalogue lists, with what its unit
+// registers.
+TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
+    const char* kom = "BUZ Věcná hodnota KOM";
+    const char* kos = "BUZ Věcná hodnota KOS";
+    const char* flat = "Byt budova hala";
+    const char* house = "Rodinný a rekreační dům, rekreační chalupa";
+    const char* cottage = "Rekreační a zahrádkářská chata";
+    const char* thu = "Věcná hodnota dle THU";
+    const char* thuLong = "Ocenění stavby věcnou hodnotou dle THU";
+    const char* market = "Výnosová metoda tržního oceňování";
+    const char* income = "BUZ Výnosová hodnota";
+    const TVariantRow rows[] = {
+        {"Budova", 0, 0, 1, "Budova", nullptr, kom, nullptr, nullptr},
+        {"Budova BUZK", 0, 1, 1, "Budova", nullptr, kom, nullptr, nullptr},
+        {"Hala", 1, 0, 2, "Hala", nullptr, kom, nullptr, nullptr},
+        {"Hala BUZK", 1, 1, 2, "Hala", nullptr, kom, nullptr, nullptr},
+        {"Ing stavba", 2, 0, 10, "Inženýrská stavba", nullptr, kos, nullptr, nullptr},
+        {"Ing stavba BUZK", 2, 1, 10, "Inženýrská stavba", nullptr, kos, nullptr, nullptr},
+        {"Domek", 3, 0, 5, house, nullptr, kom, nullptr, nullptr},
+        {"Domek BUZK", 3, 1, 5, house, nullptr, kom, nullptr, nullptr},
+        {"Chata", 4, 0, 8, cottage, nullptr, kom, nullptr, nullptr},
+        {"Chata BUZK", 4, 1, 8, cottage, nullptr, kom, nullptr, nullptr},
+        {"Vedlejsi stavba", 5, 0, 14, "Vedlejší stavba", nullptr, kom, nullptr, nullptr},
+        {"Vedlejsi stavba BUZK", 5, 1, 14, "Vedlejší stavba", nullptr, kom, nullptr, nullptr},
+        {"Garáž", 6, 0, 9, "Garáž", nullptr, kom, nullptr, nullptr},
+        {"Garáž BUZK", 6, 1, 9, "Garáž", nullptr, kom, nullptr, nullptr},
+        {"Byt v budově", 7, 0, 3, "Byt v budově", nullptr, flat, nullptr, nullptr},
+        {"Byt v hale", 8, 0, 4, "Byt v hale", nullptr, flat, nullptr, nullptr},
+        {"Byt domek", 9, 0, 6, "Byt v rodinném domě", nullptr, "Byt domek", nullptr, nullptr},
+        {"Nebytová jednotka v budově", 10, 0, 3, "Nebytová jednotka v budově", nullptr, flat, nullptr,
+         nullptr},
+        {"Nebytová jednotka v hale", 11, 0, 4, "Nebytová jednotka v hale", nullptr, flat, nullptr, nullptr},
+        {"Nebyt domek", 12, 0, 7, "Nebytová jednotka v rodinném domě", nullptr, "Byt domek", nullptr,
+         nullptr},
+        {"Studna", 13, 0, 16, "Studna", nullptr, kos, nullptr, nullptr},
+        {"Rybnik", 14, 0, 18, "Rybníky, vodní nádrže a ostatní vodní díla", nullptr, "Rybnik", "DC_RYBNIK",
+         "DC_RYBNIK_V"},
+        {"Uprava", 15, 0, 15, "Paušální ocenění venkovních úprav", nullptr, "BUZ Věcná hodnota POS", nullptr,
+         nullptr},
+        {"Hrbitov", 16, 0, 13, "Hřbitovní stavba", nullptr, "Hrbitov", nullptr, nullptr},
+        {"Demolice", 17, 0, 11, "Demolice", nullptr, "Demolice", nullptr, nullptr},
+        {"Jina stavba", 18, 0, 12, "Jiná stavba", nullptr, "Jina stavba", nullptr, nullptr},
+        {"Stavba z více konstrukčních systémů", 21, 0, 22, "Stavba z více konstrukčních systémů", nullptr,
+         "Multistavba Konstrukce", nullptr, nullptr},
+        {"Stavba s víceúčelovým užitím", 22, 0, 23, "Stavba s víceúčelovým užitím", nullptr,
+         "Multistavba Uziti", nullptr, nullptr},
+        {"Pozemky 1", 19, 0, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Pozemky 2", 19, 1, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Pozemky 3", 19, 2, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Pozemky 4", 19, 3, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Pozemky 5", 19, 4, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Pozemky 6", 19, 5, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Pozemky 7", 19, 6, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Pozemky 8", 19, 7, 17, "Pozemky", nullptr, "Pozemek", nullptr, nullptr},
+        {"Porosty 1", 20, 0, 19, "Porosty", nullptr, "Porosty", nullptr, nullptr},
+        {"Porosty 2", 20, 1, 19, "Porosty", nullptr, "Porosty", nullptr, nullptr},
+        {"Porosty 3", 20, 2, 19, "Porosty", nullptr, "Porosty", nullptr, nullptr},
+        {"Porosty 4", 20, 3, 19, "Porosty", nullptr, "Porosty", nullptr, nullptr},
+        {"Porosty 5", 20, 4, 19, "Porosty", nullptr, "Porosty", nullptr, nullptr},
+        {"PorovAdminByt", 50, 0, 25, nullptr, nullptr, "PorovAdmin", nullptr, nullptr},
+        {"PorovAdminGaraz", 51, 0, 25, nullptr, nullptr, "PorovAdmin", nullptr, nullptr},
+        {"PorovAdminChata", 52, 0, 25, nullptr, nullptr, "PorovAdmin", nullptr, nullptr},
+        {"Výnosová metoda 1", 103, 0, 26, nullptr, nullptr, "VynosAdmin1", nullptr, nullptr},
+        {"Výnosová metoda 2", 103, 1, 26, nullptr, nullptr, "VynosAdmin2", nullptr, nullptr},
+        {"Výnosová metoda 3", 103, 2, 26, nullptr, nullptr, "VynosAdmin3", nullptr, nullptr},
+        {"Věcná břemena", 104, 0, 20, nullptr, nullptr, "VBremena", "DC_VECNA_BREMENA", "DC_VECNA_BREMENA_V"},
+        {"Pozemky IM", 200, 0, 205, "Pozemky IM", "Tržní ocenění pozemků indexovou metodou", "Pozemky IM",
+         nullptr, nullptr},
+        {"Pozemky TP", 201, 0, 205, "Pozemky TP", "Ocenění pozemků metodou třídy polohy", "Pozemky TP",
+         nullptr, nullptr},
+        {"Pozemky TP BUZ", 201, 1, 205, "Pozemky TP BUZ", "Ocenění pozemků metodou třídy polohy podle BÚZ",
+         "Pozemky TP", nullptr, nullptr},
+        {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek",
+         nullptr, nullptr},
+        {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM",
+         nullptr, nullptr},
+        {"Vecna THU", 210, 0, 207, thu, thuLong, kom, nullptr, nullptr},
+        {"Vecna VARSAN", 210, 0, 207, thu, thuLong, kom, nullptr, nullptr},
+        {"VYNOSOVA_HODNOTA_VAR1_ZMOR", 211, 35, 204, "ŽMOR Konstantní zisk po neomezenou dobu", market,
+         income, "DC_VYNOSOVA_TRH", "DC_VYNOSOVA_TRH_BUZ_V"},
+        {"VYNOSOVA_HODNOTA_VAR2_ZMOR", 211, 36, 204, "ŽMOR Konstantní zisk + rostoucí výnos", market, income,
+         "DC_VYNOSOVA_TRH", "DC_VYNOSOVA_TRH_BUZ_V"},
+        {"VYNOSOVA_HODNOTA_VAR3_ZMOR", 211, 37, 204, "ŽMOR Konstantní zisk + rostoucí výnos + inflace",
+         market, income, "DC_VYNOSOVA_TRH", "DC_VYNOSOVA_TRH_BUZ_V"},
+        {"VYNOSOVA_HODNOTA_VAR4_ZMOR", 211, 37, 204, "ŽMOR Ocenění bytových domů výnosovým způsobem", market,
+         income, "DC_VYNOSOVA_TRH", "DC_VYNOSOVA_TRH_BUZ_V"},
+        {"POROVNAVACI_HODNOTA_VAR", 212, 1, 202, "Porovnávací metoda", "Porovnávací metoda tržního oceňování",
+         "BUZ Porovnávací metoda", nullptr, nullptr},
+    };
+    std::set<TVXMVariant*> listed;
+    const auto& reg = TVXRegReviewHierarchy::Instance();
+    for (TVXMethodDesc* d : reg.MethodDescs) {
+        listed.insert(d->Variants.begin(), d->Variants.end());
+        for (TVXMethodDescItem* item : d->Items)
+            listed.insert(item->Variants.begin(), item->Variants.end());
+    }
+    for (TVXMMethod* m : reg.Methods)
+        listed.insert(m->Variants.begin(), m->Variants.end());
+    listed.erase(nullptr);
+
+    std::map<std::string, const TVariantRow*> byName;
+    for (const TVariantRow& r : rows)
+        byName[r.name] = &r;
+    auto className = [](TVXDataClass* dc) { return dc ? std::string(dc->GetName()) : std::string("<null>"); };
+    auto text = [](const char* utf8) { return utf8 ? std::string(utf8) : std::string("<null>"); };
+    std::set<std::string> seen;
+    for (TVXMVariant* v : listed) {
+        const std::string name = U(v->Name);
+        SCOPED_TRACE(name);
+        auto it = byName.find(name);
+        ASSERT_NE(it, byName.end());
+        const TVariantRow& r = *it->second;
+        seen.insert(name);
+        EXPECT_EQ(TVXRegReviewHierarchy::FindVariant(v->Name), v);
+        EXPECT_EQ(v->Kind, r.kind);
+        EXPECT_EQ(v->VariantNumber, r.number);
+        EXPECT_EQ(v->Icon, r.icon);
+        EXPECT_EQ(U(v->Title), text(r.title));
+        EXPECT_EQ(U(v->LongTitle), text(r.longTitle));
+        EXPECT_EQ(U(v->TemplateName), text(r.templateName));
+        EXPECT_EQ(className(v->InputClass), text(r.input));
+        EXPECT_EQ(className(v->ResultClass), text(r.result));
+        // The computations and frames come with their units.
+        EXPECT_TRUE(IsDeclaredVariant(v));
+    }
+    EXPECT_EQ(seen.size(), std::size(rows));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "CatalogueVariants.h"
 #include "DecreeEntries.h"
 #include "DecreeMethodologies.h"
+#include "MarketEntries.h"
 #include "Method.h"
 #include "MethodologyCallbacks.h"
 #include "MethodologyPages.h"
@@ -17,6 +18,7 @@
 #include "TestUtils.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
+#include "VXDataClassObject.h"
 #include "VXException.h"
 #include "VXFiles.h"
 #include "VXList.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,7 @@ protected:
         MethodologyHooks() = TMethodologyHooks();
         TVXRegReviewHierarchy::Clear();
         ForgetDecreeMethodologies();
+        ForgetMarketEntries();
     }
     static void BuildAll() {
         for (uint8_t code = 1; code <= 13; ++code)
@@ -521,6 +525,116 @@ TEST_F(DecreeMethodologies, NewAppraisalOfEveryDecreeComesBackByteForByte) {
         EXPECT_EQ(back.StaticData.GetBool(("Is" + std::string(m->Identifier).substr(12)).c_str()), true);
         EXPECT_TRUE(Written(back) == file);
     }
+}
+
+// Objects valued by the easements' and the ponds' kinds keep their input records, starting values
+// and nested records through a file.
+TEST_F(DecreeMethodologies, MethodsUnderUnitVariantsKeepTheirInputThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    auto add = [&](const char* gridKey, const char* variant) {
+        auto* o = new TVXObject;
+        o->Review = &review;
+        o->Data.SetString("Name", Utf8ToVX(variant));
+        o->SetSection(review.Methodology->FindSection(gridKey));
+        TVXMethod* m = o->GetMethod(0);
+        m->SetVariant(TVXRegReviewHierarchy::FindVariant(Utf8ToVX(variant).c_str()));
+        review.GetObjects()->Insert(o);
+        return m;
+    };
+    TVXMethod* easement = add("SG_BREMENA", "Věcná břemena");
+    TVXDataClassObject& e = easement->Input;
+    ASSERT_NE(e.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(e.GetDataClass()->GetName()), "DC_VECNA_BREMENA");
+    EXPECT_EQ(e.GetByte("Omezeni"), 100);
+    EXPECT_EQ(e.GetByte("Druh"), 0);
+    EXPECT_EQ(e.GetByte("Doba trvání"_vx.c_str()), 0);
+    EXPECT_EQ(e.GetWord("Počet let"_vx.c_str()), 5);
+    EXPECT_DOUBLE_EQ(e.GetDouble("Kapitalizace"), 3.4);
+    EXPECT_TRUE(std::isnan(e.GetDouble("KCena")));
+    EXPECT_TRUE(std::isnan(e.GetDouble("KCena S")));
+    EXPECT_EQ(e.GetDouble("Vymera"), 0.0);
+    EXPECT_EQ(e.GetDword("VPodil.Podil 1"), 1u);
+    EXPECT_EQ(e.GetDword("VPodil.Podil 2"), 1u);
+    auto* price = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_VECNA_BREMENA_ITEM"));
+    EXPECT_TRUE(std::isnan(price->GetDouble("JCena")));
+    EXPECT_DOUBLE_EQ(price->GetDouble("Procento"), 3.4);
+    price->SetString("Jmeno", "Služebnost cesty"_vx);
+    price->SetDouble("KCena", 250000.0);
+    e.GetList("O Cena")->Insert(price);
+    e.SetByte("Druh", 1);
+    e.SetDword("VPodil.Podil 2", 2);
+
+    TVXMethod* pond = add("SG_OBJEKTY", "Rybnik");
+    TVXDataClassObject& p = pond->Input;
+    ASSERT_NE(p.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(p.GetDataClass()->GetName()), "DC_RYBNIK");
+    EXPECT_EQ(p.GetByte("Typ hraze"), 0);
+    EXPECT_EQ(p.GetByte("Kontaminace"), 0);
+    EXPECT_EQ(p.GetWord("Stari"), 0);
+    EXPECT_EQ(p.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_EQ(p.GetDword("KP.Map KP"), 0u);
+    EXPECT_EQ(p.GetDword("VPodil.Podil 2"), 1u);
+    auto* drain = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_STOKA"));
+    EXPECT_EQ(drain->GetByte("Typ"), 0);
+    drain->SetByte("Typ", 1);
+    drain->SetDouble("Delka", 120.0);
+    drain->SetDouble("Cena", 9999.0); // written by the computation, not stored
+    p.GetList("Stoky")->Insert(drain);
+    p.SetBool("Prirazky.%", true, 3);
+    p.SetBool("Srazky.%", true, 7);
+    p.SetDouble("Delka hraze", 85.5);
+    p.SetString("KP.CZCC str", "2152"_vx); // not stored
+
+    const std::string file = Written(review);
+    TMemoryStream in = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&in);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_FALSE(back.ReadOnly);
+    ASSERT_EQ(back.GetObjects()->Count(), 2u);
+    auto methodOf = [&](uint16_t i) {
+        return static_cast<TVXObject*>(back.GetObjects()->GetItem(i))->GetMethod(0);
+    };
+    TVXMethod* e2 = methodOf(0);
+    EXPECT_EQ(e2->Variant, easement->Variant);
+    EXPECT_EQ(e2->Input.GetByte("Druh"), 1);
+    EXPECT_EQ(e2->Input.GetByte("Omezeni"), 100);
+    EXPECT_EQ(e2->Input.GetDword("VPodil.Podil 2"), 2u);
+    ASSERT_EQ(e2->Input.GetList("O Cena")->Count(), 1u);
+    auto* price2 = static_cast<TVXDataClassObject*>(e2->Input.GetList("O Cena")->GetItem(0));
+    EXPECT_EQ(price2->GetString("Jmeno"), "Služebnost cesty"_vx);
+    EXPECT_DOUBLE_EQ(price2->GetDouble("KCena"), 250000.0);
+    EXPECT_TRUE(std::isnan(price2->GetDouble("JCena")));
+    TVXMethod* p2 = methodOf(1);
+    EXPECT_EQ(p2->Variant, pond->Variant);
+    EXPECT_EQ(p2->Input.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_TRUE(p2->Input.GetBool("Prirazky.%", 3));
+    EXPECT_FALSE(p2->Input.GetBool("Prirazky.%", 2));
+    EXPECT_TRUE(p2->Input.GetBool("Srazky.%", 7));
+    EXPECT_DOUBLE_EQ(p2->Input.GetDouble("Delka hraze"), 85.5);
+    EXPECT_EQ(p2->Input.GetString("KP.CZCC str"), TVXString());
+    ASSERT_EQ(p2->Input.GetList("Stoky")->Count(), 1u);
+    auto* drain2 = static_cast<TVXDataClassObject*>(p2->Input.GetList("Stoky")->GetItem(0));
+    EXPECT_EQ(drain2->GetByte("Typ"), 1);
+    EXPECT_DOUBLE_EQ(drain2->GetDouble("Delka"), 120.0);
+    EXPECT_EQ(drain2->GetDouble("Cena"), 0.0);
+    EXPECT_TRUE(Written(back) == file);
+}
+
+// The cost value by price indicators exists only once its registration has run, whoever asks first.
+TEST_F(DecreeMethodologies, CostValueByIndicatorsComesFromItsOwnRegistration) {
+    BuildAll();
+    EXPECT_EQ(TVXRegReviewHierarchy::FindVariant("Vecna THU"), nullptr);
+    EXPECT_EQ(TVXRegReviewHierarchy::FindVariant("Vecna VARSAN"), nullptr);
+    TVXMVariant* thu = CatalogueVariant("Vecna THU", 210);
+    ASSERT_NE(thu, nullptr);
+    TVXMMethod* entry = RegisterVecnaThu();
+    ASSERT_EQ(entry->Variants.size(), 2u);
+    EXPECT_EQ(entry->Variants[0], thu);
+    EXPECT_EQ(U(entry->Variants[1]->Name), "Vecna VARSAN");
+    EXPECT_EQ(TVXRegReviewHierarchy::FindVariant("Vecna VARSAN"), entry->Variants[1]);
+    EXPECT_EQ(RegisterVecnaThu(), entry);
 }
 
 } // namespace

@@ -106,6 +106,15 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_COJ_PODKLADY", 0, 1, 1},
         {"DC_COJ_PROTOKOLY_SUBITEM", 1, 9, 9},
         {"DC_COJ_PROTOKOLY_ITEM", 1, 52, 52},
+        {"DC_KP", 0, 11, 10},
+        {"DC_VLASTNICKY_PODIL", 0, 4, 4},
+        {"DC_VLASTNICKY_PODIL_V", 0, 3, 0},
+        {"DC_VECNA_BREMENA_ITEM", 0, 6, 6},
+        {"DC_VECNA_BREMENA", 0, 21, 21},
+        {"DC_VECNA_BREMENA_V", 0, 23, 0},
+        {"DC_STOKA", 0, 5, 3},
+        {"DC_RYBNIK", 0, 28, 25},
+        {"DC_RYBNIK_V", 0, 48, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
