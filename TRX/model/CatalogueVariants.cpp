@@ -4,6 +4,7 @@
 #include "CatalogueRegistry.h"
 #include "EasementRecords.h"
 #include "IncomeRecords.h"
+#include "LandRecords.h"
 #include "MarketEntries.h"
 #include "PondRecords.h"
 #include "RecordTables.h"
@@ -58,14 +59,14 @@ const TVariantFacts kKnown[] = {
      "Multistavba Konstrukce"},
     {"Stavba s víceúčelovým užitím", 22, 0, 23, "Stavba s víceúčelovým užitím", nullptr, "Multistavba Uziti"},
     // Land, growths and ponds under a decree.
-    {"Pozemky 1", 19, 0, 17, "Pozemky", nullptr, "Pozemek"},
-    {"Pozemky 2", 19, 1, 17, "Pozemky", nullptr, "Pozemek"},
-    {"Pozemky 3", 19, 2, 17, "Pozemky", nullptr, "Pozemek"},
-    {"Pozemky 4", 19, 3, 17, "Pozemky", nullptr, "Pozemek"},
-    {"Pozemky 5", 19, 4, 17, "Pozemky", nullptr, "Pozemek"},
-    {"Pozemky 6", 19, 5, 17, "Pozemky", nullptr, "Pozemek"},
-    {"Pozemky 7", 19, 6, 17, "Pozemky", nullptr, "Pozemek"},
-    {"Pozemky 8", 19, 7, 17, "Pozemky", nullptr, "Pozemek"},
+    {"Pozemky 1", 19, 0, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
+    {"Pozemky 2", 19, 1, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
+    {"Pozemky 3", 19, 2, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
+    {"Pozemky 4", 19, 3, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
+    {"Pozemky 5", 19, 4, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
+    {"Pozemky 6", 19, 5, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
+    {"Pozemky 7", 19, 6, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
+    {"Pozemky 8", 19, 7, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
     {"Porosty 1", 20, 0, 19, "Porosty", nullptr, "Porosty"},
     {"Porosty 2", 20, 1, 19, "Porosty", nullptr, "Porosty"},
     {"Porosty 3", 20, 2, 19, "Porosty", nullptr, "Porosty"},

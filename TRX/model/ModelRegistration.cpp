@@ -3,6 +3,7 @@
 #include "AdjustmentRecords.h"
 #include "CatalogueRegistry.h"
 #include "EasementRecords.h"
+#include "LandRecords.h"
 #include "Method.h"
 #include "Object.h"
 #include "OwnershipRecords.h"
@@ -228,6 +229,7 @@ void RegisterAppraisalModel() {
     RegisterAdjustmentRecordClasses();
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
+    RegisterLandRecordClasses();
 }
 
 void FinalizeAppraisalModel() {

@@ -16,6 +16,7 @@
 #include "ReviewData.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
+#include "VXAppStatus.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
@@ -635,6 +636,91 @@ TEST_F(DecreeMethodologies, CostValueByIndicatorsComesFromItsOwnRegistration) {
     EXPECT_EQ(U(entry->Variants[1]->Name), "Vecna VARSAN");
     EXPECT_EQ(TVXRegReviewHierarchy::FindVariant("Vecna VARSAN"), entry->Variants[1]);
     EXPECT_EQ(RegisterVecnaThu(), entry);
+}
+
+TVXReview* g_reportReview = nullptr;
+TVXReview* ActiveReportReview() {
+    return g_reportReview;
+}
+
+// A land object keeps its plots, deductions and nested records through a file; new plots take
+// their unit prices from the appraisal being worked on.
+TEST_F(DecreeMethodologies, LandObjectKeepsItsPlotsThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    review.ReviewData.SetDouble("Cena SPoz", 1250.0);
+    review.ReviewData.SetDouble("Cena ZPoz", NaN_Double());
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", "Zahrada"_vx);
+    o->SetSection(review.Methodology->FindSection("SG_POZEMKY"));
+    review.GetObjects()->Insert(o);
+    TVXMethod* land = o->GetMethod(0);
+    ASSERT_EQ(U(land->Variant->Name), "Pozemky 8");
+    TVXDataClassObject& in = land->Input;
+    ASSERT_NE(in.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(in.GetDataClass()->GetName()), "DC_POZEMKY");
+    EXPECT_EQ(in.GetWord("Stav1 srazky.%", 44), 0);
+    EXPECT_EQ(in.GetByte("Les srazky.%", 15), 0);
+    EXPECT_FALSE(in.GetBool("Stav3 srazky.%", 11));
+    EXPECT_EQ(in.GetByte("Near pozemek"), 1);
+    EXPECT_EQ(in.GetByte("Typ pozemku"), 255);
+    EXPECT_EQ(in.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_EQ(in.GetDword("VPodil.Podil 1"), 1u);
+
+    // Without an application or a report window the plots keep the record's own values.
+    TVXDataClass* st = TVXDataClass::FindDataClass("DC_ST");
+    TVXDataClass* zem = TVXDataClass::FindDataClass("DC_ZEM");
+    ASSERT_NE(st, nullptr);
+    ASSERT_NE(zem, nullptr);
+    EXPECT_EQ(TVXDataClassObject(st).GetDouble("Jedn cena"), 0.0);
+    EXPECT_EQ(TVXDataClassObject(zem).GetDouble("Jedn cena"), 0.0);
+    TVXAppStatus app;
+    app.ActiveDocument = &review;
+    MethodologyHooks().ActiveReportReview = &ActiveReportReview;
+    g_reportReview = &review;
+    auto* plot = new TVXDataClassObject(st);
+    auto* field = new TVXDataClassObject(zem);
+    app.ActiveDocument = nullptr;
+    g_reportReview = nullptr;
+    EXPECT_EQ(plot->GetByte("Typ"), 0);
+    EXPECT_EQ(plot->GetDouble("Jedn cena"), 1250.0);
+    EXPECT_EQ(plot->GetByte("Srazka"), 255);
+    // A price the appraisal does not give is taken over as not given.
+    EXPECT_TRUE(std::isnan(field->GetDouble("Jedn cena")));
+    plot->SetString("Parcela", "st. 112/3"_vx);
+    plot->SetDouble("Rozloha", 812.0);
+    plot->SetString("Typ str", "zastavěná plocha"_vx); // written by the computation, not stored
+    in.GetList("Stav3")->Insert(plot);
+    field->SetDword("Kod BPEJ", 32611);
+    field->SetDouble("Rozloha", 2400.0);
+    in.GetList("Zem")->Insert(field);
+    in.SetWord("Stav1 srazky.%", 15, 7);
+    in.SetBool("Stav3 srazky.%", true, 2);
+    in.SetByte("Les srazky.%", 40, 3);
+    in.SetByte("Druh min cena", 4);
+
+    const std::string file = Written(review);
+    TMemoryStream stream = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&stream);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(back.GetObjects()->Count(), 1u);
+    TVXDataClassObject& in2 = static_cast<TVXObject*>(back.GetObjects()->GetItem(0))->GetMethod(0)->Input;
+    EXPECT_EQ(in2.GetWord("Stav1 srazky.%", 7), 15);
+    EXPECT_TRUE(in2.GetBool("Stav3 srazky.%", 2));
+    EXPECT_EQ(in2.GetByte("Les srazky.%", 3), 40);
+    EXPECT_EQ(in2.GetByte("Druh min cena"), 4);
+    ASSERT_EQ(in2.GetList("Stav3")->Count(), 1u);
+    auto* plot2 = static_cast<TVXDataClassObject*>(in2.GetList("Stav3")->GetItem(0));
+    EXPECT_EQ(plot2->GetString("Parcela"), "st. 112/3"_vx);
+    EXPECT_EQ(plot2->GetDouble("Jedn cena"), 1250.0);
+    EXPECT_EQ(plot2->GetString("Typ str"), TVXString());
+    ASSERT_EQ(in2.GetList("Zem")->Count(), 1u);
+    auto* field2 = static_cast<TVXDataClassObject*>(in2.GetList("Zem")->GetItem(0));
+    EXPECT_EQ(field2->GetDword("Kod BPEJ"), 32611u);
+    EXPECT_TRUE(std::isnan(field2->GetDouble("Jedn cena")));
+    EXPECT_TRUE(Written(back) == file);
 }
 
 } // namespace

@@ -115,6 +115,13 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_STOKA", 0, 5, 3},
         {"DC_RYBNIK", 0, 28, 25},
         {"DC_RYBNIK_V", 0, 48, 0},
+        {"DC_ST", 0, 19, 10},
+        {"DC_LES", 0, 9, 7},
+        {"DC_ZEM", 0, 9, 5},
+        {"DC_POZEMKY", 0, 29, 22},
+        {"DC_SRAZKY_ITEM", 0, 2, 0},
+        {"DC_CENY_ITEM", 0, 11, 0},
+        {"DC_POZEMKY_V", 0, 87, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
