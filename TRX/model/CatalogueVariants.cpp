@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "EasementRecords.h"
+#include "GrowthRecords.h"
 #include "IncomeRecords.h"
 #include "LandRecords.h"
 #include "MarketEntries.h"
@@ -67,11 +68,11 @@ const TVariantFacts kKnown[] = {
     {"Pozemky 6", 19, 5, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
     {"Pozemky 7", 19, 6, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
     {"Pozemky 8", 19, 7, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
-    {"Porosty 1", 20, 0, 19, "Porosty", nullptr, "Porosty"},
-    {"Porosty 2", 20, 1, 19, "Porosty", nullptr, "Porosty"},
-    {"Porosty 3", 20, 2, 19, "Porosty", nullptr, "Porosty"},
-    {"Porosty 4", 20, 3, 19, "Porosty", nullptr, "Porosty"},
-    {"Porosty 5", 20, 4, 19, "Porosty", nullptr, "Porosty"},
+    {"Porosty 1", 20, 0, 19, "Porosty", nullptr, "Porosty", &DC_POROSTY, &DC_POROSTY_V},
+    {"Porosty 2", 20, 1, 19, "Porosty", nullptr, "Porosty", &DC_POROSTY, &DC_POROSTY_V},
+    {"Porosty 3", 20, 2, 19, "Porosty", nullptr, "Porosty", &DC_POROSTY, &DC_POROSTY_V},
+    {"Porosty 4", 20, 3, 19, "Porosty", nullptr, "Porosty", &DC_POROSTY, &DC_POROSTY_V},
+    {"Porosty 5", 20, 4, 19, "Porosty", nullptr, "Porosty", &DC_POROSTY, &DC_POROSTY_V},
     {"Rybnik", 14, 0, 18, "Rybníky, vodní nádrže a ostatní vodní díla", nullptr, "Rybnik", &DC_RYBNIK,
      &DC_RYBNIK_V},
     // Easements.

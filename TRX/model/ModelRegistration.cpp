@@ -3,6 +3,7 @@
 #include "AdjustmentRecords.h"
 #include "CatalogueRegistry.h"
 #include "EasementRecords.h"
+#include "GrowthRecords.h"
 #include "LandRecords.h"
 #include "Method.h"
 #include "Object.h"
@@ -230,6 +231,7 @@ void RegisterAppraisalModel() {
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
     RegisterLandRecordClasses();
+    RegisterGrowthRecordClasses();
 }
 
 void FinalizeAppraisalModel() {

@@ -723,4 +723,64 @@ TEST_F(DecreeMethodologies, LandObjectKeepsItsPlotsThroughAFile) {
     EXPECT_TRUE(Written(back) == file);
 }
 
+// A growths object keeps its lists and the forest sheet through a file.
+TEST_F(DecreeMethodologies, GrowthsObjectKeepsItsItemsThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", "Sad"_vx);
+    o->SetSection(review.Methodology->FindSection("SG_POROSTY"));
+    review.GetObjects()->Insert(o);
+    TVXMethod* growths = o->GetMethod(0);
+    ASSERT_EQ(U(growths->Variant->Name), "Porosty 5");
+    TVXDataClassObject& in = growths->Input;
+    ASSERT_NE(in.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(in.GetDataClass()->GetName()), "DC_POROSTY");
+    EXPECT_EQ(in.GetByte("Druh okr"), 3);
+    EXPECT_TRUE(in.GetBool("Is auto cena poz"));
+    EXPECT_TRUE(in.GetBool("Auto vymera porostu"));
+    EXPECT_EQ(in.GetByte("Srazky.%", 31), 0);
+    EXPECT_EQ(in.GetDouble("D srazky.%", 8), 0.0);
+    EXPECT_TRUE(std::isnan(in.GetDouble("D srazky.%", 9)));
+    EXPECT_EQ(in.GetDword("ID Pozemku"), 0xFFFFFFFFu);
+    EXPECT_EQ(in.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_EQ(in.GetDword("VPodil.Podil 2"), 1u);
+
+    auto* stand = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_LESNI"));
+    EXPECT_EQ(stand->GetString("Jmeno"), "smrk ztepilý"_vx);
+    EXPECT_EQ(stand->GetByte("Zastoupeni"), 100);
+    EXPECT_EQ(stand->GetDouble("Zakmeneni"), 1.0);
+    EXPECT_EQ(stand->GetDouble("D srazky.%", 71), 0.0);
+    stand->SetDouble("Mnozstvi", 5300.0);
+    stand->SetWord("Stari", 45);
+    stand->SetByte("Srazky.%", 20, 4); // copied from the sheet by the computation, not stored
+    in.GetList("Lesni")->Insert(stand);
+    auto* tree = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_OVOCNE"));
+    EXPECT_EQ(tree->GetByte("Prirazka"), 0);
+    tree->SetByte("Typ", 6);
+    tree->SetDouble("Mnozstvi", 12.0);
+    in.GetList("Ovocne2")->Insert(tree);
+    in.SetByte("Srazky.%", 15, 30);
+    in.SetBool("Simple mix", true);
+
+    const std::string file = Written(review);
+    TMemoryStream stream = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&stream);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(back.GetObjects()->Count(), 1u);
+    TVXDataClassObject& in2 = static_cast<TVXObject*>(back.GetObjects()->GetItem(0))->GetMethod(0)->Input;
+    EXPECT_EQ(in2.GetByte("Srazky.%", 30), 15);
+    EXPECT_TRUE(in2.GetBool("Simple mix"));
+    EXPECT_TRUE(std::isnan(in2.GetDouble("D srazky.%", 9)));
+    ASSERT_EQ(in2.GetList("Lesni")->Count(), 1u);
+    auto* stand2 = static_cast<TVXDataClassObject*>(in2.GetList("Lesni")->GetItem(0));
+    EXPECT_EQ(stand2->GetWord("Stari"), 45);
+    EXPECT_EQ(stand2->GetByte("Srazky.%", 4), 0);
+    ASSERT_EQ(in2.GetList("Ovocne2")->Count(), 1u);
+    EXPECT_EQ(static_cast<TVXDataClassObject*>(in2.GetList("Ovocne2")->GetItem(0))->GetByte("Typ"), 6);
+    EXPECT_TRUE(Written(back) == file);
+}
+
 } // namespace

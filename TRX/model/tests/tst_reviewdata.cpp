@@ -122,6 +122,23 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_SRAZKY_ITEM", 0, 2, 0},
         {"DC_CENY_ITEM", 0, 11, 0},
         {"DC_POZEMKY_V", 0, 87, 0},
+        {"DC_OVOCNE", 0, 7, 7},
+        {"DC_VINICE", 0, 6, 6},
+        {"DC_CHMELNICE", 0, 8, 8},
+        {"DC_OKRASNE", 0, 7, 7},
+        {"DC_MALE_LESNI", 0, 11, 9},
+        {"DC_SIMPLE_LESNI", 0, 15, 12},
+        {"DC_LESNI", 0, 12, 8},
+        {"DC_POROSTY", 0, 28, 25},
+        {"DC_SRAZKY_OKR", 0, 2, 0},
+        {"DC_POROSTY_V", 0, 63, 0},
+        {"DC_OVOCNE_V", 0, 9, 0},
+        {"DC_CHMELNICE_V", 0, 8, 0},
+        {"DC_VINICE_V", 0, 9, 0},
+        {"DC_SRAZKA_ITEM", 0, 4, 0},
+        {"DC_LESNI_V", 0, 19, 0},
+        {"DC_MALE_LESNI_V", 0, 11, 0},
+        {"DC_OKRASNE_V", 0, 8, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
