@@ -1,9 +1,11 @@
 #include "CatalogueVariants.h"
 
+#include "AdminIncomeRecords.h"
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "EasementRecords.h"
 #include "GrowthRecords.h"
+#include "HouseRecords.h"
 #include "IncomeRecords.h"
 #include "LandRecords.h"
 #include "MarketEntries.h"
@@ -28,28 +30,31 @@ constexpr const char* kPosition = "Ocenění pozemků metodou třídy polohy";
 // Name, kind, variant number, icon, title, second title, calculation template, input, result.
 const TVariantFacts kKnown[] = {
     // Buildings and halls, with the flats and units in them.
-    {"Budova", 0, 0, 1, "Budova", nullptr, kKom},
-    {"Budova BUZK", 0, 1, 1, "Budova", nullptr, kKom},
-    {"Hala", 1, 0, 2, "Hala", nullptr, kKom},
-    {"Hala BUZK", 1, 1, 2, "Hala", nullptr, kKom},
-    {"Byt v budově", 7, 0, 3, "Byt v budově", nullptr, kFlat},
-    {"Byt v hale", 8, 0, 4, "Byt v hale", nullptr, kFlat},
-    {"Nebytová jednotka v budově", 10, 0, 3, "Nebytová jednotka v budově", nullptr, kFlat},
-    {"Nebytová jednotka v hale", 11, 0, 4, "Nebytová jednotka v hale", nullptr, kFlat},
+    {"Budova", 0, 0, 1, "Budova", nullptr, kKom, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V},
+    {"Budova BUZK", 0, 1, 1, "Budova", nullptr, kKom, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V},
+    {"Hala", 1, 0, 2, "Hala", nullptr, kKom, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V},
+    {"Hala BUZK", 1, 1, 2, "Hala", nullptr, kKom, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V},
+    {"Byt v budově", 7, 0, 3, "Byt v budově", nullptr, kFlat, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V},
+    {"Byt v hale", 8, 0, 4, "Byt v hale", nullptr, kFlat, &DC_BUDOVA_A_HALA, &DC_BUDOVA_A_HALA_V},
+    {"Nebytová jednotka v budově", 10, 0, 3, "Nebytová jednotka v budově", nullptr, kFlat, &DC_BUDOVA_A_HALA,
+     &DC_BUDOVA_A_HALA_V},
+    {"Nebytová jednotka v hale", 11, 0, 4, "Nebytová jednotka v hale", nullptr, kFlat, &DC_BUDOVA_A_HALA,
+     &DC_BUDOVA_A_HALA_V},
     // Engineering structures.
     {"Ing stavba", 2, 0, 10, "Inženýrská stavba", nullptr, kKos},
     {"Ing stavba BUZK", 2, 1, 10, "Inženýrská stavba", nullptr, kKos},
     // Family houses, cottages, ancillary buildings, garages and the units in a family house.
-    {"Domek", 3, 0, 5, kHouse, nullptr, kKom},
-    {"Domek BUZK", 3, 1, 5, kHouse, nullptr, kKom},
-    {"Chata", 4, 0, 8, kCottage, nullptr, kKom},
-    {"Chata BUZK", 4, 1, 8, kCottage, nullptr, kKom},
-    {"Garáž", 6, 0, 9, "Garáž", nullptr, kKom},
-    {"Garáž BUZK", 6, 1, 9, "Garáž", nullptr, kKom},
-    {"Vedlejsi stavba", 5, 0, 14, "Vedlejší stavba", nullptr, kKom},
-    {"Vedlejsi stavba BUZK", 5, 1, 14, "Vedlejší stavba", nullptr, kKom},
-    {"Byt domek", 9, 0, 6, "Byt v rodinném domě", nullptr, "Byt domek"},
-    {"Nebyt domek", 12, 0, 7, "Nebytová jednotka v rodinném domě", nullptr, "Byt domek"},
+    {"Domek", 3, 0, 5, kHouse, nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Domek BUZK", 3, 1, 5, kHouse, nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Chata", 4, 0, 8, kCottage, nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Chata BUZK", 4, 1, 8, kCottage, nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Garáž", 6, 0, 9, "Garáž", nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Garáž BUZK", 6, 1, 9, "Garáž", nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Vedlejsi stavba", 5, 0, 14, "Vedlejší stavba", nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Vedlejsi stavba BUZK", 5, 1, 14, "Vedlejší stavba", nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
+    {"Byt domek", 9, 0, 6, "Byt v rodinném domě", nullptr, "Byt domek", &DC_DOMKY, &DC_DOMEK_V},
+    {"Nebyt domek", 12, 0, 7, "Nebytová jednotka v rodinném domě", nullptr, "Byt domek", &DC_DOMKY,
+     &DC_DOMEK_V},
     // Other structures.
     {"Studna", 13, 0, 16, "Studna", nullptr, kKos},
     {"Jina stavba", 18, 0, 12, "Jiná stavba", nullptr, "Jina stavba"},
@@ -78,9 +83,9 @@ const TVariantFacts kKnown[] = {
     // Easements.
     {"Věcná břemena", 104, 0, 20, nullptr, nullptr, "VBremena", &DC_VECNA_BREMENA, &DC_VECNA_BREMENA_V},
     // Administrative income and comparison.
-    {"Výnosová metoda 1", 103, 0, 26, nullptr, nullptr, "VynosAdmin1"},
-    {"Výnosová metoda 2", 103, 1, 26, nullptr, nullptr, "VynosAdmin2"},
-    {"Výnosová metoda 3", 103, 2, 26, nullptr, nullptr, "VynosAdmin3"},
+    {"Výnosová metoda 1", 103, 0, 26, nullptr, nullptr, "VynosAdmin1", &DC_VYNOSOVA, &DC_VYNOSOVA_V},
+    {"Výnosová metoda 2", 103, 1, 26, nullptr, nullptr, "VynosAdmin2", &DC_VYNOSOVA, &DC_VYNOSOVA_V},
+    {"Výnosová metoda 3", 103, 2, 26, nullptr, nullptr, "VynosAdmin3", &DC_VYNOSOVA, &DC_VYNOSOVA_V},
     {"PorovAdminByt", 50, 0, 25, nullptr, nullptr, "PorovAdmin"},
     {"PorovAdminGaraz", 51, 0, 25, nullptr, nullptr, "PorovAdmin"},
     {"PorovAdminChata", 52, 0, 25, nullptr, nullptr, "PorovAdmin"},

@@ -1,9 +1,12 @@
 #include "ModelRegistration.h"
 
 #include "AdjustmentRecords.h"
+#include "AdminIncomeRecords.h"
+#include "BuildingRecords.h"
 #include "CatalogueRegistry.h"
 #include "EasementRecords.h"
 #include "GrowthRecords.h"
+#include "HouseRecords.h"
 #include "LandRecords.h"
 #include "Method.h"
 #include "Object.h"
@@ -228,6 +231,9 @@ void RegisterAppraisalModel() {
     RegisterCatalogueDataClasses();
     // The input records of the object kinds that the catalogue declares.
     RegisterAdjustmentRecordClasses();
+    RegisterBuildingRecordClasses();
+    RegisterAdminIncomeRecordClasses();
+    RegisterHouseRecordClasses();
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
     RegisterLandRecordClasses();

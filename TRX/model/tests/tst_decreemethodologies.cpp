@@ -783,4 +783,102 @@ TEST_F(DecreeMethodologies, GrowthsObjectKeepsItsItemsThroughAFile) {
     EXPECT_TRUE(Written(back) == file);
 }
 
+// A family house starts with its type attributes and all eight nested records, and keeps what is
+// stored of its lists and nested records through a file; a switch to a cottage keeps the input.
+TEST_F(DecreeMethodologies, FamilyHouseKeepsItsInputThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", "Rodinný dům"_vx);
+    o->SetSection(review.Methodology->FindSection("SG_OBJEKTY"));
+    review.GetObjects()->Insert(o);
+    TVXMethod* house = o->GetMethod(0);
+    house->SetVariant(TVXRegReviewHierarchy::FindVariant("Domek"));
+    TVXDataClassObject& in = house->Input;
+    ASSERT_NE(in.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(in.GetDataClass()->GetName()), "DC_DOMKY");
+    for (const char* item :
+         {"D konstrukce", "Krov", "Podsklepena", "Podkrovi", "Strecha", "Radovy", "Patrovy"})
+        EXPECT_EQ(in.GetByte(item), 0) << item;
+    EXPECT_EQ(in.GetByte("Typ stavby"), 255);
+    EXPECT_EQ(in.GetDouble("G vybaveni"), 1.0);
+    EXPECT_EQ(in.GetDword("SPodil 1"), 1u);
+    EXPECT_EQ(in.GetDword("SPodil 2"), 1u);
+    for (const char* nested :
+         {"Nedostavba", "Pamatka", "Opotrebeni", "Radon", "VPodil", "Vynos", "KP", "AdditionalBUZ"})
+        EXPECT_NE(in.GetDataObject(nested), nullptr) << nested;
+    EXPECT_EQ(in.GetByte("Opotrebeni.Opotrebeni met"), 2);
+    EXPECT_EQ(in.GetDouble("Vynos.Kapitalizace"), 14.0);
+    EXPECT_EQ(in.GetDword("Vynos.VPodil.Podil 1"), 1u);
+    EXPECT_TRUE(in.GetBool("Nedostavba.Is simple"));
+    EXPECT_EQ(in.GetDouble("Nedostavba.Koeficient"), 1.0);
+    EXPECT_EQ(in.GetByte("Pamatka.Kategorie pamatky"), 0);
+
+    auto* element = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_VYBAVENI_ITEM"));
+    EXPECT_TRUE(element->GetBool("S2"));
+    EXPECT_EQ(element->GetByte("Podil"), 100);
+    EXPECT_EQ(element->GetInt8("Image idx"), -1);
+    EXPECT_EQ(element->GetDouble("Dokončenost"_vx.c_str()), 100.0);
+    element->SetString("Název konstrukce"_vx.c_str(), "Základy"_vx);
+    element->SetDouble("ZP", 5.1);
+    element->SetString("S", "S"_vx); // written by the computation, not stored
+    in.GetList("Vybaveni")->Insert(element);
+    auto* floor = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_PODLAZI"));
+    EXPECT_EQ(floor->GetByte("Pristavba"), 255);
+    floor->SetString("Nazev", "1.NP"_vx);
+    floor->SetDouble("Vyska", 2.8);
+    auto* room = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_JEDNOTKA"));
+    EXPECT_EQ(room->GetString("Typ_vymery_txt"), "byt"_vx);
+    room->SetString("Nazev", "Kuchyň"_vx);
+    floor->GetList("Jednotky")->Insert(room);
+    in.GetList("Podlazi")->Insert(floor);
+    auto* extension = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_PRISTAVBA"));
+    ASSERT_NE(extension->GetDataObject("Opotrebeni"), nullptr);
+    extension->SetWord("Opotrebeni.Stari", 12);
+    in.GetList("Pristavba")->Insert(extension);
+    in.SetByte("Podkrovi", 2);
+    in.SetWord("Opotrebeni.Stari", 35);
+    in.SetBool("Pamatka.Is pamatka", true);
+    in.SetString("AdditionalBUZ.Typ domku", "samostatný"_vx);
+    in.SetDouble("Cena", 2150000.0); // written by the computation, not stored
+    in.SetBool("Nedostavba.Is simple", false);
+
+    const std::string file = Written(review);
+    TMemoryStream stream = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&stream);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(back.GetObjects()->Count(), 1u);
+    TVXMethod* house2 = static_cast<TVXObject*>(back.GetObjects()->GetItem(0))->GetMethod(0);
+    TVXDataClassObject& in2 = house2->Input;
+    EXPECT_EQ(house2->Variant, house->Variant);
+    EXPECT_EQ(in2.GetByte("Podkrovi"), 2);
+    EXPECT_EQ(in2.GetWord("Opotrebeni.Stari"), 35);
+    EXPECT_TRUE(in2.GetBool("Pamatka.Is pamatka"));
+    EXPECT_EQ(in2.GetString("AdditionalBUZ.Typ domku"), "samostatný"_vx);
+    EXPECT_EQ(in2.GetDouble("Cena"), 0.0);
+    EXPECT_TRUE(in2.GetBool("Nedostavba.Is simple"));
+    ASSERT_EQ(in2.GetList("Vybaveni")->Count(), 1u);
+    auto* element2 = static_cast<TVXDataClassObject*>(in2.GetList("Vybaveni")->GetItem(0));
+    EXPECT_EQ(element2->GetString("Název konstrukce"_vx.c_str()), "Základy"_vx);
+    EXPECT_EQ(element2->GetDouble("ZP"), 5.1);
+    EXPECT_EQ(element2->GetString("S"), TVXString());
+    ASSERT_EQ(in2.GetList("Podlazi")->Count(), 1u);
+    auto* floor2 = static_cast<TVXDataClassObject*>(in2.GetList("Podlazi")->GetItem(0));
+    ASSERT_EQ(floor2->GetList("Jednotky")->Count(), 1u);
+    EXPECT_EQ(static_cast<TVXDataClassObject*>(floor2->GetList("Jednotky")->GetItem(0))->GetString("Nazev"),
+              "Kuchyň"_vx);
+    ASSERT_EQ(in2.GetList("Pristavba")->Count(), 1u);
+    EXPECT_EQ(
+        static_cast<TVXDataClassObject*>(in2.GetList("Pristavba")->GetItem(0))->GetWord("Opotrebeni.Stari"),
+        12);
+    EXPECT_TRUE(Written(back) == file);
+
+    house->SetVariant(TVXRegReviewHierarchy::FindVariant("Chata"));
+    EXPECT_EQ(std::string(house->Input.GetDataClass()->GetName()), "DC_DOMKY");
+    EXPECT_EQ(house->Input.GetByte("Podkrovi"), 2);
+    EXPECT_EQ(house->Input.GetList("Vybaveni")->Count(), 1u);
+}
+
 } // namespace
