@@ -11,6 +11,7 @@
 #include "MarketEntries.h"
 #include "PondRecords.h"
 #include "RecordTables.h"
+#include "StructureRecords.h"
 
 #include <cstring>
 
@@ -41,8 +42,8 @@ const TVariantFacts kKnown[] = {
     {"Nebytová jednotka v hale", 11, 0, 4, "Nebytová jednotka v hale", nullptr, kFlat, &DC_BUDOVA_A_HALA,
      &DC_BUDOVA_A_HALA_V},
     // Engineering structures.
-    {"Ing stavba", 2, 0, 10, "Inženýrská stavba", nullptr, kKos},
-    {"Ing stavba BUZK", 2, 1, 10, "Inženýrská stavba", nullptr, kKos},
+    {"Ing stavba", 2, 0, 10, "Inženýrská stavba", nullptr, kKos, &DC_ING_STAVBA, &DC_ING_STAVBA_V},
+    {"Ing stavba BUZK", 2, 1, 10, "Inženýrská stavba", nullptr, kKos, &DC_ING_STAVBA, &DC_ING_STAVBA_V},
     // Family houses, cottages, ancillary buildings, garages and the units in a family house.
     {"Domek", 3, 0, 5, kHouse, nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
     {"Domek BUZK", 3, 1, 5, kHouse, nullptr, kKom, &DC_DOMKY, &DC_DOMEK_V},
@@ -56,7 +57,7 @@ const TVariantFacts kKnown[] = {
     {"Nebyt domek", 12, 0, 7, "Nebytová jednotka v rodinném domě", nullptr, "Byt domek", &DC_DOMKY,
      &DC_DOMEK_V},
     // Other structures.
-    {"Studna", 13, 0, 16, "Studna", nullptr, kKos},
+    {"Studna", 13, 0, 16, "Studna", nullptr, kKos, &DC_STUDNA, &DC_STUDNA_V},
     {"Jina stavba", 18, 0, 12, "Jiná stavba", nullptr, "Jina stavba"},
     {"Demolice", 17, 0, 11, "Demolice", nullptr, "Demolice"},
     {"Hrbitov", 16, 0, 13, "Hřbitovní stavba", nullptr, "Hrbitov"},

@@ -16,6 +16,7 @@
 #include "Review.h"
 #include "ReviewData.h"
 #include "SharedRecords.h"
+#include "StructureRecords.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"
 #include "VXString.h"
@@ -234,6 +235,7 @@ void RegisterAppraisalModel() {
     RegisterBuildingRecordClasses();
     RegisterAdminIncomeRecordClasses();
     RegisterHouseRecordClasses();
+    RegisterStructureRecordClasses();
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
     RegisterLandRecordClasses();

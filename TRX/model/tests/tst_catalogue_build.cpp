@@ -17,6 +17,7 @@
 #include "TestUtils.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
+#include "VXDataClassObject.h"
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXStream.h"
@@ -334,8 +335,8 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Budova BUZK", 0, 1, 1, "Budova", nullptr, kom, "DC_BUDOVA_A_HALA", "DC_BUDOVA_A_HALA_V"},
         {"Hala", 1, 0, 2, "Hala", nullptr, kom, "DC_BUDOVA_A_HALA", "DC_BUDOVA_A_HALA_V"},
         {"Hala BUZK", 1, 1, 2, "Hala", nullptr, kom, "DC_BUDOVA_A_HALA", "DC_BUDOVA_A_HALA_V"},
-        {"Ing stavba", 2, 0, 10, "Inženýrská stavba", nullptr, kos, nullptr, nullptr},
-        {"Ing stavba BUZK", 2, 1, 10, "Inženýrská stavba", nullptr, kos, nullptr, nullptr},
+        {"Ing stavba", 2, 0, 10, "Inženýrská stavba", nullptr, kos, "DC_ING_STAVBA", "DC_ING_STAVBA_V"},
+        {"Ing stavba BUZK", 2, 1, 10, "Inženýrská stavba", nullptr, kos, "DC_ING_STAVBA", "DC_ING_STAVBA_V"},
         {"Domek", 3, 0, 5, house, nullptr, kom, "DC_DOMKY", "DC_DOMEK_V"},
         {"Domek BUZK", 3, 1, 5, house, nullptr, kom, "DC_DOMKY", "DC_DOMEK_V"},
         {"Chata", 4, 0, 8, cottage, nullptr, kom, "DC_DOMKY", "DC_DOMEK_V"},
@@ -353,7 +354,7 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
          "DC_BUDOVA_A_HALA_V"},
         {"Nebyt domek", 12, 0, 7, "Nebytová jednotka v rodinném domě", nullptr, "Byt domek", "DC_DOMKY",
          "DC_DOMEK_V"},
-        {"Studna", 13, 0, 16, "Studna", nullptr, kos, nullptr, nullptr},
+        {"Studna", 13, 0, 16, "Studna", nullptr, kos, "DC_STUDNA", "DC_STUDNA_V"},
         {"Rybnik", 14, 0, 18, "Rybníky, vodní nádrže a ostatní vodní díla", nullptr, "Rybnik", "DC_RYBNIK",
          "DC_RYBNIK_V"},
         {"Uprava", 15, 0, 15, "Paušální ocenění venkovních úprav", nullptr, "BUZ Věcná hodnota POS", nullptr,
@@ -445,6 +446,26 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         EXPECT_TRUE(IsDeclaredVariant(v));
     }
     EXPECT_EQ(seen.size(), std::size(rows));
+}
+
+// The new input record of every variant that has one, with the records it nests, comes back
+// byte for byte.
+TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
+    size_t withInput = 0;
+    for (TVXMVariant* v : TVXRegReviewHierarchy::Instance().Variants) {
+        if (!v->InputClass) continue;
+        SCOPED_TRACE(U(v->Name));
+        ++withInput;
+        const TVXDataClassObject input(v->InputClass);
+        const std::string bytes = Written(input);
+        TMemoryStream in = StreamOf(bytes);
+        TVXDataClassObject back;
+        back.Read(&in);
+        EXPECT_EQ(in.GetPosition(), static_cast<int64_t>(bytes.size()));
+        EXPECT_EQ(back.GetDataClass(), v->InputClass);
+        EXPECT_TRUE(Written(back) == bytes);
+    }
+    EXPECT_GE(withInput, 43u);
 }
 
 } // namespace

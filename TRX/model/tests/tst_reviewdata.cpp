@@ -169,6 +169,10 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_BUDOVA_A_HALA_V", 0, 80, 0},
         {"DC_DOMKY", 0, 49, 41},
         {"DC_DOMEK_V", 0, 88, 0},
+        {"DC_ING_STAVBA", 0, 20, 15},
+        {"DC_ING_STAVBA_V", 0, 44, 0},
+        {"DC_STUDNA", 0, 25, 24},
+        {"DC_STUDNA_V", 0, 66, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
