@@ -1,9 +1,12 @@
 #include "StructureRecords.h"
 
 #include "AdjustmentRecords.h"
+#include "AdminIncomeRecords.h"
 #include "BuildingRecords.h"
 #include "RecordTables.h"
 #include "VXDataObject.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -108,6 +111,180 @@ DataItem* StudnaVRows() {
     return t.Rows();
 }
 
+// The adjustment records in the order the other structures keep them.
+void AddAdjustments(TVXRowTable& t) {
+    t.Add("KP", dtDataObject, DC_KP())
+        .Add("Pamatka", dtDataObject, DC_KULTURNI_PAMATKA())
+        .Add("Opotrebeni", dtDataObject, DC_OPOTREBENI_BASE())
+        .Add("Nedostavba", dtDataObject, DC_NEDOKONCENA_STAVBA())
+        .Add("Radon", dtDataObject, DC_RADON())
+        .Add("VPodil", dtDataObject, DC_VLASTNICKY_PODIL());
+}
+
+DataItem* JinaStavbaRows() {
+    static TVXRowTable t;
+    t.Run(dtDouble, {"Vychozi cena", "Ki", "Kp"}).Add("Keep next", dtBool, DataItemSub(), 0);
+    AddAdjustments(t);
+    t.Add("Vynos", dtDataObject, DC_VYNOSOVA_ADMIN()).Run(dtDouble, {"NCENA", "ZCENA", "Cena"}, 0);
+    return t.Rows();
+}
+
+DataItem* JinaStavbaVRows() {
+    static TVXRowTable t;
+    t.Add("Paragraf", dtByte, DataItemSub(), 0)
+        .Run(dtBool, {"Is Ki", "Is Kp"}, 0)
+        .Run(dtByte, {"PKI", "PKP"}, 0)
+        .Add("PAR KKP", dtString, DataItemSub(), 0)
+        .Run(
+            dtBool,
+            {"USED PAMATKA", "USED NEDOSTAVBA", "USED OPOTREBENI", "USED RADON", "USED VYNOS", "USED VPODIL"},
+            0);
+    return t.Rows();
+}
+
+DataItem* DemoliceRows() {
+    static TVXRowTable t;
+    t.Run(dtDouble, {"Zbyt cena materialu", "Naklady na odstraneni"})
+        .Add("VPodil", dtDataObject, DC_VLASTNICKY_PODIL())
+        .Run(dtDouble, {"NCena", "ZCena", "Cena"}, 0);
+    return t.Rows();
+}
+
+DataItem* DemoliceVRows() {
+    static TVXRowTable t;
+    t.Add("Paragraf", dtByte, DataItemSub(), 0).Add("USED VPODIL", dtBool, DataItemSub(), 0);
+    return t.Rows();
+}
+
+DataItem* ItemHrbitovRows() {
+    static TVXRowTable t;
+    t.Add("Nazev", dtString)
+        .Run(dtByte, {"Typ", "Material"})
+        .Add("Mnozstvi", dtExpression)
+        .Add("Jed cena", dtDouble);
+    return t.Rows();
+}
+
+DataItem* HrbitovRows(TVXDataClass* item) {
+    static TVXRowTable t;
+    t.Add("H konstrukce", dtList, item)
+        .Add("Pripocist montaz", dtBool)
+        .Add("Cena zarizeni", dtDouble)
+        .Add("Keep next", dtBool, DataItemSub(), 0)
+        .Add("KP", dtDataObject, DC_KP())
+        .Add("Pamatka", dtDataObject, DC_KULTURNI_PAMATKA())
+        .Add("Opotrebeni", dtDataObject, DC_OPOTREBENI_BASE())
+        .Add("Nedostavba", dtDataObject, DC_NEDOKONCENA_STAVBA())
+        .Add("Radon", dtDataObject, DC_RADON())
+        .Add("VPodil", dtDataObject, DC_VLASTNICKY_PODIL())
+        .Run(dtDouble, {"NCena", "ZCena", "Cena"}, 0);
+    return t.Rows();
+}
+
+DataItem* HrbitovItemVRows() {
+    static TVXRowTable t;
+    t.Add("Cena konstrukce", dtDouble, DataItemSub(), 0)
+        .Run(dtString, {"Nazev material", "Nazev typ"}, 0)
+        .Run(dtBool, {"Metry", "Kubiky", "Kusy", "Plocha"}, 0);
+    return t.Rows();
+}
+
+DataItem* HrbitovVRows() {
+    static TVXRowTable t;
+    t.Add("Paragraf", dtByte, DataItemSub(), 0)
+        .Run(dtDouble, {"Cena montaze", "Upravena cena", "Zakladni cena"}, 0)
+        .Add("Kod SKP", dtString, DataItemSub(), 0)
+        .Add("K5", dtDouble, DataItemSub(), 0)
+        .Add("Priloha K5", dtByte, DataItemSub(), 0)
+        .Run(dtDouble, {"KI", "KP", "Korekce", "OKP"}, 0)
+        .Run(dtBool, {"Is KKP", "Is K5", "Is KI", "Is KP"}, 0)
+        .Run(dtByte, {"PKI", "PKP"}, 0)
+        .Add("Par KKP", dtString, DataItemSub(), 0)
+        .Run(dtBool,
+             {"Is mezisoucet", "USED PAMATKA", "USED OPOTREBENI", "USED NEDOSTAVBA", "USED RADON",
+              "USED VPODIL"},
+             0);
+    return t.Rows();
+}
+
+DataItem* UpravaRows() {
+    static TVXRowTable t;
+    t.Add("Procento", dtDouble)
+        .Add("Druh", dtWord)
+        .Add("Mnozstvi", dtExpression)
+        .Add("Jednotka", dtString)
+        .Add("Jed cena", dtDouble)
+        .Add("Stavba movita", dtBool)
+        .Add("Rozestavenost", dtDouble);
+    AddAdjustments(t);
+    t.Run(dtDouble, {"NCena", "ZCena", "Cena"});
+    return t.Rows();
+}
+
+DataItem* UpravaItemVRows() {
+    static TVXRowTable t;
+    t.Add("Nazev", dtString, DataItemSub(), 0).Add("Cena", dtDouble, DataItemSub(), 0);
+    return t.Rows();
+}
+
+DataItem* UpravaVRows(TVXDataClass* item) {
+    static TVXRowTable t;
+    t.Run(dtByte, {"Paragraf", "Par movita"}, 0)
+        .Run(dtString, {"Titulek", "PJednotka", "Nazev typ"}, 0)
+        .Add("Zakladni cena", dtDouble, DataItemSub(), 0)
+        .Add("Kod SKP", dtString, DataItemSub(), 0)
+        .Add("K5", dtDouble, DataItemSub(), 0)
+        .Add("Priloha K5", dtByte, DataItemSub(), 0)
+        .Run(dtDouble, {"KI", "KP", "OKP"}, 0)
+        .Add("Is KKP", dtBool, DataItemSub(), 0)
+        .Run(dtDouble, {"Jed cena", "MCena"}, 0)
+        .Run(dtBool, {"No jine", "Is K5", "Is KP", "Is KI"}, 0)
+        .Run(dtByte, {"PKI", "PKP"}, 0)
+        .Add("Par KKP", dtString, DataItemSub(), 0)
+        .Add("Korekce", dtDouble, DataItemSub(), 0)
+        .Run(dtBool, {"USED PAMATKA", "USED NEDOSTAVBA", "USED OPOTREBENI", "USED RADON", "USED VPODIL"}, 0)
+        .Add("Seznam", dtList, item, 0)
+        .Run(dtDouble, {"Cena staveb", "Procento koef"}, 0)
+        .Add("Is simple", dtBool, DataItemSub(), 0)
+        .Run(dtDouble,
+             {"BUZ_ZP", "BUZ_OP", "BUZ_JCS", "BUZ_JCena", "BUZ_Rozestavenost", "BUZ_RCS", "BUZ_RCB"}, 0)
+        .Run(dtWord, {"BUZ_Stari", "BUZ_Dalsi zivotnost"}, 0)
+        .Run(dtDouble, {"BUZ_Opotrebeni", "BUZ_VHS", "BUZ_VHB"}, 0);
+    return t.Rows();
+}
+
+void CreateNested(TVXDataObject* r, std::initializer_list<const char*> nested) {
+    for (const char* name : nested)
+        r->CreateDataObject(name);
+}
+
+void InitJinaStavba(TVXDataObject* r) {
+    r->SetDouble("Kp", 1.0);
+    r->SetDouble("Ki", 1.0);
+    CreateNested(r, {"KP", "Pamatka", "Opotrebeni", "Nedostavba", "Radon", "VPodil", "Vynos"});
+}
+
+void InitDemolice(TVXDataObject* r) {
+    r->CreateDataObject("VPodil");
+}
+
+void InitHrbitovItem(TVXDataObject* r) {
+    r->SetByte("Typ", 0);
+    r->SetByte("Material", 0);
+    r->SetDouble("Jed cena", 1019.0);
+}
+
+void InitHrbitov(TVXDataObject* r) {
+    CreateNested(r, {"KP", "Pamatka", "Opotrebeni", "Radon", "Nedostavba", "VPodil"});
+}
+
+void InitUprava(TVXDataObject* r) {
+    r->SetWord("Druh", 1);
+    r->SetDouble("Procento", 5.0);
+    r->SetDouble("Rozestavenost", 100.0);
+    CreateNested(r, {"KP", "Pamatka", "Nedostavba", "Opotrebeni", "Radon", "VPodil"});
+}
+
 void InitIngStavba(TVXDataObject* r) {
     r->SetByte("MainTyp", 0);
     r->SetByte("Objekt", 1);
@@ -136,11 +313,23 @@ struct StructureClasses {
     TVXDataClass ingStavbaV{"DC_ING_STAVBA_V", 0, IngStavbaVRows()};
     TVXDataClass studna{"DC_STUDNA", 0, StudnaRows(), 0, &InitStudna};
     TVXDataClass studnaV{"DC_STUDNA_V", 0, StudnaVRows()};
+    TVXDataClass jinaStavba{"DC_JINA_STAVBA", 0, JinaStavbaRows(), 0, &InitJinaStavba};
+    TVXDataClass jinaStavbaV{"DC_JINA_STAVBA_V", 0, JinaStavbaVRows()};
+    TVXDataClass demolice{"DC_DEMOLICE", 0, DemoliceRows(), 0, &InitDemolice};
+    TVXDataClass demoliceV{"DC_DEMOLICE_V", 0, DemoliceVRows()};
+    TVXDataClass itemHrbitov{"DC_ITEM_HRBITOV", 0, ItemHrbitovRows(), 0, &InitHrbitovItem};
+    TVXDataClass hrbitov{"DC_HRBITOVNI_STAVBA", 0, HrbitovRows(&itemHrbitov), 0, &InitHrbitov};
+    TVXDataClass hrbitovItemV{"DC_HRBITOV_ITEM_V", 0, HrbitovItemVRows()};
+    TVXDataClass hrbitovV{"DC_HRBITOVNI_STAVBA_V", 0, HrbitovVRows()};
+    TVXDataClass uprava{"DC_UPRAVA", 0, UpravaRows(), 0, &InitUprava};
+    TVXDataClass upravaItemV{"DC_UPRAVA_ITEM_V", 0, UpravaItemVRows()};
+    TVXDataClass upravaV{"DC_UPRAVA_V", 0, UpravaVRows(&upravaItemV)};
 };
 
 StructureClasses& Classes() {
     RegisterAdjustmentRecordClasses();
     RegisterBuildingRecordClasses();
+    RegisterAdminIncomeRecordClasses();
     static StructureClasses classes;
     return classes;
 }
@@ -162,4 +351,28 @@ TVXDataClass* DC_STUDNA() {
 }
 TVXDataClass* DC_STUDNA_V() {
     return &Classes().studnaV;
+}
+TVXDataClass* DC_JINA_STAVBA() {
+    return &Classes().jinaStavba;
+}
+TVXDataClass* DC_JINA_STAVBA_V() {
+    return &Classes().jinaStavbaV;
+}
+TVXDataClass* DC_DEMOLICE() {
+    return &Classes().demolice;
+}
+TVXDataClass* DC_DEMOLICE_V() {
+    return &Classes().demoliceV;
+}
+TVXDataClass* DC_HRBITOVNI_STAVBA() {
+    return &Classes().hrbitov;
+}
+TVXDataClass* DC_HRBITOVNI_STAVBA_V() {
+    return &Classes().hrbitovV;
+}
+TVXDataClass* DC_UPRAVA() {
+    return &Classes().uprava;
+}
+TVXDataClass* DC_UPRAVA_V() {
+    return &Classes().upravaV;
 }

@@ -357,11 +357,13 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Studna", 13, 0, 16, "Studna", nullptr, kos, "DC_STUDNA", "DC_STUDNA_V"},
         {"Rybnik", 14, 0, 18, "Rybníky, vodní nádrže a ostatní vodní díla", nullptr, "Rybnik", "DC_RYBNIK",
          "DC_RYBNIK_V"},
-        {"Uprava", 15, 0, 15, "Paušální ocenění venkovních úprav", nullptr, "BUZ Věcná hodnota POS", nullptr,
-         nullptr},
-        {"Hrbitov", 16, 0, 13, "Hřbitovní stavba", nullptr, "Hrbitov", nullptr, nullptr},
-        {"Demolice", 17, 0, 11, "Demolice", nullptr, "Demolice", nullptr, nullptr},
-        {"Jina stavba", 18, 0, 12, "Jiná stavba", nullptr, "Jina stavba", nullptr, nullptr},
+        {"Uprava", 15, 0, 15, "Paušální ocenění venkovních úprav", nullptr, "BUZ Věcná hodnota POS",
+         "DC_UPRAVA", "DC_UPRAVA_V"},
+        {"Hrbitov", 16, 0, 13, "Hřbitovní stavba", nullptr, "Hrbitov", "DC_HRBITOVNI_STAVBA",
+         "DC_HRBITOVNI_STAVBA_V"},
+        {"Demolice", 17, 0, 11, "Demolice", nullptr, "Demolice", "DC_DEMOLICE", "DC_DEMOLICE_V"},
+        {"Jina stavba", 18, 0, 12, "Jiná stavba", nullptr, "Jina stavba", "DC_JINA_STAVBA",
+         "DC_JINA_STAVBA_V"},
         {"Stavba z více konstrukčních systémů", 21, 0, 22, "Stavba z více konstrukčních systémů", nullptr,
          "Multistavba Konstrukce", nullptr, nullptr},
         {"Stavba s víceúčelovým užitím", 22, 0, 23, "Stavba s víceúčelovým užitím", nullptr,
@@ -465,7 +467,7 @@ TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
         EXPECT_EQ(back.GetDataClass(), v->InputClass);
         EXPECT_TRUE(Written(back) == bytes);
     }
-    EXPECT_GE(withInput, 43u);
+    EXPECT_GE(withInput, 47u);
 }
 
 } // namespace

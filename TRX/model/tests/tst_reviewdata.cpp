@@ -173,6 +173,17 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_ING_STAVBA_V", 0, 44, 0},
         {"DC_STUDNA", 0, 25, 24},
         {"DC_STUDNA_V", 0, 66, 0},
+        {"DC_JINA_STAVBA", 0, 14, 10},
+        {"DC_JINA_STAVBA_V", 0, 12, 0},
+        {"DC_DEMOLICE", 0, 6, 3},
+        {"DC_DEMOLICE_V", 0, 2, 0},
+        {"DC_ITEM_HRBITOV", 0, 5, 5},
+        {"DC_HRBITOVNI_STAVBA", 0, 13, 9},
+        {"DC_HRBITOV_ITEM_V", 0, 7, 0},
+        {"DC_HRBITOVNI_STAVBA_V", 0, 24, 0},
+        {"DC_UPRAVA", 0, 16, 16},
+        {"DC_UPRAVA_ITEM_V", 0, 2, 0},
+        {"DC_UPRAVA_V", 0, 44, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
