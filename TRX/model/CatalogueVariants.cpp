@@ -3,6 +3,7 @@
 #include "AdminIncomeRecords.h"
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
+#include "ComparisonRecords.h"
 #include "EasementRecords.h"
 #include "GrowthRecords.h"
 #include "HouseRecords.h"
@@ -65,8 +66,9 @@ const TVariantFacts kKnown[] = {
     {"Uprava", 15, 0, 15, "Paušální ocenění venkovních úprav", nullptr, "BUZ Věcná hodnota POS", &DC_UPRAVA,
      &DC_UPRAVA_V},
     {"Stavba z více konstrukčních systémů", 21, 0, 22, "Stavba z více konstrukčních systémů", nullptr,
-     "Multistavba Konstrukce"},
-    {"Stavba s víceúčelovým užitím", 22, 0, 23, "Stavba s víceúčelovým užitím", nullptr, "Multistavba Uziti"},
+     "Multistavba Konstrukce", &DC_MULTISTAVBA, &DC_MULTISTAVBA_V},
+    {"Stavba s víceúčelovým užitím", 22, 0, 23, "Stavba s víceúčelovým užitím", nullptr, "Multistavba Uziti",
+     &DC_MULTISTAVBA, &DC_MULTISTAVBA_V},
     // Land, growths and ponds under a decree.
     {"Pozemky 1", 19, 0, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
     {"Pozemky 2", 19, 1, 17, "Pozemky", nullptr, "Pozemek", &DC_POZEMKY, &DC_POZEMKY_V},
@@ -89,9 +91,9 @@ const TVariantFacts kKnown[] = {
     {"Výnosová metoda 1", 103, 0, 26, nullptr, nullptr, "VynosAdmin1", &DC_VYNOSOVA, &DC_VYNOSOVA_V},
     {"Výnosová metoda 2", 103, 1, 26, nullptr, nullptr, "VynosAdmin2", &DC_VYNOSOVA, &DC_VYNOSOVA_V},
     {"Výnosová metoda 3", 103, 2, 26, nullptr, nullptr, "VynosAdmin3", &DC_VYNOSOVA, &DC_VYNOSOVA_V},
-    {"PorovAdminByt", 50, 0, 25, nullptr, nullptr, "PorovAdmin"},
-    {"PorovAdminGaraz", 51, 0, 25, nullptr, nullptr, "PorovAdmin"},
-    {"PorovAdminChata", 52, 0, 25, nullptr, nullptr, "PorovAdmin"},
+    {"PorovAdminByt", 50, 0, 25, nullptr, nullptr, "PorovAdmin", &DC_POROV_ADMIN_B, &DC_POROV_ADMIN_V},
+    {"PorovAdminGaraz", 51, 0, 25, nullptr, nullptr, "PorovAdmin", &DC_POROV_ADMIN_G, &DC_POROV_ADMIN_V},
+    {"PorovAdminChata", 52, 0, 25, nullptr, nullptr, "PorovAdmin", &DC_POROV_ADMIN_CH, &DC_POROV_ADMIN_V},
     // Market land methods.
     {"Pozemky TP", 201, 0, 205, "Pozemky TP", kPosition, "Pozemky TP"},
     {"Pozemky TP BUZ", 201, 1, 205, "Pozemky TP BUZ", "Ocenění pozemků metodou třídy polohy podle BÚZ",

@@ -4,6 +4,7 @@
 #include "AdminIncomeRecords.h"
 #include "BuildingRecords.h"
 #include "CatalogueRegistry.h"
+#include "ComparisonRecords.h"
 #include "EasementRecords.h"
 #include "GrowthRecords.h"
 #include "HouseRecords.h"
@@ -236,6 +237,7 @@ void RegisterAppraisalModel() {
     RegisterAdminIncomeRecordClasses();
     RegisterHouseRecordClasses();
     RegisterStructureRecordClasses();
+    RegisterComparisonRecordClasses();
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
     RegisterLandRecordClasses();

@@ -365,9 +365,9 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Jina stavba", 18, 0, 12, "Jiná stavba", nullptr, "Jina stavba", "DC_JINA_STAVBA",
          "DC_JINA_STAVBA_V"},
         {"Stavba z více konstrukčních systémů", 21, 0, 22, "Stavba z více konstrukčních systémů", nullptr,
-         "Multistavba Konstrukce", nullptr, nullptr},
+         "Multistavba Konstrukce", "DC_MULTISTAVBA", "DC_MULTISTAVBA_V"},
         {"Stavba s víceúčelovým užitím", 22, 0, 23, "Stavba s víceúčelovým užitím", nullptr,
-         "Multistavba Uziti", nullptr, nullptr},
+         "Multistavba Uziti", "DC_MULTISTAVBA", "DC_MULTISTAVBA_V"},
         {"Pozemky 1", 19, 0, 17, "Pozemky", nullptr, "Pozemek", "DC_POZEMKY", "DC_POZEMKY_V"},
         {"Pozemky 2", 19, 1, 17, "Pozemky", nullptr, "Pozemek", "DC_POZEMKY", "DC_POZEMKY_V"},
         {"Pozemky 3", 19, 2, 17, "Pozemky", nullptr, "Pozemek", "DC_POZEMKY", "DC_POZEMKY_V"},
@@ -381,9 +381,11 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Porosty 3", 20, 2, 19, "Porosty", nullptr, "Porosty", "DC_POROSTY", "DC_POROSTY_V"},
         {"Porosty 4", 20, 3, 19, "Porosty", nullptr, "Porosty", "DC_POROSTY", "DC_POROSTY_V"},
         {"Porosty 5", 20, 4, 19, "Porosty", nullptr, "Porosty", "DC_POROSTY", "DC_POROSTY_V"},
-        {"PorovAdminByt", 50, 0, 25, nullptr, nullptr, "PorovAdmin", nullptr, nullptr},
-        {"PorovAdminGaraz", 51, 0, 25, nullptr, nullptr, "PorovAdmin", nullptr, nullptr},
-        {"PorovAdminChata", 52, 0, 25, nullptr, nullptr, "PorovAdmin", nullptr, nullptr},
+        {"PorovAdminByt", 50, 0, 25, nullptr, nullptr, "PorovAdmin", "DC_POROV_ADMIN_B", "DC_POROV_ADMIN_V"},
+        {"PorovAdminGaraz", 51, 0, 25, nullptr, nullptr, "PorovAdmin", "DC_POROV_ADMIN_G",
+         "DC_POROV_ADMIN_V"},
+        {"PorovAdminChata", 52, 0, 25, nullptr, nullptr, "PorovAdmin", "DC_POROV_ADMIN_CH",
+         "DC_POROV_ADMIN_V"},
         {"Výnosová metoda 1", 103, 0, 26, nullptr, nullptr, "VynosAdmin1", "DC_VYNOSOVA", "DC_VYNOSOVA_V"},
         {"Výnosová metoda 2", 103, 1, 26, nullptr, nullptr, "VynosAdmin2", "DC_VYNOSOVA", "DC_VYNOSOVA_V"},
         {"Výnosová metoda 3", 103, 2, 26, nullptr, nullptr, "VynosAdmin3", "DC_VYNOSOVA", "DC_VYNOSOVA_V"},
@@ -467,7 +469,7 @@ TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
         EXPECT_EQ(back.GetDataClass(), v->InputClass);
         EXPECT_TRUE(Written(back) == bytes);
     }
-    EXPECT_GE(withInput, 47u);
+    EXPECT_GE(withInput, 52u);
 }
 
 } // namespace

@@ -184,6 +184,13 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_UPRAVA", 0, 16, 16},
         {"DC_UPRAVA_ITEM_V", 0, 2, 0},
         {"DC_UPRAVA_V", 0, 44, 0},
+        {"DC_MULTISTAVBA", 0, 5, 2},
+        {"DC_MULTISTAVBA_V", 0, 1, 0},
+        {"DC_POROV_ADMIN_ITEM", 0, 10, 10},
+        {"DC_POROV_ADMIN_B", 0, 22, 22},
+        {"DC_POROV_ADMIN_G", 0, 22, 22},
+        {"DC_POROV_ADMIN_CH", 0, 22, 22},
+        {"DC_POROV_ADMIN_V", 0, 34, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
