@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "ComparisonRecords.h"
+#include "CostValueRecords.h"
 #include "EasementRecords.h"
 #include "GrowthRecords.h"
 #include "HouseRecords.h"
@@ -102,8 +103,8 @@ const TVariantFacts kKnown[] = {
     {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM"},
     {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek"},
     // Cost value by price indicators, market comparison and market income.
-    {"Vecna THU", 210, 0, 207, kThuTitle, kThuLong, kKom},
-    {"Vecna VARSAN", 210, 0, 207, kThuTitle, kThuLong, kKom},
+    {"Vecna THU", 210, 0, 207, kThuTitle, kThuLong, kKom, &DC_VECNA_THU, &DC_VECNA_THU_V},
+    {"Vecna VARSAN", 210, 0, 207, kThuTitle, kThuLong, kKom, &DC_VECNA_THU, &DC_VECNA_THU_V},
     {"POROVNAVACI_HODNOTA_VAR", 212, 1, 202, "Porovnávací metoda", "Porovnávací metoda tržního oceňování",
      "BUZ Porovnávací metoda"},
     {"VYNOSOVA_HODNOTA_VAR1_ZMOR", 211, 35, 204, "ŽMOR Konstantní zisk po neomezenou dobu", kIncomeLong,

@@ -5,6 +5,7 @@
 #include "BuildingRecords.h"
 #include "CatalogueRegistry.h"
 #include "ComparisonRecords.h"
+#include "CostValueRecords.h"
 #include "EasementRecords.h"
 #include "GrowthRecords.h"
 #include "HouseRecords.h"
@@ -238,6 +239,7 @@ void RegisterAppraisalModel() {
     RegisterHouseRecordClasses();
     RegisterStructureRecordClasses();
     RegisterComparisonRecordClasses();
+    RegisterCostValueRecordClasses();
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
     RegisterLandRecordClasses();

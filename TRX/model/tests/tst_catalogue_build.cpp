@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
+#include "CostValueRecords.h"
 #include "MarketEntries.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
@@ -400,8 +401,8 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
          nullptr, nullptr},
         {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM",
          nullptr, nullptr},
-        {"Vecna THU", 210, 0, 207, thu, thuLong, kom, nullptr, nullptr},
-        {"Vecna VARSAN", 210, 0, 207, thu, thuLong, kom, nullptr, nullptr},
+        {"Vecna THU", 210, 0, 207, thu, thuLong, kom, "DC VECNA THU", "DC VECNA THU V"},
+        {"Vecna VARSAN", 210, 0, 207, thu, thuLong, kom, "DC VECNA THU", "DC VECNA THU V"},
         {"VYNOSOVA_HODNOTA_VAR1_ZMOR", 211, 35, 204, "ŽMOR Konstantní zisk po neomezenou dobu", market,
          income, "DC_VYNOSOVA_TRH", "DC_VYNOSOVA_TRH_BUZ_V"},
         {"VYNOSOVA_HODNOTA_VAR2_ZMOR", 211, 36, 204, "ŽMOR Konstantní zisk + rostoucí výnos", market, income,
@@ -469,7 +470,57 @@ TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
         EXPECT_EQ(back.GetDataClass(), v->InputClass);
         EXPECT_TRUE(Written(back) == bytes);
     }
-    EXPECT_GE(withInput, 52u);
+    EXPECT_GE(withInput, 54u);
+}
+
+bool FirstRtsIndicator(uint32_t& row, uint8_t& priceVariant) {
+    row = 417;
+    priceVariant = 3;
+    return true;
+}
+
+// A new cost-value input has one placeholder construction and takes its database from what the
+// savings-bank frame found in this run.
+TEST_F(CatalogueBuild, CostValueInputStartsFromTheDatabasesFound) {
+    TVXMVariant* thu = TVXRegReviewHierarchy::FindVariant("Vecna THU");
+    ASSERT_NE(thu, nullptr);
+    ASSERT_NE(thu->InputClass, nullptr);
+    PriceIndicatorState() = TPriceIndicatorState();
+    {
+        TVXDataClassObject in(thu->InputClass);
+        EXPECT_EQ(in.GetByte("Zpusob"), 2);
+        EXPECT_EQ(in.GetDword("Typ"), 10u);
+        EXPECT_EQ(in.GetDword("Typ_oceneni"), 0xFFFFFFFFu);
+        EXPECT_EQ(in.GetDword("rtsJKSOidx"), 0xFFFFFFFFu);
+        EXPECT_EQ(in.GetByte("Typ stavby"), 255);
+        EXPECT_EQ(in.GetString("Jednotka"), "m3"_vx);
+        EXPECT_EQ(in.GetDword("SPodil 2"), 1u);
+        EXPECT_NE(in.GetDataObject("Opotrebeni"), nullptr);
+        EXPECT_EQ(in.GetDataObject("Přehled jednotek"_vx.c_str()), nullptr);
+        ASSERT_EQ(in.GetList("Vybaveni")->Count(), 1u);
+        auto* row = static_cast<TVXDataClassObject*>(in.GetList("Vybaveni")->GetItem(0));
+        EXPECT_EQ(row->GetString("Název konstrukce"_vx.c_str()), "Konstrukce nenastaveny"_vx);
+        EXPECT_EQ(row->GetByte("Konstrukce"), 255);
+        EXPECT_EQ(row->GetDouble("ZP"), 100.0);
+        EXPECT_TRUE(row->GetBool("S2"));
+        EXPECT_EQ(row->GetDouble("Rozestavenost"), 100.0);
+        EXPECT_EQ(row->GetDouble("Dokončenost"_vx.c_str()), 100.0);
+        TVXDataClassObject result(thu->ResultClass);
+        EXPECT_TRUE(is_NaN(result.GetDouble("BUZ_VHS")));
+        EXPECT_EQ(result.GetDword("Garaz"), 0xFFFFFFFFu);
+        EXPECT_EQ(result.GetDouble("PPC"), 0.0);
+    }
+    PriceIndicatorState().ursFound = true;
+    EXPECT_EQ(TVXDataClassObject(thu->InputClass).GetByte("Zpusob"), 1);
+    PriceIndicatorState().rtsFound = true;
+    PriceIndicatorState().FirstRtsIndicator = &FirstRtsIndicator;
+    {
+        TVXDataClassObject in(thu->InputClass);
+        EXPECT_EQ(in.GetByte("Zpusob"), 0);
+        EXPECT_EQ(in.GetDword("rtsJKSOidx"), 417u);
+        EXPECT_EQ(in.GetByte("KMCHidx"), 3);
+    }
+    PriceIndicatorState() = TPriceIndicatorState();
 }
 
 } // namespace

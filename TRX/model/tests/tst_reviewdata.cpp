@@ -191,6 +191,13 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_POROV_ADMIN_G", 0, 22, 22},
         {"DC_POROV_ADMIN_CH", 0, 22, 22},
         {"DC_POROV_ADMIN_V", 0, 34, 0},
+        {"DC THU VYPIS ITEM", 0, 4, 0},
+        {"DC_THU_ITEM", 0, 31, 30},
+        {"DC_VECNA_VYBAVENI_ITEM", 0, 25, 20},
+        {"DC_VECNA_OSTATNI", 0, 12, 12},
+        {"DC_PODLAZI_VECNA", 0, 15, 12},
+        {"DC VECNA THU", 0, 41, 39},
+        {"DC VECNA THU V", 0, 30, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
