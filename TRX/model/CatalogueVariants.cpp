@@ -11,6 +11,7 @@
 #include "IncomeRecords.h"
 #include "LandRecords.h"
 #include "MarketEntries.h"
+#include "MarketLandRecords.h"
 #include "PondRecords.h"
 #include "RecordTables.h"
 #include "StructureRecords.h"
@@ -96,9 +97,9 @@ const TVariantFacts kKnown[] = {
     {"PorovAdminGaraz", 51, 0, 25, nullptr, nullptr, "PorovAdmin", &DC_POROV_ADMIN_G, &DC_POROV_ADMIN_V},
     {"PorovAdminChata", 52, 0, 25, nullptr, nullptr, "PorovAdmin", &DC_POROV_ADMIN_CH, &DC_POROV_ADMIN_V},
     // Market land methods.
-    {"Pozemky TP", 201, 0, 205, "Pozemky TP", kPosition, "Pozemky TP"},
+    {"Pozemky TP", 201, 0, 205, "Pozemky TP", kPosition, "Pozemky TP", &DC_POZEMKY_TP, &DC_POZEMKY_TP_V},
     {"Pozemky TP BUZ", 201, 1, 205, "Pozemky TP BUZ", "Ocenění pozemků metodou třídy polohy podle BÚZ",
-     "Pozemky TP"},
+     "Pozemky TP", &DC_POZEMKY_TP, &DC_POZEMKY_TP_V},
     {"Pozemky IM", 200, 0, 205, "Pozemky IM", "Tržní ocenění pozemků indexovou metodou", "Pozemky IM"},
     {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM"},
     {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek"},

@@ -10,6 +10,7 @@
 #include "GrowthRecords.h"
 #include "HouseRecords.h"
 #include "LandRecords.h"
+#include "MarketLandRecords.h"
 #include "Method.h"
 #include "Object.h"
 #include "OwnershipRecords.h"
@@ -240,6 +241,7 @@ void RegisterAppraisalModel() {
     RegisterStructureRecordClasses();
     RegisterComparisonRecordClasses();
     RegisterCostValueRecordClasses();
+    RegisterMarketLandRecordClasses();
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
     RegisterLandRecordClasses();

@@ -394,9 +394,9 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Pozemky IM", 200, 0, 205, "Pozemky IM", "Tržní ocenění pozemků indexovou metodou", "Pozemky IM",
          nullptr, nullptr},
         {"Pozemky TP", 201, 0, 205, "Pozemky TP", "Ocenění pozemků metodou třídy polohy", "Pozemky TP",
-         nullptr, nullptr},
+         "DC_POZEMKY_TP", "DC_POZEMKY_TP_V"},
         {"Pozemky TP BUZ", 201, 1, 205, "Pozemky TP BUZ", "Ocenění pozemků metodou třídy polohy podle BÚZ",
-         "Pozemky TP", nullptr, nullptr},
+         "Pozemky TP", "DC_POZEMKY_TP", "DC_POZEMKY_TP_V"},
         {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek",
          nullptr, nullptr},
         {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM",
@@ -470,7 +470,7 @@ TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
         EXPECT_EQ(back.GetDataClass(), v->InputClass);
         EXPECT_TRUE(Written(back) == bytes);
     }
-    EXPECT_GE(withInput, 54u);
+    EXPECT_GE(withInput, 56u);
 }
 
 bool FirstRtsIndicator(uint32_t& row, uint8_t& priceVariant) {
@@ -521,6 +521,38 @@ TEST_F(CatalogueBuild, CostValueInputStartsFromTheDatabasesFound) {
         EXPECT_EQ(in.GetByte("KMCHidx"), 3);
     }
     PriceIndicatorState() = TPriceIndicatorState();
+}
+
+// Land by location class starts with its seven keys; a stored record keeps its own keys, not a
+// second set.
+TEST_F(CatalogueBuild, LocationClassInputKeepsItsSevenKeys) {
+    TVXMVariant* tp = TVXRegReviewHierarchy::FindVariant("Pozemky TP BUZ");
+    ASSERT_NE(tp, nullptr);
+    ASSERT_NE(tp->InputClass, nullptr);
+    TVXDataClassObject in(tp->InputClass);
+    EXPECT_EQ(in.GetDouble("Podil_provoz"), 100.0);
+    EXPECT_TRUE(is_NaN(in.GetDouble("Cena_final")));
+    EXPECT_NE(in.GetDataObject("Korekce"), nullptr);
+    TVXList* keys = in.GetList("Tridy_polohy");
+    ASSERT_EQ(keys->Count(), 7u);
+    auto key = [&](TVXList* list, uint16_t i) { return static_cast<TVXDataClassObject*>(list->GetItem(i)); };
+    EXPECT_EQ(key(keys, 0)->GetString("Nazev"), "I - Všeobecná situace"_vx);
+    EXPECT_EQ(key(keys, 4)->GetString("Hodnota_str"), "nehodnotí se"_vx);
+    EXPECT_EQ(key(keys, 4)->GetByte("Hodnota_byte"), 0);
+    EXPECT_EQ(key(keys, 6)->GetString("Nazev"), "VII - Redukující faktory"_vx);
+    EXPECT_EQ(key(keys, 6)->GetString("Hodnota_str"), "nejsou"_vx);
+    EXPECT_EQ(key(keys, 6)->GetByte("Hodnota_byte"), 255);
+    key(keys, 2)->SetByte("Hodnota_byte", 5);
+    delete keys->Extract(uint16_t{6});
+
+    const std::string bytes = Written(in);
+    TMemoryStream stream = StreamOf(bytes);
+    TVXDataClassObject back;
+    back.Read(&stream);
+    TVXList* keys2 = back.GetList("Tridy_polohy");
+    ASSERT_EQ(keys2->Count(), 6u);
+    EXPECT_EQ(key(keys2, 2)->GetByte("Hodnota_byte"), 5);
+    EXPECT_TRUE(Written(back) == bytes);
 }
 
 } // namespace

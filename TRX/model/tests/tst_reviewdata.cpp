@@ -198,6 +198,12 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_PODLAZI_VECNA", 0, 15, 12},
         {"DC VECNA THU", 0, 41, 39},
         {"DC VECNA THU V", 0, 30, 0},
+        {"DC KOREKCE CENY ITEM", 0, 5, 3},
+        {"DC KOREKCE CENY", 0, 3, 2},
+        {"DC_POZEMEK_TP", 0, 4, 3},
+        {"DC_FAKTOR_TP", 0, 7, 5},
+        {"DC_POZEMKY_TP", 0, 9, 7},
+        {"DC_POZEMKY_TP_V", 0, 15, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
