@@ -100,8 +100,10 @@ const TVariantFacts kKnown[] = {
     {"Pozemky TP", 201, 0, 205, "Pozemky TP", kPosition, "Pozemky TP", &DC_POZEMKY_TP, &DC_POZEMKY_TP_V},
     {"Pozemky TP BUZ", 201, 1, 205, "Pozemky TP BUZ", "Ocenění pozemků metodou třídy polohy podle BÚZ",
      "Pozemky TP", &DC_POZEMKY_TP, &DC_POZEMKY_TP_V},
-    {"Pozemky IM", 200, 0, 205, "Pozemky IM", "Tržní ocenění pozemků indexovou metodou", "Pozemky IM"},
-    {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM"},
+    {"Pozemky IM", 200, 0, 205, "Pozemky IM", "Tržní ocenění pozemků indexovou metodou", "Pozemky IM",
+     &DC_POZEMKY_IM, &DC_POZEMKY_IM_V},
+    {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM",
+     &DC_POZEMKY_SIM, &DC_POZEMKY_SIM_V},
     {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek"},
     // Cost value by price indicators, market comparison and market income.
     {"Vecna THU", 210, 0, 207, kThuTitle, kThuLong, kKom, &DC_VECNA_THU, &DC_VECNA_THU_V},

@@ -66,6 +66,90 @@ DataItem* PozemkyTpVRows() {
     return t.Rows();
 }
 
+// A plot of the index methods: name, parcel number, area and its price.
+DataItem* PlotRows(TVXRowTable& t) {
+    t.Run(dtString, {"Nazev", "PC"}).Add("Vymera", dtDouble).Add("Cena", dtDouble, DataItemSub(), 0);
+    return t.Rows();
+}
+
+// The six coefficients A to F and a seventh element that belongs to none.
+constexpr uint32_t kCoefficients = 7;
+
+void AddCoefficients(TVXRowTable& t) {
+    t.Array("K_Idx", dtByte, kCoefficients)
+        .Array("K_Dbl", dtDouble, kCoefficients)
+        .Array("K_Str", dtString, kCoefficients);
+}
+
+void InitCoefficients(TVXDataObject* r) {
+    for (uint16_t i = 0; i < kCoefficients; ++i) {
+        r->SetByte("K_Idx.%", 1, i);
+        r->SetDouble("K_Dbl.%", 0.0, i);
+    }
+}
+
+DataItem* PozemkyImRows(TVXDataClass* plot, TVXDataClass* korekce) {
+    static TVXRowTable t;
+    t.Add("Pozemky", dtList, plot).Add("Pozemky_ostatni", dtList, plot).Add("Zakl_cena", dtDouble);
+    AddCoefficients(t);
+    t.Add("Korekce", dtDataObject, korekce);
+    return t.Rows();
+}
+
+DataItem* PozemkyImVRows() {
+    static TVXRowTable t;
+    t.Array("K", dtDouble, kCoefficients, 0)
+        .Array("K_popis", dtString, kCoefficients, 0)
+        .Run(dtDouble, {"Index", "Zakl_cena_stav", "Zakl_cena_ost"}, 0)
+        .Run(dtBool, {"Is_stavebni", "Is_ostatni"}, 0)
+        .Run(dtDouble,
+             {"Vymera_stavebni", "Vymera_ostatni", "Cena_stavebni", "Cena_ostatni", "Cena_bez_kor", "Cena"},
+             0);
+    return t.Rows();
+}
+
+DataItem* SrovPozemekSimRows() {
+    static TVXRowTable t;
+    t.Add("Nazev", dtString).Add("Jedn_cena", dtDouble);
+    AddCoefficients(t);
+    t.Add("Index", dtDouble)
+        .Array("K", dtDouble, kCoefficients)
+        .Add("Jedn_cena_uprav", dtDouble, DataItemSub(), 0);
+    return t.Rows();
+}
+
+DataItem* PozemkySimRows(TVXDataClass* plot, TVXDataClass* comparable, TVXDataClass* korekce) {
+    static TVXRowTable t;
+    t.Add("Pozemky", dtList, plot);
+    AddCoefficients(t);
+    t.Add("Korekce", dtDataObject, korekce).Add("Srov_pozemky", dtList, comparable);
+    return t.Rows();
+}
+
+DataItem* PozemkySimVRows() {
+    static TVXRowTable t;
+    t.Array("K", dtDouble, kCoefficients, 0)
+        .Array("K_popis", dtString, kCoefficients, 0)
+        .Run(dtDouble, {"Index", "Vymera", "Prum_jedn_cena_uprav", "Jedn_cena_oc", "Cena_oc", "Cena"}, 0);
+    return t.Rows();
+}
+
+void InitPozemkyIm(TVXDataObject* r) {
+    r->SetDouble("Zakl_cena", 0.0);
+    InitCoefficients(r);
+    r->CreateDataObject("Korekce");
+}
+
+void InitSrovPozemekSim(TVXDataObject* r) {
+    r->SetDouble("Jedn_cena", 0.0);
+    InitCoefficients(r);
+}
+
+void InitPozemkySim(TVXDataObject* r) {
+    r->CreateDataObject("Korekce");
+    InitCoefficients(r);
+}
+
 void InitKorekceItem(TVXDataObject* r) {
     r->SetByte("Operator", 0);
 }
@@ -109,6 +193,15 @@ struct MarketLandClasses {
     TVXDataClass pozemkyTp{"DC_POZEMKY_TP", 0, PozemkyTpRows(&pozemekTp, &faktorTp, &korekce), 0,
                            &InitPozemkyTp};
     TVXDataClass pozemkyTpV{"DC_POZEMKY_TP_V", 0, PozemkyTpVRows()};
+    TVXRowTable imPlotRows, simPlotRows;
+    TVXDataClass pozemekIm{"DC_POZEMEK_IM", 0, PlotRows(imPlotRows)};
+    TVXDataClass pozemkyIm{"DC_POZEMKY_IM", 0, PozemkyImRows(&pozemekIm, &korekce), 0, &InitPozemkyIm};
+    TVXDataClass pozemkyImV{"DC_POZEMKY_IM_V", 0, PozemkyImVRows()};
+    TVXDataClass pozemekSim{"DC_POZEMEK_SIM", 0, PlotRows(simPlotRows)};
+    TVXDataClass srovPozemekSim{"DC_SROV_POZEMEK_SIM", 0, SrovPozemekSimRows(), 0, &InitSrovPozemekSim};
+    TVXDataClass pozemkySim{"DC_POZEMKY_SIM", 0, PozemkySimRows(&pozemekSim, &srovPozemekSim, &korekce), 0,
+                            &InitPozemkySim};
+    TVXDataClass pozemkySimV{"DC_POZEMKY_SIM_V", 0, PozemkySimVRows()};
 };
 
 MarketLandClasses& Classes() {
@@ -134,4 +227,16 @@ TVXDataClass* DC_POZEMKY_TP() {
 }
 TVXDataClass* DC_POZEMKY_TP_V() {
     return &Classes().pozemkyTpV;
+}
+TVXDataClass* DC_POZEMKY_IM() {
+    return &Classes().pozemkyIm;
+}
+TVXDataClass* DC_POZEMKY_IM_V() {
+    return &Classes().pozemkyImV;
+}
+TVXDataClass* DC_POZEMKY_SIM() {
+    return &Classes().pozemkySim;
+}
+TVXDataClass* DC_POZEMKY_SIM_V() {
+    return &Classes().pozemkySimV;
 }

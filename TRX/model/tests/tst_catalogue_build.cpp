@@ -392,7 +392,7 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Výnosová metoda 3", 103, 2, 26, nullptr, nullptr, "VynosAdmin3", "DC_VYNOSOVA", "DC_VYNOSOVA_V"},
         {"Věcná břemena", 104, 0, 20, nullptr, nullptr, "VBremena", "DC_VECNA_BREMENA", "DC_VECNA_BREMENA_V"},
         {"Pozemky IM", 200, 0, 205, "Pozemky IM", "Tržní ocenění pozemků indexovou metodou", "Pozemky IM",
-         nullptr, nullptr},
+         "DC_POZEMKY_IM", "DC_POZEMKY_IM_V"},
         {"Pozemky TP", 201, 0, 205, "Pozemky TP", "Ocenění pozemků metodou třídy polohy", "Pozemky TP",
          "DC_POZEMKY_TP", "DC_POZEMKY_TP_V"},
         {"Pozemky TP BUZ", 201, 1, 205, "Pozemky TP BUZ", "Ocenění pozemků metodou třídy polohy podle BÚZ",
@@ -400,7 +400,7 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek",
          nullptr, nullptr},
         {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM",
-         nullptr, nullptr},
+         "DC_POZEMKY_SIM", "DC_POZEMKY_SIM_V"},
         {"Vecna THU", 210, 0, 207, thu, thuLong, kom, "DC VECNA THU", "DC VECNA THU V"},
         {"Vecna VARSAN", 210, 0, 207, thu, thuLong, kom, "DC VECNA THU", "DC VECNA THU V"},
         {"VYNOSOVA_HODNOTA_VAR1_ZMOR", 211, 35, 204, "ŽMOR Konstantní zisk po neomezenou dobu", market,
@@ -470,7 +470,7 @@ TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
         EXPECT_EQ(back.GetDataClass(), v->InputClass);
         EXPECT_TRUE(Written(back) == bytes);
     }
-    EXPECT_GE(withInput, 56u);
+    EXPECT_GE(withInput, 58u);
 }
 
 bool FirstRtsIndicator(uint32_t& row, uint8_t& priceVariant) {
@@ -553,6 +553,25 @@ TEST_F(CatalogueBuild, LocationClassInputKeepsItsSevenKeys) {
     ASSERT_EQ(keys2->Count(), 6u);
     EXPECT_EQ(key(keys2, 2)->GetByte("Hodnota_byte"), 5);
     EXPECT_TRUE(Written(back) == bytes);
+}
+
+// The index methods start every coefficient, the seventh one too, at its first option.
+TEST_F(CatalogueBuild, IndexMethodInputsStartAtTheFirstOptions) {
+    for (const char* name : {"Pozemky IM", "Pozemky SIM"}) {
+        SCOPED_TRACE(name);
+        TVXMVariant* v = TVXRegReviewHierarchy::FindVariant(name);
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(v->InputClass, nullptr);
+        TVXDataClassObject in(v->InputClass);
+        for (uint16_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(in.GetByte("K_Idx.%", i), 1);
+            EXPECT_EQ(in.GetDouble("K_Dbl.%", i), 0.0);
+        }
+        EXPECT_NE(in.GetDataObject("Korekce"), nullptr);
+    }
+    TVXDataClassObject comparable(TVXDataClass::FindDataClass("DC_SROV_POZEMEK_SIM"));
+    EXPECT_EQ(comparable.GetByte("K_Idx.%", 6), 1);
+    EXPECT_TRUE(is_NaN(comparable.GetDouble("K.%", 0)));
 }
 
 } // namespace

@@ -204,6 +204,13 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_FAKTOR_TP", 0, 7, 5},
         {"DC_POZEMKY_TP", 0, 9, 7},
         {"DC_POZEMKY_TP_V", 0, 15, 0},
+        {"DC_POZEMEK_IM", 0, 4, 3},
+        {"DC_POZEMKY_IM", 0, 7, 7},
+        {"DC_POZEMKY_IM_V", 0, 13, 0},
+        {"DC_POZEMEK_SIM", 0, 4, 3},
+        {"DC_SROV_POZEMEK_SIM", 0, 8, 7},
+        {"DC_POZEMKY_SIM", 0, 6, 6},
+        {"DC_POZEMKY_SIM_V", 0, 8, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
