@@ -10,6 +10,7 @@
 #include "HouseRecords.h"
 #include "IncomeRecords.h"
 #include "LandRecords.h"
+#include "MarketComparisonRecords.h"
 #include "MarketEntries.h"
 #include "MarketLandRecords.h"
 #include "PondRecords.h"
@@ -109,7 +110,7 @@ const TVariantFacts kKnown[] = {
     {"Vecna THU", 210, 0, 207, kThuTitle, kThuLong, kKom, &DC_VECNA_THU, &DC_VECNA_THU_V},
     {"Vecna VARSAN", 210, 0, 207, kThuTitle, kThuLong, kKom, &DC_VECNA_THU, &DC_VECNA_THU_V},
     {"POROVNAVACI_HODNOTA_VAR", 212, 1, 202, "Porovnávací metoda", "Porovnávací metoda tržního oceňování",
-     "BUZ Porovnávací metoda"},
+     "BUZ Porovnávací metoda", &DC_POROVNAVACI_TRH, &DC_POROVNAVACI_TRH_V},
     {"VYNOSOVA_HODNOTA_VAR1_ZMOR", 211, 35, 204, "ŽMOR Konstantní zisk po neomezenou dobu", kIncomeLong,
      kIncomeTemplate, &DC_VYNOSOVA_TRH, &DC_VYNOSOVA_TRH_BUZ_V},
     {"VYNOSOVA_HODNOTA_VAR2_ZMOR", 211, 36, 204, "ŽMOR Konstantní zisk + rostoucí výnos", kIncomeLong,

@@ -10,6 +10,7 @@
 #include "GrowthRecords.h"
 #include "HouseRecords.h"
 #include "LandRecords.h"
+#include "MarketComparisonRecords.h"
 #include "MarketLandRecords.h"
 #include "Method.h"
 #include "Object.h"
@@ -242,6 +243,7 @@ void RegisterAppraisalModel() {
     RegisterComparisonRecordClasses();
     RegisterCostValueRecordClasses();
     RegisterMarketLandRecordClasses();
+    RegisterMarketComparisonRecordClasses();
     RegisterEasementRecordClasses();
     RegisterPondRecordClasses();
     RegisterLandRecordClasses();

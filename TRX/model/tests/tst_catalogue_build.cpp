@@ -412,7 +412,7 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"VYNOSOVA_HODNOTA_VAR4_ZMOR", 211, 37, 204, "ŽMOR Ocenění bytových domů výnosovým způsobem", market,
          income, "DC_VYNOSOVA_TRH", "DC_VYNOSOVA_TRH_BUZ_V"},
         {"POROVNAVACI_HODNOTA_VAR", 212, 1, 202, "Porovnávací metoda", "Porovnávací metoda tržního oceňování",
-         "BUZ Porovnávací metoda", nullptr, nullptr},
+         "BUZ Porovnávací metoda", "DC_POROVNAVACI_TRH", "DC_POROVNAVACI_TRH_V"},
     };
     std::set<TVXMVariant*> listed;
     const auto& reg = TVXRegReviewHierarchy::Instance();
@@ -470,7 +470,7 @@ TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
         EXPECT_EQ(back.GetDataClass(), v->InputClass);
         EXPECT_TRUE(Written(back) == bytes);
     }
-    EXPECT_GE(withInput, 58u);
+    EXPECT_GE(withInput, 59u);
 }
 
 bool FirstRtsIndicator(uint32_t& row, uint8_t& priceVariant) {
@@ -572,6 +572,31 @@ TEST_F(CatalogueBuild, IndexMethodInputsStartAtTheFirstOptions) {
     TVXDataClassObject comparable(TVXDataClass::FindDataClass("DC_SROV_POZEMEK_SIM"));
     EXPECT_EQ(comparable.GetByte("K_Idx.%", 6), 1);
     EXPECT_TRUE(is_NaN(comparable.GetDouble("K.%", 0)));
+}
+
+// The market comparison input and its comparables start with their defaults; the comparables
+// database's records have theirs.
+TEST_F(CatalogueBuild, MarketComparisonRecordsStartWithTheirDefaults) {
+    TVXMVariant* v = TVXRegReviewHierarchy::FindVariant("POROVNAVACI_HODNOTA_VAR");
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->InputClass, nullptr);
+    TVXDataClassObject in(v->InputClass);
+    EXPECT_TRUE(in.GetBool("Plochy automaticky"));
+    EXPECT_EQ(in.GetByte("Typ srovnani"), 0);
+    EXPECT_EQ(in.GetDataObject("Přehled jednotek"_vx.c_str()), nullptr);
+    EXPECT_EQ(TVXDataClassObject(TVXDataClass::FindDataClass("DC_POROV_TRH_ITEM")).GetDouble("KC"), 1.0);
+    EXPECT_EQ(TVXDataClassObject(TVXDataClass::FindDataClass("DC_KOEFICIENT_ITEM")).GetDouble("Hodnota"),
+              1.0);
+    TVXDataClassObject full(TVXDataClass::FindDataClass("DC_POROV_NEM_FULL"));
+    EXPECT_EQ(full.GetWord("Dispozice"), 1);
+    EXPECT_EQ(full.GetWord("Vytapeni"), 3);
+    EXPECT_EQ(full.GetWord("PocetBytu"), 65535);
+    EXPECT_NE(full.GetDataObject("LexData"), nullptr);
+    TVXDataClassObject key(TVXDataClass::FindDataClass("DC_POROV_NEM_KEY"));
+    EXPECT_EQ(key.GetWord("Patro"), 0);
+    EXPECT_EQ(key.GetWord("Komunikace"), 3);
+    EXPECT_EQ(key.GetByte("LexData.Kraj"), 255);
+    EXPECT_EQ(key.GetDword("LexData.KU"), 0xFFFFFFFFu);
 }
 
 } // namespace

@@ -211,6 +211,16 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_SROV_POZEMEK_SIM", 0, 8, 7},
         {"DC_POZEMKY_SIM", 0, 6, 6},
         {"DC_POZEMKY_SIM_V", 0, 8, 0},
+        {"DC_LEXIKON_DATA", 0, 4, 4},
+        {"DC_PLOCHA_ITEM", 0, 2, 2},
+        {"DC_POROV_NEM_FULL", 0, 112, 109},
+        {"DC_POROV_NEM_KEY", 0, 24, 24},
+        {"DC_POROV_NEM_SMALL", 0, 73, 57},
+        {"DC_POROV_NEM_RESULT_LIST", 0, 1, 1},
+        {"DC_KOEFICIENT_ITEM", 0, 4, 4},
+        {"DC_POROV_TRH_ITEM", 0, 18, 18},
+        {"DC_POROVNAVACI_TRH", 0, 34, 31},
+        {"DC_POROVNAVACI_TRH_V", 0, 3, 0},
     };
     for (const ClassShape& s : shapes) {
         SCOPED_TRACE(s.name);
