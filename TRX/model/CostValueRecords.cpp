@@ -259,6 +259,9 @@ void RegisterCostValueRecordClasses() {
 TVXDataClass* DC_THU_ITEM() {
     return &Classes().thuItem;
 }
+TVXDataClass* DC_VECNA_OSTATNI() {
+    return &Classes().ostatni;
+}
 TVXDataClass* DC_VECNA_THU() {
     return &Classes().thu;
 }

@@ -23,5 +23,6 @@ TPriceIndicatorState& PriceIndicatorState();
 void RegisterCostValueRecordClasses();
 
 TVXDataClass* DC_THU_ITEM();
+TVXDataClass* DC_VECNA_OSTATNI();
 TVXDataClass* DC_VECNA_THU();
 TVXDataClass* DC_VECNA_THU_V();

@@ -1,6 +1,8 @@
 #include "MarketLandRecords.h"
 
+#include "CostValueRecords.h"
 #include "RecordTables.h"
+#include "SharedRecords.h"
 #include "VXBasic.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
@@ -150,6 +152,80 @@ void InitPozemkySim(TVXDataObject* r) {
     InitCoefficients(r);
 }
 
+DataItem* CojPozemekRows() {
+    static TVXRowTable t;
+    t.Add("Index", dtDword)
+        .Add("Název", dtString)
+        .Add("Parcelní číslo", dtDataObject, DC_PC())
+        .Add("Katastrální území", dtString)
+        .Run(dtDword, {"CislovaniCode", "KU"})
+        .Run(dtDouble, {"Rozloha", "Jednotková cena", "Jednotková cena B", "Celková cena", "Cena", "Cena B",
+                        "Celková cena B"})
+        .Add("SPodil", dtBool)
+        .Run(dtDword, {"SPodil 1", "SPodil 2"})
+        .Run(dtBool, {"Zastavěno", "IsValid"});
+    return t.Rows();
+}
+
+constexpr const char* kComparisonCoefficients[] = {"KRC", "KMP", "KPP", "KDD", "KMZ",
+                                                   "KIV", "KVP", "KUV", "Kp"};
+
+DataItem* PorovPozemekPmRows() {
+    static TVXRowTable t;
+    t.Add("Nazev", dtString)
+        .Add("Popis", dtRichText)
+        .Add("PC", dtString)
+        .Run(dtDouble, {"Realiz_cena", "Vymera", "Realiz_jedn_cena"});
+    for (const char* name : kComparisonCoefficients)
+        t.Add(name, dtDouble);
+    t.Run(dtDouble, {"Uprav_jedn_cena", "Vaha"});
+    return t.Rows();
+}
+
+DataItem* PozemkyPmRows(TVXDataClass* plot, TVXDataClass* comparable, TVXDataClass* korekce) {
+    static TVXRowTable t;
+    t.Run(dtRichText, {"Popis", "Popis srovnatelne"})
+        .Add("Pozemky", dtList, plot)
+        .Add("Pozemky tmp", dtList, plot, 0)
+        .Run(dtDouble, {"Celkova cena", "Celkova cena B", "PJC", "Plocha celkem"})
+        .Run(dtBool, {"IsPorov", "Pozemky ruzne KU"})
+        .Add("Ostatni stavby", dtList, DC_VECNA_OSTATNI())
+        .Add("Ostatni stavby BS", dtList, DC_VECNA_OSTATNI())
+        .Run(dtDouble, {"RCO", "VHO", "RCOB", "VHOB"})
+        .Add("Korekce", dtDataObject, korekce)
+        .Add("Porov_pozemky", dtList, comparable)
+        .Run(dtDouble, {"CCena SS", "CCena BS"});
+    return t.Rows();
+}
+
+DataItem* PozemkyPmVRows() {
+    static TVXRowTable t;
+    t.Run(dtDouble, {"Vymera", "Cena", "Cena_bez_kor", "OCK", "OCKB", "OC", "OCB"}, 0)
+        .Run(dtBool, {"IsFuture", "UsedPorovnani", "UsedPorovnaniPopis"}, 0);
+    return t.Rows();
+}
+
+void InitCojPozemek(TVXDataObject* r) {
+    r->SetDouble("Jednotková cena"_vx.c_str(), NaN_Double());
+    r->SetDouble("Jednotková cena B"_vx.c_str(), NaN_Double());
+    r->SetDword("SPodil 1", 1);
+    r->SetDword("SPodil 2", 1);
+    r->CreateDataObject("Parcelní číslo"_vx.c_str());
+}
+
+void InitPorovPozemekPm(TVXDataObject* r) {
+    for (const char* item : {"Realiz_cena", "Vymera", "Realiz_jedn_cena", "Uprav_jedn_cena"})
+        r->SetDouble(item, 0.0);
+    for (const char* item : kComparisonCoefficients)
+        r->SetDouble(item, 1.0);
+    r->SetDouble("Vaha", 1.0);
+}
+
+void InitPozemkyPm(TVXDataObject* r) {
+    r->SetDouble("PJC", NaN_Double());
+    r->CreateDataObject("Korekce");
+}
+
 void InitKorekceItem(TVXDataObject* r) {
     r->SetByte("Operator", 0);
 }
@@ -202,9 +278,16 @@ struct MarketLandClasses {
     TVXDataClass pozemkySim{"DC_POZEMKY_SIM", 0, PozemkySimRows(&pozemekSim, &srovPozemekSim, &korekce), 0,
                             &InitPozemkySim};
     TVXDataClass pozemkySimV{"DC_POZEMKY_SIM_V", 0, PozemkySimVRows()};
+    TVXDataClass cojPozemek{"DC_COJ_POZEMEK", 0, CojPozemekRows(), 0, &InitCojPozemek};
+    TVXDataClass porovPozemekPm{"DC_POROV_POZEMEK_PM", 0, PorovPozemekPmRows(), 0, &InitPorovPozemekPm};
+    TVXDataClass pozemkyPm{"DC_POZEMKY_PM", 0, PozemkyPmRows(&cojPozemek, &porovPozemekPm, &korekce), 0,
+                           &InitPozemkyPm};
+    TVXDataClass pozemkyPmV{"DC_POZEMKY_PM_V", 0, PozemkyPmVRows()};
 };
 
 MarketLandClasses& Classes() {
+    RegisterSharedRecordClasses();
+    RegisterCostValueRecordClasses();
     static MarketLandClasses classes;
     return classes;
 }
@@ -239,4 +322,13 @@ TVXDataClass* DC_POZEMKY_SIM() {
 }
 TVXDataClass* DC_POZEMKY_SIM_V() {
     return &Classes().pozemkySimV;
+}
+TVXDataClass* DC_COJ_POZEMEK() {
+    return &Classes().cojPozemek;
+}
+TVXDataClass* DC_POZEMKY_PM() {
+    return &Classes().pozemkyPm;
+}
+TVXDataClass* DC_POZEMKY_PM_V() {
+    return &Classes().pozemkyPmV;
 }

@@ -398,7 +398,7 @@ TEST_F(CatalogueBuild, EveryListedVariantCarriesItsUnitsFacts) {
         {"Pozemky TP BUZ", 201, 1, 205, "Pozemky TP BUZ", "Ocenění pozemků metodou třídy polohy podle BÚZ",
          "Pozemky TP", "DC_POZEMKY_TP", "DC_POZEMKY_TP_V"},
         {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek",
-         nullptr, nullptr},
+         "DC_POZEMKY_PM", "DC_POZEMKY_PM_V"},
         {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM",
          "DC_POZEMKY_SIM", "DC_POZEMKY_SIM_V"},
         {"Vecna THU", 210, 0, 207, thu, thuLong, kom, "DC VECNA THU", "DC VECNA THU V"},
@@ -470,7 +470,7 @@ TEST_F(CatalogueBuild, NewInputOfEveryVariantComesBackByteForByte) {
         EXPECT_EQ(back.GetDataClass(), v->InputClass);
         EXPECT_TRUE(Written(back) == bytes);
     }
-    EXPECT_GE(withInput, 59u);
+    EXPECT_GE(withInput, 60u);
 }
 
 bool FirstRtsIndicator(uint32_t& row, uint8_t& priceVariant) {
@@ -597,6 +597,25 @@ TEST_F(CatalogueBuild, MarketComparisonRecordsStartWithTheirDefaults) {
     EXPECT_EQ(key.GetWord("Komunikace"), 3);
     EXPECT_EQ(key.GetByte("LexData.Kraj"), 255);
     EXPECT_EQ(key.GetDword("LexData.KU"), 0xFFFFFFFFu);
+}
+
+// The land comparison input and its rows start with their defaults.
+TEST_F(CatalogueBuild, LandComparisonRecordsStartWithTheirDefaults) {
+    TVXMVariant* v = TVXRegReviewHierarchy::FindVariant("Pozemky PM");
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->InputClass, nullptr);
+    TVXDataClassObject in(v->InputClass);
+    EXPECT_TRUE(is_NaN(in.GetDouble("PJC")));
+    EXPECT_EQ(in.GetDouble("Celkova cena"), 0.0);
+    EXPECT_NE(in.GetDataObject("Korekce"), nullptr);
+    TVXDataClassObject comparable(TVXDataClass::FindDataClass("DC_POROV_POZEMEK_PM"));
+    EXPECT_EQ(comparable.GetDouble("KUV"), 1.0);
+    EXPECT_EQ(comparable.GetDouble("Vaha"), 1.0);
+    EXPECT_EQ(comparable.GetDouble("Realiz_cena"), 0.0);
+    TVXDataClassObject plot(TVXDataClass::FindDataClass("DC_COJ_POZEMEK"));
+    EXPECT_TRUE(is_NaN(plot.GetDouble("Jednotková cena B"_vx.c_str())));
+    EXPECT_EQ(plot.GetDword("SPodil 2"), 1u);
+    EXPECT_NE(plot.GetDataObject("Parcelní číslo"_vx.c_str()), nullptr);
 }
 
 } // namespace
