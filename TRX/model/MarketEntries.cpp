@@ -2,7 +2,6 @@
 
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "IncomeRecords.h"
 #include "RecordTables.h"
 
 #include <initializer_list>
@@ -24,39 +23,16 @@ TVXMMethod* Entry(TEntry e, const char* name, uint16_t kind, const char* title,
     // The variants first, as their units make them before the entry.
     std::vector<TVXMVariant*> made;
     for (const TVariantFacts& f : variants)
-        made.push_back(CatalogueVariant(f));
+        made.push_back(UnitVariant(f));
     slot = new TVXMMethod(VXKeptText(name), kind, VXKeptText(title));
     slot->Variants = made;
     return slot;
 }
 
-TVariantFacts VecnaThu(const char* name) {
-    return TVariantFacts{name,
-                         210,
-                         0,
-                         207,
-                         "Věcná hodnota dle THU",
-                         "Ocenění stavby věcnou hodnotou dle THU",
-                         "BUZ Věcná hodnota KOM"};
-}
-
-TVariantFacts Vynosova(const char* name, const char* title, uint8_t number) {
-    return TVariantFacts{name,
-                         211,
-                         number,
-                         204,
-                         title,
-                         "Výnosová metoda tržního oceňování",
-                         "BUZ Výnosová hodnota",
-                         DC_VYNOSOVA_TRH(),
-                         DC_VYNOSOVA_TRH_BUZ_V()};
-}
-
 } // namespace
 
 TVXMMethod* RegisterVecnaThu() {
-    return Entry(eVecnaThu, "Věcná hodnota", 1, "Věcná hodnota",
-                 {VecnaThu("Vecna THU"), VecnaThu("Vecna VARSAN")});
+    return Entry(eVecnaThu, "Věcná hodnota", 1, "Věcná hodnota", {{"Vecna THU", 210}, {"Vecna VARSAN", 210}});
 }
 
 TVXMMethod* GetMethodPozemkyPM() {
@@ -82,8 +58,7 @@ TVXMMethod* GetMethodPozemkySIM() {
 TVXMMethod* GetMethodPorovnavaciHodnota() {
     return Entry(ePorovnavaci, "Porovnávací hodnota", 1,
                  "Porovnávací hodnota je zprůměrování cen několika realizovaných prodejů.",
-                 {{"POROVNAVACI_HODNOTA_VAR", 212, 1, 202, "Porovnávací metoda",
-                   "Porovnávací metoda tržního oceňování", "BUZ Porovnávací metoda"}});
+                 {{"POROVNAVACI_HODNOTA_VAR", 212, 1}});
 }
 
 TVXMMethod* GetMethodVynosovaHodnota() {
@@ -91,10 +66,10 @@ TVXMMethod* GetMethodVynosovaHodnota() {
         eVynosova, "Výnosová hodnota", 1,
         "Výnosová hodnota je hodnota, kterou by bylo nutné při dané úrokové mířemít uloženu v bance, aby "
         "její výnos byl stejný jako výnos z nemovitosti.",
-        {Vynosova("VYNOSOVA_HODNOTA_VAR1_ZMOR", "ŽMOR Konstantní zisk po neomezenou dobu", 35),
-         Vynosova("VYNOSOVA_HODNOTA_VAR2_ZMOR", "ŽMOR Konstantní zisk + rostoucí výnos", 36),
-         Vynosova("VYNOSOVA_HODNOTA_VAR3_ZMOR", "ŽMOR Konstantní zisk + rostoucí výnos + inflace", 37),
-         Vynosova("VYNOSOVA_HODNOTA_VAR4_ZMOR", "ŽMOR Ocenění bytových domů výnosovým způsobem", 37)});
+        {{"VYNOSOVA_HODNOTA_VAR1_ZMOR", 211, 35},
+         {"VYNOSOVA_HODNOTA_VAR2_ZMOR", 211, 36},
+         {"VYNOSOVA_HODNOTA_VAR3_ZMOR", 211, 37},
+         {"VYNOSOVA_HODNOTA_VAR4_ZMOR", 211, 37}});
 }
 
 void ForgetMarketEntries() {

@@ -31,6 +31,9 @@ struct TMethodologyHooks {
     // The bank editions' total price with its result record, and their check of the appraisal.
     TVXMReview::TotalPriceProc BuildBankValuationResult = nullptr;
     TVXMReview::CheckProc CheckBankReviewHeader = nullptr;
+    // The appraisal of the report window that the main window's active child window belongs to;
+    // null when there is none (new agricultural plots take their unit price from it).
+    TVXReview* (*ActiveReportReview)() = nullptr;
 };
 TMethodologyHooks& MethodologyHooks();
 

@@ -1,15 +1,28 @@
 #include "ModelRegistration.h"
 
+#include "AdjustmentRecords.h"
+#include "AdminIncomeRecords.h"
+#include "BuildingRecords.h"
 #include "CatalogueRegistry.h"
+#include "ComparisonRecords.h"
+#include "CostValueRecords.h"
+#include "EasementRecords.h"
+#include "GrowthRecords.h"
+#include "HouseRecords.h"
 #include "ImportRecords.h"
+#include "LandRecords.h"
+#include "MarketComparisonRecords.h"
+#include "MarketLandRecords.h"
 #include "Method.h"
 #include "Object.h"
 #include "Options.h"
 #include "OwnershipRecords.h"
 #include "Part.h"
+#include "PondRecords.h"
 #include "Review.h"
 #include "ReviewData.h"
 #include "SharedRecords.h"
+#include "StructureRecords.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"
 #include "VXString.h"
@@ -223,6 +236,20 @@ void RegisterAppraisalModel() {
     c.object = MakeObject();
     // The records every methodology uses, before the catalogue is built.
     RegisterCatalogueDataClasses();
+    // The input records of the object kinds that the catalogue declares.
+    RegisterAdjustmentRecordClasses();
+    RegisterBuildingRecordClasses();
+    RegisterAdminIncomeRecordClasses();
+    RegisterHouseRecordClasses();
+    RegisterStructureRecordClasses();
+    RegisterComparisonRecordClasses();
+    RegisterCostValueRecordClasses();
+    RegisterMarketLandRecordClasses();
+    RegisterMarketComparisonRecordClasses();
+    RegisterEasementRecordClasses();
+    RegisterPondRecordClasses();
+    RegisterLandRecordClasses();
+    RegisterGrowthRecordClasses();
     RegisterOptionsClasses();
     RegisterImportRecordClasses();
 }

@@ -6,6 +6,7 @@
 #include "CatalogueVariants.h"
 #include "DecreeEntries.h"
 #include "DecreeMethodologies.h"
+#include "MarketEntries.h"
 #include "Method.h"
 #include "MethodologyCallbacks.h"
 #include "MethodologyPages.h"
@@ -15,8 +16,10 @@
 #include "ReviewData.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
+#include "VXAppStatus.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
+#include "VXDataClassObject.h"
 #include "VXException.h"
 #include "VXFiles.h"
 #include "VXList.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,7 @@ protected:
         MethodologyHooks() = TMethodologyHooks();
         TVXRegReviewHierarchy::Clear();
         ForgetDecreeMethodologies();
+        ForgetMarketEntries();
     }
     static void BuildAll() {
         for (uint8_t code = 1; code <= 13; ++code)
@@ -521,6 +526,359 @@ TEST_F(DecreeMethodologies, NewAppraisalOfEveryDecreeComesBackByteForByte) {
         EXPECT_EQ(back.StaticData.GetBool(("Is" + std::string(m->Identifier).substr(12)).c_str()), true);
         EXPECT_TRUE(Written(back) == file);
     }
+}
+
+// Objects valued by the easements' and the ponds' kinds keep their input records, starting values
+// and nested records through a file.
+TEST_F(DecreeMethodologies, MethodsUnderUnitVariantsKeepTheirInputThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    auto add = [&](const char* gridKey, const char* variant) {
+        auto* o = new TVXObject;
+        o->Review = &review;
+        o->Data.SetString("Name", Utf8ToVX(variant));
+        o->SetSection(review.Methodology->FindSection(gridKey));
+        TVXMethod* m = o->GetMethod(0);
+        m->SetVariant(TVXRegReviewHierarchy::FindVariant(Utf8ToVX(variant).c_str()));
+        review.GetObjects()->Insert(o);
+        return m;
+    };
+    TVXMethod* easement = add("SG_BREMENA", "Věcná břemena");
+    TVXDataClassObject& e = easement->Input;
+    ASSERT_NE(e.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(e.GetDataClass()->GetName()), "DC_VECNA_BREMENA");
+    EXPECT_EQ(e.GetByte("Omezeni"), 100);
+    EXPECT_EQ(e.GetByte("Druh"), 0);
+    EXPECT_EQ(e.GetByte("Doba trvání"_vx.c_str()), 0);
+    EXPECT_EQ(e.GetWord("Počet let"_vx.c_str()), 5);
+    EXPECT_DOUBLE_EQ(e.GetDouble("Kapitalizace"), 3.4);
+    EXPECT_TRUE(std::isnan(e.GetDouble("KCena")));
+    EXPECT_TRUE(std::isnan(e.GetDouble("KCena S")));
+    EXPECT_EQ(e.GetDouble("Vymera"), 0.0);
+    EXPECT_EQ(e.GetDword("VPodil.Podil 1"), 1u);
+    EXPECT_EQ(e.GetDword("VPodil.Podil 2"), 1u);
+    auto* price = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_VECNA_BREMENA_ITEM"));
+    EXPECT_TRUE(std::isnan(price->GetDouble("JCena")));
+    EXPECT_DOUBLE_EQ(price->GetDouble("Procento"), 3.4);
+    price->SetString("Jmeno", "Služebnost cesty"_vx);
+    price->SetDouble("KCena", 250000.0);
+    e.GetList("O Cena")->Insert(price);
+    e.SetByte("Druh", 1);
+    e.SetDword("VPodil.Podil 2", 2);
+
+    TVXMethod* pond = add("SG_OBJEKTY", "Rybnik");
+    TVXDataClassObject& p = pond->Input;
+    ASSERT_NE(p.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(p.GetDataClass()->GetName()), "DC_RYBNIK");
+    EXPECT_EQ(p.GetByte("Typ hraze"), 0);
+    EXPECT_EQ(p.GetByte("Kontaminace"), 0);
+    EXPECT_EQ(p.GetWord("Stari"), 0);
+    EXPECT_EQ(p.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_EQ(p.GetDword("KP.Map KP"), 0u);
+    EXPECT_EQ(p.GetDword("VPodil.Podil 2"), 1u);
+    auto* drain = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_STOKA"));
+    EXPECT_EQ(drain->GetByte("Typ"), 0);
+    drain->SetByte("Typ", 1);
+    drain->SetDouble("Delka", 120.0);
+    drain->SetDouble("Cena", 9999.0); // written by the computation, not stored
+    p.GetList("Stoky")->Insert(drain);
+    p.SetBool("Prirazky.%", true, 3);
+    p.SetBool("Srazky.%", true, 7);
+    p.SetDouble("Delka hraze", 85.5);
+    p.SetString("KP.CZCC str", "2152"_vx); // not stored
+
+    const std::string file = Written(review);
+    TMemoryStream in = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&in);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_FALSE(back.ReadOnly);
+    ASSERT_EQ(back.GetObjects()->Count(), 2u);
+    auto methodOf = [&](uint16_t i) {
+        return static_cast<TVXObject*>(back.GetObjects()->GetItem(i))->GetMethod(0);
+    };
+    TVXMethod* e2 = methodOf(0);
+    EXPECT_EQ(e2->Variant, easement->Variant);
+    EXPECT_EQ(e2->Input.GetByte("Druh"), 1);
+    EXPECT_EQ(e2->Input.GetByte("Omezeni"), 100);
+    EXPECT_EQ(e2->Input.GetDword("VPodil.Podil 2"), 2u);
+    ASSERT_EQ(e2->Input.GetList("O Cena")->Count(), 1u);
+    auto* price2 = static_cast<TVXDataClassObject*>(e2->Input.GetList("O Cena")->GetItem(0));
+    EXPECT_EQ(price2->GetString("Jmeno"), "Služebnost cesty"_vx);
+    EXPECT_DOUBLE_EQ(price2->GetDouble("KCena"), 250000.0);
+    EXPECT_TRUE(std::isnan(price2->GetDouble("JCena")));
+    TVXMethod* p2 = methodOf(1);
+    EXPECT_EQ(p2->Variant, pond->Variant);
+    EXPECT_EQ(p2->Input.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_TRUE(p2->Input.GetBool("Prirazky.%", 3));
+    EXPECT_FALSE(p2->Input.GetBool("Prirazky.%", 2));
+    EXPECT_TRUE(p2->Input.GetBool("Srazky.%", 7));
+    EXPECT_DOUBLE_EQ(p2->Input.GetDouble("Delka hraze"), 85.5);
+    EXPECT_EQ(p2->Input.GetString("KP.CZCC str"), TVXString());
+    ASSERT_EQ(p2->Input.GetList("Stoky")->Count(), 1u);
+    auto* drain2 = static_cast<TVXDataClassObject*>(p2->Input.GetList("Stoky")->GetItem(0));
+    EXPECT_EQ(drain2->GetByte("Typ"), 1);
+    EXPECT_DOUBLE_EQ(drain2->GetDouble("Delka"), 120.0);
+    EXPECT_EQ(drain2->GetDouble("Cena"), 0.0);
+    EXPECT_TRUE(Written(back) == file);
+}
+
+// The cost value by price indicators exists only once its registration has run, whoever asks first.
+TEST_F(DecreeMethodologies, CostValueByIndicatorsComesFromItsOwnRegistration) {
+    BuildAll();
+    EXPECT_EQ(TVXRegReviewHierarchy::FindVariant("Vecna THU"), nullptr);
+    EXPECT_EQ(TVXRegReviewHierarchy::FindVariant("Vecna VARSAN"), nullptr);
+    TVXMVariant* thu = CatalogueVariant("Vecna THU", 210);
+    ASSERT_NE(thu, nullptr);
+    TVXMMethod* entry = RegisterVecnaThu();
+    ASSERT_EQ(entry->Variants.size(), 2u);
+    EXPECT_EQ(entry->Variants[0], thu);
+    EXPECT_EQ(U(entry->Variants[1]->Name), "Vecna VARSAN");
+    EXPECT_EQ(TVXRegReviewHierarchy::FindVariant("Vecna VARSAN"), entry->Variants[1]);
+    EXPECT_EQ(RegisterVecnaThu(), entry);
+}
+
+TVXReview* g_reportReview = nullptr;
+TVXReview* ActiveReportReview() {
+    return g_reportReview;
+}
+
+// A land object keeps its plots, deductions and nested records through a file; new plots take
+// their unit prices from the appraisal being worked on.
+TEST_F(DecreeMethodologies, LandObjectKeepsItsPlotsThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    review.ReviewData.SetDouble("Cena SPoz", 1250.0);
+    review.ReviewData.SetDouble("Cena ZPoz", NaN_Double());
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", "Zahrada"_vx);
+    o->SetSection(review.Methodology->FindSection("SG_POZEMKY"));
+    review.GetObjects()->Insert(o);
+    TVXMethod* land = o->GetMethod(0);
+    ASSERT_EQ(U(land->Variant->Name), "Pozemky 8");
+    TVXDataClassObject& in = land->Input;
+    ASSERT_NE(in.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(in.GetDataClass()->GetName()), "DC_POZEMKY");
+    EXPECT_EQ(in.GetWord("Stav1 srazky.%", 44), 0);
+    EXPECT_EQ(in.GetByte("Les srazky.%", 15), 0);
+    EXPECT_FALSE(in.GetBool("Stav3 srazky.%", 11));
+    EXPECT_EQ(in.GetByte("Near pozemek"), 1);
+    EXPECT_EQ(in.GetByte("Typ pozemku"), 255);
+    EXPECT_EQ(in.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_EQ(in.GetDword("VPodil.Podil 1"), 1u);
+
+    // Without an application or a report window the plots keep the record's own values.
+    TVXDataClass* st = TVXDataClass::FindDataClass("DC_ST");
+    TVXDataClass* zem = TVXDataClass::FindDataClass("DC_ZEM");
+    ASSERT_NE(st, nullptr);
+    ASSERT_NE(zem, nullptr);
+    EXPECT_EQ(TVXDataClassObject(st).GetDouble("Jedn cena"), 0.0);
+    EXPECT_EQ(TVXDataClassObject(zem).GetDouble("Jedn cena"), 0.0);
+    TVXAppStatus app;
+    app.ActiveDocument = &review;
+    MethodologyHooks().ActiveReportReview = &ActiveReportReview;
+    g_reportReview = &review;
+    auto* plot = new TVXDataClassObject(st);
+    auto* field = new TVXDataClassObject(zem);
+    app.ActiveDocument = nullptr;
+    g_reportReview = nullptr;
+    EXPECT_EQ(plot->GetByte("Typ"), 0);
+    EXPECT_EQ(plot->GetDouble("Jedn cena"), 1250.0);
+    EXPECT_EQ(plot->GetByte("Srazka"), 255);
+    // A price the appraisal does not give is taken over as not given.
+    EXPECT_TRUE(std::isnan(field->GetDouble("Jedn cena")));
+    plot->SetString("Parcela", "st. 112/3"_vx);
+    plot->SetDouble("Rozloha", 812.0);
+    plot->SetString("Typ str", "zastavěná plocha"_vx); // written by the computation, not stored
+    in.GetList("Stav3")->Insert(plot);
+    field->SetDword("Kod BPEJ", 32611);
+    field->SetDouble("Rozloha", 2400.0);
+    in.GetList("Zem")->Insert(field);
+    in.SetWord("Stav1 srazky.%", 15, 7);
+    in.SetBool("Stav3 srazky.%", true, 2);
+    in.SetByte("Les srazky.%", 40, 3);
+    in.SetByte("Druh min cena", 4);
+
+    const std::string file = Written(review);
+    TMemoryStream stream = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&stream);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(back.GetObjects()->Count(), 1u);
+    TVXDataClassObject& in2 = static_cast<TVXObject*>(back.GetObjects()->GetItem(0))->GetMethod(0)->Input;
+    EXPECT_EQ(in2.GetWord("Stav1 srazky.%", 7), 15);
+    EXPECT_TRUE(in2.GetBool("Stav3 srazky.%", 2));
+    EXPECT_EQ(in2.GetByte("Les srazky.%", 3), 40);
+    EXPECT_EQ(in2.GetByte("Druh min cena"), 4);
+    ASSERT_EQ(in2.GetList("Stav3")->Count(), 1u);
+    auto* plot2 = static_cast<TVXDataClassObject*>(in2.GetList("Stav3")->GetItem(0));
+    EXPECT_EQ(plot2->GetString("Parcela"), "st. 112/3"_vx);
+    EXPECT_EQ(plot2->GetDouble("Jedn cena"), 1250.0);
+    EXPECT_EQ(plot2->GetString("Typ str"), TVXString());
+    ASSERT_EQ(in2.GetList("Zem")->Count(), 1u);
+    auto* field2 = static_cast<TVXDataClassObject*>(in2.GetList("Zem")->GetItem(0));
+    EXPECT_EQ(field2->GetDword("Kod BPEJ"), 32611u);
+    EXPECT_TRUE(std::isnan(field2->GetDouble("Jedn cena")));
+    EXPECT_TRUE(Written(back) == file);
+}
+
+// A growths object keeps its lists and the forest sheet through a file.
+TEST_F(DecreeMethodologies, GrowthsObjectKeepsItsItemsThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", "Sad"_vx);
+    o->SetSection(review.Methodology->FindSection("SG_POROSTY"));
+    review.GetObjects()->Insert(o);
+    TVXMethod* growths = o->GetMethod(0);
+    ASSERT_EQ(U(growths->Variant->Name), "Porosty 5");
+    TVXDataClassObject& in = growths->Input;
+    ASSERT_NE(in.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(in.GetDataClass()->GetName()), "DC_POROSTY");
+    EXPECT_EQ(in.GetByte("Druh okr"), 3);
+    EXPECT_TRUE(in.GetBool("Is auto cena poz"));
+    EXPECT_TRUE(in.GetBool("Auto vymera porostu"));
+    EXPECT_EQ(in.GetByte("Srazky.%", 31), 0);
+    EXPECT_EQ(in.GetDouble("D srazky.%", 8), 0.0);
+    EXPECT_TRUE(std::isnan(in.GetDouble("D srazky.%", 9)));
+    EXPECT_EQ(in.GetDword("ID Pozemku"), 0xFFFFFFFFu);
+    EXPECT_EQ(in.GetDword("KP.Sel Ki"), 463999000u);
+    EXPECT_EQ(in.GetDword("VPodil.Podil 2"), 1u);
+
+    auto* stand = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_LESNI"));
+    EXPECT_EQ(stand->GetString("Jmeno"), "smrk ztepilý"_vx);
+    EXPECT_EQ(stand->GetByte("Zastoupeni"), 100);
+    EXPECT_EQ(stand->GetDouble("Zakmeneni"), 1.0);
+    EXPECT_EQ(stand->GetDouble("D srazky.%", 71), 0.0);
+    stand->SetDouble("Mnozstvi", 5300.0);
+    stand->SetWord("Stari", 45);
+    stand->SetByte("Srazky.%", 20, 4); // copied from the sheet by the computation, not stored
+    in.GetList("Lesni")->Insert(stand);
+    auto* tree = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_OVOCNE"));
+    EXPECT_EQ(tree->GetByte("Prirazka"), 0);
+    tree->SetByte("Typ", 6);
+    tree->SetDouble("Mnozstvi", 12.0);
+    in.GetList("Ovocne2")->Insert(tree);
+    in.SetByte("Srazky.%", 15, 30);
+    in.SetBool("Simple mix", true);
+
+    const std::string file = Written(review);
+    TMemoryStream stream = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&stream);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(back.GetObjects()->Count(), 1u);
+    TVXDataClassObject& in2 = static_cast<TVXObject*>(back.GetObjects()->GetItem(0))->GetMethod(0)->Input;
+    EXPECT_EQ(in2.GetByte("Srazky.%", 30), 15);
+    EXPECT_TRUE(in2.GetBool("Simple mix"));
+    EXPECT_TRUE(std::isnan(in2.GetDouble("D srazky.%", 9)));
+    ASSERT_EQ(in2.GetList("Lesni")->Count(), 1u);
+    auto* stand2 = static_cast<TVXDataClassObject*>(in2.GetList("Lesni")->GetItem(0));
+    EXPECT_EQ(stand2->GetWord("Stari"), 45);
+    EXPECT_EQ(stand2->GetByte("Srazky.%", 4), 0);
+    ASSERT_EQ(in2.GetList("Ovocne2")->Count(), 1u);
+    EXPECT_EQ(static_cast<TVXDataClassObject*>(in2.GetList("Ovocne2")->GetItem(0))->GetByte("Typ"), 6);
+    EXPECT_TRUE(Written(back) == file);
+}
+
+// A family house starts with its type attributes and all eight nested records, and keeps what is
+// stored of its lists and nested records through a file; a switch to a cottage keeps the input.
+TEST_F(DecreeMethodologies, FamilyHouseKeepsItsInputThroughAFile) {
+    TVXReview review(GetMethodologyVyhlaska003());
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", "Rodinný dům"_vx);
+    o->SetSection(review.Methodology->FindSection("SG_OBJEKTY"));
+    review.GetObjects()->Insert(o);
+    TVXMethod* house = o->GetMethod(0);
+    house->SetVariant(TVXRegReviewHierarchy::FindVariant("Domek"));
+    TVXDataClassObject& in = house->Input;
+    ASSERT_NE(in.GetDataClass(), nullptr);
+    EXPECT_EQ(std::string(in.GetDataClass()->GetName()), "DC_DOMKY");
+    for (const char* item :
+         {"D konstrukce", "Krov", "Podsklepena", "Podkrovi", "Strecha", "Radovy", "Patrovy"})
+        EXPECT_EQ(in.GetByte(item), 0) << item;
+    EXPECT_EQ(in.GetByte("Typ stavby"), 255);
+    EXPECT_EQ(in.GetDouble("G vybaveni"), 1.0);
+    EXPECT_EQ(in.GetDword("SPodil 1"), 1u);
+    EXPECT_EQ(in.GetDword("SPodil 2"), 1u);
+    for (const char* nested :
+         {"Nedostavba", "Pamatka", "Opotrebeni", "Radon", "VPodil", "Vynos", "KP", "AdditionalBUZ"})
+        EXPECT_NE(in.GetDataObject(nested), nullptr) << nested;
+    EXPECT_EQ(in.GetByte("Opotrebeni.Opotrebeni met"), 2);
+    EXPECT_EQ(in.GetDouble("Vynos.Kapitalizace"), 14.0);
+    EXPECT_EQ(in.GetDword("Vynos.VPodil.Podil 1"), 1u);
+    EXPECT_TRUE(in.GetBool("Nedostavba.Is simple"));
+    EXPECT_EQ(in.GetDouble("Nedostavba.Koeficient"), 1.0);
+    EXPECT_EQ(in.GetByte("Pamatka.Kategorie pamatky"), 0);
+
+    auto* element = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_VYBAVENI_ITEM"));
+    EXPECT_TRUE(element->GetBool("S2"));
+    EXPECT_EQ(element->GetByte("Podil"), 100);
+    EXPECT_EQ(element->GetInt8("Image idx"), -1);
+    EXPECT_EQ(element->GetDouble("Dokončenost"_vx.c_str()), 100.0);
+    element->SetString("Název konstrukce"_vx.c_str(), "Základy"_vx);
+    element->SetDouble("ZP", 5.1);
+    element->SetString("S", "S"_vx); // written by the computation, not stored
+    in.GetList("Vybaveni")->Insert(element);
+    auto* floor = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_PODLAZI"));
+    EXPECT_EQ(floor->GetByte("Pristavba"), 255);
+    floor->SetString("Nazev", "1.NP"_vx);
+    floor->SetDouble("Vyska", 2.8);
+    auto* room = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_JEDNOTKA"));
+    EXPECT_EQ(room->GetString("Typ_vymery_txt"), "byt"_vx);
+    room->SetString("Nazev", "Kuchyň"_vx);
+    floor->GetList("Jednotky")->Insert(room);
+    in.GetList("Podlazi")->Insert(floor);
+    auto* extension = new TVXDataClassObject(TVXDataClass::FindDataClass("DC_PRISTAVBA"));
+    ASSERT_NE(extension->GetDataObject("Opotrebeni"), nullptr);
+    extension->SetWord("Opotrebeni.Stari", 12);
+    in.GetList("Pristavba")->Insert(extension);
+    in.SetByte("Podkrovi", 2);
+    in.SetWord("Opotrebeni.Stari", 35);
+    in.SetBool("Pamatka.Is pamatka", true);
+    in.SetString("AdditionalBUZ.Typ domku", "samostatný"_vx);
+    in.SetDouble("Cena", 2150000.0); // written by the computation, not stored
+    in.SetBool("Nedostavba.Is simple", false);
+
+    const std::string file = Written(review);
+    TMemoryStream stream = StreamOf(file);
+    TVXReview back;
+    testutils::MessageBoxRecorder boxes;
+    back.Read(&stream);
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(back.GetObjects()->Count(), 1u);
+    TVXMethod* house2 = static_cast<TVXObject*>(back.GetObjects()->GetItem(0))->GetMethod(0);
+    TVXDataClassObject& in2 = house2->Input;
+    EXPECT_EQ(house2->Variant, house->Variant);
+    EXPECT_EQ(in2.GetByte("Podkrovi"), 2);
+    EXPECT_EQ(in2.GetWord("Opotrebeni.Stari"), 35);
+    EXPECT_TRUE(in2.GetBool("Pamatka.Is pamatka"));
+    EXPECT_EQ(in2.GetString("AdditionalBUZ.Typ domku"), "samostatný"_vx);
+    EXPECT_EQ(in2.GetDouble("Cena"), 0.0);
+    EXPECT_TRUE(in2.GetBool("Nedostavba.Is simple"));
+    ASSERT_EQ(in2.GetList("Vybaveni")->Count(), 1u);
+    auto* element2 = static_cast<TVXDataClassObject*>(in2.GetList("Vybaveni")->GetItem(0));
+    EXPECT_EQ(element2->GetString("Název konstrukce"_vx.c_str()), "Základy"_vx);
+    EXPECT_EQ(element2->GetDouble("ZP"), 5.1);
+    EXPECT_EQ(element2->GetString("S"), TVXString());
+    ASSERT_EQ(in2.GetList("Podlazi")->Count(), 1u);
+    auto* floor2 = static_cast<TVXDataClassObject*>(in2.GetList("Podlazi")->GetItem(0));
+    ASSERT_EQ(floor2->GetList("Jednotky")->Count(), 1u);
+    EXPECT_EQ(static_cast<TVXDataClassObject*>(floor2->GetList("Jednotky")->GetItem(0))->GetString("Nazev"),
+              "Kuchyň"_vx);
+    ASSERT_EQ(in2.GetList("Pristavba")->Count(), 1u);
+    EXPECT_EQ(
+        static_cast<TVXDataClassObject*>(in2.GetList("Pristavba")->GetItem(0))->GetWord("Opotrebeni.Stari"),
+        12);
+    EXPECT_TRUE(Written(back) == file);
+
+    house->SetVariant(TVXRegReviewHierarchy::FindVariant("Chata"));
+    EXPECT_EQ(std::string(house->Input.GetDataClass()->GetName()), "DC_DOMKY");
+    EXPECT_EQ(house->Input.GetByte("Podkrovi"), 2);
+    EXPECT_EQ(house->Input.GetList("Vybaveni")->Count(), 1u);
 }
 
 } // namespace
