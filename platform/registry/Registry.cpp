@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "Cp1250.h"
+#include "FileWrite.h"
 
 #include <algorithm>
 #include <array>
@@ -379,17 +380,6 @@ bool ReadAll(int fd, std::string& out, size_t size) {
     return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // ---- the hives in memory -----------------------------------------------------------------------
 
 struct Hive {
@@ -547,7 +537,8 @@ template <class Change> int32_t Modify(int hive, Change change) {
 
             const std::string temp = path + ".new";
             int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-            bool written = fd >= 0 && ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+            bool written = fd >= 0 && ::fchmod(fd, mode) == 0 &&
+                           platform::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
             int err = errno;
             if (fd >= 0 && ::close(fd) != 0 && written) {
                 written = false;
@@ -561,10 +552,7 @@ template <class Change> int32_t Modify(int hive, Change change) {
             if (written && ::stat(path.c_str(), &now) != 0)
                 std::memset(&now, 0, sizeof now); // read it next time
             if (written) {
-                if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-                    ::fsync(dir);
-                    ::close(dir);
-                }
+                platform::SyncFolderOf(path);
                 h.path = path;
                 h.known = true;
                 h.damaged = false;
