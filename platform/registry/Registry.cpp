@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "FileWrite.h"
+#include "PlatformFolders.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <pwd.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -298,21 +298,6 @@ void StripSlashes(std::string& p) {
         p.pop_back();
 }
 
-std::string HomeDir() {
-    std::string home = Env("HOME");
-    if (home.empty() || home[0] != '/') {
-        home.clear();
-        std::vector<char> buf(16384);
-        passwd pw{};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-            found->pw_dir[0] == '/')
-            home = found->pw_dir;
-    }
-    StripSlashes(home);
-    return home;
-}
-
 // The folder of a hive, and whether this program may create it.
 std::string HiveFolder(int hive, bool& mayCreate) {
     std::string root = Env("TRX_ROOT");
@@ -326,12 +311,7 @@ std::string HiveFolder(int hive, bool& mayCreate) {
         return root + "/registry";
     }
     if (hive == 0) {
-        std::string config = Env("XDG_CONFIG_HOME");
-        if (config.empty() || config[0] != '/') {
-            const std::string home = HomeDir();
-            config = home.empty() ? std::string() : home + "/.config";
-        }
-        StripSlashes(config);
+        const std::string config = platform::ConfigHome();
         mayCreate = !config.empty();
         return config.empty() ? std::string() : config + "/tamvaronix/registry";
     }
