@@ -3,93 +3,11 @@
 #include "LexikonData.h"
 
 #include "Cp1250.h"
+#include "Cp1250Order.h"
 
-#include <array>
 #include <cstring>
 
 namespace {
-
-char32_t UpperCodePoint(char32_t u) {
-    if (u >= 'a' && u <= 'z') return u - 0x20;
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return u - 0x20;
-    // Latin Extended-A pairs: upper case first, except in two runs where it is second.
-    if ((u >= 0x100 && u <= 0x137) || (u >= 0x14A && u <= 0x177)) return (u & 1) ? u - 1 : u;
-    if ((u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E)) return (u & 1) ? u : u - 1;
-    return u;
-}
-
-const std::array<unsigned char, 256>& UpperTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const int up = UnicodeToCp1250(UpperCodePoint(Cp1250ToUnicode(static_cast<unsigned char>(b))));
-            t[b] = static_cast<unsigned char>(up < 0 ? b : up);
-        }
-        return t;
-    }();
-    return table;
-}
-
-constexpr unsigned char kRankCh = 10;
-
-const std::array<unsigned char, 256>& RankTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t;
-        t.fill(255);
-        struct Group {
-            const char* letters; // UTF-8
-            unsigned char rank;
-        };
-        static const Group groups[] = {
-            {" ", 0},   {"aáä", 1}, {"b", 2},    {"c", 3},     {"č", 4},  {"dď", 5}, {"eéěë", 6},
-            {"f", 7},   {"g", 8},   {"h", 9},    {"ií", 11},   {"j", 12}, {"k", 13}, {"lĺ", 14},
-            {"m", 15},  {"nň", 16}, {"oóö", 17}, {"p", 18},    {"q", 19}, {"r", 20}, {"ř", 21},
-            {"s", 22},  {"š", 23},  {"tť", 24},  {"uůúü", 25}, {"v", 26}, {"w", 27}, {"x", 28},
-            {"yý", 29}, {"z", 30},  {"ž", 31},   {"-", 42},    {".", 43},
-        };
-        const auto& upper = UpperTable();
-        for (const Group& g : groups)
-            for (unsigned char c : LexUtf8ToCp1250(g.letters)) {
-                t[c] = g.rank;
-                t[upper[c]] = g.rank;
-            }
-        for (int d = 0; d <= 9; ++d)
-            t['0' + d] = static_cast<unsigned char>(32 + d);
-        return t;
-    }();
-    return table;
-}
-
-bool IsCh(const unsigned char* s, size_t i) {
-    return (s[i] == 'c' || s[i] == 'C') && (s[i + 1] == 'h' || s[i + 1] == 'H');
-}
-
-// The common walk; `length` gets the outcome once the shorter text runs out without a difference.
-int Walk(const char* a, const char* b, bool prefix) {
-    static const char empty[2] = {0, 0};
-    const auto* x = reinterpret_cast<const unsigned char*>(a ? a : empty);
-    const auto* y = reinterpret_cast<const unsigned char*>(b ? b : empty);
-    const size_t lx = std::strlen(reinterpret_cast<const char*>(x));
-    const size_t ly = std::strlen(reinterpret_cast<const char*>(y));
-    const size_t n = lx < ly ? lx : ly;
-    const auto& rank = RankTable();
-    for (size_t i = 0; i < n; ++i) {
-        const bool chX = IsCh(x, i), chY = IsCh(y, i);
-        if (x[i] == y[i] && !chX && !chY) continue;
-        const unsigned rx = chX ? kRankCh : rank[x[i]];
-        const unsigned ry = chY ? kRankCh : rank[y[i]];
-        if (rx != ry) return rx > ry ? 1 : -1;
-        if (chY) ++i; // both carry "ch": step over the "h"
-    }
-    if (prefix) return lx > ly ? 1 : 0;
-    if (lx != ly) return lx > ly ? 1 : -1;
-    const auto& upper = UpperTable();
-    for (size_t i = 0; i < lx; ++i) {
-        const unsigned char ux = upper[x[i]], uy = upper[y[i]];
-        if (ux != uy) return ux > uy ? 1 : -1;
-    }
-    return 0;
-}
 
 // One row of the conversion between old and new region and district codes and registry codes.
 struct TConversion {
@@ -160,19 +78,18 @@ std::string LexUtf8ToCp1250(const std::string& utf8) {
 }
 
 std::string LexUpperCase(const std::string& cp1250) {
-    const auto& upper = UpperTable();
     std::string out = cp1250;
     for (char& c : out)
-        c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+        c = static_cast<char>(Cp1250Upper(static_cast<unsigned char>(c)));
     return out;
 }
 
 int LexStrCmp(const char* a, const char* b) {
-    return Walk(a, b, false);
+    return Cp1250Compare(a ? a : "", b ? b : "");
 }
 
 int LexStrCmpPrefix(const char* search, const char* name) {
-    return Walk(search, name, true);
+    return Cp1250ComparePrefix(search ? search : "", name ? name : "");
 }
 
 uint32_t LexCheckDigit(uint32_t code5) {
