@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -197,12 +196,7 @@ void TVXDocument::CloseStream() {
 void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
     ReleaseLock();
     if (FileName.IsEmpty()) return;
-    std::string target = NativePath(FileName);
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto real = std::filesystem::canonical(target, ec);
-        if (!ec) target = real.string();
-    }
+    const std::string target = platform::ReplacedFile(NativePath(FileName));
     const TVXString realName = FromNativePath(target);
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;

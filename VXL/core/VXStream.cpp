@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,13 +29,7 @@ namespace {
 } // namespace
 
 void SaveBytesReplacing(const TVXString& path, const void* data, size_t size) {
-    std::string target = NativePath(path);
-    // Through a link: the link stays and what it names gets the new contents.
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto real = std::filesystem::canonical(target, ec);
-        if (!ec) target = real.string();
-    }
+    const std::string target = platform::ReplacedFile(NativePath(path));
 
     std::string tmp;
     const int fd = platform::CreateBeside(target, tmp, O_WRONLY);

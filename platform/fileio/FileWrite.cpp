@@ -21,6 +21,15 @@ bool platform::WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+std::string platform::ReplacedFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto real = std::filesystem::canonical(path, ec);
+        if (!ec) return real.string();
+    }
+    return path;
+}
+
 int platform::CreateBeside(const std::string& target, std::string& tmp, int access) {
     std::random_device random;
     int fd = -1;
