@@ -2,117 +2,12 @@
 
 #include "LexikonData.h"
 
-#include <array>
+#include "Cp1250.h"
+#include "Cp1250Order.h"
+
 #include <cstring>
 
 namespace {
-
-// Unicode code points of the cp1250 bytes 0x80..0xFF; unassigned bytes map to themselves.
-constexpr char16_t kHigh[128] = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
-    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
-    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
-    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
-    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-};
-
-char32_t CodePoint(unsigned char c) {
-    return c < 0x80 ? c : kHigh[c - 0x80];
-}
-
-int ByteOf(char32_t u) {
-    if (u < 0x80) return static_cast<int>(u);
-    for (int i = 0; i < 128; ++i)
-        if (kHigh[i] == u) return 0x80 + i;
-    return -1;
-}
-
-char32_t UpperCodePoint(char32_t u) {
-    if (u >= 'a' && u <= 'z') return u - 0x20;
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return u - 0x20;
-    // Latin Extended-A pairs: upper case first, except in two runs where it is second.
-    if ((u >= 0x100 && u <= 0x137) || (u >= 0x14A && u <= 0x177)) return (u & 1) ? u - 1 : u;
-    if ((u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E)) return (u & 1) ? u : u - 1;
-    return u;
-}
-
-const std::array<unsigned char, 256>& UpperTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const int up = ByteOf(UpperCodePoint(CodePoint(static_cast<unsigned char>(b))));
-            t[b] = static_cast<unsigned char>(up < 0 ? b : up);
-        }
-        return t;
-    }();
-    return table;
-}
-
-constexpr unsigned char kRankCh = 10;
-
-const std::array<unsigned char, 256>& RankTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t;
-        t.fill(255);
-        struct Group {
-            const char* letters; // UTF-8
-            unsigned char rank;
-        };
-        static const Group groups[] = {
-            {" ", 0},   {"aáä", 1}, {"b", 2},    {"c", 3},     {"č", 4},  {"dď", 5}, {"eéěë", 6},
-            {"f", 7},   {"g", 8},   {"h", 9},    {"ií", 11},   {"j", 12}, {"k", 13}, {"lĺ", 14},
-            {"m", 15},  {"nň", 16}, {"oóö", 17}, {"p", 18},    {"q", 19}, {"r", 20}, {"ř", 21},
-            {"s", 22},  {"š", 23},  {"tť", 24},  {"uůúü", 25}, {"v", 26}, {"w", 27}, {"x", 28},
-            {"yý", 29}, {"z", 30},  {"ž", 31},   {"-", 42},    {".", 43},
-        };
-        const auto& upper = UpperTable();
-        for (const Group& g : groups)
-            for (unsigned char c : LexUtf8ToCp1250(g.letters)) {
-                t[c] = g.rank;
-                t[upper[c]] = g.rank;
-            }
-        for (int d = 0; d <= 9; ++d)
-            t['0' + d] = static_cast<unsigned char>(32 + d);
-        return t;
-    }();
-    return table;
-}
-
-bool IsCh(const unsigned char* s, size_t i) {
-    return (s[i] == 'c' || s[i] == 'C') && (s[i + 1] == 'h' || s[i + 1] == 'H');
-}
-
-// The common walk; `length` gets the outcome once the shorter text runs out without a difference.
-int Walk(const char* a, const char* b, bool prefix) {
-    static const char empty[2] = {0, 0};
-    const auto* x = reinterpret_cast<const unsigned char*>(a ? a : empty);
-    const auto* y = reinterpret_cast<const unsigned char*>(b ? b : empty);
-    const size_t lx = std::strlen(reinterpret_cast<const char*>(x));
-    const size_t ly = std::strlen(reinterpret_cast<const char*>(y));
-    const size_t n = lx < ly ? lx : ly;
-    const auto& rank = RankTable();
-    for (size_t i = 0; i < n; ++i) {
-        const bool chX = IsCh(x, i), chY = IsCh(y, i);
-        if (x[i] == y[i] && !chX && !chY) continue;
-        const unsigned rx = chX ? kRankCh : rank[x[i]];
-        const unsigned ry = chY ? kRankCh : rank[y[i]];
-        if (rx != ry) return rx > ry ? 1 : -1;
-        if (chY) ++i; // both carry "ch": step over the "h"
-    }
-    if (prefix) return lx > ly ? 1 : 0;
-    if (lx != ly) return lx > ly ? 1 : -1;
-    const auto& upper = UpperTable();
-    for (size_t i = 0; i < lx; ++i) {
-        const unsigned char ux = upper[x[i]], uy = upper[y[i]];
-        if (ux != uy) return ux > uy ? 1 : -1;
-    }
-    return 0;
-}
 
 // One row of the conversion between old and new region and district codes and registry codes.
 struct TConversion {
@@ -179,63 +74,22 @@ const char* Cached(const char* utf8) {
 } // namespace
 
 std::string LexUtf8ToCp1250(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t n = utf8.size();
-    for (size_t i = 0; i < n;) {
-        char32_t u;
-        size_t len;
-        if (s[i] < 0x80) {
-            u = s[i];
-            len = 1;
-        } else if ((s[i] & 0xE0) == 0xC0) {
-            u = s[i] & 0x1F;
-            len = 2;
-        } else if ((s[i] & 0xF0) == 0xE0) {
-            u = s[i] & 0x0F;
-            len = 3;
-        } else if ((s[i] & 0xF8) == 0xF0) {
-            u = s[i] & 0x07;
-            len = 4;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= n;
-        for (size_t k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                u = (u << 6) | (s[i + k] & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        const int b = ByteOf(u);
-        out += b < 0 ? '?' : static_cast<char>(b);
-        i += len;
-    }
-    return out;
+    return Utf8ToCp1250(utf8, '?');
 }
 
 std::string LexUpperCase(const std::string& cp1250) {
-    const auto& upper = UpperTable();
     std::string out = cp1250;
     for (char& c : out)
-        c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+        c = static_cast<char>(Cp1250Upper(static_cast<unsigned char>(c)));
     return out;
 }
 
 int LexStrCmp(const char* a, const char* b) {
-    return Walk(a, b, false);
+    return Cp1250Compare(a ? a : "", b ? b : "");
 }
 
 int LexStrCmpPrefix(const char* search, const char* name) {
-    return Walk(search, name, true);
+    return Cp1250ComparePrefix(search ? search : "", name ? name : "");
 }
 
 uint32_t LexCheckDigit(uint32_t code5) {

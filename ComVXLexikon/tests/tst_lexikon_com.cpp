@@ -5,6 +5,7 @@
 #include "LexikonData.h"
 #include "LexikonWriter.h"
 #include "Registry.h"
+#include "ServerLibrary.h"
 #include "TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -693,30 +694,11 @@ TEST(LexikonFiles, MissingNewerDamagedAndOlder) {
 
 namespace {
 
-std::string ReadValue(const std::string& key, const char* name) {
-    HKEY k = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "<no key>";
-    char buf[2048] = {};
-    uint32_t size = sizeof buf - 1, type = 0;
-    const int32_t rc = RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<uint8_t*>(buf), &size);
-    RegCloseKey(k);
-    return rc == ERROR_SUCCESS ? std::string(buf) : "<no value>";
-}
-
-bool KeyExists(const std::string& key) {
-    HKEY k = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-    RegCloseKey(k);
-    return true;
-}
+using testutils::MachineKeyExists;
+using testutils::MachineValue;
 
 HRESULT CallServer(const char* entry) {
-    void* handle = dlopen(fs::canonical(LEXIKON_SERVER).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return E_FAIL;
-    auto fn = reinterpret_cast<DllRegisterServerFunc>(dlsym(handle, entry));
-    const HRESULT hr = fn ? fn() : E_FAIL;
-    dlclose(handle);
-    return hr;
+    return testutils::CallServerEntry(fs::canonical(LEXIKON_SERVER).string(), entry);
 }
 
 const std::string kClsKey = "Software\\Classes\\CLSID\\{7543B7E0-F3F8-4648-B74D-4515DE49CD56}";
@@ -728,21 +710,21 @@ const std::string kIfKey = "Software\\Classes\\Interface\\{D1AA28DE-2B25-45D9-92
 TEST(LexikonRegistered, RegistrationWritesAndRemovesTheKeys) {
     const std::string path = fs::canonical(LEXIKON_SERVER).string();
     ASSERT_EQ(CallServer("DllRegisterServer"), S_OK);
-    EXPECT_EQ(ReadValue(kClsKey, nullptr), Cp("Malý lexikon měst a obcí"));
-    EXPECT_EQ(ReadValue(kClsKey + "\\InprocServer32", nullptr), path);
-    EXPECT_EQ(ReadValue(kClsKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(ReadValue(kClsKey + "\\ProgID", nullptr), "VizAvo.Lexikon");
-    EXPECT_EQ(ReadValue("Software\\Classes\\VizAvo.Lexikon\\CLSID", nullptr),
+    EXPECT_EQ(MachineValue(kClsKey, nullptr), Cp("Malý lexikon měst a obcí"));
+    EXPECT_EQ(MachineValue(kClsKey + "\\InprocServer32", nullptr), path);
+    EXPECT_EQ(MachineValue(kClsKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(MachineValue(kClsKey + "\\ProgID", nullptr), "VizAvo.Lexikon");
+    EXPECT_EQ(MachineValue("Software\\Classes\\VizAvo.Lexikon\\CLSID", nullptr),
               "{7543B7E0-F3F8-4648-B74D-4515DE49CD56}");
-    EXPECT_EQ(ReadValue(kLibKey + "\\1.3", nullptr), "VizAvo Library");
-    EXPECT_EQ(ReadValue(kLibKey + "\\1.3\\0\\linux64", nullptr), path);
-    EXPECT_EQ(ReadValue(kIfKey, nullptr), "ILexikon");
-    EXPECT_EQ(ReadValue(kIfKey + "\\TypeLib", nullptr), "{1530A7FB-12AB-48CF-8C36-8FA7F64D7C82}");
+    EXPECT_EQ(MachineValue(kLibKey + "\\1.3", nullptr), "VizAvo Library");
+    EXPECT_EQ(MachineValue(kLibKey + "\\1.3\\0\\linux64", nullptr), path);
+    EXPECT_EQ(MachineValue(kIfKey, nullptr), "ILexikon");
+    EXPECT_EQ(MachineValue(kIfKey + "\\TypeLib", nullptr), "{1530A7FB-12AB-48CF-8C36-8FA7F64D7C82}");
 
     ASSERT_EQ(CallServer("DllUnregisterServer"), S_OK);
     for (const std::string& key :
          {kClsKey, std::string("Software\\Classes\\VizAvo.Lexikon"), kLibKey, kIfKey})
-        EXPECT_FALSE(KeyExists(key)) << key;
+        EXPECT_FALSE(MachineKeyExists(key)) << key;
     ILexikon* lex = nullptr;
     EXPECT_EQ(CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_INPROC_SERVER, IID_ILexikon,
                                reinterpret_cast<void**>(&lex)),
@@ -753,11 +735,11 @@ TEST(LexikonRegistered, RegistrationWritesAndRemovesTheKeys) {
     EXPECT_NE(testutils::RunCommand("cd " + fs::path(path).parent_path().string() + " && " + tool +
                                     " ComVXLexikon.so; echo rc=$?"),
               "rc=0\n");
-    EXPECT_FALSE(KeyExists(kClsKey));
+    EXPECT_FALSE(MachineKeyExists(kClsKey));
     EXPECT_EQ(testutils::RunCommand(tool + " " + path + " 2>&1; echo rc=$?"), "rc=0\n");
-    EXPECT_EQ(ReadValue(kClsKey + "\\InprocServer32", nullptr), path);
+    EXPECT_EQ(MachineValue(kClsKey + "\\InprocServer32", nullptr), path);
     EXPECT_EQ(testutils::RunCommand(tool + " -u " + path + " 2>&1; echo rc=$?"), "rc=0\n");
-    EXPECT_FALSE(KeyExists(kClsKey));
+    EXPECT_FALSE(MachineKeyExists(kClsKey));
 }
 
 // Created by its ProgID through the registry, the server answers from the generated file as the
@@ -822,8 +804,8 @@ TEST(LexikonRegistered, TheInstallStepRegistersTheInstalledServer) {
     const std::string dir = prefix + "/" + TRX_INSTALL_LIBDIR;
     const std::string server = fs::canonical(dir + "/ComVXLexikon.so").string();
     EXPECT_TRUE(fs::exists(dir + "/LEXIKON.DAT"));
-    EXPECT_EQ(ReadValue(kClsKey + "\\InprocServer32", nullptr), server);
-    EXPECT_EQ(ReadValue("Software\\Classes\\VizAvo.Lexikon\\CLSID", nullptr),
+    EXPECT_EQ(MachineValue(kClsKey + "\\InprocServer32", nullptr), server);
+    EXPECT_EQ(MachineValue("Software\\Classes\\VizAvo.Lexikon\\CLSID", nullptr),
               "{7543B7E0-F3F8-4648-B74D-4515DE49CD56}");
 
     CLSID clsid = GUID_NULL;

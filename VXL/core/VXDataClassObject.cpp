@@ -4,6 +4,7 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXRecordSlots.h"
 #include "VXString.h"
 
 #include <algorithm>
@@ -33,17 +34,9 @@ bool IsIndexComponent(std::string_view c) {
     return !c.empty() && (c[0] == '%' || c[0] == '#');
 }
 
-template <typename T> T*& Ref(uint8_t* place) {
-    return *reinterpret_cast<T**>(place);
-}
-
-template <typename T> T* Get(const uint8_t* place) {
-    return *reinterpret_cast<T* const*>(place);
-}
-
-template <typename T> void Store(uint8_t* place, T value) {
-    std::memcpy(place, &value, sizeof value);
-}
+using vxslot::Get;
+using vxslot::Ref;
+using vxslot::Store;
 
 bool IsPlainValueType(uint8_t t) {
     return (t >= dtBool && t <= dtReserved18) || t == dtFile || (t >= dtBookCode && t <= dtQword);

@@ -1,5 +1,6 @@
 #include "VXDocument.h"
 
+#include "FileWrite.h"
 #include "VXAppStatus.h"
 #include "VXException.h"
 #include "VXFiles.h"
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <random>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -79,35 +78,14 @@ private:
     int fd_ = -1;
 };
 
-bool WriteAll(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A complete, synced copy of bytes in a fresh file beside target, already under our lock; its name
 // goes to tmp. Nothing of it is left behind on a failure.
 std::unique_ptr<TFileStream> WriteBeside(const std::string& target, const TVXString& path,
                                          const TMemoryStream& bytes, std::string& tmp) {
-    std::random_device random;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        tmp = target + suffix;
-        fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const int fd = platform::CreateBeside(target, tmp, O_RDWR);
     if (fd < 0) throw EVXException("Soubor nelze vytvořit: "_vx + path);
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
     const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                    WriteAll(fd, bytes.Memory(), bytes.Bytes().size()) && ::fsync(fd) == 0;
+                    platform::WriteAll(fd, bytes.Memory(), bytes.Bytes().size()) && ::fsync(fd) == 0;
     ::close(fd);
     std::unique_ptr<TFileStream> stream;
     if (ok) {
@@ -122,14 +100,6 @@ std::unique_ptr<TFileStream> WriteBeside(const std::string& target, const TVXStr
         throw EVXException("Chyba při zápisu dat."_vx);
     }
     return stream;
-}
-
-void SyncFolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
 }
 
 void ShowLastFault() {
@@ -226,12 +196,7 @@ void TVXDocument::CloseStream() {
 void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
     ReleaseLock();
     if (FileName.IsEmpty()) return;
-    std::string target = NativePath(FileName);
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto real = std::filesystem::canonical(target, ec);
-        if (!ec) target = real.string();
-    }
+    const std::string target = platform::ReplacedFile(NativePath(FileName));
     const TVXString realName = FromNativePath(target);
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
@@ -269,7 +234,7 @@ void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
         ::unlink(tmp.c_str());
         throw;
     }
-    SyncFolderOf(target);
+    platform::SyncFolderOf(target);
     Saved = true;
     // The new file is already under our lock: no moment in which another instance could take it.
     LockStream = std::move(fresh);

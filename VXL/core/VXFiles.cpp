@@ -1,6 +1,7 @@
 #include "VXFiles.h"
 
 #include "Cp1250.h"
+#include "FileWrite.h"
 #include "VXException.h"
 #include "VXPath.h"
 
@@ -142,17 +143,6 @@ bool Statvfs(char drive, struct statvfs& vfs) {
     return letter && ::statvfs("/", &vfs) == 0;
 }
 
-bool WriteAll(int fd, const char* data, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Moves from onto to unless to exists; false with errno set otherwise.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -192,7 +182,7 @@ bool CopyNative(const std::string& source, const std::string& target, bool overw
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        if (!WriteAll(out, buf, static_cast<size_t>(n))) {
+        if (!platform::WriteAll(out, buf, static_cast<size_t>(n))) {
             ok = false;
             break;
         }

@@ -7,6 +7,7 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXRecordSlots.h"
 #include "VXStoredObjects.h"
 #include "VXStream.h"
 #include "VXString.h"
@@ -18,23 +19,10 @@ using namespace vxstored;
 
 namespace {
 
-template <typename T> T* Get(const uint8_t* place) {
-    return *reinterpret_cast<T* const*>(place);
-}
-
-template <typename T> T*& Ref(uint8_t* place) {
-    return *reinterpret_cast<T**>(place);
-}
-
-template <typename T> T Load(const uint8_t* place) {
-    T value;
-    std::memcpy(&value, place, sizeof value);
-    return value;
-}
-
-template <typename T> void Store(uint8_t* place, T value) {
-    std::memcpy(place, &value, sizeof value);
-}
+using vxslot::Get;
+using vxslot::Load;
+using vxslot::Ref;
+using vxslot::Store;
 
 // Stored types that carry no value bytes.
 bool HasNoValue(uint8_t t) {

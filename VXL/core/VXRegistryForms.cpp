@@ -14,6 +14,7 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXRecordSlots.h"
 #include "VXRegistry.h"
 #include "VXStoredObjects.h"
 #include "VXStream.h"
@@ -37,23 +38,10 @@ HKEY Root(void* rootKey) {
     return static_cast<HKEY>(rootKey);
 }
 
-template <typename T> T Load(const uint8_t* place) {
-    T value;
-    std::memcpy(&value, place, sizeof value);
-    return value;
-}
-
-template <typename T> void Store(uint8_t* place, T value) {
-    std::memcpy(place, &value, sizeof value);
-}
-
-template <typename T> T* Get(const uint8_t* place) {
-    return *reinterpret_cast<T* const*>(place);
-}
-
-template <typename T> T*& Ref(uint8_t* place) {
-    return *reinterpret_cast<T**>(place);
-}
+using vxslot::Get;
+using vxslot::Load;
+using vxslot::Ref;
+using vxslot::Store;
 
 std::string Suffixed(const std::string& name, const char* suffix) {
     return name + suffix;

@@ -1,5 +1,6 @@
 #include "VXStream.h"
 
+#include "FileWrite.h"
 #include "VXException.h"
 #include "VXPath.h"
 
@@ -8,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,58 +26,16 @@ namespace {
     throw EVXException("Soubor nelze vytvořit: "_vx + path);
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A fresh file beside target, opened for writing; its name goes to tmpPath. -1 when none can be made.
-int CreateBeside(const std::string& target, std::string& tmpPath) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        tmpPath = target + suffix;
-        const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
-}
-
-// Makes the rename itself durable; a folder that cannot be synced costs nothing but that.
-void SyncFolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 void SaveBytesReplacing(const TVXString& path, const void* data, size_t size) {
-    std::string target = NativePath(path);
-    // Through a link: the link stays and what it names gets the new contents.
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto real = std::filesystem::canonical(target, ec);
-        if (!ec) target = real.string();
-    }
+    const std::string target = platform::ReplacedFile(NativePath(path));
 
     std::string tmp;
-    const int fd = CreateBeside(target, tmp);
+    const int fd = platform::CreateBeside(target, tmp, O_WRONLY);
     if (fd < 0) ThrowCreate(path);
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
 
-    const bool written = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    const bool written = platform::WriteAll(fd, data, size) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(tmp.c_str());
@@ -88,7 +45,7 @@ void SaveBytesReplacing(const TVXString& path, const void* data, size_t size) {
         ::unlink(tmp.c_str());
         ThrowCreate(path);
     }
-    SyncFolderOf(target);
+    platform::SyncFolderOf(target);
 }
 
 int64_t TStream::GetSize() {

@@ -1,6 +1,7 @@
 #include "VXString.h"
 
 #include "Cp1250.h"
+#include "Cp1250Order.h"
 #include "VXStream.h"
 
 #include <clocale>
@@ -10,34 +11,6 @@
 #include <locale.h>
 
 namespace {
-
-// Case tables. The codes 0x80, 0x81, 0x83, 0x88, 0x90 and 0x98 map to themselves, so that case
-// changes never put a NUL into a text.
-struct CaseTables {
-    unsigned char upper[256];
-    unsigned char lower[256];
-    constexpr CaseTables() : upper(), lower() {
-        for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<unsigned char>(i);
-        const unsigned char pairs[][2] = {
-            {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F}, // š ś ť ž ź
-            {0xB3, 0xA3}, {0xB9, 0xA5}, {0xBA, 0xAA}, {0xBE, 0xBC}, {0xBF, 0xAF}, // ł ą ş ľ ż
-        };
-        for (int c = 'a'; c <= 'z'; ++c) {
-            upper[c] = static_cast<unsigned char>(c - 32);
-            lower[c - 32] = static_cast<unsigned char>(c);
-        }
-        for (const auto& p : pairs) {
-            upper[p[0]] = p[1];
-            lower[p[1]] = p[0];
-        }
-        for (int c = 0xE0; c <= 0xFE; ++c) {
-            if (c == 0xF7) continue;
-            upper[c] = static_cast<unsigned char>(c - 0x20);
-            lower[c - 0x20] = static_cast<unsigned char>(c);
-        }
-    }
-};
-constexpr CaseTables kCase;
 
 constexpr unsigned char kAnsi[256] = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
@@ -58,30 +31,7 @@ constexpr unsigned char kAnsi[256] = {
     0x64, 0x6E, 0x6E, 0x6F, 0x6F, 0x6F, 0x6F, 0xF7, 0x72, 0x75, 0x75, 0x75, 0x75, 0x79, 0x74, 0xFF,
 };
 
-// Collation ranks; 255 for every character without a place of its own. "ch" (rank 10) is found
-// by the comparison itself.
-constexpr unsigned char kRank[256] = {
-    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-      0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,  42,  43, 255,
-     32,  33,  34,  35,  36,  37,  38,  39,  40,  41, 255, 255, 255, 255, 255, 255,
-    255,   1,   2,   3,   5,   6,   7,   8,   9,  11,  12,  13,  14,  15,  16,  17,
-     18,  19,  20,  22,  24,  25,  26,  27,  28,  29,  30, 255, 255, 255, 255, 255,
-    255,   1,   2,   3,   5,   6,   7,   8,   9,  11,  12,  13,  14,  15,  16,  17,
-     18,  19,  20,  22,  24,  25,  26,  27,  28,  29,  30, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255, 255, 255,  23, 255, 255,  24,  31, 255,
-    255, 255, 255, 255, 255, 255, 255, 255, 255, 255,  23, 255, 255,  24,  31, 255,
-    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-    255,   1, 255, 255,   1,  14, 255, 255,   4,   6, 255,   6,   6,  11, 255,   5,
-    255, 255,  16,  17, 255, 255,  17, 255,  21,  25,  25, 255,  25,  29, 255, 255,
-    255,   1, 255, 255,   1,  14, 255, 255,   4,   6, 255,   6,   6,  11, 255,   5,
-    255, 255,  16,  17, 255, 255,  17, 255,  21,  25,  25, 255,  25,  29, 255, 255,
-};
 
-bool IsChPair(const unsigned char* s, size_t i) {
-    return (s[i] == 'c' || s[i] == 'C') && (s[i + 1] == 'h' || s[i + 1] == 'H');
-}
 
 
 struct NumberWords {
@@ -294,33 +244,15 @@ bool TVXString::operator>(const AnsiString& text) const {
     return str_cmp(buffer_, text.c_str()) > 0;
 }
 
-int str_cmp(const char* a8, const char* b8) {
-    const auto* a = reinterpret_cast<const unsigned char*>(a8);
-    const auto* b = reinterpret_cast<const unsigned char*>(b8);
-    const size_t la = std::strlen(a8), lb = std::strlen(b8);
-    const size_t n = std::min(la, lb);
-    for (size_t i = 0; i < n; ++i) {
-        const bool pairA = IsChPair(a, i), pairB = IsChPair(b, i);
-        if (a[i] == b[i] && !pairA && !pairB) continue;
-        const int ra = pairA ? 10 : kRank[a[i]];
-        const int rb = pairB ? 10 : kRank[b[i]];
-        if (pairB) ++i;
-        if (ra > rb) return 1;
-        if (ra < rb) return -1;
-    }
-    if (la != lb) return la < lb ? -1 : 1;
-    for (size_t i = 0; i < la; ++i) {
-        const unsigned char ua = kCase.upper[a[i]], ub = kCase.upper[b[i]];
-        if (ua != ub) return ua < ub ? -1 : 1;
-    }
-    return 0;
+int str_cmp(const char* a, const char* b) {
+    return Cp1250Compare(a, b);
 }
 
 char ToUpper(char c) {
-    return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]);
+    return static_cast<char>(Cp1250Upper(static_cast<unsigned char>(c)));
 }
 char ToLower(char c) {
-    return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]);
+    return static_cast<char>(Cp1250Lower(static_cast<unsigned char>(c)));
 }
 
 // ---- editing -----------------------------------------------------------------------------------

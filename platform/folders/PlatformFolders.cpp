@@ -64,16 +64,6 @@ bool MakePath(const std::string& path, mode_t mode) {
     return IsDir(path);
 }
 
-std::string ConfigHome() {
-    std::string c = AbsoluteEnv("XDG_CONFIG_HOME");
-    if (c.empty()) {
-        const std::string home = HomeDir();
-        if (!home.empty()) c = home + "/.config";
-    }
-    StripTrailingSlashes(c);
-    return c;
-}
-
 // XDG_DOCUMENTS_DIR from user-dirs.dirs: "$HOME/..." or an absolute path, in double quotes.
 std::string UserDirsDocuments() {
     const std::string config = ConfigHome();
@@ -137,6 +127,16 @@ std::string ExePath() {
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return std::string();
     return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string ConfigHome() {
+    std::string c = AbsoluteEnv("XDG_CONFIG_HOME");
+    if (c.empty()) {
+        const std::string home = HomeDir();
+        if (!home.empty()) c = home + "/.config";
+    }
+    StripTrailingSlashes(c);
+    return c;
 }
 
 std::string StateRoot() {

@@ -43,6 +43,10 @@ std::string SpecialFolderPath(SpecialFolder folder);
 // be had; the shared /tmp is never used.
 std::string TempDir();
 
+// The user's XDG configuration folder: $XDG_CONFIG_HOME, else ~/.config; "" when there is no home.
+// Below TRX_ROOT nothing is to use it. Never created here.
+std::string ConfigHome();
+
 // The user's configuration folder of the program: $TRX_ROOT/config, else $XDG_CONFIG_HOME (else
 // ~/.config) + "/tamvaronix". Private (0700), created when missing; "" when it cannot be had.
 std::string ConfigDir();

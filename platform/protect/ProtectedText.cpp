@@ -1,5 +1,6 @@
 #include "ProtectedText.h"
 
+#include "FileWrite.h"
 #include "PlatformFolders.h"
 
 #include <openssl/evp.h>
@@ -33,17 +34,6 @@ struct KeyGuard {
 bool ReadAll(int fd, unsigned char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::read(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;

@@ -1,5 +1,9 @@
 #include "Registry.h"
 
+#include "Cp1250.h"
+#include "FileWrite.h"
+#include "PlatformFolders.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -9,7 +13,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <pwd.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,18 +50,6 @@ constexpr int32_t kNoChange = -1;
 
 // Upper case of a cp1250 byte, as Unicode code point: the registry orders names by it.
 uint32_t UpperCodePoint(unsigned char c) {
-    static const uint16_t kHigh[128] = {
-        0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039,
-        0x015A, 0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141,
-        0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-        0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB,
-        0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-        0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3,
-        0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-        0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB,
-        0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-        0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
     if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 0x20u : c;
     // Lower-case letters of the code page and their capitals.
     switch (c) {
@@ -87,7 +78,7 @@ uint32_t UpperCodePoint(unsigned char c) {
     default:
         if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = static_cast<unsigned char>(c - 0x20);
     }
-    return kHigh[c - 0x80];
+    return Cp1250ToUnicode(c);
 }
 
 int CompareNames(const std::string& a, const std::string& b) {
@@ -307,21 +298,6 @@ void StripSlashes(std::string& p) {
         p.pop_back();
 }
 
-std::string HomeDir() {
-    std::string home = Env("HOME");
-    if (home.empty() || home[0] != '/') {
-        home.clear();
-        std::vector<char> buf(16384);
-        passwd pw{};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-            found->pw_dir[0] == '/')
-            home = found->pw_dir;
-    }
-    StripSlashes(home);
-    return home;
-}
-
 // The folder of a hive, and whether this program may create it.
 std::string HiveFolder(int hive, bool& mayCreate) {
     std::string root = Env("TRX_ROOT");
@@ -335,12 +311,7 @@ std::string HiveFolder(int hive, bool& mayCreate) {
         return root + "/registry";
     }
     if (hive == 0) {
-        std::string config = Env("XDG_CONFIG_HOME");
-        if (config.empty() || config[0] != '/') {
-            const std::string home = HomeDir();
-            config = home.empty() ? std::string() : home + "/.config";
-        }
-        StripSlashes(config);
+        const std::string config = platform::ConfigHome();
         mayCreate = !config.empty();
         return config.empty() ? std::string() : config + "/tamvaronix/registry";
     }
@@ -382,17 +353,6 @@ bool ReadAll(int fd, std::string& out, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, out.data() + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
@@ -557,7 +517,8 @@ template <class Change> int32_t Modify(int hive, Change change) {
 
             const std::string temp = path + ".new";
             int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-            bool written = fd >= 0 && ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+            bool written = fd >= 0 && ::fchmod(fd, mode) == 0 &&
+                           platform::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
             int err = errno;
             if (fd >= 0 && ::close(fd) != 0 && written) {
                 written = false;
@@ -571,10 +532,7 @@ template <class Change> int32_t Modify(int hive, Change change) {
             if (written && ::stat(path.c_str(), &now) != 0)
                 std::memset(&now, 0, sizeof now); // read it next time
             if (written) {
-                if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-                    ::fsync(dir);
-                    ::close(dir);
-                }
+                platform::SyncFolderOf(path);
                 h.path = path;
                 h.known = true;
                 h.damaged = false;

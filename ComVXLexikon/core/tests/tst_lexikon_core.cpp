@@ -13,7 +13,7 @@
 
 namespace {
 
-// cp1250 of a UTF-8 literal, through the core library's own conversion (independent of the lexicon's).
+// cp1250 of a UTF-8 literal (the code-page library's conversion, checked against iconv on its own).
 std::string cp(const char* utf8) {
     return Utf8ToCp1250(utf8);
 }

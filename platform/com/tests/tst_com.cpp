@@ -3,6 +3,7 @@
 
 #include "Com.h"
 #include "Registry.h"
+#include "ServerLibrary.h"
 #include "TestServer.h"
 #include "TestUtils.h"
 
@@ -18,22 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadValue(const std::string& key, const char* name) {
-    HKEY k = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "<no key>";
-    char buf[1024] = {};
-    uint32_t size = sizeof buf - 1, type = 0;
-    const int32_t rc = RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<uint8_t*>(buf), &size);
-    RegCloseKey(k);
-    return rc == ERROR_SUCCESS ? std::string(buf) : "<no value>";
-}
-
-bool KeyExists(const std::string& key) {
-    HKEY k = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-    RegCloseKey(k);
-    return true;
-}
+using testutils::MachineKeyExists;
+using testutils::MachineValue;
 
 void WriteValue(const std::string& key, const char* name, const std::string& value) {
     HKEY k = nullptr;
@@ -139,11 +126,11 @@ TEST(ComServer, RegisteredCreatedAndUnregistered) {
 
     EXPECT_EQ(platform::ComRegisterServerLibrary("tst_com_server.so", false), CO_E_DLLNOTFOUND);
     ASSERT_EQ(platform::ComRegisterServerLibrary(server, false), S_OK);
-    EXPECT_EQ(ReadValue(kClsidKey, nullptr), "Test counter");
-    EXPECT_EQ(ReadValue(kClsidKey + "\\InprocServer32", nullptr), server);
-    EXPECT_EQ(ReadValue(kClsidKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(ReadValue(kClsidKey + "\\ProgID", nullptr), "Test.Counter");
-    EXPECT_EQ(ReadValue("Software\\Classes\\Test.Counter\\CLSID", nullptr),
+    EXPECT_EQ(MachineValue(kClsidKey, nullptr), "Test counter");
+    EXPECT_EQ(MachineValue(kClsidKey + "\\InprocServer32", nullptr), server);
+    EXPECT_EQ(MachineValue(kClsidKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(MachineValue(kClsidKey + "\\ProgID", nullptr), "Test.Counter");
+    EXPECT_EQ(MachineValue("Software\\Classes\\Test.Counter\\CLSID", nullptr),
               "{0B9E4C1A-6F2D-4E8B-9A51-3C7D2E1F0A42}");
 
     ASSERT_EQ(CLSIDFromProgID("test.counter", &clsid), S_OK);
@@ -186,8 +173,8 @@ TEST(ComServer, RegisteredCreatedAndUnregistered) {
               REGDB_E_CLASSNOTREG);
 
     ASSERT_EQ(platform::ComRegisterServerLibrary(server, true), S_OK);
-    EXPECT_FALSE(KeyExists(kClsidKey));
-    EXPECT_FALSE(KeyExists("Software\\Classes\\Test.Counter"));
+    EXPECT_FALSE(MachineKeyExists(kClsidKey));
+    EXPECT_FALSE(MachineKeyExists("Software\\Classes\\Test.Counter"));
     EXPECT_EQ(CLSIDFromProgID("Test.Counter", &clsid), CO_E_CLASSSTRING);
 }
 
