@@ -19,6 +19,7 @@
 #include "OwnershipRecords.h"
 #include "Part.h"
 #include "PondRecords.h"
+#include "RecordTables.h"
 #include "Review.h"
 #include "ReviewData.h"
 #include "SharedRecords.h"
@@ -27,36 +28,19 @@
 #include "VXDataObject.h"
 #include "VXString.h"
 
-#include <deque>
-#include <string_view>
+#include <memory>
 
 namespace {
 
+// Made again after a finalisation, so each owns its table.
 struct TModelClasses {
-    TVXDataClass* objTmp = nullptr;
-    TVXDataClass* vaT3K = nullptr;
-    TVXDataClass* part = nullptr;
-    TVXDataClass* object = nullptr;
+    std::unique_ptr<TVXOwnedDataClass> objTmp, vaT3K, part, object;
 };
 
 TModelClasses& Classes() {
     static TModelClasses classes;
     return classes;
 }
-
-// Item names and descriptions are cp1250 texts that must outlive their classes.
-const char* Cp(const char* utf8) {
-    static std::deque<TVXString> texts;
-    texts.push_back(Utf8ToVX(utf8));
-    return texts.back().c_str();
-}
-
-DataItem Row(const char* name, uint8_t type, DataItemSub sub = DataItemSub(), uint8_t persist = 1,
-             const char* description = nullptr) {
-    return DataItem{Cp(name), type, sub, 0, 0, persist, description ? Cp(description) : nullptr};
-}
-
-constexpr DataItem kEnd{nullptr, 0, DataItemSub(), 0, 0, 0, nullptr};
 
 void InitObjTmp(TVXDataObject* r) {
     r->SetBool("Tisk popis", true);
@@ -92,130 +76,113 @@ void InitObject(TVXDataObject* r) {
     r->SetDword("Ext Data", 0);
 }
 
-TVXDataClass* MakeObjTmp() {
-    static DataItem rows[] = {
-        Row("Object", dtBasic, DataItemSub(), 0),
-        Row("Method", dtBasic, DataItemSub(), 0),
-        Row("Tisk popis", dtBool, DataItemSub(), 0),
-        Row("idx", dtByte, DataItemSub(), 0),
-        Row("index", dtByte, DataItemSub(), 0),
-        Row("StavSB", dtString, DataItemSub(), 0),
-        kEnd,
-    };
-    return new TVXDataClass("DC_OBJ_TMP", 0, rows, 0, &InitObjTmp);
+std::unique_ptr<TVXOwnedDataClass> MakeObjTmp() {
+    TVXRowTable t;
+    t.Add("Object", dtBasic, DataItemSub(), 0)
+        .Add("Method", dtBasic, DataItemSub(), 0)
+        .Add("Tisk popis", dtBool, DataItemSub(), 0)
+        .Add("idx", dtByte, DataItemSub(), 0)
+        .Add("index", dtByte, DataItemSub(), 0)
+        .Add("StavSB", dtString, DataItemSub(), 0);
+    return std::make_unique<TVXOwnedDataClass>("DC_OBJ_TMP", std::move(t), &InitObjTmp);
 }
 
-TVXDataClass* MakeVaT3K() {
-    static DataItem rows[] = {
-        Row("VM_ROCNI_NAJEMNE", dtDouble, DataItemSub(), 0),
-        Row("VM_KAPITALIZACE", dtDouble, DataItemSub(), 0),
-        Row("VM_DAN_Z_NEMOVITOSTI", dtDouble, DataItemSub(), 0),
-        Row("VM_POJISTNE_NEMOVITOSTI", dtDouble, DataItemSub(), 0),
-        Row("VM_PROCENTO", dtDouble, DataItemSub(), 0),
-        Row("VM_ODPISY", dtDouble, DataItemSub(), 0),
-        Row("VM_UDRZBA", dtDouble, DataItemSub(), 0),
-        Row("VM_SPRAVA", dtDouble, DataItemSub(), 0),
-        Row("VM_NAJEMNE_Z_POZEMKU", dtDouble, DataItemSub(), 0),
-        Row("VM_DRUH_KAP", dtByte, DataItemSub(), 0),
-        kEnd,
-    };
-    return new TVXDataClass("DC_VA_T3K", 0, rows, 0, nullptr);
+std::unique_ptr<TVXOwnedDataClass> MakeVaT3K() {
+    TVXRowTable t;
+    t.Add("VM_ROCNI_NAJEMNE", dtDouble, DataItemSub(), 0)
+        .Add("VM_KAPITALIZACE", dtDouble, DataItemSub(), 0)
+        .Add("VM_DAN_Z_NEMOVITOSTI", dtDouble, DataItemSub(), 0)
+        .Add("VM_POJISTNE_NEMOVITOSTI", dtDouble, DataItemSub(), 0)
+        .Add("VM_PROCENTO", dtDouble, DataItemSub(), 0)
+        .Add("VM_ODPISY", dtDouble, DataItemSub(), 0)
+        .Add("VM_UDRZBA", dtDouble, DataItemSub(), 0)
+        .Add("VM_SPRAVA", dtDouble, DataItemSub(), 0)
+        .Add("VM_NAJEMNE_Z_POZEMKU", dtDouble, DataItemSub(), 0)
+        .Add("VM_DRUH_KAP", dtByte, DataItemSub(), 0);
+    return std::make_unique<TVXOwnedDataClass>("DC_VA_T3K", std::move(t));
 }
 
-TVXDataClass* MakePart(TVXDataClass* vaT3K) {
-    static DataItem rows[] = {
-        Row("Id", dtDword),
-        Row("IdKN", dtString),
-        Row("Název", dtString),
-        Row("Poznámka", dtString),
-        Row("Nemovitost", dtDataObject, DC_ADRESA()),
-        Row("Část obce", dtString),
-        Row("Koeficient K5", dtDouble),
-        Row("Index K5", dtByte),
-        Row("Stat", dtString),
-        Row("Region", dtByte),
-        Row("Okres", dtByte),
-        Row("Obec", dtDword),
-        Row("Obec pn", dtString),
-        Row("Statut obce", dtByte),
-        Row("KU", dtDword),
-        Row("KU pn", dtString),
-        Row("LV", dtString),
-        Row("Kód KU", dtDword),
-        Row("Kód obce", dtDword),
-        Row("Kód okres", dtString),
-        Row("Kód region", dtString),
-        Row("Korekce KP", dtDouble),
-        Row("Počet obyvatel", dtDword),
-        Row("Prirazka ZP", dtByte),
-        Row("Auto cena STP", dtByte),
-        Row("Is prirazka ZP", dtBool),
-        Row("Is auto STP", dtBool),
-        Row("Is VPodil", dtBool),
-        Row("Podil 1", dtDword),
-        Row("Podil 2", dtDword),
-        Row("Kraj TXT", dtString),
-        Row("Okres TXT", dtString),
-        Row("Obec TXT", dtString),
-        Row("KU TXT", dtString),
-        Row("Used Horni zakon", dtBool),
-        Row("Cena ZPoz", dtDouble),
-        Row("Cena SPoz", dtDouble),
-        Row("Is satelit", dtBool),
-        Row("Datum započtení", dtString),
-        Row("Obvyklá cena SS", dtDouble),
-        Row("Obvyklá cena BS", dtDouble),
-        Row("LVStavba", dtString),
-        Row("LVPozemek", dtString),
-        Row("IdLVStavba", dtString),
-        Row("IdLVPozemek", dtString),
-        Row("LVIdxStavba", dtDword),
-        Row("LVIdxPozemek", dtDword),
-        Row("SPodilS 1", dtDword),
-        Row("SPodilS 2", dtDword),
-        Row("SPodilP 1", dtDword),
-        Row("SPodilP 2", dtDword),
-        Row("DttoLV", dtBool),
-        Row("DttoPodil", dtBool),
-        Row("IsValidated", dtBool, DataItemSub(), 0),
-        Row("Vlastnici", dtList, DC_LV_VLASTNIK()),
-        Row("Stavby", dtList, DC_LV_STAVBA()),
-        Row("Pozemky", dtList, DC_LV_POZEMEK()),
-        Row("Jednotky", dtList, DC_LV_JEDNOTKA()),
-        Row("Ulice", dtString),
-        Row("ČO", dtString),
-        Row("Is vynos", dtBool, DataItemSub(), 0),
-        Row("Vynos", dtDataObject, vaT3K, 0),
-        Row("Cena part", dtDouble, DataItemSub(), 0),
-        kEnd,
-    };
-    // The nested classes may have been made again since the table was built.
-    for (DataItem* r = rows; r->name; ++r) {
-        if (std::string_view(r->name) == "Nemovitost") r->sub = DC_ADRESA();
-        if (std::string_view(r->name) == "Vynos") r->sub = vaT3K;
-        if (std::string_view(r->name) == "Vlastnici") r->sub = DC_LV_VLASTNIK();
-        if (std::string_view(r->name) == "Stavby") r->sub = DC_LV_STAVBA();
-        if (std::string_view(r->name) == "Pozemky") r->sub = DC_LV_POZEMEK();
-        if (std::string_view(r->name) == "Jednotky") r->sub = DC_LV_JEDNOTKA();
-    }
-    return new TVXDataClass("DC_PART", 0, rows, 0, &InitPart);
+std::unique_ptr<TVXOwnedDataClass> MakePart(TVXDataClass* vaT3K) {
+    TVXRowTable t;
+    t.Add("Id", dtDword)
+        .Add("IdKN", dtString)
+        .Add("Název", dtString)
+        .Add("Poznámka", dtString)
+        .Add("Nemovitost", dtDataObject, DC_ADRESA())
+        .Add("Část obce", dtString)
+        .Add("Koeficient K5", dtDouble)
+        .Add("Index K5", dtByte)
+        .Add("Stat", dtString)
+        .Add("Region", dtByte)
+        .Add("Okres", dtByte)
+        .Add("Obec", dtDword)
+        .Add("Obec pn", dtString)
+        .Add("Statut obce", dtByte)
+        .Add("KU", dtDword)
+        .Add("KU pn", dtString)
+        .Add("LV", dtString)
+        .Add("Kód KU", dtDword)
+        .Add("Kód obce", dtDword)
+        .Add("Kód okres", dtString)
+        .Add("Kód region", dtString)
+        .Add("Korekce KP", dtDouble)
+        .Add("Počet obyvatel", dtDword)
+        .Add("Prirazka ZP", dtByte)
+        .Add("Auto cena STP", dtByte)
+        .Add("Is prirazka ZP", dtBool)
+        .Add("Is auto STP", dtBool)
+        .Add("Is VPodil", dtBool)
+        .Add("Podil 1", dtDword)
+        .Add("Podil 2", dtDword)
+        .Add("Kraj TXT", dtString)
+        .Add("Okres TXT", dtString)
+        .Add("Obec TXT", dtString)
+        .Add("KU TXT", dtString)
+        .Add("Used Horni zakon", dtBool)
+        .Add("Cena ZPoz", dtDouble)
+        .Add("Cena SPoz", dtDouble)
+        .Add("Is satelit", dtBool)
+        .Add("Datum započtení", dtString)
+        .Add("Obvyklá cena SS", dtDouble)
+        .Add("Obvyklá cena BS", dtDouble)
+        .Add("LVStavba", dtString)
+        .Add("LVPozemek", dtString)
+        .Add("IdLVStavba", dtString)
+        .Add("IdLVPozemek", dtString)
+        .Add("LVIdxStavba", dtDword)
+        .Add("LVIdxPozemek", dtDword)
+        .Add("SPodilS 1", dtDword)
+        .Add("SPodilS 2", dtDword)
+        .Add("SPodilP 1", dtDword)
+        .Add("SPodilP 2", dtDword)
+        .Add("DttoLV", dtBool)
+        .Add("DttoPodil", dtBool)
+        .Add("IsValidated", dtBool, DataItemSub(), 0)
+        .Add("Vlastnici", dtList, DC_LV_VLASTNIK())
+        .Add("Stavby", dtList, DC_LV_STAVBA())
+        .Add("Pozemky", dtList, DC_LV_POZEMEK())
+        .Add("Jednotky", dtList, DC_LV_JEDNOTKA())
+        .Add("Ulice", dtString)
+        .Add("ČO", dtString)
+        .Add("Is vynos", dtBool, DataItemSub(), 0)
+        .Add("Vynos", dtDataObject, vaT3K, 0)
+        .Add("Cena part", dtDouble, DataItemSub(), 0);
+    return std::make_unique<TVXOwnedDataClass>("DC_PART", std::move(t), &InitPart);
 }
 
-TVXDataClass* MakeObject() {
-    static DataItem rows[] = {
-        Row("Name", dtString, DataItemSub(), 1, "Název objektu"),
-        Row("Description", dtRichText, DataItemSub(), 1, "Popis objektu"),
-        Row("Part index", dtDword, DataItemSub(), 1, "Identifikátor části do které objekt patří"),
-        Row("Method index", dtWord, DataItemSub(), 0, "Index do seznamu možných metod ocenění objektu"),
-        Row("Variant index", dtWord, DataItemSub(), 0, "Index do seznamu možných variant metody"),
-        Row("Section id", dtString, DataItemSub(), 1, "Identifikátor sekce do které objekt patří"),
-        Row("Methods", dtBundle, DataItemSub("TVXMethod"), 1, "Pole použitých metod <TVXMethod>"),
-        Row("Is used", dtBool, DataItemSub(), 1, "Metoda je použitá v ocenění"),
-        Row("UID", dtDword, DataItemSub(), 1, "Unikátní identifikátor objektu v odhadu"),
-        Row("Ext Data", dtDword, DataItemSub(), 0, "Další pomocná data"),
-        kEnd,
-    };
-    return new TVXDataClass("DC_OBJECT", 0, rows, 0, &InitObject);
+std::unique_ptr<TVXOwnedDataClass> MakeObject() {
+    TVXRowTable t;
+    t.Add("Name", dtString, DataItemSub(), 1, "Název objektu")
+        .Add("Description", dtRichText, DataItemSub(), 1, "Popis objektu")
+        .Add("Part index", dtDword, DataItemSub(), 1, "Identifikátor části do které objekt patří")
+        .Add("Method index", dtWord, DataItemSub(), 0, "Index do seznamu možných metod ocenění objektu")
+        .Add("Variant index", dtWord, DataItemSub(), 0, "Index do seznamu možných variant metody")
+        .Add("Section id", dtString, DataItemSub(), 1, "Identifikátor sekce do které objekt patří")
+        .Add("Methods", dtBundle, DataItemSub("TVXMethod"), 1, "Pole použitých metod <TVXMethod>")
+        .Add("Is used", dtBool, DataItemSub(), 1, "Metoda je použitá v ocenění")
+        .Add("UID", dtDword, DataItemSub(), 1, "Unikátní identifikátor objektu v odhadu")
+        .Add("Ext Data", dtDword, DataItemSub(), 0, "Další pomocná data");
+    return std::make_unique<TVXOwnedDataClass>("DC_OBJECT", std::move(t), &InitObject);
 }
 
 } // namespace
@@ -230,7 +197,7 @@ void RegisterAppraisalModel() {
     if (!TVXPart::class_desc) VX_REGISTER_CLASS(TVXPart, TVXBasic);
     // The part record nests the address and lists the ownership-sheet records.
     RegisterOwnershipRecordClasses();
-    c.part = MakePart(c.vaT3K);
+    c.part = MakePart(c.vaT3K->Get());
     if (!TVXObject::class_desc) VX_REGISTER_CLASS(TVXObject, TVXBasic);
     if (!TVXMethod::class_desc) VX_REGISTER_CLASS(TVXMethod, TVXBasic);
     c.object = MakeObject();
@@ -258,23 +225,22 @@ void FinalizeAppraisalModel() {
     FinalizeImportRecordClasses();
     FinalizeOptionsClasses();
     TModelClasses& c = Classes();
-    delete c.object;
-    delete c.part;
-    delete c.vaT3K;
-    delete c.objTmp;
-    c = TModelClasses();
+    c.object.reset();
+    c.part.reset();
+    c.vaT3K.reset();
+    c.objTmp.reset();
     TVXRegReviewHierarchy::Destroy();
 }
 
 TVXDataClass* DC_OBJ_TMP() {
-    return Classes().objTmp;
+    return Classes().objTmp ? Classes().objTmp->Get() : nullptr;
 }
 TVXDataClass* DC_VA_T3K() {
-    return Classes().vaT3K;
+    return Classes().vaT3K ? Classes().vaT3K->Get() : nullptr;
 }
 TVXDataClass* DC_PART() {
-    return Classes().part;
+    return Classes().part ? Classes().part->Get() : nullptr;
 }
 TVXDataClass* DC_OBJECT() {
-    return Classes().object;
+    return Classes().object ? Classes().object->Get() : nullptr;
 }
