@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Method.h"
 #include "Object.h"
+#include "RecordTables.h"
 #include "Review.h"
 #include "SharedRecords.h"
 #include "VXDataClass.h"
@@ -15,281 +16,167 @@
 
 namespace {
 
-constexpr DataItem kEndRow{nullptr, 0, 0, 0, 0, 0, nullptr};
-
 DataItem* VlastnikRows(TVXDataClass* adresa) {
-    static DataItem rows[] = {
-        {"Index", dtDword, 0, 0, 0, 1, nullptr},
-        {"Idx", dtDword, 0, 0, 0, 1, nullptr},
-        {"SJMIdx1", dtDword, 0, 0, 0, 1, nullptr},
-        {"SJMIdx2", dtDword, 0, 0, 0, 1, nullptr},
-        {"Id", dtString, 0, 0, 0, 1, nullptr},
-        {"Id Vlastnik 1", dtString, 0, 0, 0, 1, nullptr},
-        {"Id Vlastnik 2", dtString, 0, 0, 0, 1, nullptr},
-        {"IdSJM", dtString, 0, 0, 0, 1, nullptr},
-        {"TypVlastnictvi", dtString, 0, 0, 0, 1, nullptr},
-        {"TypVlastnictviCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"Nazev", dtString, 0, 0, 0, 1, nullptr},
-        {"NazevSJM", dtString, 0, 0, 0, 1, nullptr},
-        {"Adresa", dtString, 0, 0, 0, 1, nullptr},
-        {"Adresa 2", dtString, 0, 0, 0, 1, nullptr},
-        {"Vlastnik", dtDataObject, adresa, 0, 0, 1, nullptr},
-        {"Vlastnik 2", dtDataObject, adresa, 0, 0, 1, nullptr},
-        {"Podil 1", dtDword, 0, 0, 0, 1, nullptr},
-        {"Podil 2", dtDword, 0, 0, 0, 1, nullptr},
-        {"Podil", dtString, 0, 0, 0, 1, nullptr},
-        {"AutoSJM", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsUsed", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsManual", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsValidated", dtBool, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtDword, {"Index", "Idx", "SJMIdx1", "SJMIdx2"})
+        .Run(dtString, {"Id", "Id Vlastnik 1", "Id Vlastnik 2", "IdSJM", "TypVlastnictvi"})
+        .Add("TypVlastnictviCode", dtDword)
+        .Run(dtString, {"Nazev", "NazevSJM", "Adresa", "Adresa 2"})
+        .Add("Vlastnik", dtDataObject, adresa)
+        .Add("Vlastnik 2", dtDataObject, adresa)
+        .Run(dtDword, {"Podil 1", "Podil 2"})
+        .Add("Podil", dtString)
+        .Run(dtBool, {"AutoSJM", "IsUsed", "IsManual", "IsValidated"});
+    return t.Rows();
 }
 
 DataItem* CastStavbyRows() {
-    static DataItem rows[] = {
-        {"N\xE1zev", dtString, 0, 0, 0, 1, nullptr}, // Název
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Add("Název", dtString);
+    return t.Rows();
 }
 
 DataItem* KnRefRows() {
-    static DataItem rows[] = {
-        {"Id", dtDword, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Add("Id", dtDword);
+    return t.Rows();
 }
 
 DataItem* StavbaRows(TVXDataClass* castStavby, TVXDataClass* knRef) {
-    static DataItem rows[] = {
-        {"Index", dtDword, 0, 0, 0, 1, nullptr},
-        {"Idx", dtDword, 0, 0, 0, 1, nullptr},
-        {"IdxLV", dtDword, 0, 0, 0, 1, nullptr},
-        {"Id", dtString, 0, 0, 0, 1, nullptr},
-        {"Obec", dtDword, 0, 0, 0, 1, nullptr},
-        {"CastObce", dtString, 0, 0, 0, 1, nullptr},
-        {"CastObceCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"TypStavby", dtString, 0, 0, 0, 1, nullptr},
-        {"TypStavbyCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"ZpusobVyuzitiCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"ZpusobVyuziti", dtString, 0, 0, 0, 1, nullptr},
-        {"CP", dtString, 0, 0, 0, 1, nullptr},
-        {"CPAll", dtString, 0, 0, 0, 1, nullptr},
-        {"IsUsed", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsManual", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsValidated", dtBool, 0, 0, 0, 1, nullptr},
-        {"CastiBudovy", dtList, castStavby, 0, 0, 1, nullptr},
-        {"IdLV", dtString, 0, 0, 0, 1, nullptr},
-        {"IdParcela", dtString, 0, 0, 0, 1, nullptr},
-        {"PomocnaIdent", dtString, 0, 0, 0, 1, nullptr},
-        {"IsPomocnaIdent", dtByte, 0, 0, 0, 1, nullptr},
+    static TVXRowTable t;
+    t.Run(dtDword, {"Index", "Idx", "IdxLV"})
+        .Add("Id", dtString)
+        .Add("Obec", dtDword)
+        .Add("CastObce", dtString)
+        .Add("CastObceCode", dtDword)
+        .Add("TypStavby", dtString)
+        .Run(dtDword, {"TypStavbyCode", "ZpusobVyuzitiCode"})
+        .Run(dtString, {"ZpusobVyuziti", "CP", "CPAll"})
+        .Run(dtBool, {"IsUsed", "IsManual", "IsValidated"})
+        .Add("CastiBudovy", dtList, castStavby)
+        .Run(dtString, {"IdLV", "IdParcela", "PomocnaIdent"})
+        .Add("IsPomocnaIdent", dtByte)
         // Working values of the building frames, not stored.
-        {"TypRadBudovy", dtByte, 0, 0, 0, 0, nullptr},
-        {"TypStavu", dtString, 0, 0, 0, 0, nullptr},
-        {"RokKolaudace", dtDword, 0, 0, 0, 0, nullptr},
-        {"TechnickyStav", dtBookCode, 0, 0, 0, 0, nullptr},
-        {"Opotrebeni", dtDouble, 0, 0, 0, 0, nullptr},
-        {"Rozestavenost", dtDouble, 0, 0, 0, 0, nullptr},
-        {"PodlaziPP", dtWord, 0, 0, 0, 0, nullptr},
-        {"PodlaziNP", dtWord, 0, 0, 0, 0, nullptr},
-        {"PocetBytJed", dtDword, 0, 0, 0, 0, nullptr},
-        {"PocetNebytJed", dtDword, 0, 0, 0, 0, nullptr},
-        {"PocetSekci", dtWord, 0, 0, 0, 0, nullptr},
-        {"Zavady", dtString, 0, 0, 0, 0, nullptr},
-        {"Konstrukce", dtBookCode, 0, 0, 0, 0, nullptr},
-        {"PopisKonstrukce", dtString, 0, 0, 0, 0, nullptr},
-        {"Vytapeni", dtBookCode, 0, 0, 0, 0, nullptr},
-        {"Poznamka", dtString, 0, 0, 0, 0, nullptr},
-        {"TypBudovy", dtDword, 0, 0, 0, 0, nullptr},
-        {"PopisTypJed", dtString, 0, 0, 0, 1, nullptr},
-        {"RokDilciRekon", dtDword, 0, 0, 0, 0, nullptr},
-        {"RokCelkRekon", dtDword, 0, 0, 0, 0, nullptr},
-        {"DilciRekonstrukce", dtList, knRef, 0, 0, 0, nullptr},
-        {"Pozemky", dtList, knRef, 0, 0, 0, nullptr},
-        {"JednCena", dtDouble, 0, 0, 0, 0, nullptr},
-        {"ObestProstor", dtDouble, 0, 0, 0, 0, nullptr},
-        {"ZastPlocha1NP", dtDouble, 0, 0, 0, 0, nullptr},
-        {"PlochaObyt", dtDouble, 0, 0, 0, 0, nullptr},
-        {"PlochaNebyt", dtDouble, 0, 0, 0, 0, nullptr},
-        {"PodilByt", dtDouble, 0, 0, 0, 0, nullptr},
-        {"PodilNebyt", dtDouble, 0, 0, 0, 0, nullptr},
-        {"UzitnaPlocha", dtDouble, 0, 0, 0, 0, nullptr},
-        {"PocetGarazi", dtDword, 0, 0, 0, 0, nullptr},
-        {"CenaGarazi", dtDword, 0, 0, 0, 0, nullptr},
-        kEndRow,
-    };
-    return rows;
+        .Add("TypRadBudovy", dtByte, DataItemSub(), 0)
+        .Add("TypStavu", dtString, DataItemSub(), 0)
+        .Add("RokKolaudace", dtDword, DataItemSub(), 0)
+        .Add("TechnickyStav", dtBookCode, DataItemSub(), 0)
+        .Run(dtDouble, {"Opotrebeni", "Rozestavenost"}, 0)
+        .Run(dtWord, {"PodlaziPP", "PodlaziNP"}, 0)
+        .Run(dtDword, {"PocetBytJed", "PocetNebytJed"}, 0)
+        .Add("PocetSekci", dtWord, DataItemSub(), 0)
+        .Add("Zavady", dtString, DataItemSub(), 0)
+        .Add("Konstrukce", dtBookCode, DataItemSub(), 0)
+        .Add("PopisKonstrukce", dtString, DataItemSub(), 0)
+        .Add("Vytapeni", dtBookCode, DataItemSub(), 0)
+        .Add("Poznamka", dtString, DataItemSub(), 0)
+        .Add("TypBudovy", dtDword, DataItemSub(), 0)
+        .Add("PopisTypJed", dtString)
+        .Run(dtDword, {"RokDilciRekon", "RokCelkRekon"}, 0)
+        .Add("DilciRekonstrukce", dtList, knRef, 0)
+        .Add("Pozemky", dtList, knRef, 0)
+        .Run(dtDouble,
+             {"JednCena", "ObestProstor", "ZastPlocha1NP", "PlochaObyt", "PlochaNebyt", "PodilByt",
+              "PodilNebyt", "UzitnaPlocha"},
+             0)
+        .Run(dtDword, {"PocetGarazi", "CenaGarazi"}, 0);
+    return t.Rows();
 }
 
 DataItem* PozemekRows() {
-    static DataItem rows[] = {
-        {"Index", dtDword, 0, 0, 0, 1, nullptr},
-        {"Idx", dtDword, 0, 0, 0, 1, nullptr},
-        {"IdxLV", dtDword, 0, 0, 0, 1, nullptr},
-        {"Id", dtString, 0, 0, 0, 1, nullptr},
-        {"PCKmen", dtString, 0, 0, 0, 1, nullptr},
-        {"PCPoddeleni", dtString, 0, 0, 0, 1, nullptr},
-        {"PCDil", dtString, 0, 0, 0, 1, nullptr},
-        {"IsUsed", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsManual", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsValidated", dtBool, 0, 0, 0, 1, nullptr},
-        {"Vymera", dtDword, 0, 0, 0, 1, nullptr},
-        {"CislovaniCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"Cislovani", dtString, 0, 0, 0, 1, nullptr},
-        {"TypParcelyCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"TypParcely", dtString, 0, 0, 0, 1, nullptr},
-        {"PuvodParcelyCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"PuvodParcely", dtString, 0, 0, 0, 1, nullptr},
-        {"DruhPozemkuCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"DruhPozemku", dtString, 0, 0, 0, 1, nullptr},
-        {"ZpusobVyuzitiCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"ZpusobVyuziti", dtString, 0, 0, 0, 1, nullptr},
-        {"UrceniVymeryCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"UrceniVymery", dtString, 0, 0, 0, 1, nullptr},
-        {"PomocnaIdent", dtString, 0, 0, 0, 1, nullptr},
-        {"IsPomocnaIdent", dtByte, 0, 0, 0, 1, nullptr},
-        {"Obec", dtDword, 0, 0, 0, 1, nullptr},
-        {"P\xF9vod", dtDword, 0, 0, 0, 1, nullptr}, // Původ
-        {"IdLV", dtString, 0, 0, 0, 1, nullptr},
-        {"IdStavba", dtString, 0, 0, 0, 1, nullptr},
-        {"Stavba", dtString, 0, 0, 0, 1, nullptr},
-        {"StavbaIdx", dtDword, 0, 0, 0, 1, nullptr},
-        {"KindOfPart", dtByte, 0, 0, 0, 1, nullptr},
-        {"BPEJ", dtDword, 0, 0, 0, 1, nullptr},
-        {"JC", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Oblast", dtByte, 0, 0, 0, 1, nullptr},
-        {"Druh", dtByte, 0, 0, 0, 1, nullptr},
-        {"Druh_str", dtString, 0, 0, 0, 0, nullptr},
-        {"Bonita", dtByte, 0, 0, 0, 1, nullptr},
-        {"Stari", dtWord, 0, 0, 0, 1, nullptr},
-        {"Uprava", dtInt16, 0, 0, 0, 1, nullptr},
-        {"LV txt", dtString, 0, 0, 0, 1, nullptr},
-        {"CenaC", dtDouble, 0, 0, 0, 1, nullptr},
-        {"HRRE", dtDouble, 0, 0, 0, 1, nullptr},
-        {"K\xF3"
-         "d KU",
-         dtDword, 0, 0, 0, 0, nullptr}, // Kód KU
-        {"CenaS", dtDouble, 0, 0, 0, 0, nullptr},
-        {"CenaB", dtDouble, 0, 0, 0, 0, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtDword, {"Index", "Idx", "IdxLV"})
+        .Run(dtString, {"Id", "PCKmen", "PCPoddeleni", "PCDil"})
+        .Run(dtBool, {"IsUsed", "IsManual", "IsValidated"})
+        .Run(dtDword, {"Vymera", "CislovaniCode"})
+        .Add("Cislovani", dtString)
+        .Add("TypParcelyCode", dtDword)
+        .Add("TypParcely", dtString)
+        .Add("PuvodParcelyCode", dtDword)
+        .Add("PuvodParcely", dtString)
+        .Add("DruhPozemkuCode", dtDword)
+        .Add("DruhPozemku", dtString)
+        .Add("ZpusobVyuzitiCode", dtDword)
+        .Add("ZpusobVyuziti", dtString)
+        .Add("UrceniVymeryCode", dtDword)
+        .Run(dtString, {"UrceniVymery", "PomocnaIdent"})
+        .Add("IsPomocnaIdent", dtByte)
+        .Run(dtDword, {"Obec", "Původ"})
+        .Run(dtString, {"IdLV", "IdStavba", "Stavba"})
+        .Add("StavbaIdx", dtDword)
+        .Add("KindOfPart", dtByte)
+        .Add("BPEJ", dtDword)
+        .Add("JC", dtDouble)
+        .Run(dtByte, {"Oblast", "Druh"})
+        .Add("Druh_str", dtString, DataItemSub(), 0)
+        .Add("Bonita", dtByte)
+        .Add("Stari", dtWord)
+        .Add("Uprava", dtInt16)
+        .Add("LV txt", dtString)
+        .Run(dtDouble, {"CenaC", "HRRE"})
+        .Add("Kód KU", dtDword, DataItemSub(), 0)
+        .Run(dtDouble, {"CenaS", "CenaB"}, 0);
+    return t.Rows();
 }
 
 DataItem* JednotkaRows(TVXDataClass* castStavby) {
-    static DataItem rows[] = {
-        {"Index", dtDword, 0, 0, 0, 1, nullptr},
-        {"Idx", dtDword, 0, 0, 0, 1, nullptr},
-        {"IdxLV", dtDword, 0, 0, 0, 1, nullptr},
-        {"Id", dtString, 0, 0, 0, 1, nullptr},
-        {"Obec", dtDword, 0, 0, 0, 1, nullptr},
-        {"CastObce", dtString, 0, 0, 0, 1, nullptr},
-        {"CastObceCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"TypStavby", dtString, 0, 0, 0, 1, nullptr},
-        {"TypStavbyCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"TypJednotky", dtString, 0, 0, 0, 1, nullptr},
-        {"TypJednotkyCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"ZpusobVyuzitiCode", dtDword, 0, 0, 0, 1, nullptr},
-        {"ZpusobVyuziti", dtString, 0, 0, 0, 1, nullptr},
-        {"CP", dtString, 0, 0, 0, 1, nullptr},
-        {"CPAll", dtString, 0, 0, 0, 1, nullptr},
-        {"CisloStavby", dtString, 0, 0, 0, 1, nullptr},
-        {"CisloJednotky", dtString, 0, 0, 0, 1, nullptr},
-        {"SPodil 1", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodil 2", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodil P1", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodil P2", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodil dtto", dtBool, 0, 0, 0, 1, nullptr},
-        {"Podil", dtString, 0, 0, 0, 1, nullptr},
-        {"IsUsed", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsManual", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsValidated", dtBool, 0, 0, 0, 1, nullptr},
-        {"PomocnaIdent", dtString, 0, 0, 0, 1, nullptr},
-        {"IsPomocnaIdent", dtByte, 0, 0, 0, 1, nullptr},
-        {"CastiBudovy", dtList, castStavby, 0, 0, 1, nullptr},
-        {"IdLV", dtString, 0, 0, 0, 1, nullptr},
-        {"IdParcela", dtString, 0, 0, 0, 1, nullptr},
-        {"IdStavba", dtString, 0, 0, 0, 1, nullptr},
-        {"Stavba", dtString, 0, 0, 0, 1, nullptr},
-        {"StavbaIdx", dtDword, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtDword, {"Index", "Idx", "IdxLV"})
+        .Add("Id", dtString)
+        .Add("Obec", dtDword)
+        .Add("CastObce", dtString)
+        .Add("CastObceCode", dtDword)
+        .Add("TypStavby", dtString)
+        .Add("TypStavbyCode", dtDword)
+        .Add("TypJednotky", dtString)
+        .Run(dtDword, {"TypJednotkyCode", "ZpusobVyuzitiCode"})
+        .Run(dtString, {"ZpusobVyuziti", "CP", "CPAll", "CisloStavby", "CisloJednotky"})
+        .Run(dtDword, {"SPodil 1", "SPodil 2", "SPodil P1", "SPodil P2"})
+        .Add("SPodil dtto", dtBool)
+        .Add("Podil", dtString)
+        .Run(dtBool, {"IsUsed", "IsManual", "IsValidated"})
+        .Add("PomocnaIdent", dtString)
+        .Add("IsPomocnaIdent", dtByte)
+        .Add("CastiBudovy", dtList, castStavby)
+        .Run(dtString, {"IdLV", "IdParcela", "IdStavba", "Stavba"})
+        .Add("StavbaIdx", dtDword);
+    return t.Rows();
 }
 
 DataItem* LvRows(TVXDataClass* vlastnik, TVXDataClass* stavba, TVXDataClass* pozemek,
                  TVXDataClass* jednotka) {
-    static DataItem rows[] = {
-        {"Id", dtDword, 0, 0, 0, 1, nullptr},
-        {"IdKN", dtString, 0, 0, 0, 1, nullptr},
-        {"N\xE1zev", dtString, 0, 0, 0, 1, nullptr},        // Název
-        {"\xC8\xE1st obce", dtString, 0, 0, 0, 1, nullptr}, // Část obce
-        {"Koeficient K5", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Index K5", dtByte, 0, 0, 0, 1, nullptr},
-        {"Stat", dtString, 0, 0, 0, 1, nullptr},
-        {"Region", dtByte, 0, 0, 0, 1, nullptr},
-        {"Okres", dtByte, 0, 0, 0, 1, nullptr},
-        {"Obec", dtDword, 0, 0, 0, 1, nullptr},
-        {"Obec pn", dtString, 0, 0, 0, 1, nullptr},
-        {"Statut obce", dtByte, 0, 0, 0, 1, nullptr},
-        {"KU", dtDword, 0, 0, 0, 1, nullptr},
-        {"LV", dtString, 0, 0, 0, 1, nullptr},
-        {"K\xF3"
-         "d KU",
-         dtDword, 0, 0, 0, 1, nullptr}, // Kód KU
-        {"K\xF3"
-         "d obce",
-         dtDword, 0, 0, 0, 1, nullptr}, // Kód obce
-        {"K\xF3"
-         "d okres",
-         dtString, 0, 0, 0, 1, nullptr}, // Kód okres
-        {"K\xF3"
-         "d region",
-         dtString, 0, 0, 0, 1, nullptr}, // Kód region
-        {"Korekce KP", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Po\xE8"
-         "et obyvatel",
-         dtDword, 0, 0, 0, 1, nullptr}, // Počet obyvatel
-        {"Podil 1", dtDword, 0, 0, 0, 1, nullptr},
-        {"Podil 2", dtDword, 0, 0, 0, 1, nullptr},
-        {"Kraj TXT", dtString, 0, 0, 0, 1, nullptr},
-        {"Okres TXT", dtString, 0, 0, 0, 1, nullptr},
-        {"Obec TXT", dtString, 0, 0, 0, 1, nullptr},
-        {"KU TXT", dtString, 0, 0, 0, 1, nullptr},
-        {"LVStavba", dtString, 0, 0, 0, 1, nullptr},
-        {"LVPozemek", dtString, 0, 0, 0, 1, nullptr},
-        {"IdLVStavba", dtString, 0, 0, 0, 1, nullptr},
-        {"IdLVPozemek", dtString, 0, 0, 0, 1, nullptr},
-        {"LVIdxStavba", dtDword, 0, 0, 0, 1, nullptr},
-        {"LVIdxPozemek", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodilS 1", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodilS 2", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodilP 1", dtDword, 0, 0, 0, 1, nullptr},
-        {"SPodilP 2", dtDword, 0, 0, 0, 1, nullptr},
-        {"DttoLV", dtBool, 0, 0, 0, 1, nullptr},
-        {"DttoPodil", dtBool, 0, 0, 0, 1, nullptr},
-        {"IsValidated", dtBool, 0, 0, 0, 1, nullptr},
-        {"Vlastnici", dtList, vlastnik, 0, 0, 1, nullptr},
-        {"Stavby", dtList, stavba, 0, 0, 1, nullptr},
-        {"Pozemky", dtList, pozemek, 0, 0, 1, nullptr},
-        {"Jednotky", dtList, jednotka, 0, 0, 1, nullptr},
-        {"Ulice", dtString, 0, 0, 0, 1, nullptr},
-        {"\xC8O", dtString, 0, 0, 0, 1, nullptr}, // ČO
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Add("Id", dtDword)
+        .Run(dtString, {"IdKN", "Název", "Část obce"})
+        .Add("Koeficient K5", dtDouble)
+        .Add("Index K5", dtByte)
+        .Add("Stat", dtString)
+        .Run(dtByte, {"Region", "Okres"})
+        .Add("Obec", dtDword)
+        .Add("Obec pn", dtString)
+        .Add("Statut obce", dtByte)
+        .Add("KU", dtDword)
+        .Add("LV", dtString)
+        .Run(dtDword, {"Kód KU", "Kód obce"})
+        .Run(dtString, {"Kód okres", "Kód region"})
+        .Add("Korekce KP", dtDouble)
+        .Run(dtDword, {"Počet obyvatel", "Podil 1", "Podil 2"})
+        .Run(dtString, {"Kraj TXT", "Okres TXT", "Obec TXT", "KU TXT", "LVStavba", "LVPozemek", "IdLVStavba",
+                        "IdLVPozemek"})
+        .Run(dtDword, {"LVIdxStavba", "LVIdxPozemek", "SPodilS 1", "SPodilS 2", "SPodilP 1", "SPodilP 2"})
+        .Run(dtBool, {"DttoLV", "DttoPodil", "IsValidated"})
+        .Add("Vlastnici", dtList, vlastnik)
+        .Add("Stavby", dtList, stavba)
+        .Add("Pozemky", dtList, pozemek)
+        .Add("Jednotky", dtList, jednotka)
+        .Run(dtString, {"Ulice", "ČO"});
+    return t.Rows();
 }
 
 DataItem* VazbaRows() {
-    static DataItem rows[] = {
-        {"IdxStavba", dtDword, 0, 0, 0, 1, nullptr},
-        {"IdxParcela", dtDword, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtDword, {"IdxStavba", "IdxParcela"});
+    return t.Rows();
 }
 
 void InitVlastnik(TVXDataObject* r) {

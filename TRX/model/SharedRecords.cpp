@@ -1,101 +1,59 @@
 #include "SharedRecords.h"
 
+#include "RecordTables.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
 
 namespace {
 
-constexpr DataItem kEndRow{nullptr, 0, 0, 0, 0, 0, nullptr};
-
 DataItem* AdresaRows() {
-    static DataItem rows[] = {
-        {"Osloveni", dtString, 0, 0, 0, 1, nullptr},
-        {"Nazev", dtString, 0, 0, 0, 1, nullptr},
-        {"Spolecnost", dtString, 0, 0, 0, 1, nullptr},
-        {"ICO", dtString, 0, 0, 0, 1, nullptr},
-        {"DIC", dtString, 0, 0, 0, 1, nullptr},
-        {"Titul pred", dtString, 0, 0, 0, 1, nullptr},
-        {"Titul za", dtString, 0, 0, 0, 1, nullptr},
-        {"Jmeno", dtString, 0, 0, 0, 1, nullptr},
-        {"Prijmeni", dtString, 0, 0, 0, 1, nullptr},
-        {"Ulice", dtString, 0, 0, 0, 1, nullptr},
-        {"CP", dtString, 0, 0, 0, 1, nullptr},
-        {"CO", dtString, 0, 0, 0, 1, nullptr},
-        {"Mesto", dtString, 0, 0, 0, 1, nullptr},
-        {"Stat", dtString, 0, 0, 0, 1, nullptr},
-        {"PSC", dtString, 0, 0, 0, 1, nullptr},
-        {"Telefon", dtString, 0, 0, 0, 1, nullptr},
-        {"Fax", dtString, 0, 0, 0, 1, nullptr},
-        {"Email", dtString, 0, 0, 0, 1, nullptr},
-        {"Forma VP", dtByte, 0, 0, 0, 1, nullptr},
-        {"Vlastnictvi", dtByte, 0, 0, 0, 1, nullptr},
-        {"Podil 1", dtDword, 0, 0, 0, 1, nullptr},
-        {"Podil 2", dtDword, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtString, {"Osloveni", "Nazev", "Spolecnost", "ICO", "DIC", "Titul pred", "Titul za", "Jmeno",
+                     "Prijmeni", "Ulice", "CP", "CO", "Mesto", "Stat", "PSC", "Telefon", "Fax", "Email"})
+        .Run(dtByte, {"Forma VP", "Vlastnictvi"})
+        .Run(dtDword, {"Podil 1", "Podil 2"});
+    return t.Rows();
 }
 
 DataItem* KonstrukceRows() {
-    static DataItem rows[] = {
-        {"N\xE1zev", dtString, 0, 0, 0, 1, nullptr}, // Název
-        {"Popis", dtString, 0, 0, 0, 1, nullptr},
-        {"Pod\xEDl", dtDouble, 0, 0, 0, 1, nullptr}, // Podíl
-        {"Rozestav\xECnost", dtDouble, 0, 0, 0, 1, nullptr}, // Rozestavěnost
-        {"St\xE1\xF8\xED", dtWord, 0, 0, 0, 1, nullptr}, // Stáří
-        {"\x8Eivotnost", dtWord, 0, 0, 0, 1, nullptr}, // Životnost
-        {"Celkov\xE1 \x9Eivotnost", dtWord, 0, 0, 0, 1, nullptr}, // Celková životnost
-        {"Opot\xF8" "eben\xED", dtDouble, 0, 0, 0, 1, nullptr}, // Opotřebení
-        {"Podil100", dtByte, 0, 0, 0, 1, "Pod\xEDl p\xF8i d\xEClen\xED konstrukce"},
-        {"UP", dtDouble, 0, 0, 0, 1, "Upraven\xFD obj. pod\xEDl"}, // Upravený obj. podíl
-        {"Select", dtWord, 0, 0, 0, 1, "Index v ComboBoxu"},
-        {"Konstrukce", dtByte, 0, 0, 0, 1, "\xC8\xEDslo konstrukce"}, // Číslo konstrukce
-        {"Index", dtByte, 0, 0, 0, 1, "Index p\xF8i d\xEClen\xED konstrukce"}, // Index při dělení konstrukce
-        {"UCena", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Cena", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Image idx", dtInt8, 0, 0, 0, 1, "Index obr\xE1zku standardu"}, // Index obrázku standardu
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtString, {"Název", "Popis"})
+        .Run(dtDouble, {"Podíl", "Rozestavěnost"})
+        .Run(dtWord, {"Stáří", "Životnost", "Celková životnost"})
+        .Add("Opotřebení", dtDouble)
+        .Add("Podil100", dtByte, DataItemSub(), 1, "Podíl při dělení konstrukce")
+        .Add("UP", dtDouble, DataItemSub(), 1, "Upravený obj. podíl")
+        .Add("Select", dtWord, DataItemSub(), 1, "Index v ComboBoxu")
+        .Add("Konstrukce", dtByte, DataItemSub(), 1, "Číslo konstrukce")
+        .Add("Index", dtByte, DataItemSub(), 1, "Index při dělení konstrukce")
+        .Run(dtDouble, {"UCena", "Cena"})
+        .Add("Image idx", dtInt8, DataItemSub(), 1, "Index obrázku standardu");
+    return t.Rows();
 }
 
 DataItem* PcRows() {
-    static DataItem rows[] = {
-        {"Kmen", dtString, 0, 0, 0, 1, nullptr},
-        {"PozD\xEDl", dtString, 0, 0, 0, 1, nullptr}, // PozDíl
-        {"Poz", dtString, 0, 0, 0, 1, nullptr},
-        {"D\xEDl", dtString, 0, 0, 0, 1, nullptr}, // Díl
-        {"PC", dtString, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtString, {"Kmen", "PozDíl", "Poz", "Díl", "PC"});
+    return t.Rows();
 }
 
 DataItem* ProtokolyRows(TVXDataClass* konstrukce) {
-    static DataItem rows[] = {
-        {"Rozestav\xECnost", dtDouble, 0, 0, 0, 1, nullptr}, // Rozestavěnost
-        {"Rozestav\xECnost typ", dtByte, 0, 0, 0, 1, nullptr}, // Rozestavěnost typ
-        {"Bourani popis", dtString, 0, 0, 0, 1, nullptr},
-        {"Bourani dokonceno", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Konstrukce", dtList, konstrukce, 0, 0, 1, nullptr},
-        {"Nazev", dtString, 0, 0, 0, 1, nullptr},
-        {"Popis", dtString, 0, 0, 0, 1, nullptr},
-        {"OP", dtDouble, 0, 0, 0, 1, nullptr},
-        {"JC", dtDouble, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Add("Rozestavěnost", dtDouble)
+        .Add("Rozestavěnost typ", dtByte)
+        .Add("Bourani popis", dtString)
+        .Add("Bourani dokonceno", dtDouble)
+        .Add("Konstrukce", dtList, konstrukce)
+        .Run(dtString, {"Nazev", "Popis"})
+        .Run(dtDouble, {"OP", "JC"});
+    return t.Rows();
 }
 
 DataItem* StringListRows() {
-    static DataItem rows[] = {
-        {"Name", dtString, 0, 0, 0, 1, nullptr},
-        {"Titulek", dtString, 0, 0, 0, 1, nullptr},
-        {"String", dtString, 0, 0, 0, 1, nullptr},
-        kEndRow,
-    };
-    return rows;
+    static TVXRowTable t;
+    t.Run(dtString, {"Name", "Titulek", "String"});
+    return t.Rows();
 }
 
 void InitAdresa(TVXDataObject* r) {
@@ -107,7 +65,9 @@ void InitAdresa(TVXDataObject* r) {
 }
 
 void InitKonstrukce(TVXDataObject* r) {
-    r->SetDouble("Opot\xF8" "eben\xED", 0.0); // Opotřebení
+    r->SetDouble("Opot\xF8"
+                 "eben\xED",
+                 0.0);                       // Opotřebení
     r->SetDouble("Rozestav\xECnost", 100.0); // Rozestavěnost
     r->SetDouble("UP", 100.0);
     r->SetInt8("Image idx", -1);
@@ -142,7 +102,7 @@ void InitProtokoly(TVXDataObject* r) {
     for (const TConstructionElement* e = StandardConstructionElements(); e->name; ++e, ++position) {
         auto* element = new TVXDataClassObject(&Classes().konstrukce);
         element->SetString("N\xE1zev", TVXString(e->name)); // Název
-        element->SetDouble("Pod\xEDl", e->share / 100.0); // Podíl
+        element->SetDouble("Pod\xEDl", e->share / 100.0);   // Podíl
         element->SetByte("Konstrukce", position);
         list->Insert(element);
     }
@@ -201,30 +161,44 @@ TVXDataClass* DC_STRING_LIST() {
 
 const TConstructionElement* StandardConstructionElements() {
     static const TConstructionElement table[] = {
-        {"Bourac\xED pr\xE1" "ce", 200}, // Bourací práce
-        {"Z\xE1klady", 650}, // Základy
-        {"Svisl\xE9 nosn\xE9 konstrukce", 2150}, // Svislé nosné konstrukce
+        {"Bourac\xED pr\xE1"
+         "ce",
+         200},                                     // Bourací práce
+        {"Z\xE1klady", 650},                       // Základy
+        {"Svisl\xE9 nosn\xE9 konstrukce", 2150},   // Svislé nosné konstrukce
         {"Vodorovn\xE9 nosn\xE9 konstrukce", 800}, // Vodorovné nosné konstrukce
-        {"Schodi\x9At\xEC", 250}, // Schodiště
-        {"St\xF8" "e\x9An\xED konstrukce", 550}, // Střešní konstrukce
-        {"St\xF8" "e\x9An\xED krytina", 300}, // Střešní krytina
+        {"Schodi\x9At\xEC", 250},                  // Schodiště
+        {"St\xF8"
+         "e\x9An\xED konstrukce",
+         550}, // Střešní konstrukce
+        {"St\xF8"
+         "e\x9An\xED krytina",
+         300}, // Střešní krytina
         {"Kanalizace", 300},
         {"Rozvod vody", 300},
         {"Rozvod elektro", 450},
         {"Rozvod plynu", 100},
-        {"\xDAst\xF8" "edn\xED topen\xED", 500}, // Ústřední topení
+        {"\xDAst\xF8"
+         "edn\xED topen\xED",
+         500}, // Ústřední topení
         {"Okna", 600},
-        {"Dve\xF8" "e a vrata", 300}, // Dveře a vrata
+        {"Dve\xF8"
+         "e a vrata",
+         300},                                      // Dveře a vrata
         {"Vnit\xF8n\xED om\xEDtky a obklady", 850}, // Vnitřní omítky a obklady
-        {"Dla\x9E" "by a podlahy", 300}, // Dlažby a podlahy
-        {"Vybaven\xED hygienick\xFD" "ch za\xF8\xEDzen\xED", 400}, // Vybavení hygienických zařízení
-        {"Vybaven\xED kuchyn\xED", 200}, // Vybavení kuchyní
-        {"Ostatn\xED vnit\xF8. vybav.", 500}, // Ostatní vnitř. vybav.
-        {"Venkovn\xED om\xEDtky a obklady", 300}, // Venkovní omítky a obklady
-        {"Venkovn\xED p\xF8\xEDpojky", 0}, // Venkovní přípojky
-        {"Venkovn\xED \xFApravy", 0}, // Venkovní úpravy
+        {"Dla\x9E"
+         "by a podlahy",
+         300}, // Dlažby a podlahy
+        {"Vybaven\xED hygienick\xFD"
+         "ch za\xF8\xEDzen\xED",
+         400},                                                // Vybavení hygienických zařízení
+        {"Vybaven\xED kuchyn\xED", 200},                      // Vybavení kuchyní
+        {"Ostatn\xED vnit\xF8. vybav.", 500},                 // Ostatní vnitř. vybav.
+        {"Venkovn\xED om\xEDtky a obklady", 300},             // Venkovní omítky a obklady
+        {"Venkovn\xED p\xF8\xEDpojky", 0},                    // Venkovní přípojky
+        {"Venkovn\xED \xFApravy", 0},                         // Venkovní úpravy
         {"Zpevn\xECn\xE1 p\xF8\xEDstupov\xE1 komunikace", 0}, // Zpevněná přístupová komunikace
-        {"Ostatn\xED", 0}, // Ostatní
+        {"Ostatn\xED", 0},                                    // Ostatní
         {nullptr, 0},
     };
     return table;
@@ -300,8 +274,8 @@ TVXString FormatContactLine(TVXDataObject* address) {
     return text;
 }
 
-TVXString FormatAddressFromTexts(TVXString street, TVXString municipality, TVXString part,
-                                 TVXString number1, TVXString number2, TVXString postalCode) {
+TVXString FormatAddressFromTexts(TVXString street, TVXString municipality, TVXString part, TVXString number1,
+                                 TVXString number2, TVXString postalCode) {
     TVXString text = street.IsEmpty() ? part : street;
     AppendHouseNumbers(text, !text.IsEmpty(), number1, number2);
     if (street.IsEmpty()) {
