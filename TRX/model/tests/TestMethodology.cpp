@@ -2,8 +2,7 @@
 
 #include "CatalogueRegistry.h"
 #include "Method.h"
-#include "ModelRegistration.h"
-#include "ServerLibrary.h"
+#include "ModelTestKit.h"
 #include "VXConsistList.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
@@ -102,10 +101,7 @@ double TestCompute(TVXMethod* method, CalcInfo*, TVXDataClassObject* result) {
 }
 
 TestCatalogue BuildTestCatalogue() {
-    VXLibraryInit();
-    RegisterAppraisalModel();
-    // Every appraisal creates its lexicon object: the real server, registered in the sandbox.
-    testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+    modeltest::RegisterModel();
     const Classes& c = TestClasses();
     TestCatalogue t{};
     t.reviewClass = c.review;

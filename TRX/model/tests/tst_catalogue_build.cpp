@@ -10,11 +10,10 @@
 #include "Method.h"
 #include "MethodologyCallbacks.h"
 #include "MethodologyChoice.h"
-#include "ModelRegistration.h"
+#include "ModelTestKit.h"
 #include "Object.h"
 #include "Review.h"
 #include "ReviewData.h"
-#include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
@@ -32,26 +31,14 @@
 
 namespace {
 
-using testutils::Bytes;
+using modeltest::U;
+using modeltest::Written;
 using testutils::StreamOf;
-
-std::string U(const char* cp1250) {
-    return cp1250 ? VXToUtf8(TVXString(cp1250)) : std::string("<null>");
-}
-
-std::string Written(const TVXBasic& object) {
-    TMemoryStream s;
-    object.Write(&s);
-    return Bytes(s);
-}
 
 class CatalogueBuild : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        // Every appraisal creates its lexicon object: the real server, registered in the sandbox.
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        modeltest::RegisterModel();
         BuildMethodologyCatalogue();
     }
     void TearDown() override {

@@ -10,11 +10,10 @@
 #include "Method.h"
 #include "MethodologyCallbacks.h"
 #include "MethodologyPages.h"
-#include "ModelRegistration.h"
+#include "ModelTestKit.h"
 #include "Object.h"
 #include "Review.h"
 #include "ReviewData.h"
-#include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXBasic.h"
@@ -34,18 +33,9 @@
 
 namespace {
 
-using testutils::Bytes;
+using modeltest::U;
+using modeltest::Written;
 using testutils::StreamOf;
-
-std::string U(const char* cp1250) {
-    return cp1250 ? VXToUtf8(TVXString(cp1250)) : std::string("<null>");
-}
-
-std::string Written(const TVXBasic& object) {
-    TMemoryStream s;
-    object.Write(&s);
-    return Bytes(s);
-}
 
 uint8_t g_appearance = 0;
 uint8_t ReadAppearance() {
@@ -55,10 +45,7 @@ uint8_t ReadAppearance() {
 class DecreeMethodologies : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        // Every appraisal creates its lexicon object: the real server, registered in the sandbox.
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        modeltest::RegisterModel();
         MethodologyHooks().ReadAppearance = &ReadAppearance;
         g_appearance = 0;
     }

@@ -4,12 +4,11 @@
 #include "AttachmentRecords.h"
 #include "CatalogueRegistry.h"
 #include "IncomeRecords.h"
-#include "ModelRegistration.h"
+#include "ModelTestKit.h"
 #include "OwnershipRecords.h"
 #include "ProtocolRecords.h"
 #include "Review.h"
 #include "ReviewData.h"
-#include "ServerLibrary.h"
 #include "SharedRecords.h"
 #include "TestUtils.h"
 #include "UnitsOverviewRecords.h"
@@ -30,7 +29,7 @@
 
 namespace {
 
-using testutils::Bytes;
+using modeltest::Written;
 using testutils::StreamOf;
 
 std::string Cp(const char* utf8) {
@@ -40,12 +39,6 @@ const char* C(const char* utf8) {
     static std::vector<std::unique_ptr<std::string>> kept;
     kept.push_back(std::make_unique<std::string>(Cp(utf8)));
     return kept.back()->c_str();
-}
-
-std::string Written(const TVXBasic& object) {
-    TMemoryStream s;
-    object.Write(&s);
-    return Bytes(s);
 }
 
 // The record read back from its own bytes writes the same bytes again.
@@ -61,12 +54,7 @@ std::unique_ptr<TVXDataClassObject> RoundTrip(const TVXDataClassObject& record) 
 
 class ReviewData : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        // Every appraisal creates its lexicon object: the real server, registered in the sandbox.
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
-    }
+    static void SetUpTestSuite() { modeltest::RegisterModel(); }
 };
 
 struct ClassShape {

@@ -2,10 +2,9 @@
 // focused library control.
 
 #include "ControlTestKit.h"
-#include "ModelRegistration.h"
+#include "ModelTestKit.h"
 #include "Review.h"
 #include "ReviewData.h"
-#include "ServerLibrary.h"
 #include "VXBasic.h"
 #include "VXDateTime.h"
 #include "WindowHelpers.h"
@@ -45,12 +44,7 @@ QWidget* NestThreeDeep(QWidget* window, QWidget* control) {
 
 class WindowHelpers : public ControlTest {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        // Every appraisal creates its lexicon object: the real server, registered in the sandbox.
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
-    }
+    static void SetUpTestSuite() { modeltest::RegisterModel(); }
     void SetUp() override {
         ControlTest::SetUp();
         review = std::make_unique<TVXReview>();
