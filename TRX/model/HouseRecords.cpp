@@ -9,6 +9,18 @@
 
 namespace {
 
+// The nested records of a unit's valuation, in the order both inputs keep them.
+void AddNestedRecords(TVXRowTable& t) {
+    t.Add("Nedostavba", dtDataObject, DC_NEDOKONCENA_STAVBA())
+        .Add("KP", dtDataObject, DC_KP())
+        .Add("Pamatka", dtDataObject, DC_KULTURNI_PAMATKA())
+        .Add("Opotrebeni", dtDataObject, DC_OPOTREBENI_ANALYT())
+        .Add("Radon", dtDataObject, DC_RADON())
+        .Add("VPodil", dtDataObject, DC_VLASTNICKY_PODIL())
+        .Add("Vynos", dtDataObject, DC_VYNOSOVA_ADMIN())
+        .Add("AdditionalBUZ", dtDataObject, DC_ADDITIONAL());
+}
+
 // The area lists of a unit and the four accessory lists, in the order both inputs keep them.
 void AddAreasAndAccessories(TVXRowTable& t) {
     for (const char* name : {"Plocha", "Plocha B", "Plocha T", "Plocha G"})
@@ -30,16 +42,9 @@ DataItem* BudovaRows() {
         .Add("Pristavba", dtList, DC_PRISTAVBA())
         .Add("Is nedostavba", dtBool)
         .Add("Manual", dtByte)
-        .Run(dtDword, {"SPodil 1", "SPodil 2"})
-        .Add("Nedostavba", dtDataObject, DC_NEDOKONCENA_STAVBA())
-        .Add("KP", dtDataObject, DC_KP())
-        .Add("Pamatka", dtDataObject, DC_KULTURNI_PAMATKA())
-        .Add("Opotrebeni", dtDataObject, DC_OPOTREBENI_ANALYT())
-        .Add("Radon", dtDataObject, DC_RADON())
-        .Add("VPodil", dtDataObject, DC_VLASTNICKY_PODIL())
-        .Add("Vynos", dtDataObject, DC_VYNOSOVA_ADMIN())
-        .Add("AdditionalBUZ", dtDataObject, DC_ADDITIONAL())
-        .Run(dtBool, {"Keep next", "Is nebyt"}, 0)
+        .Run(dtDword, {"SPodil 1", "SPodil 2"});
+    AddNestedRecords(t);
+    t.Run(dtBool, {"Keep next", "Is nebyt"}, 0)
         .Add("Some description", dtBool, DataItemSub(), 0, "Příznak zda se má vytvářet tabulka s popisy")
         .Add("Součet podílů", dtDouble, DataItemSub(), 0, "Součet všech parciálních částí K4")
         .Add("Rozestavenost", dtDouble)
@@ -111,16 +116,9 @@ DataItem* DomkyRows() {
         .Add("Is G vybaveni", dtBool)
         .Add("G vybaveni", dtDouble)
         .Add("Stavba movita", dtBool)
-        .Run(dtDword, {"SPodil 1", "SPodil 2"})
-        .Add("Nedostavba", dtDataObject, DC_NEDOKONCENA_STAVBA())
-        .Add("KP", dtDataObject, DC_KP())
-        .Add("Pamatka", dtDataObject, DC_KULTURNI_PAMATKA())
-        .Add("Opotrebeni", dtDataObject, DC_OPOTREBENI_ANALYT())
-        .Add("Radon", dtDataObject, DC_RADON())
-        .Add("VPodil", dtDataObject, DC_VLASTNICKY_PODIL())
-        .Add("Vynos", dtDataObject, DC_VYNOSOVA_ADMIN())
-        .Add("AdditionalBUZ", dtDataObject, DC_ADDITIONAL())
-        .Run(dtBool, {"Keep next", "Is nebyt", "Some description"}, 0)
+        .Run(dtDword, {"SPodil 1", "SPodil 2"});
+    AddNestedRecords(t);
+    t.Run(dtBool, {"Keep next", "Is nebyt", "Some description"}, 0)
         .Add("Součet podílů", dtDouble, DataItemSub(), 0)
         .Add("Rozestavenost", dtDouble)
         .Add("Is FullFuture", dtBool, DataItemSub(), 0)
