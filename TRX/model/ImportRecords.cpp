@@ -378,10 +378,6 @@ Owned MakeData(const TImportClasses& c) {
     return Make("DC_SUPER_DATA", std::move(r), &InitData);
 }
 
-TVXDataClass* Of(const Owned& owned) {
-    return owned ? owned->Get() : nullptr;
-}
-
 } // namespace
 
 void RegisterImportRecordClasses() {
@@ -423,19 +419,19 @@ void FinalizeImportRecordClasses() {
 }
 
 TVXDataClass* DC_SUPER_ADRESA() {
-    return Of(Classes().adresa);
+    return VXClassOf(Classes().adresa);
 }
 TVXDataClass* DC_SUPER_PODKLADY() {
-    return Of(Classes().podklady);
+    return VXClassOf(Classes().podklady);
 }
 TVXDataClass* DC_SUPER_AC() {
-    return Of(Classes().ac);
+    return VXClassOf(Classes().ac);
 }
 TVXDataClass* DC_SUPER_OBJECT() {
-    return Of(Classes().object);
+    return VXClassOf(Classes().object);
 }
 TVXDataClass* DC_SUPER_DATA() {
-    return Of(Classes().data);
+    return VXClassOf(Classes().data);
 }
 
 TVXDataClassObject* ReadImportStream(TStream* stream) {

@@ -233,14 +233,14 @@ void FinalizeAppraisalModel() {
 }
 
 TVXDataClass* DC_OBJ_TMP() {
-    return Classes().objTmp ? Classes().objTmp->Get() : nullptr;
+    return VXClassOf(Classes().objTmp);
 }
 TVXDataClass* DC_VA_T3K() {
-    return Classes().vaT3K ? Classes().vaT3K->Get() : nullptr;
+    return VXClassOf(Classes().vaT3K);
 }
 TVXDataClass* DC_PART() {
-    return Classes().part ? Classes().part->Get() : nullptr;
+    return VXClassOf(Classes().part);
 }
 TVXDataClass* DC_OBJECT() {
-    return Classes().object ? Classes().object->Get() : nullptr;
+    return VXClassOf(Classes().object);
 }

@@ -423,8 +423,7 @@ void FinalizeOptionsClasses() {
 }
 
 TVXDataClass* DC_OPTIONS() {
-    const auto& c = Classes().options;
-    return c ? c->Get() : nullptr;
+    return VXClassOf(Classes().options);
 }
 
 TVXDataClass* OptionsSectionClass(int8_t section) {
@@ -465,7 +464,7 @@ TVXDataClass* OptionsSectionClass(int8_t section) {
     default:
         return nullptr;
     }
-    return *owned ? (*owned)->Get() : nullptr;
+    return VXClassOf(*owned);
 }
 
 TVXDataObject* GetOptions(int8_t section) {

@@ -43,3 +43,9 @@ private:
     TVXRowTable table_; // outlives class_, which points into it
     std::unique_ptr<TVXDataClass> class_;
 };
+
+// The class of an owned class, or null while it is not made (before registration, after a
+// finalisation).
+inline TVXDataClass* VXClassOf(const std::unique_ptr<TVXOwnedDataClass>& owned) {
+    return owned ? owned->Get() : nullptr;
+}
