@@ -168,6 +168,15 @@ bool SameFileName(const TVXString& a, const TVXString& b) {
     return x == y;
 }
 
+// The files of a folder, listed before anything acts on them.
+std::vector<TVXString> FilesOf(const TVXString& folder) {
+    std::vector<TVXString> files;
+    DirIterator(
+        folder, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr, faAnyFile)
+        .Run();
+    return files;
+}
+
 std::string Demangled(const char* name) {
     int status = 0;
     char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -305,11 +314,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     Run(services.RegisterReportFunctions);
     const TVXString recovery = app.GetRecoveryDir();
     if (DirExist(recovery)) {
-        std::vector<TVXString> files;
-        DirIterator(
-            recovery, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr, faAnyFile)
-            .Run();
-        for (const TVXString& file : files)
+        for (const TVXString& file : FilesOf(recovery))
             if (!ReopenRecoveryFile(file)) app.KeptRecoveryFiles.push_back(file);
     }
     (void)VXDefaultRecoveryDir();
@@ -351,12 +356,7 @@ void ShutDown(TFMainWindow* main) {
         if (app.KeptRecoveryFiles.empty()) {
             RemoveFullDir(recovery);
         } else {
-            std::vector<TVXString> files;
-            DirIterator(
-                recovery, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr,
-                faAnyFile)
-                .Run();
-            for (const TVXString& file : files) {
+            for (const TVXString& file : FilesOf(recovery)) {
                 bool kept = false;
                 for (const TVXString& k : app.KeptRecoveryFiles)
                     kept = kept || SameFileName(k, file);
@@ -376,11 +376,7 @@ void ShutDown(TFMainWindow* main) {
 
     const TVXString temp = GetUserTempDir();
     if (DirExist(temp)) {
-        std::vector<TVXString> files;
-        DirIterator(
-            temp, "*.*", false, [&](const TVXString& file) { files.push_back(file); }, nullptr, faAnyFile)
-            .Run();
-        for (const TVXString& file : files)
+        for (const TVXString& file : FilesOf(temp))
             RemoveFile(file);
     }
     Run(services.ClearReporter);
