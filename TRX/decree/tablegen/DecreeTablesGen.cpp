@@ -11,7 +11,7 @@
 // Every file is checked before anything is written; the first fault ends the run with
 // "<file>:<line>: <message>" and exit code 1. The outputs are replaced only when their text changes.
 
-#include "VXString.h"
+#include "Cp1250.h"
 
 #include <cctype>
 #include <cerrno>
@@ -166,11 +166,12 @@ uint64_t TypeMax(FieldType t) {
 // A C++ literal of the text in cp1250; every byte outside printable ASCII as an octal escape, which
 // never runs on into the next character.
 std::string Literal(const std::string& utf8) {
-    const TVXString cp = Utf8ToVX(utf8.c_str());
-    if (VXToUtf8(cp) != utf8) throw std::string("text is not valid UTF-8 or has a character outside cp1250");
+    const std::string cp = Utf8ToCp1250(utf8, '\0');
+    if (Cp1250ToUtf8(cp) != utf8)
+        throw std::string("text is not valid UTF-8 or has a character outside cp1250");
     std::string out = "\"";
-    for (uint32_t i = 0; i < cp.Length(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(cp[i]);
+    for (char ch : cp) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\' || c == '?') {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\%03o", c);
