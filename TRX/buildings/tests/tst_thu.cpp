@@ -543,6 +543,24 @@ TEST_F(ThuTest, RtsItemToDataBuildsTheRecordFromVariantNine) {
     EXPECT_EQ(RtsItemToData(db, kThuLastLevel, 0), nullptr);
 }
 
+TEST(ThuRecords, AnElementPriceBeyondTheStoredRangeIsCutToTheLargestDword) {
+    RtsPriceDatabase db;
+    auto level = std::make_unique<RtsPriceLevel>();
+    RtsIndicator record;
+    record.prices[9] = 0xFFFFFFFF;
+    record.shareTable = 0;
+    level->records.push_back(record);
+    level->shareTables.emplace_back();
+    level->shareTables[0][0 * 10 + 9] = 65535; // 6 553.5 %
+    level->shareTables[0][1 * 10 + 9] = 500;
+    db.levels.push_back(std::move(level));
+    std::unique_ptr<TVXDataClassObject> r(RtsItemToData(&db, 0, 0));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetDword("PC.%", 0), 0xFFFFFFFFu);
+    EXPECT_EQ(r->GetDword("PC.%", 1), 2147483647u);
+    EXPECT_EQ(r->GetDouble("JC.%", 0), 4294967295.0);
+}
+
 TEST_F(ThuTest, RtsTreeStaysBalanced) {
     RtsPriceDatabase* db = Rts();
     ASSERT_NE(db, nullptr);
