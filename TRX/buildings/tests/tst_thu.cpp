@@ -133,6 +133,19 @@ TEST(ThuFixtureBytes, SmallFirstPublisherFileHasTheExactLayout) {
     EXPECT_EQ(U8(level->unitTexts.at(0)), "ks");
 }
 
+TEST(ThuFixtureBytes, EmptySecondPublisherFileHasTheExactLayout) {
+    const std::string file = testutils::ReadBytes(kFixtures + "/rts-empty/RTSBrno.dat");
+    ASSERT_EQ(file.size(), 74u);
+    // Signature, the unused value, L = 28, then (behind the title) N = 0, E = 70, T = 0, S = 0.
+    const std::vector<uint8_t> head = Hex("00: 44 61 74 6f 76 fd 20 73 6f 75 62 6f 72 20 52 54 "
+                                          "10: 53 20 42 72 6e 6f 1a 00 02 01 1c 00 ");
+    const std::vector<uint8_t> tail = Hex("38: 00 00 00 00 00 00 46 00 00 00 00 00 00 00 "
+                                          "46: 00 00 00 00 ");
+    EXPECT_EQ(testutils::Hex(file.substr(0, head.size())), testutils::Hex(head.data(), head.size()));
+    EXPECT_EQ(testutils::Hex(file.substr(56)), testutils::Hex(tail.data(), tail.size()));
+    EXPECT_EQ(U8(file.substr(28, 28).c_str()), "Vzorová data RTS bez záznamů");
+}
+
 // ---- finding and loading ------------------------------------------------------------------------------
 
 TEST_F(ThuTest, BothFoldersGiveTwoPriceLevelsInNameOrder) {
