@@ -1,6 +1,6 @@
 #pragma once
-// The fixed texts of the price-indicator databases in UTF-8, as the source spells them; Thu.cpp
-// turns them into cp1250 once.
+// The fixed texts of the price-indicator databases in UTF-8; Thu.cpp turns them into cp1250
+// once.
 
 #include <cstdint>
 
