@@ -61,6 +61,7 @@ int CheckPamatka(TVXDataObject* pamatka, TVXConsistList& list, VyhlaskaCode code
 
 double ApplyPamatka(TVXDataObject* record, VyhlaskaCode code, double price, bool& used, bool& wearAllowed) {
     wearAllowed = true;
+    if (!record) return price;
     double result = price;
     record->SetDouble("Pamatka.Vychozi cena", price);
     if (record->GetBool("Pamatka.Is pamatka")) {
@@ -82,6 +83,7 @@ double ApplyPamatka(TVXDataObject* record, VyhlaskaCode code, double price, bool
 
 std::unique_ptr<TVXDataClassObject> PamatkaReportData(TVXDataObject* record, VyhlaskaCode code) {
     auto r = std::make_unique<TVXDataClassObject>(DC_KULTURNI_PAMATKA_V());
+    if (!record) return r;
     const double vc = record->GetDouble("Pamatka.Vychozi cena");
     double mcena2 = 0.0;
     if (VyhlaskaEqual(code, VYHLASKA_178_1994)) {
@@ -128,6 +130,7 @@ int CheckNedostavba(TVXDataObject* record, TVXConsistList& list) {
 }
 
 double ApplyNedostavba(TVXDataObject* record, VyhlaskaCode, double price, bool& used, int mode) {
+    if (!record) return price;
     record->SetDouble("Nedostavba.Vychozi cena", price);
     if (mode == 0) {
         record->SetBool("Nedostavba.Is simple", true);
@@ -158,6 +161,7 @@ double ApplyNedostavba(TVXDataObject* record, VyhlaskaCode, double price, bool& 
 
 std::unique_ptr<TVXDataClassObject> NedostavbaReportData(TVXDataObject* record) {
     auto r = std::make_unique<TVXDataClassObject>(DC_NEDOKONCENA_STAVBA_V());
+    if (!record) return r;
     r->SetBool("Var 1", false);
     r->SetBool("Var 2", false);
     r->SetBool("Var 3", false);
@@ -199,6 +203,7 @@ int CheckVPodil(TVXDataObject* vpodil, TVXConsistList& list) {
 
 double ApplyVPodil(TVXDataObject* record, VyhlaskaCode, double price, bool& used, double& coefficient) {
     coefficient = 1.0;
+    if (!record) return price;
     record->SetDouble("VPodil.Vychozi cena", price);
     if (!record->GetBool("VPodil.Is vpodil")) return price;
     used = true;
@@ -212,6 +217,7 @@ double ApplyVPodil(TVXDataObject* record, VyhlaskaCode, double price, bool& used
 
 std::unique_ptr<TVXDataClassObject> VPodilReportData(TVXDataObject* record) {
     auto r = std::make_unique<TVXDataClassObject>(DC_VLASTNICKY_PODIL_V());
+    if (!record) return r;
     const double vc = record->GetDouble("VPodil.Vychozi cena");
     const double p1 = ShareTerm(record->GetDword("VPodil.Podil 1"));
     const double p2 = ShareTerm(record->GetDword("VPodil.Podil 2"));
@@ -233,6 +239,7 @@ int CheckRadon(TVXDataObject*, TVXConsistList&) {
 
 double ApplyRadon(TVXDataObject* record, VyhlaskaCode code, double price, bool& used, double& coefficient) {
     coefficient = 1.0;
+    if (!record) return price;
     record->SetDouble("Radon.Vychozi cena", price);
     if (!VyhlaskaAtLeast(code, VYHLASKA_279_1997) || !record->GetBool("Radon.Is radon")) return price;
     used = true;
@@ -242,6 +249,7 @@ double ApplyRadon(TVXDataObject* record, VyhlaskaCode code, double price, bool& 
 
 std::unique_ptr<TVXDataClassObject> RadonReportData(TVXDataObject* record, VyhlaskaCode code) {
     auto r = std::make_unique<TVXDataClassObject>(DC_RADON_V());
+    if (!record) return r;
     const double vc = record->GetDouble("Radon.Vychozi cena");
     const double srazka = RoundToCents(vc * 0.07);
     r->SetByte("Paragraf radon", VyhlaskaAtLeast(code, VYHLASKA_3_2008) ? 21 : 20);

@@ -398,4 +398,22 @@ TEST_F(Adjustments, Radon) {
     }
 }
 
+TEST(AdjustmentsWithoutRecord, LeaveThePriceAndReportEmptyRecords) {
+    VXLibraryInit();
+    RegisterHouseRecordClasses();
+    bool used = false, wear = false;
+    double coefficient = 0;
+    EXPECT_EQ(ApplyPamatka(nullptr, VYHLASKA_178_1994, 1000, used, wear), 1000);
+    EXPECT_TRUE(wear);
+    EXPECT_EQ(ApplyNedostavba(nullptr, VYHLASKA_178_1994, 1000, used, 1), 1000);
+    EXPECT_EQ(ApplyVPodil(nullptr, VYHLASKA_178_1994, 1000, used, coefficient), 1000);
+    EXPECT_EQ(ApplyRadon(nullptr, VYHLASKA_3_2008, 1000, used, coefficient), 1000);
+    EXPECT_EQ(coefficient, 1.0);
+    EXPECT_FALSE(used);
+    EXPECT_EQ(PamatkaReportData(nullptr, VYHLASKA_178_1994)->GetDataClass(), DC_KULTURNI_PAMATKA_V());
+    EXPECT_EQ(NedostavbaReportData(nullptr)->GetDataClass(), DC_NEDOKONCENA_STAVBA_V());
+    EXPECT_EQ(VPodilReportData(nullptr)->GetDataClass(), DC_VLASTNICKY_PODIL_V());
+    EXPECT_EQ(RadonReportData(nullptr, VYHLASKA_3_2008)->GetDataClass(), DC_RADON_V());
+}
+
 } // namespace
