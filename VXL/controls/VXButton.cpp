@@ -218,9 +218,11 @@ void TVXButton::paintEvent(QPaintEvent*) {
     if (!icon.isNull()) {
         if (isEnabled())
             p.drawPixmap(l.Image, icon);
-        else
-            style()->drawItemPixmap(&p, QRect(l.Image, icon.size()), Qt::AlignLeft | Qt::AlignTop,
-                                    style()->generatedIconPixmap(QIcon::Disabled, icon, nullptr));
+        else {
+            QStyleOption option;
+            option.initFrom(this);
+            p.drawPixmap(l.Image, style()->generatedIconPixmap(QIcon::Disabled, icon, &option));
+        }
     }
     p.setPen(VXColor(CaptionColor()));
     p.drawText(QRect(l.Caption, extent), Qt::AlignLeft | Qt::AlignTop, caption);

@@ -7,6 +7,8 @@
 #include "VXUndoStack.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace {
 
@@ -48,6 +50,19 @@ void TVXCheckBox::CreateWnd() {
     TVXWinControl::CreateWnd();
     Tag = TAG_VX_CHECKBOX;
     NavMarks = NAV_CONTROL;
+    if (MStatus == stInactive) {
+        // The colours of an inactive box, without the notifications of a status change.
+        TVXComponent* parent = VXComponentOf(parentWidget());
+        if (!isEnabled())
+            Color = Globals ? Globals->DisabledColor : GetSystemColor(COLOR_BTNFACE);
+        else if (Transparent && parent)
+            Color = parent->GetColor();
+        else
+            Color = InactiveColorUse ? InactiveColor
+                                     : (Globals ? Globals->InactiveColor : GetSystemColor(COLOR_WINDOW));
+        FontColor = Globals ? Globals->CheckTextColor : 0;
+        ApplyPalette();
+    }
     if (created_) {
         FlagScope p(programmatic_);
         GetData();
@@ -233,6 +248,16 @@ void TVXCheckBox::ApplyUndoState(TVXUndoItem* entry) {
     SetChecked(state->Checked);
     SetFocus();
     SetActive();
+}
+
+void TVXCheckBox::paintEvent(QPaintEvent*) {
+    // The state colours fill the whole control; the box itself stays in the window colour.
+    QStylePainter p(this);
+    p.fillRect(rect(), VXColor(Color));
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::Base, VXColor(GetSystemColor(COLOR_WINDOW)));
+    p.drawControl(QStyle::CE_CheckBox, option);
 }
 
 bool TVXCheckBox::event(QEvent* e) {

@@ -47,6 +47,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void nextCheckState() override;
     void InheritedKeyPress(QKeyEvent* e) override { QCheckBox::keyPressEvent(e); }
     void WMKeyDown(QKeyEvent* e) override;

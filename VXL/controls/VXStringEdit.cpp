@@ -52,6 +52,10 @@ TVXStringEdit::~TVXStringEdit() {
     delete popup_.data();
 }
 
+QMenu* TVXStringEdit::PopupMenu() const {
+    return popup_;
+}
+
 void TVXStringEdit::CreateWnd() {
     TVXValueEdit::CreateWnd();
     Tag = TAG_VX_STRINGEDIT;

@@ -46,7 +46,7 @@ public:
     void SetContextName(const TVXString& name) { ContextName = name; }
 
     // The context menu open now, null when none is.
-    QMenu* PopupMenu() const { return popup_; }
+    QMenu* PopupMenu() const;
     // The command of a menu item (its data holds the code).
     void PopupMenuItemOnClick(QAction* sender);
 
