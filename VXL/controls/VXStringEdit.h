@@ -65,6 +65,7 @@ public:
 
 protected:
     void ReplayValue(const QString& saved) override;
+    bool FocusOnReplay(uint8_t) const override { return true; }
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:

@@ -372,3 +372,23 @@ TEST_F(NumberEditTest, UndoOfAClearedValueGivesItBack) {
     EXPECT_EQ(i->text(), "");
     Globals->UndoStack = nullptr;
 }
+
+TEST_F(NumberEditTest, UndoBackToANotGivenValueWithoutAllowedNaN) {
+    // The replayed empty text is the value that was not given, not a refusal.
+    TVXUndoStack stack;
+    Globals->UndoStack = &stack;
+    data->SetDouble("Vymera", NAN);
+    d->GetData();
+    Activate(form);
+    d->SetFocus();
+    Type("5");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(data->GetDouble("Vymera"), 5);
+    stack.Undo();
+    EXPECT_TRUE(std::isnan(data->GetDouble("Vymera")));
+    EXPECT_EQ(d->text(), "");
+    EXPECT_TRUE(boxes->Shown().empty());
+    stack.Redo();
+    EXPECT_EQ(data->GetDouble("Vymera"), 5);
+    Globals->UndoStack = nullptr;
+}
