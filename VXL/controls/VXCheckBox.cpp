@@ -10,6 +10,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace {
 
 class TCheckState : public TVXUndoState {
@@ -257,6 +259,12 @@ void TVXCheckBox::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     initStyleOption(&option);
     option.palette.setColor(QPalette::Base, VXColor(GetSystemColor(COLOR_WINDOW)));
+    // Box and caption at the top, in the middle or at the bottom of a taller control.
+    const int line = std::min(option.rect.height(), sizeHint().height());
+    if (CheckAlignment == caTop)
+        option.rect.setHeight(line);
+    else if (CheckAlignment == caBottom)
+        option.rect.setTop(option.rect.bottom() + 1 - line);
     p.drawControl(QStyle::CE_CheckBox, option);
 }
 
