@@ -16,10 +16,6 @@
 #include <cstring>
 #include <string>
 
-IVXSheet* VXSheetOf(const TVXWinControl* control) {
-    return control ? dynamic_cast<IVXSheet*>(control->Sheet.data()) : nullptr;
-}
-
 const char* const TVXValueEdit::UndoDescription = "Změna hodnoty editačního políčka";
 
 TVXValueEdit::TVXValueEdit(QWidget* parent, TVXComponent* owner) : TVXMainEdit(parent, owner) {
