@@ -392,3 +392,36 @@ TEST_F(NumberEditTest, UndoBackToANotGivenValueWithoutAllowedNaN) {
     EXPECT_EQ(data->GetDouble("Vymera"), 5);
     Globals->UndoStack = nullptr;
 }
+
+TEST_F(NumberEditTest, LoadNotificationAndRepeatedIntCommit) {
+    std::vector<bool> loads;
+    int hooks = 0;
+    static int* hookCount = nullptr;
+    hookCount = &hooks;
+    Globals->OnDataChanged = [](QWidget*) { ++*hookCount; };
+    d->OnChangeData = [&](TVXDoubleEdit*, double v, bool onLoad) {
+        loads.push_back(onLoad);
+        EXPECT_EQ(v, 1.5);
+    };
+    d->Loaded();
+    EXPECT_EQ(loads, (std::vector<bool>{true}));
+    EXPECT_EQ(hooks, 0);
+    d->ChangeData(false);
+    EXPECT_EQ(loads, (std::vector<bool>{true, false}));
+    EXPECT_EQ(hooks, 1);
+
+    // The stored number again: no event, the sheet is not told.
+    Bind(i, "I32", itInt32);
+    data->SetInt32("I32", 7);
+    int changes = 0;
+    i->OnChangeData = [&](TVXIntEdit*, int32_t, bool) { ++changes; };
+    SheetStandIn sheet;
+    i->Sheet = &sheet;
+    EXPECT_EQ(Commit(i, "3+4"), "");
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(sheet.dataChanged, 0);
+    EXPECT_EQ(Commit(i, "-8"), "");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(sheet.dataChanged, 1);
+    EXPECT_EQ(i->text(), "-8");
+}
