@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -186,8 +188,14 @@ void TVXExpEdit::Loaded() {
 
 void TVXExpEdit::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
-    edit_->setFocus(e->reason());
-    if (edit_->hasFocus()) edit_->SetEdited();
+    // Handed on once Qt has finished giving this control the focus: a nested change would be
+    // reported to the controls out of order.
+    QPointer<TVXExpEdit> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->hasFocus()) return;
+        self->edit_->setFocus(Qt::OtherFocusReason);
+        if (self->edit_->hasFocus()) self->edit_->SetEdited();
+    });
 }
 
 bool TVXExpEdit::KillFocus(QWidget* receiving) {

@@ -18,10 +18,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOption>
 #include <QTimer>
-#include <QToolButton>
 
 #include <cstring>
 
@@ -53,18 +53,37 @@ public:
         grid_->setContentsMargins(2, 2, 2, 2);
         grid_->setSpacing(0);
     }
-    void AddEntry(QAction* action, bool newColumn) {
+    void AddEntry(QAction* action, bool newColumn, const QSize& iconSize) {
         if (newColumn && row_ > 0) {
             ++column_;
             row_ = 0;
         }
         addAction(action);
-        auto* b = new QToolButton(this);
-        b->setDefaultAction(action);
-        b->setAutoRaise(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        if (action->menu()) b->setPopupMode(QToolButton::InstantPopup);
+        auto* b = new QPushButton(action->text(), this);
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; border: none; }"
+                                        "QPushButton:hover { background: palette(highlight);"
+                                        " color: palette(highlighted-text); }"));
+        if (iconSize.isValid()) {
+            b->setIconSize(iconSize);
+            if (action->icon().isNull()) {
+                QPixmap blank(iconSize);
+                blank.fill(Qt::transparent);
+                b->setIcon(QIcon(blank));
+            } else {
+                b->setIcon(action->icon());
+            }
+        }
+        if (action->menu())
+            b->setMenu(action->menu());
+        else
+            QObject::connect(b, &QPushButton::clicked, action, [action, b] {
+                // A level of our own opens beside its entry.
+                if (auto* sub = qvariant_cast<QObject*>(action->property("VXSubmenu")))
+                    static_cast<QWidget*>(sub)->move(b->mapToGlobal(QPoint(b->width(), 0)));
+                action->trigger();
+            });
         grid_->addWidget(b, row_++, column_);
     }
     std::function<void()> OnHide;
@@ -416,6 +435,10 @@ QWidget* TVXSelection::ShowLevel(const TVXSelMenu* level, QWidget* parent) {
         return m;
     }
     auto* popup = new TSelColumnPopup(parent);
+    // Captions line up when any entry of the level has an image.
+    QSize iconSize;
+    for (const TVXSelMenuEntry& e : level->Entries)
+        if (e.Bitmap >= 0) iconSize = bitmaps_[static_cast<size_t>(e.Bitmap)].size();
     for (const TVXSelMenuEntry& e : level->Entries) {
         if (e.Submenu) {
             QWidget* sub = ShowLevel(e.Submenu.get(), popup);
@@ -430,9 +453,9 @@ QWidget* TVXSelection::ShowLevel(const TVXSelMenu* level, QWidget* parent) {
                 });
                 a->setProperty("VXSubmenu", QVariant::fromValue<QObject*>(sub));
             }
-            popup->AddEntry(a, e.ColumnBreak);
+            popup->AddEntry(a, e.ColumnBreak, iconSize);
         } else {
-            popup->AddEntry(makeAction(e, popup), e.ColumnBreak);
+            popup->AddEntry(makeAction(e, popup), e.ColumnBreak, iconSize);
         }
     }
     return popup;

@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 
 using namespace kit;
 
@@ -412,9 +412,9 @@ TEST_F(SelectionTest, ColumnsShowInAPopupOfTheirOwn) {
     QAction* last = Find(popup, QString::fromUtf8("Velký kód"));
     ASSERT_TRUE(last);
     QRect firstCell, lastCell;
-    for (QToolButton* b : popup->findChildren<QToolButton*>()) {
-        if (b->defaultAction() == popup->actions()[0]) firstCell = b->geometry();
-        if (b->defaultAction() == last) lastCell = b->geometry();
+    for (QPushButton* b : popup->findChildren<QPushButton*>()) {
+        if (b->text() == popup->actions()[0]->text()) firstCell = b->geometry();
+        if (b->text() == last->text()) lastCell = b->geometry();
     }
     EXPECT_GT(lastCell.left(), firstCell.right());
     EXPECT_EQ(lastCell.top(), firstCell.top());
@@ -577,4 +577,44 @@ TEST_F(SelectionTest, AutoEraseFreesOwnTablesButNotAPatternsTable) {
     EXPECT_EQ(erased.size(), 1u);
     delete owned;
     EXPECT_EQ(erased, (std::vector<SelItem*>{first, second}));
+}
+
+TEST_F(SelectionTest, GrabClosedAndOpen) {
+    TVXImageList images(16, 16, form);
+    QPixmap red(16, 16), green(16, 16);
+    red.fill(Qt::red);
+    green.fill(Qt::darkGreen);
+    images.Add(red);
+    images.Add(green);
+    sel->Images = &images;
+    sel->EnableFullText = true;
+    data->SetByte("Bajt", 3);
+    sel->GetData();
+    other->OnSetParams = [](TVXSelection* s) { s->SetParams(kTable); };
+    other->Reference = "Slovo";
+    other->IntType = TVXSelection::itWord;
+    data->SetWord("Slovo", 1);
+    other->GetData();
+    form->resize(260, 100);
+    Activate(form);
+    const QString dir = QString::fromUtf8(testutils::SandboxDir().c_str());
+    EXPECT_TRUE(form->grab().save(dir + "/selection-closed.png"));
+    sel->MenuBreakCount = 3;
+    sel->Launch();
+    ASSERT_TRUE(sel->MenuWidget());
+    QApplication::processEvents();
+    EXPECT_TRUE(sel->MenuWidget()->grab().save(dir + "/selection-columns.png"));
+    sel->MenuWidget()->hide();
+    sel->MenuBreakCount = 0;
+    sel->Launch();
+    auto* menu = qobject_cast<QMenu*>(sel->MenuWidget());
+    ASSERT_TRUE(menu);
+    QMenu* group = Find(menu, QString::fromUtf8("Dřevěná"))->menu();
+    group->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(menu->grab().save(dir + "/selection-menu.png"));
+    EXPECT_TRUE(group->grab().save(dir + "/selection-group.png"));
+    group->hide();
+    menu->hide();
+    QApplication::processEvents();
 }
