@@ -617,7 +617,11 @@ bool TVXSelection::SetData(void* value, eSetOperation operation) {
             return true;
         }
         SetText(VXToQString(TVXString(bookTable_[v].Caption ? bookTable_[v].Caption : "")));
-        if (!bound) return false;
+        if (!bound) {
+            // The group opened above is closed here too.
+            CreateUndo(uikGroupEnd, 0, UndoDescription);
+            return false;
+        }
         data->SetBookCode(path.c_str(), TVXString(bookTable_[v].Code));
     } else {
         TVXString text;
@@ -627,7 +631,11 @@ bool TVXSelection::SetData(void* value, eSetOperation operation) {
         }
         SetText(VXToQString(text));
         update();
-        if (!bound) return false;
+        if (!bound) {
+            // The group opened above is closed here too.
+            CreateUndo(uikGroupEnd, 0, UndoDescription);
+            return false;
+        }
         const char* p = path.c_str();
         switch (IntType) {
         case itByte:
