@@ -323,6 +323,8 @@ public:
     explicit ForeignBlocks(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             const std::string path = "/dev/shm/" + name;
+            // A block that a killed earlier run left behind would keep the other user out.
+            ::unlink(path.c_str());
             RunCommand("runuser -u nobody -- sh -c 'umask 077; printf foreign > \"" + path + "\"'");
             paths_.push_back(path);
         }
