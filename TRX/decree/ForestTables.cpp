@@ -106,21 +106,15 @@ double LesniPorostCena2Of(const TLesniPorostRow* row, int32_t age, int32_t colum
     int32_t p = 0;
     while (p < m - 1 && limit > row->Ages[p])
         ++p;
-    const int32_t pointAge = row->Ages[p];
-    const int32_t limitAge = limit <= pointAge ? limit : pointAge;
+    // The limit never lies above the point's own age, so the out value keeps its 1.0.
+    const int32_t limitAge = std::min<int32_t>(limit, row->Ages[p]);
     if (age >= limitAge) return 1.0;
     if (row->MatrixCount == 0) return 1.0;
     const int32_t c = std::clamp<int32_t>(column, 1, row->Columns);
-    const auto matrix = [&](int32_t forAge) {
-        const int32_t cls = std::min<int32_t>(LesniVekTrida(forAge), row->Classes - 1);
-        const size_t perMatrix = size_t(row->Classes) * row->Columns;
-        return 0.001 *
-               row->Matrices[size_t(std::min(p, 2)) * perMatrix + size_t(cls) * row->Columns + size_t(c - 1)];
-    };
-    // As the tables define it, the limit age never lies above the point's own age, so the out value
-    // keeps 1.0 unless a point table says otherwise.
-    if (limitAge > pointAge && limitAge < row->Ages[m - 1]) value = matrix(limitAge);
-    return matrix(age);
+    // Three matrices, one per age point; classes beyond those held take the last.
+    const size_t cls = size_t(std::min<int32_t>(LesniVekTrida(age), row->Classes - 1));
+    const size_t matrix = size_t(std::min(p, 2)) * row->Classes * row->Columns;
+    return 0.001 * row->Matrices[matrix + cls * row->Columns + size_t(c - 1)];
 }
 
 double LesniPorostCena2(VyhlaskaCode decree, uint8_t group, int32_t age, int32_t column, int32_t limit,

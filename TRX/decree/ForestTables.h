@@ -26,8 +26,8 @@ double LesniPorostCena(VyhlaskaCode decree, uint8_t group, int32_t age, int32_t 
 // The index-th further value × 0.01 (1 to 5; above 5 counts as 5, below 1 as 1).
 double LesniPorostHodnotaOf(const TLesniPorostRow* row, int32_t index);
 double LesniPorostHodnota(VyhlaskaCode decree, uint8_t group, int32_t index);
-// Age-class coefficient below the limit age; value starts at 1.0. 1.0 without matrices or from the
-// limit age on, 0 without a row.
+// Age-class coefficient below the limit age (taken at most as the first age point not below it);
+// 1.0 without matrices or from the limit age on, 0 without a row. value is set to 1.0.
 double LesniPorostCena2Of(const TLesniPorostRow* row, int32_t age, int32_t column, int32_t limit,
                           double& value);
 double LesniPorostCena2(VyhlaskaCode decree, uint8_t group, int32_t age, int32_t column, int32_t limit,
