@@ -26,6 +26,21 @@ QString TVXHyperLink::Link() const {
     return (Protocol == lpMailto ? QStringLiteral("mailto:") : QStringLiteral("http://")) + url_;
 }
 
+void TVXHyperLink::SetCaption(const QString& text) {
+    setText(text);
+    if (autoSize_) adjustSize();
+}
+
+void TVXHyperLink::SetAutoSize(bool value) {
+    autoSize_ = value;
+    if (value) adjustSize();
+}
+
+void TVXHyperLink::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange && autoSize_) adjustSize();
+}
+
 void TVXHyperLink::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         pressed_ = true;

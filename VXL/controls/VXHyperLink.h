@@ -24,6 +24,10 @@ public:
     // The link a click opens; empty when Url is empty. The scheme is put in front even when Url
     // holds one already.
     QString Link() const;
+    // The text shown; an auto-sized link fits its size to it.
+    void SetCaption(const QString& text);
+    void SetAutoSize(bool value);
+    bool AutoSize() const { return autoSize_; }
 
     TVXHyperLinkProtocol Protocol = lpHttp;
     TNotifyEvent OnBeforeLink;
@@ -33,8 +37,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QString url_;
+    bool autoSize_ = true;
     bool pressed_ = false;
 };

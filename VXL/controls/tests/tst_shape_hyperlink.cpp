@@ -189,8 +189,7 @@ protected:
         QDesktopServices::setUrlHandler("mailto", &recorder, "open");
         link = std::make_unique<TVXHyperLink>();
         link->setObjectName("Odkaz");
-        link->setText("Napište nám");
-        link->resize(120, 20);
+        link->SetCaption("Napište nám");
         link->OnBeforeLink = [this](TVXHyperLink* sender) {
             EXPECT_EQ(sender, link.get());
             events << "before";
@@ -239,6 +238,13 @@ TEST_F(HyperLinkTest, ClickOpensTheTrimmedLowerCasedUrl) {
         EXPECT_EQ(recorder.opened[0], QUrl(QString::fromUtf8(c.opened)));
         EXPECT_EQ(events, QStringList({"before", "click"}));
     }
+    // The link fits its caption, also in a larger font.
+    const int width = link->width();
+    EXPECT_EQ(link->size(), link->sizeHint());
+    QFont f = link->font();
+    f.setPixelSize(f.pixelSize() > 0 ? f.pixelSize() * 2 : 30);
+    link->setFont(f);
+    EXPECT_GT(link->width(), width);
     // Other buttons open nothing.
     recorder.opened.clear();
     QTest::mouseClick(link.get(), Qt::RightButton, {}, QPoint(10, 10));
