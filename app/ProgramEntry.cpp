@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
             RegisterAppraisalModel();
             InstallReportWindows();
             TStartupServices& services = StartupServices();
+            InstallStyleServices(services);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
 
             auto main = std::make_unique<TFMainWindow>();
