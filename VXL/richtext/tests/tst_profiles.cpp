@@ -524,9 +524,9 @@ TEST(ReporterProfiles, SavingReplacesBothFilesOrNeither) {
     // writes anywhere, so the save then runs as nobody in a child.
     f.Aim(r);
     const std::string before = ReadBytes(f.sysprof);
-    ASSERT_EQ(::chmod(f.dir.c_str(), 0555), 0);
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::chmod(f.dir.c_str(), 0555), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
