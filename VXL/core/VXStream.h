@@ -72,8 +72,15 @@ enum : uint16_t {
     fmCreate = 0xFFFF,
 };
 
+// Reads go through a buffer of the stream's own, so that readers asking for one stored value at a
+// time cost no system call per value; a seek within the buffer costs none either. Writes go to the
+// file at once (the buffer is dropped where they land). The size is that of the file when the stream
+// was opened or last filled its buffer, or as own writes made it: a file that shrinks meanwhile ends
+// a read short, which ReadBuffer reports as the stream's read error.
 class TFileStream : public TStream {
 public:
+    static constexpr int64_t BufferSize = 256 * 1024;
+
     // fmCreate creates or truncates; the other modes open an existing file. A file that cannot be
     // opened raises EVXException naming it.
     TFileStream(const TVXString& path, uint16_t mode);
@@ -87,9 +94,20 @@ public:
     void SetSize(int64_t size) override;
     // Pushes written bytes to the disk.
     void Flush();
+    // For locks and status only: the stream reads and writes at its own position, not the
+    // descriptor's.
     int Handle() const { return fd_; }
 
 private:
+    // Reads from the file at pos_ into the buffer; false at the file's end or on an error.
+    bool Fill();
+    void LearnSize();
+
     int fd_ = -1;
     std::string path_;
+    int64_t pos_ = 0;
+    int64_t size_ = 0;
+    std::vector<uint8_t> buffer_;
+    int64_t bufferStart_ = 0;
+    int64_t bufferLength_ = 0;
 };
