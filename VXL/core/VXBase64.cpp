@@ -63,8 +63,11 @@ public:
         const uint64_t lines = (groups + groupsPerLine_ - 1) / groupsPerLine_;
         return static_cast<size_t>(4 * groups + 2 * lines);
     }
-    // The most text that count more bytes (and the end) can give.
-    size_t Bound(size_t count) const { return count / 3 * 6 + 12; }
+    // The most text that count more bytes (and the end) can give, wherever the line stands.
+    size_t Bound(size_t count) const {
+        const size_t groups = count / 3 + 1;
+        return 4 * groups + 2 * (groups / groupsPerLine_ + 2);
+    }
 
     // Encodes count bytes to out and returns the end of the text; every call but the last gives a
     // multiple of three bytes.
@@ -102,16 +105,22 @@ private:
     size_t inLine_ = 0;
 };
 
-// Runs the encoder over the input from its position to its end, handing each piece of text to sink.
-template <typename Sink> void EncodeStream(TStream* input, int32_t lineLength, Sink sink) {
-    Encoder encoder(lineLength);
-    std::vector<uint8_t> buffer(static_cast<size_t>(kChunk));
-    std::vector<char> text(encoder.Bound(static_cast<size_t>(kChunk)));
+// The input's bytes from its position on, straight from memory where the stream is a memory stream;
+// otherwise read through buffer in chunks of whole groups. Each piece goes to take; only the last can
+// hold a short group.
+template <typename Take> void ForEachPiece(TStream* input, std::vector<uint8_t>& buffer, Take take) {
+    if (auto* memory = dynamic_cast<TMemoryStream*>(input)) {
+        const auto size = static_cast<int64_t>(memory->Bytes().size());
+        const int64_t position = memory->GetPosition();
+        const int64_t from = std::min(position, size);
+        take(memory->Memory() + from, static_cast<size_t>(size - from));
+        memory->SetPosition(std::max(position, size));
+        return;
+    }
+    buffer.resize(static_cast<size_t>(kChunk));
     for (;;) {
         const int64_t n = ReadSome(input, buffer.data(), kChunk);
-        char* end = encoder.Add(buffer.data(), static_cast<size_t>(n), text.data());
-        if (n < kChunk) end = encoder.Finish(end);
-        sink(text.data(), static_cast<size_t>(end - text.data()));
+        take(buffer.data(), static_cast<size_t>(n));
         if (n < kChunk) break;
     }
 }
@@ -145,13 +154,27 @@ void EncodeBase64(TStream* input, TMemoryStream* output, int32_t lineLength) {
     lineLength = std::max<int32_t>(1, lineLength);
     const int64_t size = input->GetSize();
     const int64_t estimate = size / 3 * 4 + (size % 3) * 4 / 3; // ⌊4n ÷ 3⌋ without overflow
-    output->SetSize(estimate + 2 * estimate / lineLength);
-    output->SetPosition(0);
-    EncodeStream(input, lineLength, [output](const char* text, size_t length) {
-        output->WriteBuffer(text, static_cast<int64_t>(length));
+    const int64_t estimated = estimate + 2 * estimate / lineLength;
+    Encoder encoder(lineLength);
+    // Room for the whole text and its NUL at once, so that the text is written in place.
+    const auto exact = static_cast<int64_t>(encoder.TextLength(static_cast<uint64_t>(input->Remaining())));
+    output->SetSize(std::max(estimated, exact + 1));
+    int64_t at = 0;
+    std::vector<uint8_t> buffer;
+    ForEachPiece(input, buffer, [&](const uint8_t* bytes, size_t count) {
+        // A stream that grew meanwhile gets more room.
+        const auto room = at + static_cast<int64_t>(encoder.Bound(count)) + 1;
+        if (output->GetSize() < room) output->SetSize(room);
+        char* text = reinterpret_cast<char*>(output->Memory());
+        at = encoder.Add(bytes, count, text + at) - text;
     });
-    const char nul = 0;
-    output->WriteBuffer(&nul, 1);
+    char* text = reinterpret_cast<char*>(output->Memory());
+    at = encoder.Finish(text + at) - text;
+    text[at++] = '\0';
+    const int64_t final = std::max(estimated, at);
+    output->SetSize(final);
+    std::memset(output->Memory() + at, 0, static_cast<size_t>(final - at));
+    output->SetPosition(at);
 }
 
 AnsiString EncodeBase64(TMemoryStream* input, int32_t lineLength) {
@@ -177,19 +200,19 @@ void DecodeBase64(TStream* input, TMemoryStream* output) {
     const auto& at = DecodeTables().at;
     input->SetPosition(0);
     output->Clear();
-    output->SetSize(input->GetSize() / 4 * 3);
-    output->SetPosition(0);
-
-    std::vector<uint8_t> in(static_cast<size_t>(kChunk));
-    std::vector<uint8_t> out(static_cast<size_t>(kChunk / 4 * 3 + 3));
+    // Every four characters give at most three bytes: the output is written in place.
+    const int64_t size = input->GetSize();
+    output->SetSize(size - size / 4 + 3);
     uint32_t quantum = 0;
     int k = 0;
     int64_t written = 0;
-    for (;;) {
-        const int64_t n = ReadSome(input, in.data(), kChunk);
-        const uint8_t* p = in.data();
+    std::vector<uint8_t> buffer;
+    ForEachPiece(input, buffer, [&](const uint8_t* p, size_t n) {
+        const auto room = written + static_cast<int64_t>(n - n / 4) + 3;
+        if (output->GetSize() < room) output->SetSize(room);
         const uint8_t* const end = p + n;
-        uint8_t* o = out.data();
+        uint8_t* const start = output->Memory() + written;
+        uint8_t* o = start;
         while (p < end) {
             // Whole groups of four alphabet characters in a row, the common case, in one step.
             if (k == 0) {
@@ -216,16 +239,15 @@ void DecodeBase64(TStream* input, TMemoryStream* output) {
                 k = 0;
             }
         }
-        if (n < kChunk && k > 1) {
-            // k characters hold 6k bits: k - 1 whole bytes, high bits first.
-            quantum <<= 6 * (4 - k);
-            for (int b = 0; b < k - 1; ++b)
-                *o++ = static_cast<uint8_t>(quantum >> (16 - 8 * b));
-        }
-        const auto length = static_cast<int64_t>(o - out.data());
-        output->WriteBuffer(out.data(), length);
-        written += length;
-        if (n < kChunk) break;
+        written += o - start;
+    });
+    if (k > 1) {
+        // k characters hold 6k bits: k - 1 whole bytes, high bits first.
+        quantum <<= 6 * (4 - k);
+        uint8_t* o = output->Memory() + written;
+        for (int b = 0; b < k - 1; ++b)
+            o[b] = static_cast<uint8_t>(quantum >> (16 - 8 * b));
+        written += k - 1;
     }
     output->SetSize(written);
     output->SetPosition(written);

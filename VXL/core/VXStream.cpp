@@ -225,6 +225,12 @@ bool TFileStream::Fill() {
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
     if (count <= 0) return 0;
+    // Most reads are a few bytes that the buffer holds.
+    if (const int64_t inBuffer = pos_ - bufferStart_; inBuffer >= 0 && count <= bufferLength_ - inBuffer) {
+        std::memcpy(buffer, buffer_.data() + inBuffer, static_cast<size_t>(count));
+        pos_ += count;
+        return count;
+    }
     auto* p = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < count) {

@@ -21,7 +21,8 @@ public:
 
     int64_t GetPosition() { return Seek(0, soFromCurrent); }
     void SetPosition(int64_t pos) { Seek(pos, soFromBeginning); }
-    int64_t GetSize();
+    // By seeking to the end and back, where a stream knows no better.
+    virtual int64_t GetSize();
     // Bytes between the position and the end: readers check stored lengths against it before
     // they allocate anything.
     int64_t Remaining();
@@ -47,6 +48,7 @@ public:
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t size) override;
+    int64_t GetSize() override { return static_cast<int64_t>(data_.size()); }
 
     void Clear();
     const uint8_t* Memory() const { return data_.data(); }
@@ -92,6 +94,7 @@ public:
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t size) override;
+    int64_t GetSize() override { return size_; }
     // Pushes written bytes to the disk.
     void Flush();
     // For locks and status only: the stream reads and writes at its own position, not the
