@@ -60,7 +60,7 @@ int64_t TStream::Remaining() {
     return left > 0 ? left : 0;
 }
 
-void TStream::ReadBuffer(void* buffer, int64_t count) {
+void TStream::ReadBufferCalling(void* buffer, int64_t count) {
     if (count <= 0) return;
     if (Read(buffer, count) != count) ThrowRead();
 }
@@ -191,6 +191,20 @@ TFileStream::~TFileStream() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+void TFileStream::TakeWindow() {
+    if (window_.next) pos_ = bufferStart_ + (window_.next - buffer_.data());
+}
+
+void TFileStream::OfferWindow() {
+    const int64_t inBuffer = pos_ - bufferStart_;
+    if (inBuffer >= 0 && inBuffer < bufferLength_) {
+        window_.next = buffer_.data() + inBuffer;
+        window_.end = buffer_.data() + bufferLength_;
+    } else {
+        window_ = TReadWindow();
+    }
+}
+
 void TFileStream::LearnSize() {
     struct stat st {};
     if (::fstat(fd_, &st) == 0) size_ = st.st_size;
@@ -224,13 +238,14 @@ bool TFileStream::Fill() {
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
+    TakeWindow();
+    const int64_t done = ReadAtPosition(buffer, count);
+    OfferWindow();
+    return done;
+}
+
+int64_t TFileStream::ReadAtPosition(void* buffer, int64_t count) {
     if (count <= 0) return 0;
-    // Most reads are a few bytes that the buffer holds.
-    if (const int64_t inBuffer = pos_ - bufferStart_; inBuffer >= 0 && count <= bufferLength_ - inBuffer) {
-        std::memcpy(buffer, buffer_.data() + inBuffer, static_cast<size_t>(count));
-        pos_ += count;
-        return count;
-    }
     auto* p = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < count) {
@@ -261,6 +276,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    TakeWindow();
     if (count <= 0) return 0;
     // What the buffer holds of the range written is stale from now on.
     if (pos_ < bufferStart_ + bufferLength_ && pos_ + count > bufferStart_) bufferLength_ = 0;
@@ -274,21 +290,26 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
     }
     pos_ += done;
     size_ = std::max(size_, pos_);
+    OfferWindow();
     return done;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+    TakeWindow();
     const int64_t base = origin == soFromCurrent ? pos_ : origin == soFromEnd ? size_ : 0;
     const int64_t target = base + offset;
     // A position before the start is refused and the stream stays where it was.
     if (target >= 0) pos_ = target;
+    OfferWindow();
     return pos_;
 }
 
 void TFileStream::SetSize(int64_t size) {
+    TakeWindow();
     if (::ftruncate(fd_, size) != 0) ThrowWrite();
     size_ = size;
     if (bufferStart_ + bufferLength_ > size) bufferLength_ = std::max<int64_t>(0, size - bufferStart_);
+    OfferWindow();
 }
 
 void TFileStream::Flush() {

@@ -3,6 +3,7 @@
 // of stored data can rely on getting exactly what it asked for.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,29 @@ public:
     int64_t Remaining();
 
     // Exactly count bytes or EVXException.
-    void ReadBuffer(void* buffer, int64_t count);
+    void ReadBuffer(void* buffer, int64_t count) {
+        if (count > 0 && count <= window_.end - window_.next) {
+            std::memcpy(buffer, window_.next, static_cast<size_t>(count));
+            window_.next += count;
+            return;
+        }
+        ReadBufferCalling(buffer, count);
+    }
     void WriteBuffer(const void* buffer, int64_t count);
     // Copies count bytes from source (all of it from its start when count is 0).
     int64_t CopyFrom(TStream& source, int64_t count);
+
+protected:
+    // Bytes at the stream's position that ReadBuffer takes without a call, up to end; a stream
+    // that offers them keeps its position in step before anything else it does.
+    struct TReadWindow {
+        const uint8_t* next = nullptr;
+        const uint8_t* end = nullptr;
+    };
+    TReadWindow window_;
+
+private:
+    void ReadBufferCalling(void* buffer, int64_t count);
 };
 
 // Raises the stream's read error when fewer than count bytes are left.
@@ -105,6 +125,10 @@ private:
     // Reads from the file at pos_ into the buffer; false at the file's end or on an error.
     bool Fill();
     void LearnSize();
+    // The position from what ReadBuffer took of the window, and the window again from the position.
+    void TakeWindow();
+    void OfferWindow();
+    int64_t ReadAtPosition(void* buffer, int64_t count);
 
     int fd_ = -1;
     std::string path_;

@@ -46,10 +46,12 @@ TEST(FileStream, ReadsAndSeeksAsAMemoryStreamOfTheSameBytes) {
         TSeekOrigin origin;
         int64_t offset;
         int64_t count;
+        int repeat = 1; // reads of count bytes in a row
     } steps[] = {
         {"a few bytes at the start", soFromBeginning, 0, 7},
         {"up to just before the edge", soFromBeginning, 8, B - 8 - 1},
         {"straddling the buffer's edge", soFromCurrent, 0, 10},
+        {"small values in a row across the next edge", soFromBeginning, 2 * B - 20, 3, 15},
         {"back across the edge", soFromBeginning, B - 5, 3},
         {"back to the start, within no buffer", soFromBeginning, 1, 4},
         {"larger than the buffer, straight to the caller", soFromBeginning, 3, B + 17},
@@ -68,11 +70,19 @@ TEST(FileStream, ReadsAndSeeksAsAMemoryStreamOfTheSameBytes) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         ASSERT_EQ(file.Seek(s.offset, s.origin), memory.Seek(s.offset, s.origin));
-        std::string a(static_cast<size_t>(s.count), '\0'), b = a;
-        ASSERT_EQ(file.Read(a.data(), s.count), memory.Read(b.data(), s.count));
-        EXPECT_TRUE(a == b);
-        EXPECT_EQ(file.GetPosition(), memory.GetPosition());
-        EXPECT_EQ(file.Remaining(), memory.Remaining());
+        for (int r = 0; r < s.repeat; ++r) {
+            std::string a(static_cast<size_t>(s.count), '\0'), b = a;
+            // Readers take what is there with ReadBuffer; near the end the counts must agree.
+            if (memory.Remaining() >= s.count) {
+                file.ReadBuffer(a.data(), s.count);
+                memory.ReadBuffer(b.data(), s.count);
+            } else {
+                ASSERT_EQ(file.Read(a.data(), s.count), memory.Read(b.data(), s.count));
+            }
+            EXPECT_TRUE(a == b);
+            EXPECT_EQ(file.GetPosition(), memory.GetPosition());
+            EXPECT_EQ(file.Remaining(), memory.Remaining());
+        }
     }
     // A position before the start is refused; the stream stays where it was.
     file.SetPosition(5);
