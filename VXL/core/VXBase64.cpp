@@ -4,6 +4,7 @@
 #include "VXStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,9 +43,20 @@ const TPairTable& Pairs() {
     return table;
 }
 
-// Whole groups, no line breaks.
-char* EncodeGroups(const uint8_t* in, size_t groups, char* out) {
+// Whole groups, no line breaks; available is how many bytes may be read from in (at least three a
+// group), so that two groups can be loaded at once while eight bytes are at hand.
+char* EncodeGroups(const uint8_t* in, size_t groups, size_t available, char* out) {
     const auto& pairs = Pairs().pairs;
+    const uint8_t* const end = in + available;
+    for (; groups >= 2 && end - in >= 8; groups -= 2, in += 6, out += 8) {
+        uint64_t v;
+        std::memcpy(&v, in, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        std::memcpy(out, pairs[v >> 52], 2);
+        std::memcpy(out + 2, pairs[(v >> 40) & 0xFFF], 2);
+        std::memcpy(out + 4, pairs[(v >> 28) & 0xFFF], 2);
+        std::memcpy(out + 6, pairs[(v >> 16) & 0xFFF], 2);
+    }
     for (; groups > 0; --groups, in += 3, out += 4) {
         const uint32_t v = uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
         std::memcpy(out, pairs[v >> 12], 2);
@@ -74,7 +86,7 @@ public:
     char* Add(const uint8_t* in, size_t count, char* out) {
         while (count >= 3) {
             const size_t take = std::min<size_t>(count / 3, groupsPerLine_ - inLine_);
-            out = EncodeGroups(in, take, out);
+            out = EncodeGroups(in, take, count, out);
             in += 3 * take;
             count -= 3 * take;
             inLine_ += take;
