@@ -104,6 +104,15 @@ TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
         {"TABLE\twords\tX\tsample\t2\n1\t2\n3\nEND\n", 3, "row has 1 values, the table's width is 2"},
         {"TABLE\tbytes\tX\tsample\t1\n256\nEND\n", 2, "field value is out of range"},
         {"TABLE\twords\tX\tsample\nEND\n", 1, "a number table's header ends with its row width"},
+        {"TABLE\tthutypes\tX\tsample\n1\t5\t0\t12\tsklad\nEND\n", 2, "category 5 is not a building category"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t22\tgaráž\nEND\n", 2,
+         "category 4 has 12 constructions, not 22"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t12\tgaráž\t500 400\nEND\n", 2, "shares sum to 900, not 1000"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t12\tgaráž\t76 77 77 77 77 77 77 77 77 77 77 77 77\nEND\n", 2,
+         "13 shares for 12 constructions"},
+        {"TABLE\tthutypes\tX\tsample\nGROUP\t0\t0\t0\tGaráž\nENDGROUP\nEND\n", 2,
+         "a group row has category 255"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\tgaráž\nEND\n", 2, "row has 4 fields, the table has 6"},
     };
     int n = 0;
     for (const auto& r : rows) {
