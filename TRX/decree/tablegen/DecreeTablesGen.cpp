@@ -13,6 +13,7 @@
 
 #include "Cp1250.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -33,7 +34,9 @@ struct Fault {
     int line;
 };
 
-enum class FieldType { U8, U16, U32, I32, Mask, Text };
+// OptText: an empty field is a null text. TextList: names separated by '|', each ended by a NUL and
+// the list by an empty name; an empty field is a null list.
+enum class FieldType { U8, U16, U32, I32, Mask, Text, OptText, TextList };
 
 struct FieldDef {
     const char* name;
@@ -109,6 +112,75 @@ const std::vector<KindDef>& Kinds() {
              if (std::stoll(r[1]) > std::stoll(r[2])) throw std::string("minimum above maximum");
          }},
         {"shares", "TShareTable", {}, -1, "", nullptr, nullptr, true},
+        {"codelist", "CodeRow", {{"code", FieldType::U32, 0xFFFFFFFEu}}, -1, "", "{0xFFFFFFFFu}", nullptr},
+        {"kpvalues",
+         "KpRow",
+         {{"territory", FieldType::U32},
+          {"c0", FieldType::U16},
+          {"c1", FieldType::U16},
+          {"c2", FieldType::U16},
+          {"c3", FieldType::U16},
+          {"c4", FieldType::U16},
+          {"c5", FieldType::U16},
+          {"c6", FieldType::U16},
+          {"c7", FieldType::U16},
+          {"c8", FieldType::U16},
+          {"c9", FieldType::U16},
+          {"c10", FieldType::U16},
+          {"c11", FieldType::U16},
+          {"c12", FieldType::U16}},
+         -1,
+         ", 0",
+         "{0u, {}}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("territory code 0 ends the table");
+         }},
+        {"kpexceptions",
+         "KpExceptionRow",
+         {{"area", FieldType::U32}, {"territory", FieldType::U32}},
+         -1,
+         "",
+         "{0u, 0u}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("area code 0 ends the table");
+             if (std::stoull(r[1]) % 100 < 50) throw std::string("territory is not a place code");
+         }},
+        {"kpcolumns",
+         "KpColumnRow",
+         {{"category", FieldType::U8, 254}, {"type", FieldType::U8}, {"column", FieldType::U8}},
+         -1,
+         "",
+         "{255, 0, 0}",
+         [](const Row& r) {
+             const auto c = std::stoull(r[2]);
+             if (c > 12 && c != 100) throw std::string("column is neither 0..12 nor 100 (the host's)");
+         }},
+        {"kpdistricts",
+         "KpDistrictRow",
+         {{"code", FieldType::U16},
+          {"caption", FieldType::Text},
+          {"seat", FieldType::OptText},
+          {"mask", FieldType::Mask, 0xFF},
+          {"places", FieldType::TextList},
+          {"shorts", FieldType::TextList}},
+         -1,
+         "",
+         "{0, nullptr, nullptr, 0, nullptr, nullptr}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("code 0 ends the table");
+             const auto count = [](const std::string& s) {
+                 return s.empty() ? 0 : 1 + std::count(s.begin(), s.end(), '|');
+             };
+             if (!r[5].empty() && count(r[5]) != count(r[4]))
+                 throw std::string("short texts do not match the places one for one");
+         }},
+        {"landprices",
+         "LandPriceRow",
+         {{"key", FieldType::U32, 0xFFFFFFFEu}, {"price", FieldType::U32}, {"factor", FieldType::U8}},
+         -1,
+         "",
+         "{0xFFFFFFFFu, 0u, 0}",
+         nullptr},
     };
     return kinds;
 }
@@ -158,6 +230,8 @@ uint64_t TypeMax(FieldType t) {
     case FieldType::I32:
         return 0x7FFFFFFF;
     case FieldType::Text:
+    case FieldType::OptText:
+    case FieldType::TextList:
         return 0;
     }
     return 0;
@@ -278,6 +352,25 @@ std::string ReadRow(const std::vector<std::string>& f, const KindDef& k, int& de
             s += d.type == FieldType::I32 ? "SEL_GROUP_BEGIN" : "0xFFFF0000u";
         } else if (d.type == FieldType::Text) {
             s += Literal(f[i]);
+        } else if (d.type == FieldType::OptText || d.type == FieldType::TextList) {
+            if (f[i].empty()) {
+                s += "nullptr";
+            } else if (d.type == FieldType::OptText) {
+                s += Literal(f[i]);
+            } else {
+                std::string names;
+                size_t start = 0;
+                for (;;) {
+                    const size_t bar = f[i].find('|', start);
+                    const std::string name = f[i].substr(start, bar == std::string::npos ? bar : bar - start);
+                    if (name.empty()) throw std::string("field ") + d.name + " has an empty name";
+                    const std::string lit = Literal(name);
+                    names += lit.substr(1, lit.size() - 2) + "\\000";
+                    if (bar == std::string::npos) break;
+                    start = bar + 1;
+                }
+                s += "\"" + names + "\"";
+            }
         } else {
             const uint64_t max = d.max ? d.max : TypeMax(d.type);
             const uint64_t v = ParseNumber(f[i], d.name, max, d.type == FieldType::Mask);
