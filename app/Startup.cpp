@@ -20,6 +20,7 @@
 #include "VXPath.h"
 #include "VXRegistry.h"
 #include "VXStream.h"
+#include "VXStyleCollection.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
 #include "Version.h"
@@ -188,6 +189,14 @@ std::string Demangled(const char* name) {
 }
 
 } // namespace
+
+void InstallStyleServices(TStartupServices& services) {
+    services.CreateStyleCollection = CreateGlobalStyleCollection;
+    services.LoadSystemStyles = [](const TVXString& path) {
+        if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->LoadSystemStyles(path);
+    };
+    services.FreeStyleCollection = FreeGlobalStyleCollection;
+}
 
 TStartupServices& StartupServices() {
     static TStartupServices services;
