@@ -23,6 +23,7 @@
 #include "VXStyleCollection.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
+#include "VecnaThu.h"
 #include "Version.h"
 
 #include <QAction>
@@ -316,6 +317,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     Run(services.InstallStatusHandlers);
     Run(services.SetUndoStack);
 
+    // The valuation units' variants before the catalogue lists them.
+    RegisterVecnaThuVariants();
     BuildMethodologyCatalogue();
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };

@@ -62,6 +62,22 @@ struct TShareTable {
     uint32_t OrderCount;
 };
 
+// One building type of the cost value by price indicators: its building category (0 building,
+// 1 hall, 2 family house, 3 cottage, 4 garage, 9 ancillary building) and the row of that category's
+// volume-share table. Code 0xFFFF0000 starts a group (Caption is its heading), 0xFFFF0001 ends it,
+// 0xFFFF0002 ends the table; marker rows have category 255. Shares are per mille, 0 past the
+// category's construction count (and in rows whose shares are not held).
+struct ThuTypRow {
+    uint32_t Code;
+    uint8_t Category;
+    uint8_t ShareRow;
+    uint8_t ConstructionCount;
+    uint8_t Reserved;
+    const char* Caption;   // cp1250
+    const char* ShortText; // none
+    uint16_t Shares[26];
+};
+
 // One generated table as the build saw it: its name, kind, whether it is a sample, its rows.
 struct TDecreeTableInfo {
     const char* Name;

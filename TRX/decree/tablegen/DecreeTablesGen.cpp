@@ -8,7 +8,8 @@
 // header and a line "ENDGROUP" for a group end. A share table takes its row width as parameter and
 // may list its purpose codes on one "ORDER" line before its rows. A number table (bytes, words)
 // takes its row width likewise; its rows are plain numbers. A list field holds numbers separated by
-// blanks; an optional text left empty is a null pointer.
+// blanks; an optional text left empty is a null pointer. A shares field holds up to 26 per-mille
+// values separated by blanks, kept in the row; as the last field of a row it may be left out.
 //
 // Every file is checked before anything is written; the first fault ends the run with
 // "<file>:<line>: <message>" and exit code 1. The outputs are replaced only when their text changes.
@@ -27,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,12 +40,15 @@ struct Fault {
 
 // TextList: names separated by '|', each ended by a NUL and the list by an empty name; an empty
 // field is a null list.
-enum class FieldType { U8, U16, U32, I32, Mask, Text, OptText, List16, List32, TextList };
+enum class FieldType { U8, U16, U32, I32, Mask, Text, OptText, List16, List32, Shares, TextList };
+
+constexpr size_t kMaxRowShares = 26;
 
 struct FieldDef {
     const char* name;
     FieldType type;
-    uint64_t max = 0; // 0: the type's range
+    uint64_t max = 0;            // 0: the type's range
+    const char* fixed = nullptr; // a constant initialiser that takes no column of the file
 };
 
 using Row = std::vector<std::string>;
@@ -59,8 +64,9 @@ struct KindDef {
     const char* endRow = nullptr;
     std::function<void(const Row&)> check; // further checks of one row; throws a message
     bool shares = false;
-    uint64_t numberMax = 0; // a number table of values up to this
-    int risingField = -1;   // rows are searched by this code, which must rise row by row
+    uint64_t numberMax = 0;            // a number table of values up to this
+    int risingField = -1;              // rows are searched by this code, which must rise row by row
+    const char* groupEndRow = nullptr; // the ENDGROUP row when its fields are not all zero
 };
 
 // The numbers of a list field.
@@ -68,6 +74,17 @@ std::vector<uint64_t> ParseList(const std::string& text, const char* field, uint
 
 size_t ListLength(const std::string& text) {
     return ParseList(text, "list", 0xFFFFFFFFu).size();
+}
+
+std::vector<uint64_t> ParseShares(const std::string& text);
+
+// The construction count of a building category of the price-indicator building types.
+int ThuConstructionCount(const std::string& category) {
+    static const std::pair<const char*, int> counts[] = {{"0", 26}, {"1", 25}, {"2", 26},
+                                                         {"3", 22}, {"4", 12}, {"9", 12}};
+    for (const auto& [code, count] : counts)
+        if (category == code) return count;
+    return -1;
 }
 
 uint64_t Num(const std::string& text) {
@@ -243,6 +260,37 @@ const std::vector<KindDef>& Kinds() {
              if ((r[0] == "1") != r[7].empty())
                  throw std::string(r[0] == "1" ? "a heading binds no item" : "a value row needs its item");
          }},
+        {"thutypes",
+         "ThuTypRow",
+         {{"code", FieldType::U32, 0xFFFEFFFFu},
+          {"category", FieldType::U8},
+          {"share row", FieldType::U8},
+          {"constructions", FieldType::U8, kMaxRowShares},
+          {"reserved", FieldType::U8, 0, "0"},
+          {"caption", FieldType::Text},
+          {"short text", FieldType::Text, 0, "nullptr"},
+          {"shares", FieldType::Shares}},
+         0,
+         "",
+         "{0xFFFF0002u, 255, 0, 0, 0, nullptr, nullptr, {}}",
+         [](const Row& r) {
+             const size_t shares = r.size() > 5 ? ParseShares(r[5]).size() : 0;
+             if (r[0] == "GROUP") {
+                 if (r[1] != "255" || r[3] != "0" || shares)
+                     throw std::string("a group row has category 255, no constructions and no shares");
+                 return;
+             }
+             const int count = ThuConstructionCount(r[1]);
+             if (count < 0) throw "category " + r[1] + " is not a building category";
+             if (Num(r[3]) != static_cast<uint64_t>(count))
+                 throw "category " + r[1] + " has " + std::to_string(count) + " constructions, not " + r[3];
+             if (shares > static_cast<size_t>(count))
+                 throw std::to_string(shares) + " shares for " + std::to_string(count) + " constructions";
+         },
+         false,
+         0,
+         -1,
+         "{0xFFFF0001u, 255, 0, 0, 0, nullptr, nullptr, {}}"},
         {"codelist", "CodeRow", {{"code", FieldType::U32, 0xFFFFFFFEu}}, -1, "", "{0xFFFFFFFFu}", nullptr},
         {"kpvalues",
          "KpRow",
@@ -364,6 +412,7 @@ uint64_t TypeMax(FieldType t) {
     case FieldType::OptText:
     case FieldType::List16:
     case FieldType::List32:
+    case FieldType::Shares:
     case FieldType::TextList:
         return 0;
     }
@@ -412,6 +461,17 @@ std::vector<uint64_t> ParseList(const std::string& text, const char* field, uint
     while (in >> item)
         out.push_back(ParseNumber(item, field, max, false));
     return out;
+}
+
+// None, or at most 26 summing to 1000.
+std::vector<uint64_t> ParseShares(const std::string& text) {
+    const std::vector<uint64_t> values = ParseList(text, "shares", 0xFFFF);
+    if (values.size() > kMaxRowShares) throw std::string("more than 26 shares");
+    uint64_t sum = 0;
+    for (uint64_t v : values)
+        sum += v;
+    if (!values.empty() && sum != 1000) throw "shares sum to " + std::to_string(sum) + ", not 1000";
+    return values;
 }
 
 bool IsIdentifier(const std::string& s) {
@@ -486,6 +546,7 @@ std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
     if (k.groupField >= 0 && f.size() == 1 && f[0] == "ENDGROUP") {
         if (depth == 0) throw std::string("ENDGROUP without its GROUP");
         --depth;
+        if (k.groupEndRow) return k.groupEndRow;
         std::string s = "{";
         for (size_t i = 0; i < k.fields.size(); ++i) {
             if (i) s += ", ";
@@ -501,23 +562,39 @@ std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
         }
         return s + k.rowSuffix + "}";
     }
-    if (f.size() != k.fields.size())
-        throw "row has " + std::to_string(f.size()) + " fields, the table has " +
-            std::to_string(k.fields.size());
+    size_t columns = 0;
+    for (const FieldDef& d : k.fields)
+        if (!d.fixed) ++columns;
+    const bool sharesLeftOut =
+        !k.fields.empty() && k.fields.back().type == FieldType::Shares && f.size() + 1 == columns;
+    if (f.size() != columns && !sharesLeftOut)
+        throw "row has " + std::to_string(f.size()) + " fields, the table has " + std::to_string(columns);
     std::string s = "{";
-    for (size_t i = 0; i < f.size(); ++i) {
+    size_t column = 0;
+    for (size_t i = 0; i < k.fields.size(); ++i) {
         const FieldDef& d = k.fields[i];
         if (i) s += ", ";
-        if (static_cast<int>(i) == k.groupField && f[i] == "GROUP") {
+        if (d.fixed) {
+            s += d.fixed;
+            continue;
+        }
+        const std::string text = column < f.size() ? f[column] : std::string();
+        ++column;
+        if (d.type == FieldType::Shares) {
+            std::string list = "{";
+            for (uint64_t v : ParseShares(text))
+                list += (list.size() > 1 ? ", " : "") + std::to_string(v);
+            s += list + "}";
+        } else if (static_cast<int>(i) == k.groupField && text == "GROUP") {
             ++depth;
             s += d.type == FieldType::I32 ? "SEL_GROUP_BEGIN" : "0xFFFF0000u";
         } else if (d.type == FieldType::Text) {
-            s += Literal(f[i]);
+            s += Literal(text);
         } else if (d.type == FieldType::OptText) {
-            s += f[i].empty() ? std::string("nullptr") : Literal(f[i]);
+            s += text.empty() ? std::string("nullptr") : Literal(text);
         } else if (d.type == FieldType::List16 || d.type == FieldType::List32) {
             const bool wide = d.type == FieldType::List32;
-            const auto values = ParseList(f[i], d.name, wide ? 0xFFFFFFFFu : 0xFFFF);
+            const auto values = ParseList(text, d.name, wide ? 0xFFFFFFFFu : 0xFFFF);
             if (values.empty()) {
                 s += "nullptr, 0";
                 continue;
@@ -530,15 +607,15 @@ std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
             t.arrays.push_back(a + "};");
             s += array + ", " + std::to_string(values.size());
         } else if (d.type == FieldType::TextList) {
-            if (f[i].empty()) {
+            if (text.empty()) {
                 s += "nullptr";
                 continue;
             }
             std::string names;
             size_t start = 0;
             for (;;) {
-                const size_t bar = f[i].find('|', start);
-                const std::string name = f[i].substr(start, bar == std::string::npos ? bar : bar - start);
+                const size_t bar = text.find('|', start);
+                const std::string name = text.substr(start, bar == std::string::npos ? bar : bar - start);
                 if (name.empty()) throw std::string("field ") + d.name + " has an empty name";
                 const std::string lit = Literal(name);
                 names += lit.substr(1, lit.size() - 2) + "\\000";
@@ -548,7 +625,7 @@ std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
             s += "\"" + names + "\"";
         } else {
             const uint64_t max = d.max ? d.max : TypeMax(d.type);
-            const uint64_t v = ParseNumber(f[i], d.name, max, d.type == FieldType::Mask);
+            const uint64_t v = ParseNumber(text, d.name, max, d.type == FieldType::Mask);
             s += std::to_string(v) + (d.type == FieldType::U32 || d.type == FieldType::Mask ? "u" : "");
         }
     }
