@@ -483,6 +483,23 @@ TEST_F(KpOfObjects, AutomaticKpFromTheOtherBuildingsOfThePart) {
     EXPECT_EQ(shed->Input.GetDword("KP.UID"), 11u);
 }
 
+TEST_F(KpOfObjects, AutomaticKpCorrectsACandidateAboveAHundredthOfAPerCent) {
+    TVXReview& r = Appraisal(13, 990150);
+    TVXMethod* cottage = Add(r, "Chata", 1);
+    OwnCorrection(cottage, 0.04);
+    TVXMethod* shed = Add(r, "Vedlejsi stavba", 2);
+    double base = 0;
+    uint8_t flag = 0;
+    EXPECT_DOUBLE_EQ(AutomaticKp(shed, base, flag, nullptr), 0.9404); // 0.940 x 1.0004
+    EXPECT_EQ(flag, 1);
+    EXPECT_DOUBLE_EQ(base, 0.94);
+    OwnCorrection(cottage, 0.005); // applied, but not reported as a correction
+    base = 0;
+    EXPECT_DOUBLE_EQ(AutomaticKp(shed, base, flag, nullptr), 0.94);
+    EXPECT_EQ(flag, 0);
+    EXPECT_DOUBLE_EQ(base, 0);
+}
+
 TEST_F(KpOfObjects, AutomaticKpWithoutCandidatesFallsBackByDecree) {
     const struct {
         VyhlaskaCode decree;
@@ -556,6 +573,20 @@ TEST_F(KpOfObjects, MultiPartBuildingTakesItsItemsAndLendsTheirCorrection) {
     EXPECT_DOUBLE_EQ(ApplyKp(store, 0, 17, flag, base), 0.603);
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(multi->Input.GetDword("KP.UID"), 22u) << "the host's choice is refreshed";
+
+    // As a candidate of the part it competes by its Kp but names no object; a building of the part
+    // that follows it is taken instead.
+    TVXMethod* shed = Add(r, "Vedlejsi stavba", 40);
+    double candidateBase = -1;
+    EXPECT_DOUBLE_EQ(AutomaticKp(shed, candidateBase, flag, &ki), 1.034);
+    EXPECT_EQ(flag, 1);
+    EXPECT_DOUBLE_EQ(candidateBase, -1);
+    EXPECT_DOUBLE_EQ(ki, 2.031);
+    EXPECT_EQ(shed->Input.GetDword("KP.UID"), NaN_Dword);
+    Add(r, "Budova", 41)->Input.SetDword("Typ", 5); // "Obchod" 0.728
+    EXPECT_DOUBLE_EQ(AutomaticKp(shed, candidateBase, flag, &ki), 0.728);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(shed->Input.GetDword("KP.UID"), 41u);
 
     // A multi-part building without items gives nothing.
     TVXMethod* empty = Add(r, "Stavba s víceúčelovým užitím", 2, nullptr, false);
