@@ -177,3 +177,52 @@ struct TUpravyItem {
     uint8_t DataType;      // item type code of the bound item; 0 on headings
     const char* Reference; // path of the bound item; null on headings
 };
+
+// One code of a code list (cadastral areas, municipalities); the end row carries 0xFFFFFFFF.
+struct CodeRow {
+    uint32_t Code;
+};
+
+// One row of a Kp value table: a territory code and Kp x 1000 of each column (column 13 is always
+// 0). The end row has territory 0.
+struct KpRow {
+    uint32_t Code;
+    uint16_t Kp[14];
+};
+
+// A cadastral area with a territory of its own (a place code); the end row has area 0.
+struct KpExceptionRow {
+    uint32_t KodKU;
+    uint32_t Code;
+};
+
+// Kp category and type to a table column; type 255 matches any type, column 100 stands for the
+// host category's column. The end row has category 255.
+constexpr uint8_t KP_COLUMN_ANY_TYPE = 255;
+constexpr uint8_t KP_COLUMN_DELEGATE = 100;
+struct KpColumnRow {
+    uint8_t Category;
+    uint8_t Type;
+    uint8_t Column;
+};
+
+// A region or district of the Kp territory list; the end row has code 0. Places and PlaceShorts
+// hold their names one after another, each ended by a NUL, the list by an empty name; null when
+// the row has none.
+constexpr uint8_t KP_REGION_MASK = 0xFF;
+struct KpDistrictRow {
+    uint16_t Code; // region x 100 + district
+    const char* Caption;
+    const char* Seat; // null when none
+    uint8_t Mask;     // bit k: population class k occurs; KP_REGION_MASK for a region row
+    const char* Places;
+    const char* PlaceShorts;
+};
+
+// A building-land price: a fixed price in Kč/m² when Factor is 0, else the population formula's
+// price times Factor / 10. The end row has key 0xFFFFFFFF.
+struct LandPriceRow {
+    uint32_t Key;
+    uint32_t Price;
+    uint8_t Factor;
+};

@@ -16,6 +16,7 @@
 
 #include "Cp1250.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -37,7 +38,9 @@ struct Fault {
     int line;
 };
 
-enum class FieldType { U8, U16, U32, I32, Mask, Text, OptText, List16, List32, Shares };
+// TextList: names separated by '|', each ended by a NUL and the list by an empty name; an empty
+// field is a null list.
+enum class FieldType { U8, U16, U32, I32, Mask, Text, OptText, List16, List32, Shares, TextList };
 
 constexpr size_t kMaxRowShares = 26;
 
@@ -288,6 +291,75 @@ const std::vector<KindDef>& Kinds() {
          0,
          -1,
          "{0xFFFF0001u, 255, 0, 0, 0, nullptr, nullptr, {}}"},
+        {"codelist", "CodeRow", {{"code", FieldType::U32, 0xFFFFFFFEu}}, -1, "", "{0xFFFFFFFFu}", nullptr},
+        {"kpvalues",
+         "KpRow",
+         {{"territory", FieldType::U32},
+          {"c0", FieldType::U16},
+          {"c1", FieldType::U16},
+          {"c2", FieldType::U16},
+          {"c3", FieldType::U16},
+          {"c4", FieldType::U16},
+          {"c5", FieldType::U16},
+          {"c6", FieldType::U16},
+          {"c7", FieldType::U16},
+          {"c8", FieldType::U16},
+          {"c9", FieldType::U16},
+          {"c10", FieldType::U16},
+          {"c11", FieldType::U16},
+          {"c12", FieldType::U16}},
+         -1,
+         ", 0",
+         "{0u, {}}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("territory code 0 ends the table");
+         }},
+        {"kpexceptions",
+         "KpExceptionRow",
+         {{"area", FieldType::U32}, {"territory", FieldType::U32}},
+         -1,
+         "",
+         "{0u, 0u}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("area code 0 ends the table");
+             if (std::stoull(r[1]) % 100 < 50) throw std::string("territory is not a place code");
+         }},
+        {"kpcolumns",
+         "KpColumnRow",
+         {{"category", FieldType::U8, 254}, {"type", FieldType::U8}, {"column", FieldType::U8}},
+         -1,
+         "",
+         "{255, 0, 0}",
+         [](const Row& r) {
+             const auto c = std::stoull(r[2]);
+             if (c > 12 && c != 100) throw std::string("column is neither 0..12 nor 100 (the host's)");
+         }},
+        {"kpdistricts",
+         "KpDistrictRow",
+         {{"code", FieldType::U16},
+          {"caption", FieldType::Text},
+          {"seat", FieldType::OptText},
+          {"mask", FieldType::Mask, 0xFF},
+          {"places", FieldType::TextList},
+          {"shorts", FieldType::TextList}},
+         -1,
+         "",
+         "{0, nullptr, nullptr, 0, nullptr, nullptr}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("code 0 ends the table");
+             const auto count = [](const std::string& s) {
+                 return s.empty() ? 0 : 1 + std::count(s.begin(), s.end(), '|');
+             };
+             if (!r[5].empty() && count(r[5]) != count(r[4]))
+                 throw std::string("short texts do not match the places one for one");
+         }},
+        {"landprices",
+         "LandPriceRow",
+         {{"key", FieldType::U32, 0xFFFFFFFEu}, {"price", FieldType::U32}, {"factor", FieldType::U8}},
+         -1,
+         "",
+         "{0xFFFFFFFFu, 0u, 0}",
+         nullptr},
     };
     return kinds;
 }
@@ -341,6 +413,7 @@ uint64_t TypeMax(FieldType t) {
     case FieldType::List16:
     case FieldType::List32:
     case FieldType::Shares:
+    case FieldType::TextList:
         return 0;
     }
     return 0;
@@ -483,7 +556,9 @@ std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
             else if (type == FieldType::List16 || type == FieldType::List32)
                 s += "nullptr, 0";
             else
-                s += type == FieldType::Text || type == FieldType::OptText ? "nullptr" : "0";
+                s += type == FieldType::Text || type == FieldType::OptText || type == FieldType::TextList
+                         ? "nullptr"
+                         : "0";
         }
         return s + k.rowSuffix + "}";
     }
@@ -531,6 +606,23 @@ std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
                 a += (j ? ", " : "") + std::to_string(values[j]) + (wide ? "u" : "");
             t.arrays.push_back(a + "};");
             s += array + ", " + std::to_string(values.size());
+        } else if (d.type == FieldType::TextList) {
+            if (text.empty()) {
+                s += "nullptr";
+                continue;
+            }
+            std::string names;
+            size_t start = 0;
+            for (;;) {
+                const size_t bar = text.find('|', start);
+                const std::string name = text.substr(start, bar == std::string::npos ? bar : bar - start);
+                if (name.empty()) throw std::string("field ") + d.name + " has an empty name";
+                const std::string lit = Literal(name);
+                names += lit.substr(1, lit.size() - 2) + "\\000";
+                if (bar == std::string::npos) break;
+                start = bar + 1;
+            }
+            s += "\"" + names + "\"";
         } else {
             const uint64_t max = d.max ? d.max : TypeMax(d.type);
             const uint64_t v = ParseNumber(text, d.name, max, d.type == FieldType::Mask);

@@ -113,6 +113,13 @@ TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
         {"TABLE\tthutypes\tX\tsample\nGROUP\t0\t0\t0\tGaráž\nENDGROUP\nEND\n", 2,
          "a group row has category 255"},
         {"TABLE\tthutypes\tX\tsample\n1\t4\t0\tgaráž\nEND\n", 2, "row has 4 fields, the table has 6"},
+        {"TABLE\tkpvalues\tX\tsample\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\nEND\n", 2,
+         "territory code 0 ends the table"},
+        {"TABLE\tkpexceptions\tX\tsample\n727121\t110006\nEND\n", 2, "territory is not a place code"},
+        {"TABLE\tkpcolumns\tX\tcomplete\n0\t1\t13\nEND\n", 2, "column is neither"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA|B\tX\nEND\n", 2, "short texts do not match"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA||B\t\nEND\n", 2, "has an empty name"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x100\t\t\nEND\n", 2, "field mask is out of range"},
     };
     int n = 0;
     for (const auto& r : rows) {
