@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
+            InstallStyleServices(services);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
 
             auto main = std::make_unique<TFMainWindow>();

@@ -20,8 +20,10 @@
 #include "VXPath.h"
 #include "VXRegistry.h"
 #include "VXStream.h"
+#include "VXStyleCollection.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
+#include "VecnaThu.h"
 #include "Version.h"
 
 #include <QAction>
@@ -189,6 +191,14 @@ std::string Demangled(const char* name) {
 
 } // namespace
 
+void InstallStyleServices(TStartupServices& services) {
+    services.CreateStyleCollection = CreateGlobalStyleCollection;
+    services.LoadSystemStyles = [](const TVXString& path) {
+        if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->LoadSystemStyles(path);
+    };
+    services.FreeStyleCollection = FreeGlobalStyleCollection;
+}
+
 TStartupServices& StartupServices() {
     static TStartupServices services;
     return services;
@@ -307,6 +317,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     Run(services.InstallStatusHandlers);
     Run(services.SetUndoStack);
 
+    // The valuation units' variants before the catalogue lists them.
+    RegisterVecnaThuVariants();
     BuildMethodologyCatalogue();
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libboost-regex-dev libssl-dev
   python3 locales
+  xvfb xauth
 )
 
 missing=()

@@ -13,6 +13,14 @@ TSelItems::TSelItems(const std::vector<std::pair<int32_t, std::string>>& rows) {
     items_[rows.size()] = SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE};
 }
 
+TSelItems::TSelItems(const std::vector<SelItem>& rows) {
+    count_ = static_cast<uint32_t>(rows.size());
+    items_ = std::make_unique<SelItem[]>(rows.size() + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        items_[i] = rows[i];
+    items_[rows.size()] = SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE};
+}
+
 TSelItems MakeElementItems(const ElementRow* list) {
     std::vector<std::pair<int32_t, std::string>> rows;
     for (int32_t i = 0; list && list[i].Code != SEL_END; ++i) {

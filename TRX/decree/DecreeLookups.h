@@ -17,6 +17,8 @@ public:
     TSelItems() = default;
     // Rows of (code, caption in cp1250), ended by the end row.
     explicit TSelItems(const std::vector<std::pair<int32_t, std::string>>& rows);
+    // Rows whose texts are constants that outlive the table; the end row is added.
+    explicit TSelItems(const std::vector<SelItem>& rows);
 
     const SelItem* Items() const { return items_.get(); }
     uint32_t Count() const { return count_; }

@@ -62,10 +62,167 @@ struct TShareTable {
     uint32_t OrderCount;
 };
 
+// One building type of the cost value by price indicators: its building category (0 building,
+// 1 hall, 2 family house, 3 cottage, 4 garage, 9 ancillary building) and the row of that category's
+// volume-share table. Code 0xFFFF0000 starts a group (Caption is its heading), 0xFFFF0001 ends it,
+// 0xFFFF0002 ends the table; marker rows have category 255. Shares are per mille, 0 past the
+// category's construction count (and in rows whose shares are not held).
+struct ThuTypRow {
+    uint32_t Code;
+    uint8_t Category;
+    uint8_t ShareRow;
+    uint8_t ConstructionCount;
+    uint8_t Reserved;
+    const char* Caption;   // cp1250
+    const char* ShortText; // none
+    uint16_t Shares[26];
+};
+
 // One generated table as the build saw it: its name, kind, whether it is a sample, its rows.
 struct TDecreeTableInfo {
     const char* Name;
     const char* Kind;
     bool Sample;
     uint32_t Rows;
+};
+
+// Plain numbers: Rows rows of Width values each, row by row. At() gives 0 beyond the table, so an
+// index made from stored attributes never reads past it.
+struct TNumberTable {
+    const uint32_t* Values; // null when the table holds no row
+    uint32_t Rows;
+    uint32_t Width;
+
+    uint32_t At(int64_t row, int64_t column) const {
+        if (!Values || row < 0 || column < 0 || row >= int64_t(Rows) || column >= int64_t(Width)) return 0;
+        return Values[size_t(row) * Width + size_t(column)];
+    }
+};
+
+// One BPEJ code (five digits) with its price in hundredths of Kč/m²; codes rise, the end row has
+// code 0.
+struct BpejRow {
+    uint32_t Code;
+    uint16_t Price;
+};
+
+// One kind of a growth table (fruit trees, plantations, vineyards): Code is the kind's code,
+// SEL_GROUP_BEGIN for a species header or SEL_GROUP_END; Values[year - 1] for the first Years
+// years of age, Final above them. The end row has code SEL_END.
+struct TGrowthRow {
+    int32_t Code;
+    const char* Name;      // cp1250
+    const char* ShortName; // null when the kind has none
+    const uint16_t* Values;
+    uint32_t ValueCount; // at least Years
+    uint8_t Years;
+    uint16_t Final;
+};
+
+// One ornamental category: Count values by age band; Values is null while the table holds none.
+struct TOkrasneRow {
+    int32_t Code;
+    const char* Name;
+    const char* ShortName;
+    uint32_t Count;
+    const uint16_t* Values;
+    uint32_t ValueCount; // 0 or Count
+};
+
+// One ornamental species; the end row has a null Czech name.
+struct TOkrasnyDruhRow {
+    uint8_t Category;
+    uint16_t Number;
+    const char* Latin;
+    const char* Czech;
+};
+
+// One forest species with its species group; group headers and ends as in a choice table, the end
+// row has code SEL_END and group 255.
+struct TLesniDrevinaRow {
+    int32_t Code;
+    const char* Name;
+    const char* ShortName; // null for a species without one
+    uint8_t Group;
+};
+
+// The forest stand values of one species group. Values holds Points rows of Columns values
+// (hundredths of Kč), one row per age point; Matrices holds three matrices of Classes rows by
+// Columns (thousandths), one per age point, or nothing. The end row has group 255.
+struct TLesniPorostRow {
+    uint8_t Group;
+    const char* Name;
+    uint8_t Columns;
+    uint8_t Points;
+    const uint16_t* Ages; // rising
+    uint32_t AgeCount;    // Points
+    const uint32_t* Values;
+    uint32_t ValueCount; // Points * Columns
+    const uint32_t* Further;
+    uint32_t FurtherCount; // 5
+    uint8_t Classes;
+    const uint32_t* Matrices;
+    uint32_t MatrixCount; // 0 or 3 * Classes * Columns
+};
+
+// One row of a sheet definition that a dynamic panel builds its controls from; a list ends with a
+// row of kind 0.
+struct TUpravyItem {
+    uint8_t Kind; // 1 heading, 2 surcharge, 3 deduction, 5 check box, 7 option
+    uint8_t Flag;
+    const char* Title;
+    const char* Units; // null on headings
+    int32_t Min;
+    int32_t Max;
+    uint8_t DataType;      // item type code of the bound item; 0 on headings
+    const char* Reference; // path of the bound item; null on headings
+};
+
+// One code of a code list (cadastral areas, municipalities); the end row carries 0xFFFFFFFF.
+struct CodeRow {
+    uint32_t Code;
+};
+
+// One row of a Kp value table: a territory code and Kp x 1000 of each column (column 13 is always
+// 0). The end row has territory 0.
+struct KpRow {
+    uint32_t Code;
+    uint16_t Kp[14];
+};
+
+// A cadastral area with a territory of its own (a place code); the end row has area 0.
+struct KpExceptionRow {
+    uint32_t KodKU;
+    uint32_t Code;
+};
+
+// Kp category and type to a table column; type 255 matches any type, column 100 stands for the
+// host category's column. The end row has category 255.
+constexpr uint8_t KP_COLUMN_ANY_TYPE = 255;
+constexpr uint8_t KP_COLUMN_DELEGATE = 100;
+struct KpColumnRow {
+    uint8_t Category;
+    uint8_t Type;
+    uint8_t Column;
+};
+
+// A region or district of the Kp territory list; the end row has code 0. Places and PlaceShorts
+// hold their names one after another, each ended by a NUL, the list by an empty name; null when
+// the row has none.
+constexpr uint8_t KP_REGION_MASK = 0xFF;
+struct KpDistrictRow {
+    uint16_t Code; // region x 100 + district
+    const char* Caption;
+    const char* Seat; // null when none
+    uint8_t Mask;     // bit k: population class k occurs; KP_REGION_MASK for a region row
+    const char* Places;
+    const char* PlaceShorts;
+};
+
+// A building-land price: a fixed price in Kč/m² when Factor is 0, else the population formula's
+// price times Factor / 10. The end row has key 0xFFFFFFFF.
+struct LandPriceRow {
+    uint32_t Key;
+    uint32_t Price;
+    uint8_t Factor;
 };

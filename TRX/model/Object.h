@@ -56,6 +56,9 @@ class TVXObject : public TVXBasic {
     TVXMSection* Section = nullptr;
     TVXDataClassObject Data;
     uint8_t ObjectFlag = 1;
+    // The method of the object whose accessory this one is (a flat's, a unit's); null for an object
+    // standing in the appraisal. Set by the checks that own the accessory, never stored or copied.
+    TVXMethod* HostMethod = nullptr;
 
 private:
     std::vector<TVXMethod*> TakeOldMethods();

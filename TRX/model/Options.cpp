@@ -148,6 +148,7 @@ void InitPrint(TVXDataObject* r) {
     r->SetBool("Rek bez opot", true);
     r->SetBool("Chapter new page", true);
     r->SetBool("Use CE font", true);
+    r->SetBool("Use Horni zakon", false);
 }
 
 void InitUser(TVXDataObject* r) {
@@ -254,6 +255,8 @@ std::unique_ptr<TVXOwnedDataClass> MakePrint() {
                    "Chapter new page", "Summa flats"});
     r.Run(dtByte, {"Typ rekapitulace", "First num", "Vynos kind"});
     r.Run(dtBool, {"Use CE font", "All flats in words", "Embeded fonts"});
+    // Appended, so that an older "Options.dat" still reads and the item takes its default.
+    r.Run(dtBool, {"Use Horni zakon"});
     return std::make_unique<TVXOwnedDataClass>("DC_PRINT", std::move(r), &InitPrint);
 }
 

@@ -36,6 +36,66 @@ uint32_t ConfigColor(uint32_t TVXConfig::*field, int systemIndex) {
 
 } // namespace
 
+void VXEditLook(TVXWinControl* edit, TVXEditLook look) {
+    switch (look) {
+    case elActive:
+        edit->Color = ConfigColor(&TVXConfig::ActiveColor, COLOR_HIGHLIGHT);
+        edit->FontColor = ConfigColor(&TVXConfig::ActiveTextColor, COLOR_HIGHLIGHTTEXT);
+        break;
+    case elEdited:
+        edit->Color = ConfigColor(&TVXConfig::EditColor, COLOR_WINDOW);
+        edit->FontColor = ConfigColor(&TVXConfig::EditTextColor, COLOR_WINDOWTEXT);
+        break;
+    case elInactive:
+        edit->FontColor = ConfigColor(&TVXConfig::InactiveTextColor, COLOR_WINDOWTEXT);
+        break;
+    case elCreated:
+        if (edit->Widget()->isEnabled()) {
+            edit->Color = edit->InactiveColorUse ? edit->InactiveColor
+                                                 : ConfigColor(&TVXConfig::InactiveColor, COLOR_WINDOW);
+            if (edit->Transparent)
+                if (TVXComponent* p = VXComponentOf(edit->Widget()->parentWidget());
+                    p && (p->Tag == TAG_VX_FORM || p->Tag == TAG_VX_FRAME || p->Tag == TAG_VX_PANEL))
+                    edit->Color = p->GetColor();
+            edit->FontColor = ConfigColor(&TVXConfig::InactiveTextColor, COLOR_WINDOWTEXT);
+        } else {
+            edit->Color = ConfigColor(&TVXConfig::DisabledColor, COLOR_BTNFACE);
+            edit->FontColor = ConfigColor(&TVXConfig::DisabledTextColor, COLOR_WINDOWTEXT);
+        }
+        break;
+    case elEnabledChange:
+        if (edit->Widget()->isEnabled()) {
+            edit->Color = ConfigColor(&TVXConfig::InactiveColor, COLOR_WINDOW);
+            edit->FontColor = ConfigColor(&TVXConfig::InactiveTextColor, COLOR_WINDOWTEXT);
+        } else {
+            edit->Color = ConfigColor(&TVXConfig::DisabledColor, COLOR_BTNFACE);
+            edit->FontColor = GetSystemColor(COLOR_GRAYTEXT);
+        }
+        break;
+    }
+    edit->SetColor(edit->Color);
+}
+
+bool VXEditKillFocus(TVXWinControl* edit, QWidget* receiving, bool& committing) {
+    // The refusal's message box takes the focus while the value is being committed.
+    if (committing) return true;
+    if (edit->KillFocusMode == 0 || !receiving) return true;
+    TVXForm* form = ParentFormOf(edit->Widget());
+    QWidget* formWidget = form ? form->FormWidget() : nullptr;
+    if (!formWidget || !(receiving == formWidget || formWidget->isAncestorOf(receiving))) return true;
+    if (edit->MStatus == stEdited && edit->KillFocusMode != 1) {
+        committing = true;
+        const bool accepted = edit->SetData(nullptr, soNormalSet);
+        committing = false;
+        if (!accepted) {
+            if (!edit->Reference.isEmpty() && !edit->Widget()->hasFocus()) edit->SetFocus();
+            return false;
+        }
+    }
+    if (edit->KillFocusMode != 2) edit->SetInactive();
+    return true;
+}
+
 TVXMainEdit::TVXMainEdit(QWidget* parent, TVXComponent* owner)
     : QLineEdit(parent), TVXWinControl(this, owner) {
     setStyle(SharedCaretStyle());
@@ -63,42 +123,26 @@ void TVXMainEdit::SetCaretVisible(bool visible) {
 }
 
 void TVXMainEdit::SetActive() {
-    Color = ConfigColor(&TVXConfig::ActiveColor, COLOR_HIGHLIGHT);
-    FontColor = ConfigColor(&TVXConfig::ActiveTextColor, COLOR_HIGHLIGHTTEXT);
-    ApplyPalette();
+    VXEditLook(this, elActive);
     SetCaretVisible(false);
     TVXWinControl::SetActive();
 }
 
 void TVXMainEdit::SetEdited() {
-    Color = ConfigColor(&TVXConfig::EditColor, COLOR_WINDOW);
-    FontColor = ConfigColor(&TVXConfig::EditTextColor, COLOR_WINDOWTEXT);
-    ApplyPalette();
+    VXEditLook(this, elEdited);
     SetCaretVisible(true);
     TVXWinControl::SetEdited();
 }
 
 void TVXMainEdit::SetInactive() {
     TVXWinControl::SetInactive();
-    FontColor = ConfigColor(&TVXConfig::InactiveTextColor, COLOR_WINDOWTEXT);
-    ApplyPalette();
+    VXEditLook(this, elInactive);
     SetCaretVisible(false);
 }
 
 void TVXMainEdit::CreateWnd() {
     TVXWinControl::CreateWnd();
-    if (isEnabled()) {
-        Color = InactiveColorUse ? InactiveColor : ConfigColor(&TVXConfig::InactiveColor, COLOR_WINDOW);
-        if (Transparent)
-            if (TVXComponent* p = VXComponentOf(parentWidget());
-                p && (p->Tag == TAG_VX_FORM || p->Tag == TAG_VX_FRAME || p->Tag == TAG_VX_PANEL))
-                Color = p->GetColor();
-        FontColor = ConfigColor(&TVXConfig::InactiveTextColor, COLOR_WINDOWTEXT);
-    } else {
-        Color = ConfigColor(&TVXConfig::DisabledColor, COLOR_BTNFACE);
-        FontColor = ConfigColor(&TVXConfig::DisabledTextColor, COLOR_WINDOWTEXT);
-    }
-    ApplyPalette();
+    VXEditLook(this, elCreated);
     LastSelStart = LastSelEnd = static_cast<uint32_t>(text().length());
     NavMarks = NAV_CONTROL;
     Tag = TAG_VX_MAINEDIT;
@@ -110,23 +154,7 @@ void TVXMainEdit::Loaded() {
 }
 
 bool TVXMainEdit::KillFocus(QWidget* receiving) {
-    // The refusal's message box takes the focus while the value is being committed.
-    if (committing_) return true;
-    if (KillFocusMode == 0 || !receiving) return true;
-    TVXForm* form = ParentFormOf(this);
-    QWidget* formWidget = form ? form->FormWidget() : nullptr;
-    if (!formWidget || !(receiving == formWidget || formWidget->isAncestorOf(receiving))) return true;
-    if (MStatus == stEdited && KillFocusMode != 1) {
-        committing_ = true;
-        const bool accepted = SetData(nullptr, soNormalSet);
-        committing_ = false;
-        if (!accepted) {
-            if (!Reference.isEmpty() && !hasFocus()) SetFocus();
-            return false;
-        }
-    }
-    if (KillFocusMode != 2) SetInactive();
-    return true;
+    return VXEditKillFocus(this, receiving, committing_);
 }
 
 void TVXMainEdit::FocusGained(QWidget* previous) {
@@ -371,16 +399,7 @@ bool TVXMainEdit::event(QEvent* e) {
 }
 
 void TVXMainEdit::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::EnabledChange) {
-        if (isEnabled()) {
-            Color = ConfigColor(&TVXConfig::InactiveColor, COLOR_WINDOW);
-            FontColor = ConfigColor(&TVXConfig::InactiveTextColor, COLOR_WINDOWTEXT);
-        } else {
-            Color = ConfigColor(&TVXConfig::DisabledColor, COLOR_BTNFACE);
-            FontColor = GetSystemColor(COLOR_GRAYTEXT);
-        }
-        ApplyPalette();
-    }
+    if (e->type() == QEvent::EnabledChange) VXEditLook(this, elEnabledChange);
     QLineEdit::changeEvent(e);
 }
 

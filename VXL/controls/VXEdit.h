@@ -11,6 +11,15 @@
 #include <cstdint>
 #include <functional>
 
+// What every library edit shares, whatever widget it stands on: the colours of its states and the
+// commit when the focus leaves it within its form.
+enum TVXEditLook : uint8_t { elActive, elEdited, elInactive, elCreated, elEnabledChange };
+void VXEditLook(TVXWinControl* edit, TVXEditLook look);
+// The focus-loss commit: an edited edit writes its value (SetData) when the focus moves to another
+// widget of its form; a refused value takes the focus back. `committing` guards against the
+// refusal's message box, which takes the focus meanwhile. False when the value was refused.
+bool VXEditKillFocus(TVXWinControl* edit, QWidget* receiving, bool& committing);
+
 class TVXMainEdit : public QLineEdit, public TVXWinControl {
 public:
     explicit TVXMainEdit(QWidget* parent = nullptr, TVXComponent* owner = nullptr);

@@ -1,5 +1,7 @@
 #include "SHA1.h"
 
+#include "SHA1Blocks.h"
+
 #include "VXPath.h"
 #include "VXString.h"
 
@@ -9,24 +11,21 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-inline uint32_t Rotl(uint32_t x, int n) {
-    return (x << n) | (x >> (32 - n));
-}
-
 // Plain memset may be dropped by the optimiser when the object dies right after.
 void Wipe(void* p, size_t n) {
-    volatile auto* v = static_cast<volatile uint8_t*>(p);
-    while (n--)
-        *v++ = 0;
+    std::memset(p, 0, n);
+    asm volatile("" : : "r"(p) : "memory");
 }
 
 } // namespace
 
 CSHA1::CSHA1() {
     Wipe(digest_, sizeof digest_);
+    Wipe(work_, sizeof work_);
     Reset();
 }
 
@@ -34,6 +33,7 @@ CSHA1::~CSHA1() {
     Reset();
     Wipe(buffer_, sizeof buffer_);
     Wipe(digest_, sizeof digest_);
+    Wipe(work_, sizeof work_);
 }
 
 void CSHA1::Reset() {
@@ -45,43 +45,11 @@ void CSHA1::Reset() {
     bitCount_ = 0;
 }
 
-void CSHA1::Transform(const uint8_t block[64]) {
-    uint32_t w[80];
-    for (int t = 0; t < 16; ++t)
-        w[t] = uint32_t(block[4 * t]) << 24 | uint32_t(block[4 * t + 1]) << 16 |
-               uint32_t(block[4 * t + 2]) << 8 | uint32_t(block[4 * t + 3]);
-    for (int t = 16; t < 80; ++t)
-        w[t] = Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
-
-    uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
-    for (int t = 0; t < 80; ++t) {
-        uint32_t f, k;
-        if (t < 20) {
-            f = (b & c) | (~b & d);
-            k = 0x5A827999;
-        } else if (t < 40) {
-            f = b ^ c ^ d;
-            k = 0x6ED9EBA1;
-        } else if (t < 60) {
-            f = (b & c) | (b & d) | (c & d);
-            k = 0x8F1BBCDC;
-        } else {
-            f = b ^ c ^ d;
-            k = 0xCA62C1D6;
-        }
-        const uint32_t temp = Rotl(a, 5) + f + e + w[t] + k;
-        e = d;
-        d = c;
-        c = Rotl(b, 30);
-        b = a;
-        a = temp;
-    }
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
-    state_[4] += e;
-    Wipe(w, sizeof w);
+void CSHA1::Transform(const uint8_t* blocks, size_t count) {
+    if (const TSha1Blocks hardware = Sha1BlocksHardware())
+        hardware(state_, blocks, count);
+    else
+        Sha1BlocksPortable(state_, work_, blocks, count);
 }
 
 void CSHA1::Update(const unsigned char* data, uint32_t length) {
@@ -96,10 +64,12 @@ void CSHA1::Update(const unsigned char* data, uint32_t length) {
         data += take;
         left -= take;
         if (used < 64) return;
-        Transform(buffer_);
+        Transform(buffer_, 1);
     }
-    for (; left >= 64; left -= 64, data += 64)
-        Transform(data);
+    const size_t whole = left / 64;
+    if (whole > 0) Transform(data, whole);
+    data += whole * 64;
+    left -= whole * 64;
     if (left > 0) std::memcpy(buffer_, data, left);
 }
 
@@ -109,19 +79,20 @@ void CSHA1::Final() {
     buffer_[used++] = 0x80;
     if (used > 56) {
         std::memset(buffer_ + used, 0, 64 - used);
-        Transform(buffer_);
+        Transform(buffer_, 1);
         used = 0;
     }
     std::memset(buffer_ + used, 0, 56 - used);
     for (int i = 0; i < 8; ++i)
         buffer_[56 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-    Transform(buffer_);
+    Transform(buffer_, 1);
 
     for (int i = 0; i < 20; ++i)
         digest_[i] = static_cast<uint8_t>(state_[i / 4] >> (24 - 8 * (i % 4)));
 
     Wipe(buffer_, sizeof buffer_);
     Wipe(state_, sizeof state_);
+    Wipe(work_, sizeof work_);
     bitCount_ = 0;
 }
 
@@ -129,17 +100,25 @@ bool CSHA1::HashFile(const TVXString& path) {
     const std::string native = NativePath(path);
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    unsigned char block[8000];
+    // Read in large pieces to spare system calls; Update still sees blocks of 8000 bytes.
+    constexpr size_t kBlock = 8000;
+    std::vector<unsigned char> piece(128 * kBlock);
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        Update(block, static_cast<uint32_t>(n));
+        size_t got = 0;
+        while (got < piece.size()) {
+            const ssize_t n = ::read(fd, piece.data() + got, piece.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        for (size_t at = 0; at < got; at += kBlock)
+            Update(piece.data() + at, static_cast<uint32_t>(std::min(kBlock, got - at)));
+        if (got < piece.size()) break;
     }
     ::close(fd);
-    Wipe(block, sizeof block);
+    Wipe(piece.data(), piece.size());
     return ok;
 }
 

@@ -2,6 +2,7 @@
 // CSHA1: the SHA-1 message digest (FIPS 180-1). Reset, Update as often as needed, Final, then read
 // the digest with GetHash or ReportHash. Final wipes the working state: Reset before the next use.
 
+#include <cstddef>
 #include <cstdint>
 
 class TVXString;
@@ -29,10 +30,12 @@ public:
     void GetHash(unsigned char* out) const;
 
 private:
-    void Transform(const uint8_t block[64]);
+    void Transform(const uint8_t* blocks, size_t count);
 
     uint32_t state_[5];
     uint64_t bitCount_;
     uint8_t buffer_[64];
     uint8_t digest_[20];
+    // The message schedule of the portable form, wiped when the digest ends.
+    uint32_t work_[16];
 };

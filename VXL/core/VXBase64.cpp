@@ -4,7 +4,8 @@
 #include "VXStream.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Chunks of whole groups, so that only the very last group of an input can be short.
-constexpr int64_t kChunk = 3 * 16384;
+constexpr int64_t kChunk = 3 * 65536;
 
 // Fills buffer as far as the stream allows; short reads in between do not end the input.
 int64_t ReadSome(TStream* input, uint8_t* buffer, int64_t count) {
@@ -26,70 +27,137 @@ int64_t ReadSome(TStream* input, uint8_t* buffer, int64_t count) {
     return done;
 }
 
+// The two characters of every 12 bits, so that a group of three bytes takes two look-ups.
+struct TPairTable {
+    char pairs[4096][2];
+    TPairTable() {
+        for (int i = 0; i < 4096; ++i) {
+            pairs[i][0] = kAlphabet[i >> 6];
+            pairs[i][1] = kAlphabet[i & 63];
+        }
+    }
+};
+
+const TPairTable& Pairs() {
+    static const TPairTable table;
+    return table;
+}
+
+// Whole groups, no line breaks; available is how many bytes may be read from in (at least three a
+// group), so that two groups can be loaded at once while eight bytes are at hand.
+char* EncodeGroups(const uint8_t* in, size_t groups, size_t available, char* out) {
+    const auto& pairs = Pairs().pairs;
+    const uint8_t* const end = in + available;
+    for (; groups >= 2 && end - in >= 8; groups -= 2, in += 6, out += 8) {
+        uint64_t v;
+        std::memcpy(&v, in, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        std::memcpy(out, pairs[v >> 52], 2);
+        std::memcpy(out + 2, pairs[(v >> 40) & 0xFFF], 2);
+        std::memcpy(out + 4, pairs[(v >> 28) & 0xFFF], 2);
+        std::memcpy(out + 6, pairs[(v >> 16) & 0xFFF], 2);
+    }
+    for (; groups > 0; --groups, in += 3, out += 4) {
+        const uint32_t v = uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+        std::memcpy(out, pairs[v >> 12], 2);
+        std::memcpy(out + 2, pairs[v & 0xFFF], 2);
+    }
+    return out;
+}
+
 class Encoder {
 public:
     explicit Encoder(int32_t lineLength) : groupsPerLine_(std::max<int32_t>(1, lineLength / 4)) {}
 
-    // Encodes one chunk; every chunk but the last holds a multiple of three bytes.
-    void Add(const uint8_t* bytes, int64_t count, std::string& out) {
-        int64_t i = 0;
-        for (; i + 3 <= count; i += 3) {
-            const uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-            const char group[4] = {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63], kAlphabet[(v >> 6) & 63],
-                                   kAlphabet[v & 63]};
-            Emit(group, out);
-        }
-        if (const int64_t left = count - i; left > 0) {
-            const uint32_t v = uint32_t(bytes[i]) << 16 | (left == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
-            const char group[4] = {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63],
-                                   left == 2 ? kAlphabet[(v >> 6) & 63] : '=', '='};
-            Emit(group, out);
-        }
+    // The length of the whole text of n bytes.
+    size_t TextLength(uint64_t n) const {
+        const uint64_t groups = (n + 2) / 3;
+        const uint64_t lines = (groups + groupsPerLine_ - 1) / groupsPerLine_;
+        return static_cast<size_t>(4 * groups + 2 * lines);
+    }
+    // The most text that count more bytes (and the end) can give, wherever the line stands.
+    size_t Bound(size_t count) const {
+        const size_t groups = count / 3 + 1;
+        return 4 * groups + 2 * (groups / groupsPerLine_ + 2);
     }
 
-    void Finish(std::string& out) {
-        if (inLine_ > 0) out += "\r\n";
-        inLine_ = 0;
+    // Encodes count bytes to out and returns the end of the text; every call but the last gives a
+    // multiple of three bytes.
+    char* Add(const uint8_t* in, size_t count, char* out) {
+        while (count >= 3) {
+            const size_t take = std::min<size_t>(count / 3, groupsPerLine_ - inLine_);
+            out = EncodeGroups(in, take, count, out);
+            in += 3 * take;
+            count -= 3 * take;
+            inLine_ += take;
+            if (inLine_ == groupsPerLine_) out = LineBreak(out);
+        }
+        if (count > 0) {
+            const uint32_t v = uint32_t(in[0]) << 16 | (count == 2 ? uint32_t(in[1]) << 8 : 0);
+            *out++ = kAlphabet[v >> 18];
+            *out++ = kAlphabet[(v >> 12) & 63];
+            *out++ = count == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+            *out++ = '=';
+            if (++inLine_ == groupsPerLine_) out = LineBreak(out);
+        }
+        return out;
     }
+
+    char* Finish(char* out) { return inLine_ > 0 ? LineBreak(out) : out; }
 
 private:
-    void Emit(const char* group, std::string& out) {
-        out.append(group, 4);
-        if (++inLine_ == groupsPerLine_) {
-            out += "\r\n";
-            inLine_ = 0;
-        }
+    char* LineBreak(char* out) {
+        out[0] = '\r';
+        out[1] = '\n';
+        inLine_ = 0;
+        return out + 2;
     }
 
-    int32_t groupsPerLine_;
-    int32_t inLine_ = 0;
+    size_t groupsPerLine_;
+    size_t inLine_ = 0;
 };
 
-// Runs the encoder over the input from its position to its end, handing each piece of text to sink.
-template <typename Sink> void EncodeStream(TStream* input, int32_t lineLength, Sink sink) {
-    Encoder encoder(lineLength);
-    std::vector<uint8_t> buffer(static_cast<size_t>(kChunk));
-    std::string text;
+// The input's bytes from its position on, straight from memory where the stream is a memory stream;
+// otherwise read through buffer in chunks of whole groups. Each piece goes to take; only the last can
+// hold a short group.
+template <typename Take> void ForEachPiece(TStream* input, std::vector<uint8_t>& buffer, Take take) {
+    if (auto* memory = dynamic_cast<TMemoryStream*>(input)) {
+        const auto size = static_cast<int64_t>(memory->Bytes().size());
+        const int64_t position = memory->GetPosition();
+        const int64_t from = std::min(position, size);
+        take(memory->Memory() + from, static_cast<size_t>(size - from));
+        memory->SetPosition(std::max(position, size));
+        return;
+    }
+    buffer.resize(static_cast<size_t>(kChunk));
     for (;;) {
         const int64_t n = ReadSome(input, buffer.data(), kChunk);
-        encoder.Add(buffer.data(), n, text);
+        take(buffer.data(), static_cast<size_t>(n));
         if (n < kChunk) break;
-        sink(text);
-        text.clear();
     }
-    encoder.Finish(text);
-    sink(text);
 }
 
-const std::array<int8_t, 256>& DecodeTable() {
-    static const std::array<int8_t, 256> table = [] {
-        std::array<int8_t, 256> t;
-        t.fill(-1);
-        for (int i = 0; i < 64; ++i)
-            t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
-        return t;
-    }();
-    return table;
+// Each character's six bits already in place for its position in a group of four; characters
+// outside the alphabet carry a bit above the 24 of a group.
+struct TDecodeTables {
+    uint32_t at[4][256];
+    TDecodeTables() {
+        for (auto& row : at)
+            for (uint32_t& v : row)
+                v = 0x01000000;
+        for (uint32_t i = 0; i < 64; ++i) {
+            const auto c = static_cast<unsigned char>(kAlphabet[i]);
+            at[0][c] = i << 18;
+            at[1][c] = i << 12;
+            at[2][c] = i << 6;
+            at[3][c] = i;
+        }
+    }
+};
+
+const TDecodeTables& DecodeTables() {
+    static const TDecodeTables tables;
+    return tables;
 }
 
 } // namespace
@@ -98,18 +166,41 @@ void EncodeBase64(TStream* input, TMemoryStream* output, int32_t lineLength) {
     lineLength = std::max<int32_t>(1, lineLength);
     const int64_t size = input->GetSize();
     const int64_t estimate = size / 3 * 4 + (size % 3) * 4 / 3; // ⌊4n ÷ 3⌋ without overflow
-    output->SetSize(estimate + 2 * estimate / lineLength);
-    output->SetPosition(0);
-    EncodeStream(input, lineLength, [output](const std::string& text) {
-        output->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    const int64_t estimated = estimate + 2 * estimate / lineLength;
+    Encoder encoder(lineLength);
+    // Room for the whole text and its NUL at once, so that the text is written in place.
+    const auto exact = static_cast<int64_t>(encoder.TextLength(static_cast<uint64_t>(input->Remaining())));
+    output->SetSize(std::max(estimated, exact + 1));
+    int64_t at = 0;
+    std::vector<uint8_t> buffer;
+    ForEachPiece(input, buffer, [&](const uint8_t* bytes, size_t count) {
+        // A stream that grew meanwhile gets more room.
+        const auto room = at + static_cast<int64_t>(encoder.Bound(count)) + 1;
+        if (output->GetSize() < room) output->SetSize(room);
+        char* text = reinterpret_cast<char*>(output->Memory());
+        at = encoder.Add(bytes, count, text + at) - text;
     });
-    const char nul = 0;
-    output->WriteBuffer(&nul, 1);
+    char* text = reinterpret_cast<char*>(output->Memory());
+    at = encoder.Finish(text + at) - text;
+    text[at++] = '\0';
+    const int64_t final = std::max(estimated, at);
+    output->SetSize(final);
+    std::memset(output->Memory() + at, 0, static_cast<size_t>(final - at));
+    output->SetPosition(at);
 }
 
 AnsiString EncodeBase64(TMemoryStream* input, int32_t lineLength) {
-    AnsiString result;
-    EncodeStream(input, lineLength, [&result](const std::string& text) { result += text; });
+    // The bytes are at hand: the text is written in place, in its exact length.
+    const int64_t size = static_cast<int64_t>(input->Bytes().size());
+    const int64_t position = input->GetPosition();
+    const int64_t from = std::min(position, size);
+    Encoder encoder(lineLength);
+    const auto count = static_cast<size_t>(size - from);
+    AnsiString result(encoder.TextLength(count), '\0');
+    char* end = encoder.Add(input->Memory() + from, count, result.data());
+    end = encoder.Finish(end);
+    result.resize(static_cast<size_t>(end - result.data()));
+    input->SetPosition(std::max(position, size));
     return result;
 }
 
@@ -118,42 +209,57 @@ AnsiString EncodeBase64(const TVXFile& file, int32_t lineLength) {
 }
 
 void DecodeBase64(TStream* input, TMemoryStream* output) {
-    const std::array<int8_t, 256>& table = DecodeTable();
+    const auto& at = DecodeTables().at;
     input->SetPosition(0);
     output->Clear();
-    output->SetSize(input->GetSize() / 4 * 3);
-    output->SetPosition(0);
-
-    std::vector<uint8_t> in(static_cast<size_t>(kChunk));
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(kChunk));
+    // Every four characters give at most three bytes: the output is written in place.
+    const int64_t size = input->GetSize();
+    output->SetSize(size - size / 4 + 3);
     uint32_t quantum = 0;
     int k = 0;
     int64_t written = 0;
-    for (;;) {
-        const int64_t n = ReadSome(input, in.data(), kChunk);
-        for (int64_t i = 0; i < n; ++i) {
-            const int8_t v = table[in[static_cast<size_t>(i)]];
-            if (v < 0) continue;
-            quantum = quantum << 6 | static_cast<uint32_t>(v);
+    std::vector<uint8_t> buffer;
+    ForEachPiece(input, buffer, [&](const uint8_t* p, size_t n) {
+        const auto room = written + static_cast<int64_t>(n - n / 4) + 3;
+        if (output->GetSize() < room) output->SetSize(room);
+        const uint8_t* const end = p + n;
+        uint8_t* const start = output->Memory() + written;
+        uint8_t* o = start;
+        while (p < end) {
+            // Whole groups of four alphabet characters in a row, the common case, in one step.
+            if (k == 0) {
+                while (end - p >= 4) {
+                    const uint32_t v = at[0][p[0]] | at[1][p[1]] | at[2][p[2]] | at[3][p[3]];
+                    if (v >> 24) break;
+                    o[0] = static_cast<uint8_t>(v >> 16);
+                    o[1] = static_cast<uint8_t>(v >> 8);
+                    o[2] = static_cast<uint8_t>(v);
+                    o += 3;
+                    p += 4;
+                }
+                if (p == end) break;
+            }
+            const uint32_t v = at[3][*p++];
+            if (v >> 24) continue;
+            quantum = quantum << 6 | v;
             if (++k == 4) {
-                out.push_back(static_cast<uint8_t>(quantum >> 16));
-                out.push_back(static_cast<uint8_t>(quantum >> 8));
-                out.push_back(static_cast<uint8_t>(quantum));
+                o[0] = static_cast<uint8_t>(quantum >> 16);
+                o[1] = static_cast<uint8_t>(quantum >> 8);
+                o[2] = static_cast<uint8_t>(quantum);
+                o += 3;
                 quantum = 0;
                 k = 0;
             }
         }
-        if (n < kChunk && k > 1) {
-            // k characters hold 6k bits: k - 1 whole bytes, high bits first.
-            quantum <<= 6 * (4 - k);
-            for (int b = 0; b < k - 1; ++b)
-                out.push_back(static_cast<uint8_t>(quantum >> (16 - 8 * b)));
-        }
-        output->WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
-        written += static_cast<int64_t>(out.size());
-        out.clear();
-        if (n < kChunk) break;
+        written += o - start;
+    });
+    if (k > 1) {
+        // k characters hold 6k bits: k - 1 whole bytes, high bits first.
+        quantum <<= 6 * (4 - k);
+        uint8_t* o = output->Memory() + written;
+        for (int b = 0; b < k - 1; ++b)
+            o[b] = static_cast<uint8_t>(quantum >> (16 - 8 * b));
+        written += k - 1;
     }
     output->SetSize(written);
     output->SetPosition(written);

@@ -60,7 +60,7 @@ int64_t TStream::Remaining() {
     return left > 0 ? left : 0;
 }
 
-void TStream::ReadBuffer(void* buffer, int64_t count) {
+void TStream::ReadBufferCalling(void* buffer, int64_t count) {
     if (count <= 0) return;
     if (Read(buffer, count) != count) ThrowRead();
 }
@@ -112,8 +112,10 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     int64_t base = 0;
-    if (origin == soFromCurrent) base = pos_;
-    else if (origin == soFromEnd) base = static_cast<int64_t>(data_.size());
+    if (origin == soFromCurrent)
+        base = pos_;
+    else if (origin == soFromEnd)
+        base = static_cast<int64_t>(data_.size());
     const int64_t target = base + offset;
     pos_ = target < 0 ? 0 : target;
     return pos_;
@@ -158,9 +160,15 @@ TFileStream::TFileStream(const TVXString& path, uint16_t mode) : path_(NativePat
         flags |= O_RDWR | O_CREAT | O_TRUNC;
     } else {
         switch (mode & 0x3) {
-        case fmOpenWrite: flags |= O_WRONLY; break;
-        case fmOpenReadWrite: flags |= O_RDWR; break;
-        default: flags |= O_RDONLY; break;
+        case fmOpenWrite:
+            flags |= O_WRONLY;
+            break;
+        case fmOpenReadWrite:
+            flags |= O_RDWR;
+            break;
+        default:
+            flags |= O_RDONLY;
+            break;
         }
     }
     fd_ = ::open(path_.c_str(), flags, 0666);
@@ -176,44 +184,132 @@ TFileStream::TFileStream(const TVXString& path, uint16_t mode) : path_(NativePat
         fd_ = -1;
         throw EVXException("Soubor nelze otevřít: "_vx + path);
     }
+    size_ = st.st_size;
 }
 
 TFileStream::~TFileStream() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+void TFileStream::TakeWindow() {
+    if (window_.next) pos_ = bufferStart_ + (window_.next - buffer_.data());
+}
+
+void TFileStream::OfferWindow() {
+    const int64_t inBuffer = pos_ - bufferStart_;
+    if (inBuffer >= 0 && inBuffer < bufferLength_) {
+        window_.next = buffer_.data() + inBuffer;
+        window_.end = buffer_.data() + bufferLength_;
+    } else {
+        window_ = TReadWindow();
+    }
+}
+
+void TFileStream::LearnSize() {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) size_ = st.st_size;
+}
+
+namespace {
+
+// Up to count bytes at offset; fewer only at the file's end or on an error.
+int64_t ReadAt(int fd, void* buffer, int64_t count, int64_t offset) {
     int64_t done = 0;
     auto* p = static_cast<char*>(buffer);
     while (done < count) {
-        const ssize_t n = ::read(fd_, p + done, static_cast<size_t>(count - done));
+        const ssize_t n = ::pread(fd, p + done, static_cast<size_t>(count - done), offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += n;
+    }
+    return done;
+}
+
+} // namespace
+
+bool TFileStream::Fill() {
+    if (buffer_.empty()) buffer_.resize(static_cast<size_t>(BufferSize));
+    LearnSize();
+    bufferStart_ = pos_;
+    bufferLength_ = ReadAt(fd_, buffer_.data(), BufferSize, pos_);
+    // A short read found the end, as the file has it now.
+    if (bufferLength_ > 0 && bufferLength_ < BufferSize) size_ = pos_ + bufferLength_;
+    return bufferLength_ > 0;
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+    TakeWindow();
+    const int64_t done = ReadAtPosition(buffer, count);
+    OfferWindow();
+    return done;
+}
+
+int64_t TFileStream::ReadAtPosition(void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    auto* p = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        const int64_t inBuffer = pos_ - bufferStart_;
+        if (inBuffer >= 0 && inBuffer < bufferLength_) {
+            const int64_t n = std::min(count - done, bufferLength_ - inBuffer);
+            std::memcpy(p + done, buffer_.data() + inBuffer, static_cast<size_t>(n));
+            pos_ += n;
+            done += n;
+            continue;
+        }
+        const int64_t left = count - done;
+        if (left >= BufferSize) {
+            // Large blocks go straight to the caller.
+            const int64_t n = ReadAt(fd_, p + done, left, pos_);
+            pos_ += n;
+            done += n;
+            if (n < left) {
+                LearnSize();
+                break;
+            }
+            size_ = std::max(size_, pos_);
+            continue;
+        }
+        if (!Fill()) break;
     }
     return done;
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    TakeWindow();
+    if (count <= 0) return 0;
+    // What the buffer holds of the range written is stale from now on.
+    if (pos_ < bufferStart_ + bufferLength_ && pos_ + count > bufferStart_) bufferLength_ = 0;
     int64_t done = 0;
     const auto* p = static_cast<const char*>(buffer);
     while (done < count) {
-        const ssize_t n = ::write(fd_, p + done, static_cast<size_t>(count - done));
+        const ssize_t n = ::pwrite(fd_, p + done, static_cast<size_t>(count - done), pos_ + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += n;
     }
+    pos_ += done;
+    size_ = std::max(size_, pos_);
+    OfferWindow();
     return done;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    const int whence = origin == soFromCurrent ? SEEK_CUR : origin == soFromEnd ? SEEK_END : SEEK_SET;
-    const off_t r = ::lseek(fd_, offset, whence);
-    return r < 0 ? ::lseek(fd_, 0, SEEK_CUR) : r;
+    TakeWindow();
+    const int64_t base = origin == soFromCurrent ? pos_ : origin == soFromEnd ? size_ : 0;
+    const int64_t target = base + offset;
+    // A position before the start is refused and the stream stays where it was.
+    if (target >= 0) pos_ = target;
+    OfferWindow();
+    return pos_;
 }
 
 void TFileStream::SetSize(int64_t size) {
+    TakeWindow();
     if (::ftruncate(fd_, size) != 0) ThrowWrite();
+    size_ = size;
+    if (bufferStart_ + bufferLength_ > size) bufferLength_ = std::max<int64_t>(0, size - bufferStart_);
+    OfferWindow();
 }
 
 void TFileStream::Flush() {

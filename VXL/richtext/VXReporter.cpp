@@ -1,5 +1,7 @@
 #include "VXReporter.h"
 
+#include "SouborProfilu.h"
+
 #include "VXDataClass.h"
 #include "VXList.h"
 

@@ -11,7 +11,10 @@
 #include <memory>
 #include <vector>
 
+class TMemoryStream;
+class TSouborProfilu;
 class TVXDataObject;
+struct SelItem;
 
 class TVXReporter {
 public:
@@ -62,6 +65,38 @@ public:
     // A name that nothing answers, for the command kinds field, suffix, check, if, func and include.
     static TVXString NotFoundText(uint8_t kind, const char* name);
 
+    // ---- output profiles ----
+    // Empty system names mean the program folder's "sysprof.dat" and "sysvar.rtf"; an empty user
+    // profile name means the user layer is not read.
+    TVXString ProfileFileName;
+    TVXString UserProfileFileName;
+    TVXString VariantFileName;
+    TVXString UserVariantFileName;
+    // 0 names no profile.
+    int32_t IdAktualnihoProfilu = 0;
+
+    // Builds the set anew from the files; missing or damaged files give an empty or partly filled
+    // set, without a message.
+    void InitProfiles(bool skipUserLayer, bool withoutTexts);
+    // Writes one layer's stream and variant text file beside the old ones and renames them over
+    // together. False, with the old files whole and the reason in Czech, when the set is missing,
+    // a variant of the layer has no text in memory or the files cannot be written. Shows nothing.
+    bool SaveProfiles(bool systemLayer, TVXString* reason = nullptr);
+    void DeleteProfiles();
+    // An unknown identifier (or no set) is told to the user and leaves no current profile.
+    void SetIdProfilu(int32_t id);
+    // One row per profile in name order (value the identifier, caption " " + name, image 0 for a
+    // system and 1 for a user profile), then the end row. Freed with DestroyProfilesSelItem.
+    SelItem* CreateProfilesSelItem() const;
+    static void DestroyProfilesSelItem(SelItem* table);
+    // A copy of the text of the current profile's variant of that template; null when there is none.
+    std::unique_ptr<TMemoryStream> dejRtfVarianty(const char* templateName) const;
+    // The set the profile manager edits in place; null when absent.
+    TSouborProfilu* GetSouborProfilu() const { return profiles_.get(); }
+
+    TVXString SystemProfilePath() const;
+    TVXString SystemVariantPath() const;
+
 private:
     template <typename F> struct TNamedFce {
         TVXString Name;
@@ -76,4 +111,5 @@ private:
     std::vector<TNamedFce<TForFce>> forFces_;
     std::vector<TNamedFce<TFuncFce>> funcFces_;
     std::vector<TVXString> diagnostics_;
+    std::unique_ptr<TSouborProfilu> profiles_;
 };

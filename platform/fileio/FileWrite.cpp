@@ -185,3 +185,85 @@ platform::SaveStepHook platform::SetSaveStepHook(SaveStepHook hook) {
 void platform::AtSaveStep(SaveStep step) {
     if (const SaveStepHook hook = Hook()) hook(step);
 }
+
+namespace {
+
+// A complete synced file beside the target; its descriptor stays open (and so locked against the
+// sweeping of stale temporaries) until the caller closes it.
+int WriteBeside(const platform::FileContents& file, std::string& tmp) {
+    const int fd = platform::CreateBeside(file.target, tmp, O_WRONLY);
+    if (fd < 0) return -1;
+    if (!platform::WriteAll(fd, file.data, file.size) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool platform::ReplaceTogether(const FileContents& first, const FileContents& second, std::string& failed) {
+    std::string tmp1, tmp2, backup;
+    int fd1 = -1, fd2 = -1;
+    bool hadFirst = false;
+    auto fail = [&](const std::string& path) {
+        const int error = errno;
+        if (fd1 >= 0) ::close(fd1);
+        if (fd2 >= 0) ::close(fd2);
+        if (!tmp1.empty()) ::unlink(tmp1.c_str());
+        if (!tmp2.empty()) ::unlink(tmp2.c_str());
+        if (!backup.empty()) ::unlink(backup.c_str());
+        failed = path;
+        errno = error;
+        return false;
+    };
+
+    fd1 = WriteBeside(first, tmp1);
+    if (fd1 < 0) {
+        tmp1.clear();
+        return fail(first.target);
+    }
+    fd2 = WriteBeside(second, tmp2);
+    if (fd2 < 0) {
+        tmp2.clear();
+        return fail(second.target);
+    }
+    // The old first file under a second name, to be put back when the second rename fails.
+    struct stat st {};
+    if (::lstat(first.target.c_str(), &st) == 0) {
+        hadFirst = true;
+        const int fd = CreateBeside(first.target, backup, O_WRONLY);
+        if (fd < 0) {
+            backup.clear();
+            return fail(first.target);
+        }
+        ::close(fd);
+        ::unlink(backup.c_str());
+        if (!LinkOrCopy(first.target, backup)) {
+            backup.clear();
+            return fail(first.target);
+        }
+    }
+    if (::rename(tmp1.c_str(), first.target.c_str()) != 0) return fail(first.target);
+    tmp1.clear();
+    if (::rename(tmp2.c_str(), second.target.c_str()) != 0) {
+        const int error = errno;
+        if (hadFirst) {
+            if (::rename(backup.c_str(), first.target.c_str()) == 0) backup.clear();
+        } else {
+            ::unlink(first.target.c_str());
+        }
+        errno = error;
+        return fail(second.target);
+    }
+    tmp2.clear();
+    ::close(fd1);
+    ::close(fd2);
+    if (!backup.empty()) ::unlink(backup.c_str());
+    SyncFolderOf(first.target);
+    SyncFolderOf(second.target);
+    return true;
+}

@@ -42,6 +42,18 @@ bool LinkOrCopy(const std::string& source, const std::string& target);
 // Makes a rename in the folder of path durable; a folder that cannot be synced costs nothing but that.
 void SyncFolderOf(const std::string& path);
 
+// Puts two new files in place as one change: both are written complete and synced beside their
+// targets, then the first and after it the second is renamed over its target. Where the second
+// cannot follow, the first target gets its old contents back (or is removed when it had none), so
+// the targets are either both new or both old. False on any failure, with errno and the path that
+// failed in `failed`; nothing of the attempt is left behind.
+struct FileContents {
+    std::string target;
+    const void* data;
+    size_t size;
+};
+bool ReplaceTogether(const FileContents& first, const FileContents& second, std::string& failed);
+
 // The steps of a document save at which a test may stop the writer. The hook runs on the saving
 // thread; without one nothing happens.
 enum class SaveStep {

@@ -6,13 +6,17 @@
 // "TABLE <kind> <name> sample|complete [parameter]"; lines starting with '#' are comments, blank lines
 // are skipped; the last row is "END". Kinds with groups take "GROUP" in their code field for a group
 // header and a line "ENDGROUP" for a group end. A share table takes its row width as parameter and
-// may list its purpose codes on one "ORDER" line before its rows.
+// may list its purpose codes on one "ORDER" line before its rows. A number table (bytes, words)
+// takes its row width likewise; its rows are plain numbers. A list field holds numbers separated by
+// blanks; an optional text left empty is a null pointer. A shares field holds up to 26 per-mille
+// values separated by blanks, kept in the row; as the last field of a row it may be left out.
 //
 // Every file is checked before anything is written; the first fault ends the run with
 // "<file>:<line>: <message>" and exit code 1. The outputs are replaced only when their text changes.
 
 #include "Cp1250.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,12 +38,17 @@ struct Fault {
     int line;
 };
 
-enum class FieldType { U8, U16, U32, I32, Mask, Text };
+// TextList: names separated by '|', each ended by a NUL and the list by an empty name; an empty
+// field is a null list.
+enum class FieldType { U8, U16, U32, I32, Mask, Text, OptText, List16, List32, Shares, TextList };
+
+constexpr size_t kMaxRowShares = 26;
 
 struct FieldDef {
     const char* name;
     FieldType type;
-    uint64_t max = 0; // 0: the type's range
+    uint64_t max = 0;            // 0: the type's range
+    const char* fixed = nullptr; // a constant initialiser that takes no column of the file
 };
 
 using Row = std::vector<std::string>;
@@ -54,7 +64,32 @@ struct KindDef {
     const char* endRow = nullptr;
     std::function<void(const Row&)> check; // further checks of one row; throws a message
     bool shares = false;
+    uint64_t numberMax = 0;            // a number table of values up to this
+    int risingField = -1;              // rows are searched by this code, which must rise row by row
+    const char* groupEndRow = nullptr; // the ENDGROUP row when its fields are not all zero
 };
+
+// The numbers of a list field.
+std::vector<uint64_t> ParseList(const std::string& text, const char* field, uint64_t max);
+
+size_t ListLength(const std::string& text) {
+    return ParseList(text, "list", 0xFFFFFFFFu).size();
+}
+
+std::vector<uint64_t> ParseShares(const std::string& text);
+
+// The construction count of a building category of the price-indicator building types.
+int ThuConstructionCount(const std::string& category) {
+    static const std::pair<const char*, int> counts[] = {{"0", 26}, {"1", 25}, {"2", 26},
+                                                         {"3", 22}, {"4", 12}, {"9", 12}};
+    for (const auto& [code, count] : counts)
+        if (category == code) return count;
+    return -1;
+}
+
+uint64_t Num(const std::string& text) {
+    return std::stoull(text);
+}
 
 const std::vector<KindDef>& Kinds() {
     static const std::vector<KindDef> kinds = {
@@ -109,6 +144,222 @@ const std::vector<KindDef>& Kinds() {
              if (std::stoll(r[1]) > std::stoll(r[2])) throw std::string("minimum above maximum");
          }},
         {"shares", "TShareTable", {}, -1, "", nullptr, nullptr, true},
+        {"bytes", "TNumberTable", {}, -1, "", nullptr, nullptr, false, 0xFF},
+        {"words", "TNumberTable", {}, -1, "", nullptr, nullptr, false, 0xFFFF},
+        {"bpej",
+         "BpejRow",
+         {{"code", FieldType::U32, 99999}, {"price", FieldType::U16}},
+         -1,
+         "",
+         "{0, 0}",
+         [](const Row& r) {
+             if (Num(r[0]) == 0) throw std::string("code 0 is the end row's");
+         },
+         false,
+         0,
+         0},
+        {"growth",
+         "TGrowthRow",
+         {{"code", FieldType::I32},
+          {"name", FieldType::Text},
+          {"short", FieldType::OptText},
+          {"values", FieldType::List16},
+          {"years", FieldType::U8},
+          {"final", FieldType::U16}},
+         0,
+         "",
+         "{SEL_END, nullptr, nullptr, nullptr, 0, 0, 0}",
+         [](const Row& r) {
+             if (Num(r[4]) > ListLength(r[3]))
+                 throw "year count " + r[4] + " exceeds the " + std::to_string(ListLength(r[3])) +
+                     " yearly values";
+         }},
+        {"okrasne",
+         "TOkrasneRow",
+         {{"code", FieldType::I32},
+          {"name", FieldType::Text},
+          {"short", FieldType::OptText},
+          {"count", FieldType::U32, 64},
+          {"values", FieldType::List16}},
+         -1,
+         "",
+         "{SEL_END, nullptr, nullptr, 0, nullptr, 0}",
+         [](const Row& r) {
+             const size_t n = ListLength(r[4]);
+             if (Num(r[3]) == 0) throw std::string("value count must be at least 1");
+             if (n != 0 && n != Num(r[3]))
+                 throw "row lists " + std::to_string(n) + " values, its value count is " + r[3];
+         }},
+        {"okrasnedruhy",
+         "TOkrasnyDruhRow",
+         {{"category", FieldType::U8},
+          {"number", FieldType::U16},
+          {"latin", FieldType::Text},
+          {"czech", FieldType::Text}},
+         -1,
+         "",
+         "{0, 0, nullptr, nullptr}",
+         nullptr},
+        {"lesnidreviny",
+         "TLesniDrevinaRow",
+         {{"code", FieldType::I32},
+          {"name", FieldType::Text},
+          {"short", FieldType::OptText},
+          {"group", FieldType::U8, 254}},
+         0,
+         "",
+         "{SEL_END, nullptr, nullptr, 255}",
+         nullptr},
+        {"lesniporost",
+         "TLesniPorostRow",
+         {{"group", FieldType::U8, 254},
+          {"name", FieldType::Text},
+          {"columns", FieldType::U8},
+          {"points", FieldType::U8},
+          {"ages", FieldType::List16},
+          {"values", FieldType::List32},
+          {"further", FieldType::List32},
+          {"classes", FieldType::U8},
+          {"matrices", FieldType::List32}},
+         -1,
+         "",
+         "{255, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0, nullptr, 0}",
+         [](const Row& r) {
+             const uint64_t n = Num(r[2]), m = Num(r[3]), classes = Num(r[7]);
+             if (n == 0 || m == 0) throw std::string("a stand row needs a column and an age point");
+             const auto ages = ParseList(r[4], "ages", 0xFFFF);
+             if (ages.size() != m)
+                 throw "row lists " + std::to_string(ages.size()) + " age points, not " + r[3];
+             for (size_t i = 1; i < ages.size(); ++i)
+                 if (ages[i] <= ages[i - 1]) throw std::string("age points must rise");
+             if (ListLength(r[5]) != m * n)
+                 throw "value matrix has " + std::to_string(ListLength(r[5])) + " values, not " +
+                     std::to_string(m * n);
+             if (ListLength(r[6]) != 5) throw std::string("a stand row has five further values");
+             const size_t k = ListLength(r[8]);
+             if (k != 0 && (classes == 0 || k != 3 * classes * n))
+                 throw "age-class matrices have " + std::to_string(k) + " values, not " +
+                     std::to_string(3 * classes * n);
+         }},
+        {"sheet",
+         "TUpravyItem",
+         {{"kind", FieldType::U8},
+          {"flag", FieldType::U8},
+          {"title", FieldType::Text},
+          {"units", FieldType::OptText},
+          {"min", FieldType::I32},
+          {"max", FieldType::I32},
+          {"type", FieldType::U8},
+          {"item", FieldType::OptText}},
+         -1,
+         "",
+         "{0, 0, nullptr, nullptr, 0, 0, 0, nullptr}",
+         [](const Row& r) {
+             if (Num(r[0]) == 0) throw std::string("kind 0 is the end row's");
+             if (Num(r[4]) > Num(r[5])) throw std::string("minimum above maximum");
+             if ((r[0] == "1") != r[7].empty())
+                 throw std::string(r[0] == "1" ? "a heading binds no item" : "a value row needs its item");
+         }},
+        {"thutypes",
+         "ThuTypRow",
+         {{"code", FieldType::U32, 0xFFFEFFFFu},
+          {"category", FieldType::U8},
+          {"share row", FieldType::U8},
+          {"constructions", FieldType::U8, kMaxRowShares},
+          {"reserved", FieldType::U8, 0, "0"},
+          {"caption", FieldType::Text},
+          {"short text", FieldType::Text, 0, "nullptr"},
+          {"shares", FieldType::Shares}},
+         0,
+         "",
+         "{0xFFFF0002u, 255, 0, 0, 0, nullptr, nullptr, {}}",
+         [](const Row& r) {
+             const size_t shares = r.size() > 5 ? ParseShares(r[5]).size() : 0;
+             if (r[0] == "GROUP") {
+                 if (r[1] != "255" || r[3] != "0" || shares)
+                     throw std::string("a group row has category 255, no constructions and no shares");
+                 return;
+             }
+             const int count = ThuConstructionCount(r[1]);
+             if (count < 0) throw "category " + r[1] + " is not a building category";
+             if (Num(r[3]) != static_cast<uint64_t>(count))
+                 throw "category " + r[1] + " has " + std::to_string(count) + " constructions, not " + r[3];
+             if (shares > static_cast<size_t>(count))
+                 throw std::to_string(shares) + " shares for " + std::to_string(count) + " constructions";
+         },
+         false,
+         0,
+         -1,
+         "{0xFFFF0001u, 255, 0, 0, 0, nullptr, nullptr, {}}"},
+        {"codelist", "CodeRow", {{"code", FieldType::U32, 0xFFFFFFFEu}}, -1, "", "{0xFFFFFFFFu}", nullptr},
+        {"kpvalues",
+         "KpRow",
+         {{"territory", FieldType::U32},
+          {"c0", FieldType::U16},
+          {"c1", FieldType::U16},
+          {"c2", FieldType::U16},
+          {"c3", FieldType::U16},
+          {"c4", FieldType::U16},
+          {"c5", FieldType::U16},
+          {"c6", FieldType::U16},
+          {"c7", FieldType::U16},
+          {"c8", FieldType::U16},
+          {"c9", FieldType::U16},
+          {"c10", FieldType::U16},
+          {"c11", FieldType::U16},
+          {"c12", FieldType::U16}},
+         -1,
+         ", 0",
+         "{0u, {}}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("territory code 0 ends the table");
+         }},
+        {"kpexceptions",
+         "KpExceptionRow",
+         {{"area", FieldType::U32}, {"territory", FieldType::U32}},
+         -1,
+         "",
+         "{0u, 0u}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("area code 0 ends the table");
+             if (std::stoull(r[1]) % 100 < 50) throw std::string("territory is not a place code");
+         }},
+        {"kpcolumns",
+         "KpColumnRow",
+         {{"category", FieldType::U8, 254}, {"type", FieldType::U8}, {"column", FieldType::U8}},
+         -1,
+         "",
+         "{255, 0, 0}",
+         [](const Row& r) {
+             const auto c = std::stoull(r[2]);
+             if (c > 12 && c != 100) throw std::string("column is neither 0..12 nor 100 (the host's)");
+         }},
+        {"kpdistricts",
+         "KpDistrictRow",
+         {{"code", FieldType::U16},
+          {"caption", FieldType::Text},
+          {"seat", FieldType::OptText},
+          {"mask", FieldType::Mask, 0xFF},
+          {"places", FieldType::TextList},
+          {"shorts", FieldType::TextList}},
+         -1,
+         "",
+         "{0, nullptr, nullptr, 0, nullptr, nullptr}",
+         [](const Row& r) {
+             if (std::stoull(r[0]) == 0) throw std::string("code 0 ends the table");
+             const auto count = [](const std::string& s) {
+                 return s.empty() ? 0 : 1 + std::count(s.begin(), s.end(), '|');
+             };
+             if (!r[5].empty() && count(r[5]) != count(r[4]))
+                 throw std::string("short texts do not match the places one for one");
+         }},
+        {"landprices",
+         "LandPriceRow",
+         {{"key", FieldType::U32, 0xFFFFFFFEu}, {"price", FieldType::U32}, {"factor", FieldType::U8}},
+         -1,
+         "",
+         "{0xFFFFFFFFu, 0u, 0}",
+         nullptr},
     };
     return kinds;
 }
@@ -158,6 +409,11 @@ uint64_t TypeMax(FieldType t) {
     case FieldType::I32:
         return 0x7FFFFFFF;
     case FieldType::Text:
+    case FieldType::OptText:
+    case FieldType::List16:
+    case FieldType::List32:
+    case FieldType::Shares:
+    case FieldType::TextList:
         return 0;
     }
     return 0;
@@ -194,7 +450,29 @@ struct Table {
     std::vector<uint64_t> shareValues;
     std::vector<int64_t> order;
     bool hasOrder = false;
+    std::vector<std::string> arrays; // value lists of the rows, defined before them
+    int64_t lastCode = -1;
 };
+
+std::vector<uint64_t> ParseList(const std::string& text, const char* field, uint64_t max) {
+    std::vector<uint64_t> out;
+    std::istringstream in(text);
+    std::string item;
+    while (in >> item)
+        out.push_back(ParseNumber(item, field, max, false));
+    return out;
+}
+
+// None, or at most 26 summing to 1000.
+std::vector<uint64_t> ParseShares(const std::string& text) {
+    const std::vector<uint64_t> values = ParseList(text, "shares", 0xFFFF);
+    if (values.size() > kMaxRowShares) throw std::string("more than 26 shares");
+    uint64_t sum = 0;
+    for (uint64_t v : values)
+        sum += v;
+    if (!values.empty() && sum != 1000) throw "shares sum to " + std::to_string(sum) + ", not 1000";
+    return values;
+}
 
 bool IsIdentifier(const std::string& s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -215,8 +493,10 @@ void ReadHeader(const std::string& line, Table& t) {
     t.name = f[2];
     if (f[3] != "sample" && f[3] != "complete") throw std::string("header must say sample or complete");
     t.sample = f[3] == "sample";
-    if (t.kind->shares) {
-        if (f.size() != 5) throw std::string("a share table's header ends with its row width");
+    if (t.kind->shares || t.kind->numberMax) {
+        if (f.size() != 5)
+            throw std::string(t.kind->shares ? "a share table's header ends with its row width"
+                                             : "a number table's header ends with its row width");
         t.width = static_cast<uint32_t>(ParseNumber(f[4], "width", 64, false));
         if (t.width == 0) throw std::string("row width must be at least 1");
     } else if (f.size() != 4) {
@@ -252,39 +532,109 @@ void ReadShareLine(const std::vector<std::string>& f, Table& t) {
     if (t.hasOrder && t.rows > t.order.size()) throw std::string("more share rows than ORDER lists codes");
 }
 
-std::string ReadRow(const std::vector<std::string>& f, const KindDef& k, int& depth) {
+void ReadNumberLine(const std::vector<std::string>& f, Table& t) {
+    if (f.size() != t.width)
+        throw "row has " + std::to_string(f.size()) + " values, the table's width is " +
+            std::to_string(t.width);
+    for (const auto& v : f)
+        t.shareValues.push_back(ParseNumber(v, "value", t.kind->numberMax, false));
+    ++t.rows;
+}
+
+std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
+    const KindDef& k = *t.kind;
     if (k.groupField >= 0 && f.size() == 1 && f[0] == "ENDGROUP") {
         if (depth == 0) throw std::string("ENDGROUP without its GROUP");
         --depth;
+        if (k.groupEndRow) return k.groupEndRow;
         std::string s = "{";
         for (size_t i = 0; i < k.fields.size(); ++i) {
             if (i) s += ", ";
+            const FieldType type = k.fields[i].type;
             if (static_cast<int>(i) == k.groupField)
-                s += k.fields[i].type == FieldType::I32 ? "SEL_GROUP_END" : "0xFFFF0001u";
+                s += type == FieldType::I32 ? "SEL_GROUP_END" : "0xFFFF0001u";
+            else if (type == FieldType::List16 || type == FieldType::List32)
+                s += "nullptr, 0";
             else
-                s += k.fields[i].type == FieldType::Text ? "nullptr" : "0";
+                s += type == FieldType::Text || type == FieldType::OptText || type == FieldType::TextList
+                         ? "nullptr"
+                         : "0";
         }
         return s + k.rowSuffix + "}";
     }
-    if (f.size() != k.fields.size())
-        throw "row has " + std::to_string(f.size()) + " fields, the table has " +
-            std::to_string(k.fields.size());
+    size_t columns = 0;
+    for (const FieldDef& d : k.fields)
+        if (!d.fixed) ++columns;
+    const bool sharesLeftOut =
+        !k.fields.empty() && k.fields.back().type == FieldType::Shares && f.size() + 1 == columns;
+    if (f.size() != columns && !sharesLeftOut)
+        throw "row has " + std::to_string(f.size()) + " fields, the table has " + std::to_string(columns);
     std::string s = "{";
-    for (size_t i = 0; i < f.size(); ++i) {
+    size_t column = 0;
+    for (size_t i = 0; i < k.fields.size(); ++i) {
         const FieldDef& d = k.fields[i];
         if (i) s += ", ";
-        if (static_cast<int>(i) == k.groupField && f[i] == "GROUP") {
+        if (d.fixed) {
+            s += d.fixed;
+            continue;
+        }
+        const std::string text = column < f.size() ? f[column] : std::string();
+        ++column;
+        if (d.type == FieldType::Shares) {
+            std::string list = "{";
+            for (uint64_t v : ParseShares(text))
+                list += (list.size() > 1 ? ", " : "") + std::to_string(v);
+            s += list + "}";
+        } else if (static_cast<int>(i) == k.groupField && text == "GROUP") {
             ++depth;
             s += d.type == FieldType::I32 ? "SEL_GROUP_BEGIN" : "0xFFFF0000u";
         } else if (d.type == FieldType::Text) {
-            s += Literal(f[i]);
+            s += Literal(text);
+        } else if (d.type == FieldType::OptText) {
+            s += text.empty() ? std::string("nullptr") : Literal(text);
+        } else if (d.type == FieldType::List16 || d.type == FieldType::List32) {
+            const bool wide = d.type == FieldType::List32;
+            const auto values = ParseList(text, d.name, wide ? 0xFFFFFFFFu : 0xFFFF);
+            if (values.empty()) {
+                s += "nullptr, 0";
+                continue;
+            }
+            const std::string array = t.name + "_r" + std::to_string(t.rows) + "_" + d.name;
+            std::string a =
+                std::string("static const ") + (wide ? "uint32_t " : "uint16_t ") + array + "[] = {";
+            for (size_t j = 0; j < values.size(); ++j)
+                a += (j ? ", " : "") + std::to_string(values[j]) + (wide ? "u" : "");
+            t.arrays.push_back(a + "};");
+            s += array + ", " + std::to_string(values.size());
+        } else if (d.type == FieldType::TextList) {
+            if (text.empty()) {
+                s += "nullptr";
+                continue;
+            }
+            std::string names;
+            size_t start = 0;
+            for (;;) {
+                const size_t bar = text.find('|', start);
+                const std::string name = text.substr(start, bar == std::string::npos ? bar : bar - start);
+                if (name.empty()) throw std::string("field ") + d.name + " has an empty name";
+                const std::string lit = Literal(name);
+                names += lit.substr(1, lit.size() - 2) + "\\000";
+                if (bar == std::string::npos) break;
+                start = bar + 1;
+            }
+            s += "\"" + names + "\"";
         } else {
             const uint64_t max = d.max ? d.max : TypeMax(d.type);
-            const uint64_t v = ParseNumber(f[i], d.name, max, d.type == FieldType::Mask);
+            const uint64_t v = ParseNumber(text, d.name, max, d.type == FieldType::Mask);
             s += std::to_string(v) + (d.type == FieldType::U32 || d.type == FieldType::Mask ? "u" : "");
         }
     }
     if (k.check) k.check(f);
+    if (k.risingField >= 0) {
+        const auto code = static_cast<int64_t>(Num(f[k.risingField]));
+        if (code <= t.lastCode) throw "code " + f[k.risingField] + " does not rise above the row before";
+        t.lastCode = code;
+    }
     return s + k.rowSuffix + "}";
 }
 
@@ -316,8 +666,10 @@ Table ReadFile(const std::string& path) {
             const auto fields = Split(line);
             if (t.kind->shares)
                 ReadShareLine(fields, t);
+            else if (t.kind->numberMax)
+                ReadNumberLine(fields, t);
             else {
-                t.initialisers.push_back(ReadRow(fields, *t.kind, depth));
+                t.initialisers.push_back(ReadRow(fields, t, depth));
                 ++t.rows;
             }
         }
@@ -344,6 +696,8 @@ std::string Header(const std::string& ns, const std::vector<Table>& tables) {
     for (const auto& t : tables) {
         if (t.kind->shares)
             h << "extern const TShareTable " << t.name << ";\n";
+        else if (t.kind->numberMax)
+            h << "extern const TNumberTable " << t.name << ";\n";
         else
             h << "extern const TDecreeTable<" << t.kind->rowType << "> " << t.name << ";\n";
     }
@@ -362,7 +716,7 @@ std::string Source(const std::string& ns, const std::string& headerName, const s
             if (!t.shareValues.empty()) {
                 c << "static const uint16_t " << t.name << "_values[] = {";
                 for (size_t i = 0; i < t.shareValues.size(); ++i)
-                    c << (i % t.width ? ", " : "\n    ") << t.shareValues[i];
+                    c << (i % t.width ? ", " : i ? ",\n    " : "\n    ") << t.shareValues[i];
                 c << "\n};\n";
             }
             if (t.hasOrder) {
@@ -377,6 +731,20 @@ std::string Source(const std::string& ns, const std::string& headerName, const s
               << t.order.size() << "};\n";
             continue;
         }
+        if (t.kind->numberMax) {
+            if (t.rows) {
+                c << "static const uint32_t " << t.name << "_values[] = {";
+                for (size_t i = 0; i < t.shareValues.size(); ++i)
+                    c << (i % t.width ? ", " : i ? ",\n    " : "\n    ") << t.shareValues[i] << "u";
+                c << "\n};\n";
+            }
+            c << "extern const TNumberTable " << t.name << " = {"
+              << (t.rows ? t.name + "_values" : std::string("nullptr")) << ", " << t.rows << ", " << t.width
+              << "};\n";
+            continue;
+        }
+        for (const auto& a : t.arrays)
+            c << a << "\n";
         c << "static const " << t.kind->rowType << " " << t.name << "_rows[] = {\n";
         for (const auto& row : t.initialisers)
             c << "    " << row << ",\n";

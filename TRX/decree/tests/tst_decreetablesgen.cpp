@@ -80,6 +80,46 @@ TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
         {"TABLE\tshares\tX\tsample\t2\nORDER\t0\n500\t500\n600\t400\nEND\n", 4, "more share rows than ORDER"},
         {"TABLE\tlifetimes\tX\tcomplete\n1\t200\t150\nEND\n", 2, "minimum above maximum"},
         {"TABLE\tchoice\tX\tcomplete\n0\tЖ\nEND\n", 2, "outside cp1250"},
+        {"TABLE\tbpej\tX\tsample\n0\t100\nEND\n", 2, "code 0 is the end row's"},
+        {"TABLE\tbpej\tX\tsample\n100\t1244\n100\t1250\nEND\n", 3, "code 100 does not rise"},
+        {"TABLE\tbpej\tX\tsample\n100000\t1244\nEND\n", 2, "field code is out of range"},
+        {"TABLE\tgrowth\tX\tsample\n5\tvišeň\t\t10 20\t3\t40\nEND\n", 2,
+         "year count 3 exceeds the 2 yearly values"},
+        {"TABLE\tgrowth\tX\tsample\n5\tvišeň\t\t10 2x\t1\t40\nEND\n", 2, "field values is not a number"},
+        {"TABLE\tokrasne\tX\tsample\n0\tSkalky\t\t6\t1 2 3\nEND\n", 2,
+         "row lists 3 values, its value count is 6"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t2\t100 80\t1 2\t1 2 3 4 5\t0\t\nEND\n", 2,
+         "age points must rise"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t2\t2\t80 100\t1 2 3\t1 2 3 4 5\t0\t\nEND\n", 2,
+         "value matrix has 3 values, not 4"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t1\t80\t1\t1 2 3 4 5\t1\t1 2\nEND\n", 2,
+         "age-class matrices have 2 values, not 3"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t1\t80\t1\t1 2 3 4\t0\t\nEND\n", 2,
+         "five further values"},
+        {"TABLE\tsheet\tX\tcomplete\n1\t0\tLesy:\t\t0\t0\t0\tSrazky.#0\nEND\n", 2, "a heading binds no item"},
+        {"TABLE\tsheet\tX\tcomplete\n3\t0\tLes nízký:\t%\t0\t40\t2\t\nEND\n", 2,
+         "a value row needs its item"},
+        {"TABLE\tsheet\tX\tcomplete\n3\t0\tLes nízký:\t%\t50\t40\t2\tSrazky.#0\nEND\n", 2,
+         "minimum above maximum"},
+        {"TABLE\twords\tX\tsample\t2\n1\t2\n3\nEND\n", 3, "row has 1 values, the table's width is 2"},
+        {"TABLE\tbytes\tX\tsample\t1\n256\nEND\n", 2, "field value is out of range"},
+        {"TABLE\twords\tX\tsample\nEND\n", 1, "a number table's header ends with its row width"},
+        {"TABLE\tthutypes\tX\tsample\n1\t5\t0\t12\tsklad\nEND\n", 2, "category 5 is not a building category"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t22\tgaráž\nEND\n", 2,
+         "category 4 has 12 constructions, not 22"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t12\tgaráž\t500 400\nEND\n", 2, "shares sum to 900, not 1000"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t12\tgaráž\t76 77 77 77 77 77 77 77 77 77 77 77 77\nEND\n", 2,
+         "13 shares for 12 constructions"},
+        {"TABLE\tthutypes\tX\tsample\nGROUP\t0\t0\t0\tGaráž\nENDGROUP\nEND\n", 2,
+         "a group row has category 255"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\tgaráž\nEND\n", 2, "row has 4 fields, the table has 6"},
+        {"TABLE\tkpvalues\tX\tsample\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\nEND\n", 2,
+         "territory code 0 ends the table"},
+        {"TABLE\tkpexceptions\tX\tsample\n727121\t110006\nEND\n", 2, "territory is not a place code"},
+        {"TABLE\tkpcolumns\tX\tcomplete\n0\t1\t13\nEND\n", 2, "column is neither"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA|B\tX\nEND\n", 2, "short texts do not match"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA||B\t\nEND\n", 2, "has an empty name"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x100\t\t\nEND\n", 2, "field mask is out of range"},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -108,6 +148,22 @@ TEST_F(TablesGen, AFaultLeavesTheLastGoodOutput) {
     const std::string broken = Write("broken.tsv", "TABLE\tchoice\tDruh\tcomplete\n0\n");
     EXPECT_EQ(Generate({good, broken}).exitCode, 1);
     EXPECT_EQ(Output(), before);
+}
+
+TEST_F(TablesGen, ListsAndNumberRowsCompileToTheirArrays) {
+    const std::string growth =
+        Write("growth.tsv", "TABLE\tgrowth\tG\tsample\nGROUP\tjabloň\t\t\t0\t0\n"
+                            "5\tjabloň - Vk\tjabloň - Vk\t10 20\t2\t40\nENDGROUP\nEND\n");
+    const std::string words = Write("words.tsv", "TABLE\twords\tW\tsample\t2\n1\t2\n3\t4\nEND\n");
+    ASSERT_EQ(Generate({growth, words}).exitCode, 0);
+    const std::string out = Output();
+    for (const char* text :
+         {"static const uint16_t G_r1_values[] = {10, 20};",
+          "{SEL_GROUP_BEGIN, \"jablo\\362\", nullptr, nullptr, 0, 0, 0},",
+          "{5, \"jablo\\362 - Vk\", \"jablo\\362 - Vk\", G_r1_values, 2, 2, 40},",
+          "{SEL_GROUP_END, nullptr, nullptr, nullptr, 0, 0, 0},", "    1u, 2u,\n    3u, 4u\n};",
+          "extern const TNumberTable W = {W_values, 2, 2};"})
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
 TEST(DecreeTablesReadme, EverySampleTableIsNamed) {

@@ -459,3 +459,36 @@ TEST_F(OptionsTest, SavingWritesANewFileAndRenamesItOverTheOld) {
 }
 
 } // namespace
+
+TEST_F(OptionsTest, MiningLawSwitchOfPrintIsKeptAndDefaultsToOffInAnOlderFile) {
+    EXPECT_EQ(GetOptions(OPT_PRINT)->TestData("Use Horni zakon"), dtBool);
+    EXPECT_FALSE(GetOptions(OPT_PRINT)->GetBool("Use Horni zakon"));
+    GetOptions(OPT_PRINT)->SetBool("Use Horni zakon", true);
+    SaveOptions();
+    FreeOptions();
+    LoadOptions();
+    EXPECT_TRUE(GetOptions(OPT_PRINT)->GetBool("Use Horni zakon"));
+
+    // A "Print" section written before the switch existed.
+    DataItem printRows[] = {
+        {"Profil", dtInt32, 0, 0, 0, 1, nullptr},
+        {"Use CE font", dtBool, 0, 0, 0, 1, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, nullptr},
+    };
+    TVXDataClass olderPrint("DC_PRINT", 0, printRows, 0, nullptr, nullptr, false);
+    DataItem rows[] = {
+        {"Print", dtDataObject, &olderPrint, 0, 0, 1, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, nullptr},
+    };
+    TVXDataClass older("DC_OPTIONS", 0, rows, 0, nullptr, nullptr, false);
+    TVXDataClassObject tree(&older);
+    tree.CreateDataObject("Print");
+    tree.SetInt32("Print.Profil", 3);
+    tree.SetBool("Print.Use CE font", false);
+    WriteBytes(OptionsFile(), StreamOf(&tree));
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(GetOptions(OPT_PRINT)->GetInt32("Profil"), 3);
+    EXPECT_FALSE(GetOptions(OPT_PRINT)->GetBool("Use CE font"));
+    EXPECT_FALSE(GetOptions(OPT_PRINT)->GetBool("Use Horni zakon"));
+}

@@ -165,3 +165,41 @@ TEST(FileBeside, WhereNoLinkCanBeMadeTheBackupIsACompleteCopy) {
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
+
+TEST(FileBeside, TwoFilesAreReplacedTogetherOrNotAtAll) {
+    struct Case {
+        const char* what;
+        bool firstExists;
+        bool secondBlocked; // a folder holds the second name, so its rename fails
+        const char* first;  // the first target afterwards, "-" when absent
+    };
+    const std::vector<Case> cases = {
+        {"both replaced", true, false, "new 1"},
+        {"a first file made", false, false, "new 1"},
+        {"the old first file comes back", true, true, "old 1"},
+        {"a first file that was not there is not left", false, true, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = testutils::MakeTempDir(std::string("together-") + c.what);
+        const std::string a = dir + "/a.rtf", b = dir + "/b.dat";
+        if (c.firstExists) WriteBytes(a, "old 1");
+        if (c.secondBlocked)
+            fs::create_directories(b + "/inside");
+        else
+            WriteBytes(b, "old 2");
+        const std::string one = "new 1", two = "new 2";
+        std::string failed;
+        const bool done =
+            platform::ReplaceTogether({a, one.data(), one.size()}, {b, two.data(), two.size()}, failed);
+        EXPECT_EQ(done, !c.secondBlocked);
+        EXPECT_EQ(failed, c.secondBlocked ? b : "");
+        EXPECT_EQ(Exists(a) ? ReadBytes(a) : "-", c.first);
+        if (!c.secondBlocked) {
+            EXPECT_EQ(ReadBytes(b), "new 2");
+        }
+        // Nothing of the attempt beside the targets.
+        const long expected = (std::string(c.first) == "-" ? 0 : 1) + 1;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), expected);
+    }
+}
