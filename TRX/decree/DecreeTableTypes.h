@@ -4,6 +4,7 @@
 // table replaces a sample one by its data file alone.
 
 #include "VXBasic.h"
+#include "VXUpravyItem.h"
 
 #include <cstdint>
 
@@ -163,19 +164,6 @@ struct TLesniPorostRow {
     uint8_t Classes;
     const uint32_t* Matrices;
     uint32_t MatrixCount; // 0 or 3 * Classes * Columns
-};
-
-// One row of a sheet definition that a dynamic panel builds its controls from; a list ends with a
-// row of kind 0.
-struct TUpravyItem {
-    uint8_t Kind; // 1 heading, 2 surcharge, 3 deduction, 5 check box, 7 option
-    uint8_t Flag;
-    const char* Title;
-    const char* Units; // null on headings
-    int32_t Min;
-    int32_t Max;
-    uint8_t DataType;      // item type code of the bound item; 0 on headings
-    const char* Reference; // path of the bound item; null on headings
 };
 
 // One code of a code list (cadastral areas, municipalities); the end row carries 0xFFFFFFFF.
