@@ -159,6 +159,7 @@ TVXSelection::TVXSelection(QWidget* parent, TVXComponent* owner)
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     NavMarks = NAV_CONTROL;
+    UpdateMargin();
     connect(this, &QLineEdit::textChanged, this, [this] {
         FitWidth();
         update();

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace kit;
 
@@ -447,6 +448,29 @@ TEST_F(SelectionTest, KeysOpenTheMenuButTypeNothing) {
     sel->SetFocus();
     Press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(sel->MenuShowing());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SelectionTest, EscapeClosesTheFormAndTheWidthFollowsTheText) {
+    int resized = 0;
+    sel->OnResize = [&](TVXSelection*) { ++resized; };
+    data->SetByte("Bajt", 3);
+    sel->EnableFullText = true;
+    sel->GetData();
+    const int wanted = sel->fontMetrics().horizontalAdvance(sel->text()) + sel->height() + 10;
+    EXPECT_EQ(sel->width(), wanted);
+    EXPECT_EQ(resized, 1);
+    EXPECT_EQ(sel->textMargins().right(),
+              sel->height() - 2 * sel->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 1);
+    sel->AutoWidth = false;
+    sel->EnableFullText = false;
+    sel->GetData();
+    EXPECT_EQ(sel->width(), wanted);
+
+    Activate(form);
+    sel->SetFocus();
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(SelectionTest, UndoAndRedoOfAChoice) {
