@@ -5,6 +5,7 @@
 #include "VXForm.h"
 #include "VXUndoStack.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -256,7 +257,9 @@ void TVXPageControl::HandleWheel(QWheelEvent* e) {
     for (QObject* o : page->children())
         if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) kids.append(w);
     if (kids.size() != 1 || VXTag(kids[0]) != TAG_VX_SCROLLBOX) return;
+    // A scroll area takes its wheel in its viewport.
     QWidget* box = kids[0];
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(box)) box = area->viewport();
     QWheelEvent copy(box->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
                      e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted());
     QCoreApplication::sendEvent(box, &copy);

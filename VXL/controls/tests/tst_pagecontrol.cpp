@@ -4,8 +4,11 @@
 
 #include "ControlTestKit.h"
 #include "VXPageControl.h"
+#include "VXScrollBox.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace kit;
 
@@ -159,4 +162,31 @@ TEST_F(PageControlTest, TabsPaintInTheTabColours) {
     pages->setTabVisible(0, false);
     EXPECT_EQ(pages->GetAbsoluteIndex(0), 1);
     EXPECT_EQ(pages->GetAbsoluteIndex(5), -1);
+}
+
+TEST_F(PageControlTest, TheWheelScrollsThePagesOnlyScrollBox) {
+    auto* box = new TVXScrollBox(nullptr, pages->widget(0));
+    box->setGeometry(0, 0, 280, 150);
+    auto* deep = new QWidget(box->Content());
+    deep->setGeometry(0, 1100, 50, 20);
+    box->show();
+    QApplication::processEvents();
+    box->FitContent();
+    ASSERT_EQ(VXTag(box), TAG_VX_SCROLLBOX);
+    ASSERT_GT(box->verticalScrollBar()->maximum(), 0);
+    auto wheel = [&] {
+        QWheelEvent e(QPointF(5, 5), pages->TabBar()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pages->TabBar(), &e);
+    };
+    wheel();
+    const int scrolled = box->verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(pages->currentIndex(), 0); // the wheel changes no page
+
+    // With a second control on the page nothing scrolls.
+    auto* extra = new QWidget(pages->widget(0));
+    extra->setGeometry(0, 160, 10, 10);
+    wheel();
+    EXPECT_EQ(box->verticalScrollBar()->value(), scrolled);
 }
