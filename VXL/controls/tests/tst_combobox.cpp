@@ -205,3 +205,26 @@ TEST_F(ComboBoxTest, SortedItemsAndTheSimpleComboBox) {
     simple.hidePopup();
     EXPECT_EQ(ends, 1);
 }
+
+TEST_F(ComboBoxTest, EnterInADropDownListSelectsOrReports) {
+    auto* list = new TVXComboBox(form);
+    list->setGeometry(10, 120, 120, 20);
+    list->Reference = "A1";
+    list->AddString("Byt");
+    list->AddString("Sklep");
+    list->show();
+    QApplication::processEvents();
+    record->SetString("A1", "Sklep");
+    list->GetData();
+    EXPECT_EQ(list->GetCurSel(), 1);
+    std::vector<int> selected;
+    int enters = 0;
+    list->OnEnterDown = [&](TVXComboBox*) { ++enters; };
+    list->SetFocus();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(enters, 1);
+    list->OnSelected = [&](TVXComboBox*, int32_t i) { selected.push_back(i); };
+    Press(Qt::Key_Return);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(selected, (std::vector<int>{1}));
+}

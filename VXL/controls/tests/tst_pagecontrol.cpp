@@ -190,3 +190,11 @@ TEST_F(PageControlTest, TheWheelScrollsThePagesOnlyScrollBox) {
     wheel();
     EXPECT_EQ(box->verticalScrollBar()->value(), scrolled);
 }
+
+TEST_F(PageControlTest, EnterActsAsTabAndEscapeClosesTheForm) {
+    Press(Qt::Key_Return);
+    EXPECT_NE(Focused(), pages->TabBar());
+    pages->TabBar()->setFocus();
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
