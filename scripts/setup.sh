@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libboost-regex-dev libssl-dev
   python3 locales
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libsane-dev
+  libsane1 libjpeg-turbo-progs libtiff-tools libxml2-utils
 )
 
 missing=()

@@ -1,0 +1,24 @@
+#pragma once
+// The codecs behind Decode and Encode, one file each.
+
+#include "Imaging.h"
+
+namespace imaging::detail {
+
+bool DecodeJpeg(const QByteArray& bytes, Picture& out, QString& error);
+bool EncodeJpeg(const QImage& image, int quality, int dpi, QByteArray& out, QString& error);
+bool DecodePng(const QByteArray& bytes, Picture& out, QString& error);
+bool EncodePng(const QImage& image, QByteArray& out, QString& error);
+bool DecodeTiff(const QByteArray& bytes, Picture& out, QString& error);
+bool EncodeTiff(const QImage& image, int dpi, QByteArray& out, QString& error);
+bool DecodeGif(const QByteArray& bytes, Picture& out, QString& error);
+bool EncodeGif(const QImage& image, QByteArray& out, QString& error);
+
+inline bool SizeAllowed(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+QString DamagedText(const char* format, const QString& detail = {});
+QString TooLargeText();
+
+} // namespace imaging::detail
