@@ -14,10 +14,6 @@ bool EncodeTiff(const QImage& image, int dpi, QByteArray& out, QString& error);
 bool DecodeGif(const QByteArray& bytes, Picture& out, QString& error);
 bool EncodeGif(const QImage& image, QByteArray& out, QString& error);
 
-inline bool SizeAllowed(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
-}
-
 QString DamagedText(const char* format, const QString& detail = {});
 QString TooLargeText();
 

@@ -16,6 +16,9 @@ enum class Format : uint8_t { Unknown, Jpeg, Png, Tiff, Gif, Bmp, Eps };
 // Pixels a decoded picture may have, and the longest side.
 constexpr int64_t kMaxPixels = 120'000'000;
 constexpr int kMaxSide = 65535;
+inline bool SizeAllowed(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
 
 // By the extension of a file name (or a bare extension), case-insensitive; Unknown when it names
 // none of the formats.

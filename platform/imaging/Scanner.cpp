@@ -144,7 +144,7 @@ bool Scan(const QByteArray& device, int dpi, Picture& page, QString& error) {
     }
     sane_cancel(h);
     const int64_t lines = static_cast<int64_t>(bytes.size()) / p.bytes_per_line;
-    if (lines <= 0 || !detail::SizeAllowed(p.pixels_per_line, lines)) {
+    if (lines <= 0 || !SizeAllowed(p.pixels_per_line, lines)) {
         error = QStringLiteral("Skener nedodal žádný obraz.");
         return false;
     }
