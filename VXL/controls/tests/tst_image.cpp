@@ -140,6 +140,14 @@ TEST_F(ImageTest, ButtonsMenuAndSharedImagesAreLaidOutAsTheFormsExpect) {
         EXPECT_EQ(b->Images, TVXImage::CommandImages());
         EXPECT_EQ(entries[k]->text(), QString::fromUtf8(hints[k]));
     }
+    int clicks = 0, doubleClicks = 0;
+    image->OnClick = [&](TVXImage* sender) { clicks += sender == image; };
+    image->OnDblClick = [&](TVXImage* sender) { doubleClicks += sender == image; };
+    QTest::mouseClick(image->View(), Qt::LeftButton);
+    QTest::mouseDClick(image->View(), Qt::LeftButton);
+    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(doubleClicks, 1);
+
     TVXImage other(form.get());
     EXPECT_EQ(other.Buttons()[0]->Images, image->Buttons()[0]->Images);
     EXPECT_EQ(TVXImage::CommandImages()->Count(), 7);
@@ -224,7 +232,9 @@ TEST_F(ImageTest, OpenedFilesAreShrunkToPrintSizeAndStoredInTheirOwnFormat) {
 
 TEST_F(ImageTest, StoredPicturesAreShownAndBadOnesLeaveTheViewAlone) {
     PutInto(Item(), "obr.jpg", Bytes(Photo(320, 240), Format::Jpeg));
-    image->GetData();
+    image->SetCaption(QStringLiteral("Foto1"));
+    image->Loaded();
+    EXPECT_TRUE(image->Caption().isEmpty());
     EXPECT_EQ(image->Picture().size(), QSize(320, 240));
     EXPECT_EQ(image->PictureFormat(), static_cast<uint8_t>(Format::Jpeg));
 
@@ -310,6 +320,16 @@ TEST_F(ImageTest, SaveAndFrameDoNothingWithoutAPictureAndFrameDrawsItsThickness)
     }
     Click("ImageSave");
     EXPECT_TRUE(saveEvent);
+
+    // A bound picture is saved in its own format, whatever name is chosen.
+    image->OnImageSave = nullptr;
+    dialogAnswer = QString::fromStdString(dir + "/kopie.jpg");
+    Click("ImageSave");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].name, QStringLiteral("ramecek.png"));
+    EXPECT_TRUE(dialogs[0].filter.startsWith(QStringLiteral("PNG")));
+    EXPECT_EQ(imaging::FormatFromContent(QByteArray::fromStdString(testutils::ReadBytes(dir + "/kopie.jpg"))),
+              Format::Png);
 }
 
 TEST_F(ImageTest, PasteStoresTheClipboardPictureAsJpeg) {
