@@ -55,7 +55,7 @@ public:
     // A scanned page arrives: it becomes the shown JPEG picture.
     void OnAcquire(const QImage& page, uint16_t xResolution, uint16_t yResolution, uint32_t user);
 
-    // The shown picture and the format it is written in.
+    // The shown picture and the format it is written in (a value of imaging::Format).
     const QImage& Picture() const { return picture_; }
     uint8_t PictureFormat() const { return format_; }
     void SetPicture(const QImage& image, uint8_t format);
