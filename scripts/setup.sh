@@ -10,6 +10,8 @@ PACKAGES=(
   zlib1g-dev libboost-regex-dev libssl-dev
   python3 locales
   xvfb xauth
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libsane-dev
+  libsane1 libjpeg-turbo-progs libtiff-tools libxml2-utils
 )
 
 missing=()
