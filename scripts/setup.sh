@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libboost-regex-dev libssl-dev
   python3 locales
+  # Outside judges of our RTF in the tests.
+  libreoffice-writer-nogui poppler-utils libxml2-utils fonts-liberation2 fonts-dejavu-core
 )
 
 missing=()
