@@ -6,6 +6,7 @@
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "Review.h"
+#include "RichTextGlobals.h"
 #include "Startup.h"
 #include "StartupServices.h"
 #include "VXBasic.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
             RegisterAppraisalModel();
             InstallReportWindows();
             TStartupServices& services = StartupServices();
+            services.SetRichTextGlobals = SetRichTextGlobals;
             if (services.CreateStyleCollection) services.CreateStyleCollection();
 
             auto main = std::make_unique<TFMainWindow>();

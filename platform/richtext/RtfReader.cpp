@@ -358,6 +358,8 @@ void Reader::TextChar(QChar c, int symbolCode) {
 }
 
 void Reader::Char(char32_t u, int symbolCode) {
+    // Controls and Qt's object character never enter a text or a name.
+    if ((u < 0x20 && u != '\t') || u == 0x7F || u == 0xFFFC) return;
     Group& g = G();
     switch (g.dest) {
     case Dest::Text:
@@ -396,7 +398,7 @@ void Reader::Char(char32_t u, int symbolCode) {
         return;
     }
     // Characters that Qt reserves for its own block and frame structure, and controls, never enter.
-    if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFEFF || (u < 0x20 && u != '\t') ||
+    if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFEFF ||
         (u >= 0x7F && u < 0xA0 && symbolCode < 0 && u != 0x81 && u != 0x83 && u != 0x88 && u != 0x90 &&
          u != 0x98))
         return;
@@ -448,7 +450,7 @@ void Reader::CloseDestination(const Group& closing) {
         break;
     case Dest::StyleEntry:
         if (styleKept_ && doc_.Styles.size() < kMaxTableEntries) {
-            style_.Name = styleName_.trimmed();
+            style_.Name = styleName_.simplified();
             style_.CharFormat = CharFormatOf(closing.chp);
             style_.BlockFormat = BlockFormatOf(closing.pap);
             style_.BlockFormat.clearProperty(RichFormat::StyleNumber);
@@ -503,7 +505,7 @@ void Reader::CloseDestination(const Group& closing) {
 // The font table entry read so far joins the document's table.
 void Reader::CommitFont() {
     if (tableFont_ >= 0 && fontIndex_.size() < kMaxTableEntries) {
-        const QString name = tableFontName_.trimmed();
+        const QString name = tableFontName_.simplified();
         if (!name.isEmpty()) {
             const int index =
                 doc_.AddFont(name, tableFontCharset_ >= 0 ? tableFontCharset_ : 238, tablePitch_);
@@ -689,7 +691,7 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         return;
     }
     if (w == "vxpartag") {
-        if (starred && g.dest == Dest::Text) {
+        if (starred && g.dest == Dest::Text && groups_.size() >= 2) {
             // Sets the paragraph's tag in the group around this destination.
             groups_[groups_.size() - 2].pap.tag = hasParam ? n : 0;
             g.dest = Dest::ParTag;
@@ -708,12 +710,29 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         g.dest = Dest::Skip;
         return;
     }
+    // Unicode characters count in every destination that keeps text.
+    if (w == "uc") {
+        g.uc = std::clamp<int32_t>(n, 0, 16);
+        return;
+    }
+    if (w == "u") {
+        const int32_t v = n < 0 ? n + 65536 : n;
+        const int symbolFont = CodePageOf(g.chp) == kSymbolCodePage;
+        if (v < 0 || v > 0xFFFF)
+            Char(0xFFFD);
+        else if (symbolFont && v >= 0xF000 && v <= 0xF0FF)
+            Char(SymbolToUnicode(static_cast<unsigned char>(v - 0xF000)), v - 0xF000);
+        else
+            Char(static_cast<char32_t>(v));
+        skipChars_ = g.uc;
+        return;
+    }
+
     if (g.dest == Dest::Skip || g.dest == Dest::ParTag) return;
 
     if (g.dest == Dest::Object) {
         if (w == "vxtag") object_.tag = n;
         if (w == "vxmode") object_.mode = n;
-        return;
     }
     if (g.dest == Dest::FontTable) {
         if (w == "f") {
@@ -806,23 +825,6 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         defaultFont_ = n;
         return;
     }
-    if (w == "uc") {
-        g.uc = std::clamp<int32_t>(n, 0, 16);
-        return;
-    }
-    if (w == "u") {
-        const int32_t v = n < 0 ? n + 65536 : n;
-        const int symbolFont = CodePageOf(g.chp) == kSymbolCodePage;
-        if (v < 0 || v > 0xFFFF)
-            Char(0xFFFD);
-        else if (symbolFont && v >= 0xF000 && v <= 0xF0FF)
-            Char(SymbolToUnicode(static_cast<unsigned char>(v - 0xF000)), v - 0xF000);
-        else
-            Char(static_cast<char32_t>(v));
-        skipChars_ = g.uc;
-        return;
-    }
-
     // Character formats.
     CharProps& c = g.chp;
     if (w == "plain") {
@@ -917,7 +919,7 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         EndParagraph();
     } else if (w == "page") {
         EndParagraph();
-        pageBreakPending_ = true;
+        if (g.dest == Dest::Text) pageBreakPending_ = true;
     } else if (w == "line") {
         Char(0x2028);
     } else if (w == "tab" || w == "cell" || w == "nestcell") {

@@ -51,6 +51,7 @@ private:
     std::string current_; // the character words in effect, "" when unknown
     QString field_;       // the field whose result is being written, null when none
     std::string beforeField_;
+    bool unicodeOnly_ = false; // text in a symbol font: \'xx would name a symbol
 };
 
 void Writer::Emit(std::string_view token, bool text) {
@@ -121,7 +122,7 @@ void Writer::Char(QChar c) {
     }
     if (u < 0x20 || u == 0xFFFC) return;
     static const char kHex[] = "0123456789abcdef";
-    const int b = UnicodeToCp1250(u);
+    const int b = unicodeOnly_ ? -1 : UnicodeToCp1250(u);
     if (b >= 0x80) {
         const char t[] = {'\\', '\'', kHex[b >> 4], kHex[b & 15], 0};
         Emit(t, false);
@@ -293,8 +294,12 @@ void Writer::Fragment(const QTextFragment& fragment) {
     const QString text = fragment.text();
     const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
                          f.hasProperty(ObjectName);
+    QString family = f.fontFamilies().toStringList().value(0);
+    if (family.isEmpty()) family = doc_.DefaultFontName;
+    unicodeOnly_ = fonts_[FontNr(family, false)].CharSet == 2;
     if (!perChar) {
         Text(text);
+        unicodeOnly_ = false;
         return;
     }
     static const char kHex[] = "0123456789abcdef";
@@ -330,6 +335,7 @@ void Writer::Fragment(const QTextFragment& fragment) {
             current_ = before;
         }
     }
+    unicodeOnly_ = false;
 }
 
 void Writer::CloseField() {
