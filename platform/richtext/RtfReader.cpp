@@ -99,6 +99,7 @@ struct Sink {
     bool touched = false;   // the current paragraph holds content
     QString pending;
     QTextCharFormat pendingFormat;
+    int pendingVersion = 0;
 };
 
 struct PendingObject {
@@ -186,6 +187,7 @@ private:
     int fieldIds_ = 0;
     bool lastValid_ = false;
     QTextCharFormat lastFormat_;
+    int lastVersion_ = 0; // grows with every rebuilt format, so runs compare by number
 };
 
 Sink& Reader::OpenSink(QTextDocument* doc) {
@@ -324,6 +326,7 @@ void Reader::TextChar(QChar c, int symbolCode) {
         }
         lastProps_ = g.chp;
         lastField_ = fieldId;
+        ++lastVersion_;
         lastValid_ = true;
     }
     QTextCharFormat special;
@@ -352,14 +355,17 @@ void Reader::TextChar(QChar c, int symbolCode) {
         s.cursor.insertText(QString(c), special);
         return;
     }
-    if (!s.pending.isEmpty() && s.pendingFormat != lastFormat_) Flush(s);
-    if (s.pending.isEmpty()) s.pendingFormat = lastFormat_;
+    if (!s.pending.isEmpty() && s.pendingVersion != lastVersion_) Flush(s);
+    if (s.pending.isEmpty()) {
+        s.pendingFormat = lastFormat_;
+        s.pendingVersion = lastVersion_;
+    }
     s.pending += c;
 }
 
 void Reader::Char(char32_t u, int symbolCode) {
     // Controls and Qt's object character never enter a text or a name.
-    if ((u < 0x20 && u != '\t') || u == 0x7F || u == 0xFFFC) return;
+    if ((u < 0x20 && u != '\t') || u == 0xFFFC) return;
     Group& g = G();
     switch (g.dest) {
     case Dest::Text:

@@ -8,6 +8,7 @@
 #include "Rtf.h"
 #include "RtfTestKit.h"
 
+#include "Cp1250.h"
 #include "Options.h"
 #include "TestUtils.h"
 #include "VXException.h"
@@ -265,6 +266,30 @@ TEST(RtfWriter, WritesCp1250AndUnicodeEscapes) {
     EXPECT_NE(rtf.find("\\ansi\\ansicpg1250\\uc1"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("\\fcharset238 Arial;"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("\\'8e\\'e1k \\{x\\} \\\\ \\'80\\u1046?\\tab"), std::string::npos) << rtf;
+}
+
+// A command marker's code uses every byte from 33 to 254 of cp1250, DEL and the unassigned ones too.
+TEST(RtfWriter, EveryCommandMarkerCodeSurvives) {
+    TRichDocument doc;
+    QTextCursor c(doc.Body());
+    for (int b = 33; b <= 254; b += 5) {
+        QString code;
+        for (int k = 0; k < 5; ++k)
+            code += QChar(Cp1250ToUnicode(static_cast<unsigned char>(std::min(254, b + k))));
+        QTextCharFormat marker;
+        marker.setProperty(Footnote, true);
+        marker.setProperty(FootnoteText, code);
+        c.insertText("@", marker);
+        c.insertText("X", QTextCharFormat());
+    }
+    TRichDocument back;
+    ASSERT_EQ(ReadRtf(WriteRtf(doc), back), TRtfReadResult::Ok);
+    QTextBlock a = doc.Body()->begin(), b = back.Body()->begin();
+    ASSERT_EQ(b.text(), a.text());
+    const auto fa = Fragments(a), fb = Fragments(b);
+    ASSERT_EQ(fb.size(), fa.size());
+    for (size_t i = 0; i < fa.size(); ++i)
+        EXPECT_EQ(fb[i].second.stringProperty(FootnoteText), fa[i].second.stringProperty(FootnoteText)) << i;
 }
 
 TEST(RtfWriter, LongTextIsWrittenInShortLines) {
