@@ -1,6 +1,7 @@
 // The program entry of Tamvaronix: the single-instance guard, the forms of the whole run, start-up,
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
+#include "ContextTexts.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
             RegisterAppraisalModel();
             InstallReportWindows();
             TStartupServices& services = StartupServices();
+            services.LoadContextTexts = &LoadKontexty;
+            services.FreeContextTexts = &FreeKontexty;
+            InstallStyleServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
             if (services.CreateStyleCollection) services.CreateStyleCollection();
 

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "CatalogueRegistry.h"
+#include "FileWrite.h"
 #include "Mailslot.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
@@ -19,6 +20,7 @@
 #include "VXPath.h"
 #include "VXRegistry.h"
 #include "VXStream.h"
+#include "VXStyleCollection.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
 #include "Version.h"
@@ -29,6 +31,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cxxabi.h>
 #include <exception>
@@ -187,6 +190,14 @@ std::string Demangled(const char* name) {
 
 } // namespace
 
+void InstallStyleServices(TStartupServices& services) {
+    services.CreateStyleCollection = CreateGlobalStyleCollection;
+    services.LoadSystemStyles = [](const TVXString& path) {
+        if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->LoadSystemStyles(path);
+    };
+    services.FreeStyleCollection = FreeGlobalStyleCollection;
+}
+
 TStartupServices& StartupServices() {
     static TStartupServices services;
     return services;
@@ -206,6 +217,9 @@ bool ReopenRecoveryFile(const TVXString& path) {
         return false;
     }
     if (!doc) return false;
+    // What interrupted saves of the rebuilt document left beside its own file.
+    if (!doc->FileName.IsEmpty())
+        platform::RemoveStaleBeside(platform::ReplacedFile(NativePath(doc->FileName)), platform::Now());
     if (doc->Window) {
         QWidget* w = doc->Window->FormWidget();
         w->setWindowTitle(w->windowTitle() + QString::fromUtf8("(obnovený)"));
@@ -259,6 +273,11 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
 
     SendStatus("Načítá se označení verze z registru ..."_vx);
     SetCurrentUser(ReadProductValue(HKEY_CURRENT_USER, "CurrentUser") != 0);
+    if (!IsCurrentUser() && AllUsersFoldersMissing()) {
+        SetCurrentUser(true);
+        std::fprintf(stderr, "Tamvaronix: Složka dat pro všechny uživatele neexistuje, použijí se složky "
+                             "uživatele.\n");
+    }
     const uint32_t runningMode = ReadProductValue(HKEY_LOCAL_MACHINE, "RunningMode");
     WriteVersionFile();
     if (services.LoadSystemStyles) services.LoadSystemStyles(GetSystemStylesPath());
@@ -314,6 +333,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     Run(services.RegisterReportFunctions);
     const TVXString recovery = app.GetRecoveryDir();
     if (DirExist(recovery)) {
+        // A temporary file of a recovery copy cut short is no recovery copy.
+        platform::RemoveStaleTemporaries(NativePath(recovery), platform::Now());
         for (const TVXString& file : FilesOf(recovery))
             if (!ReopenRecoveryFile(file)) app.KeptRecoveryFiles.push_back(file);
     }

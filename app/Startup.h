@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TFMainWindow;
+struct TStartupServices;
 
 // Everything the main window needs before the message loop: placement, the progress texts to
 // the launcher, registry switches, the version file, options, the methodology catalogue, the
@@ -14,6 +15,10 @@ class TFMainWindow;
 void StartUp(TFMainWindow* main, const TVXString& commandLine);
 // Stores what the valuer changed and frees the global objects. Exceptions escape.
 void ShutDown(TFMainWindow* main);
+
+// Fills the slots of the global paragraph-style collection: made before the first form, its
+// system styles loaded at start-up, freed at shutdown.
+void InstallStyleServices(TStartupServices& services);
 
 // The main window's placement from "dialogs.ini" (section "MainForm"); without a stored "Top" it
 // opens maximised at 0, 0.

@@ -101,3 +101,19 @@ function(trx_add_graphics target)
             $<TARGET_FILE_DIR:${target}>/Graphics
     VERBATIM)
 endfunction()
+
+# trx_decree_tables(<target> NAMESPACE <ns> OUTPUT <base name> FILES <data file>...): turns decree
+# annex data files into constant tables at build time (<base name>.h and .cpp in the target's build
+# folder, compiled into the target). A malformed data file fails the build with its file and line.
+function(trx_decree_tables target)
+  cmake_parse_arguments(ARG "" "NAMESPACE;OUTPUT" "FILES" ${ARGN})
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT})
+  add_custom_command(
+    OUTPUT ${base}.h ${base}.cpp
+    COMMAND decree_tables_gen --namespace ${ARG_NAMESPACE} --output ${base} ${ARG_FILES}
+    DEPENDS decree_tables_gen ${ARG_FILES}
+    COMMENT "Generating decree tables ${ARG_OUTPUT}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${base}.h ${base}.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

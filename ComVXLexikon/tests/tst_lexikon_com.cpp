@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -790,6 +792,58 @@ TEST(LexikonRegistered, GeneratedDataByProgID) {
         ++compared;
     }
     EXPECT_GT(compared, 50);
+    ASSERT_EQ(CallServer("DllUnregisterServer"), S_OK);
+}
+
+// Real areas of every region, from the territorial register, through the interface.
+TEST(LexikonRegistered, RealAreasOfEveryRegion) {
+    ASSERT_EQ(CallServer("DllRegisterServer"), S_OK);
+    ILexikon* created = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_INPROC_SERVER, IID_ILexikon,
+                               reinterpret_cast<void**>(&created)),
+              S_OK);
+    TRef lex(created);
+    struct Case {
+        uint32_t kodKU;
+        const char* area;
+        uint32_t kodObce;
+        const char* obec;
+        const char* okres;
+    };
+    const Case cases[] = {
+        {703885, "Neštětice", 530310, "Neveklov", "Benešov"},
+        {704130, "Tuchyně", 530298, "Netvořice", "Benešov"},
+        {602582, "Benice", 554782, "Praha", "Hlavní město Praha"},
+        {756571, "Lomec", 545082, "Strážkovice", "České Budějovice"},
+        {736996, "Putimov", 598755, "Putimov", "Pelhřimov"},
+        {601641, "Čečín", 553441, "Bělá nad Radbuzou", "Domažlice"},
+        {630381, "Brtná u Dolního Žandova", 554502, "Dolní Žandov", "Cheb"},
+        {738280, "Radonice u Kadaně", 563323, "Radonice", "Chomutov"},
+        {600288, "Albrechtice v Jizerských horách", 563528, "Albrechtice v Jizerských horách",
+         "Jablonec nad Nisou"},
+        {600610, "Velké Babice", 569828, "Babice", "Hradec Králové"},
+        {603244, "Běstvina", 571181, "Běstvina", "Chrudim"},
+        {710024, "Oldřichovice u Napajedel", 549444, "Oldřichovice", "Zlín"},
+        {605310, "Blatnice pod Svatým Antonínkem", 586048, "Blatnice pod Svatým Antonínkem", "Hodonín"},
+        {604534, "Bílovice", 589276, "Bílovice-Lutotín", "Prostějov"},
+        {780359, "Věřňovice", 598968, "Dolní Lutyně", "Karviná"},
+    };
+    std::set<int32_t> regions;
+    for (const Case& c : cases) {
+        ASSERT_EQ(lex->put_KodKU(c.kodKU), S_OK);
+        ASSERT_EQ(Get(lex.p, &ILexikon::get_ValidData), 1) << c.kodKU;
+        EXPECT_EQ(Text(lex.p, &ILexikon::get_NazevKU), Cp(c.area));
+        EXPECT_EQ(Get(lex.p, &ILexikon::get_KodObce), c.kodObce);
+        EXPECT_EQ(Text(lex.p, &ILexikon::get_NazevObce), Cp(c.obec));
+        EXPECT_EQ(Text(lex.p, &ILexikon::get_NazevOkresu), Cp(c.okres));
+        regions.insert(Get(lex.p, &ILexikon::get_KodKraje));
+    }
+    EXPECT_EQ(regions.size(), 14u);
+    for (const char* name : {"Neštětice", "Tuchyně"}) {
+        uint32_t kod = 0;
+        ASSERT_EQ(lex->Str2KodKU(Cp(name).c_str(), &kod), S_OK);
+        EXPECT_EQ(kod, std::string(name) == "Tuchyně" ? 704130u : 703885u) << name;
+    }
     ASSERT_EQ(CallServer("DllUnregisterServer"), S_OK);
 }
 

@@ -253,3 +253,15 @@ TVXDataClass* DC_VLASTNICKY_PODIL() {
 TVXDataClass* DC_VLASTNICKY_PODIL_V() {
     return &Classes().podilV;
 }
+TVXDataClass* DC_KULTURNI_PAMATKA_V() {
+    return &Classes().pamatkaV;
+}
+TVXDataClass* DC_NEDOKONCENA_STAVBA_V() {
+    return &Classes().nedostavbaV;
+}
+TVXDataClass* DC_RADON_V() {
+    return &Classes().radonV;
+}
+TVXDataClass* DC_OPOTREBENI_ITEM_V() {
+    return &Classes().opotrebeniItemV;
+}

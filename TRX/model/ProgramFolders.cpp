@@ -2,6 +2,7 @@
 
 #include "Options.h"
 #include "VXDataObject.h"
+#include "VXException.h"
 #include "VXFiles.h"
 
 namespace {
@@ -17,6 +18,14 @@ TVXString Joined(TVXString folder, const char* utf8Tail) {
     return folder;
 }
 
+// A shell folder that this machine lacks never becomes the root of the file system.
+TVXString ShellFolder(TVXString (*get)(bool)) {
+    TVXString folder = get(IsCurrentUser());
+    if (folder.IsEmpty()) folder = get(true);
+    if (folder.IsEmpty()) throw EVXException("Složku pro data programu nelze určit."_vx);
+    return folder;
+}
+
 } // namespace
 
 void SetCurrentUser(bool perUser) {
@@ -27,12 +36,17 @@ bool IsCurrentUser() {
     return PerUserFlag();
 }
 
+bool AllUsersFoldersMissing() {
+    return GetDataApplicationDir(false).IsEmpty();
+}
+
+// Without the all-users folder (not installed) the user's own folder serves.
 TVXString GetDataDir() {
-    return Joined(GetDataApplicationDir(IsCurrentUser()), "Vexor-Kyv/Tamvaronix ŽMOR/");
+    return Joined(ShellFolder(&GetDataApplicationDir), "Vexor-Kyv/Tamvaronix ŽMOR/");
 }
 
 TVXString GetDefaultReportsDir() {
-    return Joined(GetDocumentsDir(IsCurrentUser()), "Posudky/");
+    return Joined(ShellFolder(&GetDocumentsDir), "Posudky/");
 }
 
 TVXString GetUserDataDir() {

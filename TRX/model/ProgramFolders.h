@@ -11,9 +11,12 @@
 void SetCurrentUser(bool perUser);
 bool IsCurrentUser();
 
-// The application-data folder + "Vexor-Kyv/Tamvaronix ŽMOR/".
+// True when this machine has no all-users application-data folder (the install step makes it).
+bool AllUsersFoldersMissing();
+// The application-data folder + "Vexor-Kyv/Tamvaronix ŽMOR/"; the user's own one where the
+// all-users folder is missing. EVXException when neither exists.
 TVXString GetDataDir();
-// The documents folder + "Posudky/".
+// The documents folder + "Posudky/", with the same fallback.
 TVXString GetDefaultReportsDir();
 // The option "Adresar userdata" as stored (its default is GetDataDir).
 TVXString GetUserDataDir();

@@ -46,6 +46,7 @@ struct Guard {
     int lockFd = -1;        // held by the first instance
     int blockFd = -1;
     unsigned char* view = nullptr;
+    bool shared = false; // the view is the named block, made or checked as this user's
     bool first = false;
     std::unique_ptr<QLocalServer> server;
     TVXString handed; // what PostOpenFileMessage sends
@@ -115,17 +116,51 @@ void Listen() {
     });
 }
 
-void MapBlock(int flags) {
+enum class Mapped { Ours, Missing, Foreign };
+
+// Maps the named block when it is this user's. A block of another user (who may have made the name
+// first) is never written nor removed; the instance socket in the private run folder, which
+// checks its peer, then carries everything.
+Mapped MapBlock(int flags) {
     Guard& g = State();
     const std::string shmName = "/" + g.name;
-    g.blockFd = ::shm_open(shmName.c_str(), flags, 0600);
-    if (g.blockFd < 0) RaiseErrno(errno);
-    if ((flags & O_CREAT) && ::ftruncate(g.blockFd, kBlockSize) != 0) RaiseErrno(errno);
+    const int fd = ::shm_open(shmName.c_str(), flags, 0600);
+    if (fd < 0) return errno == ENOENT ? Mapped::Missing : Mapped::Foreign;
     struct stat st {};
-    if (::fstat(g.blockFd, &st) != 0 || st.st_size < static_cast<off_t>(kBlockSize)) RaiseErrno(EINVAL);
-    void* view = ::mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, g.blockFd, 0);
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Mapped::Foreign;
+    }
+    bool ok = !(flags & O_CREAT) || ::ftruncate(fd, kBlockSize) == 0;
+    ok = ok && ::fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kBlockSize);
+    void* view = ok ? ::mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (view == MAP_FAILED) {
+        ::close(fd);
+        return Mapped::Foreign;
+    }
+    g.blockFd = fd;
+    g.view = static_cast<unsigned char*>(view);
+    g.shared = true;
+    return Mapped::Ours;
+}
+
+// The block of this process alone, in place of a named one that cannot be had.
+void MapPrivateBlock() {
+    Guard& g = State();
+    void* view = ::mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (view == MAP_FAILED) RaiseErrno(errno);
     g.view = static_cast<unsigned char*>(view);
+    g.shared = false;
+}
+
+// What an instance of this user that was killed left behind; another user's block stays.
+void RemoveOwnStaleBlock() {
+    const std::string shmName = "/" + State().name;
+    const int fd = ::shm_open(shmName.c_str(), O_RDONLY, 0);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::shm_unlink(shmName.c_str());
+    ::close(fd);
 }
 
 // One request to the first instance; false when it cannot be reached.
@@ -154,11 +189,11 @@ void SetInstanceRequests(TInstanceRequests requests) {
     State().requests = std::move(requests);
 }
 
-std::string InstanceGuardName(const std::string& exePath, const std::string& stateRoot) {
+std::string InstanceGuardName(const std::string& exePath, const std::string& stateRoot, uint32_t uid) {
     std::string path = exePath;
     std::replace(path.begin(), path.end(), '/', '.');
     std::replace(path.begin(), path.end(), '\\', '.');
-    std::string name = kPrefix + path;
+    std::string name = kPrefix + path + "@u" + std::to_string(uid);
     if (!stateRoot.empty()) name += "@" + HexDigest(stateRoot, 16);
     if (name.size() > NAME_MAX - 1) name = kPrefix + HexDigest(name, 40);
     return name;
@@ -167,7 +202,7 @@ std::string InstanceGuardName(const std::string& exePath, const std::string& sta
 uint32_t FindRunningInstance(uint32_t ownWindow) {
     Guard& g = State();
     ReleaseInstanceGuard();
-    g.name = InstanceGuardName(platform::ExePath(), platform::StateRoot());
+    g.name = InstanceGuardName(platform::ExePath(), platform::StateRoot(), ::geteuid());
     const std::string run = platform::RunDir();
     if (run.empty()) RaiseErrno(ENOENT);
     const std::string base = run + "/tamvaronix-" + HexDigest(g.name, 16);
@@ -177,9 +212,8 @@ uint32_t FindRunningInstance(uint32_t ownWindow) {
     if (g.lockFd < 0) RaiseErrno(errno);
     if (::flock(g.lockFd, LOCK_EX | LOCK_NB) == 0) {
         g.first = true;
-        // Whatever an instance that was killed left behind.
-        ::shm_unlink(("/" + g.name).c_str());
-        MapBlock(O_RDWR | O_CREAT | O_EXCL);
+        RemoveOwnStaleBlock();
+        if (MapBlock(O_RDWR | O_CREAT | O_EXCL) != Mapped::Ours) MapPrivateBlock();
         std::memset(g.view, 0, kBlockSize);
         std::memcpy(g.view, &ownWindow, sizeof ownWindow);
         Listen();
@@ -191,15 +225,15 @@ uint32_t FindRunningInstance(uint32_t ownWindow) {
 
     uint32_t window = 0;
     // The running instance may be between taking its lock and making its block.
-    for (int attempt = 0; attempt < 50 && !g.view; ++attempt) {
-        try {
-            MapBlock(O_RDWR);
-        } catch (const EVXException&) {
-            if (attempt == 49) throw;
-            ::usleep(100 * 1000);
-        }
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const Mapped mapped = MapBlock(O_RDWR);
+        if (mapped != Mapped::Missing) break;
+        ::usleep(100 * 1000);
     }
-    std::memcpy(&window, g.view, sizeof window);
+    if (g.view)
+        std::memcpy(&window, g.view, sizeof window);
+    else
+        MapPrivateBlock();
     Send(QByteArray(1, kRaise));
     return window != 0 ? window : 1;
 }
@@ -253,8 +287,9 @@ void ReleaseInstanceGuard() {
     g.view = nullptr;
     if (g.blockFd >= 0) ::close(g.blockFd);
     g.blockFd = -1;
-    if (g.first) ::shm_unlink(("/" + g.name).c_str());
+    if (g.first && g.shared) ::shm_unlink(("/" + g.name).c_str());
     g.first = false;
+    g.shared = false;
     if (g.lockFd >= 0) ::close(g.lockFd);
     g.lockFd = -1;
 }

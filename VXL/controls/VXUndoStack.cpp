@@ -71,6 +71,7 @@ void TVXUndoStack::AddItem(const TVXUndoItem* source) {
 void TVXUndoStack::CloseGroup() {
     // Walk down from the group end to its start: steps go, changes and singles are counted.
     size_t i = undo_.size() - 1;
+    const QPointer<QWidget> owner = undo_[i].Window;
     int counted = 0, singles = 0;
     while (i > 0) {
         --i;
@@ -82,7 +83,8 @@ void TVXUndoStack::CloseGroup() {
             continue;
         }
         ++counted;
-        if (e.Kind == uikSingle) ++singles;
+        // Only the group's own writes collapse; another control's write keeps the group.
+        if (e.Kind == uikSingle && e.Window == owner) ++singles;
     }
     if (undo_[i].Kind != uikGroupStart) return;
     if (counted == singles) {

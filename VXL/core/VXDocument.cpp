@@ -191,8 +191,9 @@ void TVXDocument::CloseStream() {
 }
 
 // The save proper, run under the caller's guard: the new contents go to a complete file beside the
-// old one, and only then do the backup rule and the replacing rename run. A failure up to that
-// point leaves the old file and its backup as they were.
+// old one; the backup is a second name of the old file, and one rename puts the new file in place,
+// so that the document's name holds the old or the new contents at every moment. A failure up to
+// that rename leaves the old file as it was.
 void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
     ReleaseLock();
     if (FileName.IsEmpty()) return;
@@ -210,30 +211,28 @@ void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
 
     std::string tmp;
     std::unique_ptr<TFileStream> fresh = WriteBeside(target, FileName, bytes, tmp);
-    std::string backup;
-    bool moved = false;
+    platform::AtSaveStep(platform::SaveStep::Written);
     try {
         if (KeepBackup && exists) {
             const TVXString backupName = BackupName(realName);
-            backup = NativePath(backupName);
             // A document opened from its own backup file has no other name to keep the old copy
             // under: the new contents simply replace it.
-            if (backup != target) {
+            if (NativePath(backupName) != target) {
                 RemoveFile(backupName);
-                if (::rename(target.c_str(), backup.c_str()) != 0)
+                platform::AtSaveStep(platform::SaveStep::BackupRemoved);
+                if (!platform::LinkOrCopy(target, NativePath(backupName)))
                     throw EVXException("Záložní soubor nelze vytvořit: "_vx + backupName);
-                moved = true;
+                platform::AtSaveStep(platform::SaveStep::BackupMade);
             }
         }
-        if (::rename(tmp.c_str(), target.c_str()) != 0) {
-            if (moved) (void)::rename(backup.c_str(), target.c_str());
+        if (::rename(tmp.c_str(), target.c_str()) != 0)
             throw EVXException("Soubor nelze vytvořit: "_vx + FileName);
-        }
     } catch (...) {
         fresh.reset();
         ::unlink(tmp.c_str());
         throw;
     }
+    platform::AtSaveStep(platform::SaveStep::Replaced);
     platform::SyncFolderOf(target);
     Saved = true;
     // The new file is already under our lock: no moment in which another instance could take it.

@@ -1,6 +1,7 @@
 #include "VXIniFile.h"
 
 #include "VXPath.h"
+#include "VXStream.h"
 
 #include <cctype>
 #include <cerrno>
@@ -77,4 +78,29 @@ int32_t TVXIniFile::ReadInteger(const char* section, const char* key, int32_t de
 
 bool TVXIniFile::ReadBool(const char* section, const char* key, bool def) const {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+TVXString TVXIniFile::SectionName(size_t index) const {
+    return index < sections_.size() ? TVXString(sections_[index].name.c_str()) : TVXString();
+}
+
+std::vector<std::pair<TVXString, TVXString>> TVXIniFile::SectionValues(size_t index) const {
+    std::vector<std::pair<TVXString, TVXString>> values;
+    if (index >= sections_.size()) return values;
+    for (const auto& [k, v] : sections_[index].values)
+        values.emplace_back(TVXString(k.c_str()), TVXString(v.c_str()));
+    return values;
+}
+
+void TVXIniWriter::Line(const TVXString& text) {
+    stream_.WriteBuffer(text.c_str(), text.Length());
+    stream_.WriteBuffer("\r\n", 2);
+}
+
+void TVXIniWriter::Section(const TVXString& name) {
+    Line(TVXString("[") + name + "]");
+}
+
+void TVXIniWriter::Value(const TVXString& key, const TVXString& value) {
+    Line(key + "=" + value);
 }

@@ -5,6 +5,8 @@
 
 #include "VXString.h"
 
+#include <cstddef>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,6 +23,11 @@ public:
     // A number: 0 is false, any other true; anything else gives the default.
     bool ReadBool(const char* section, const char* key, bool def) const;
 
+    // The sections in file order (a name may come twice), each with its pairs in file order.
+    size_t SectionCount() const { return sections_.size(); }
+    TVXString SectionName(size_t index) const;
+    std::vector<std::pair<TVXString, TVXString>> SectionValues(size_t index) const;
+
 private:
     struct Section {
         std::string name;
@@ -28,4 +35,18 @@ private:
     };
     const std::string* Find(const char* section, const char* key) const;
     std::vector<Section> sections_;
+};
+
+class TStream;
+
+// Writes the INI form to a stream: the bytes as given, each line ending in CR LF.
+class TVXIniWriter {
+public:
+    explicit TVXIniWriter(TStream& stream) : stream_(stream) {}
+    void Section(const TVXString& name);
+    void Value(const TVXString& key, const TVXString& value);
+
+private:
+    void Line(const TVXString& text);
+    TStream& stream_;
 };

@@ -10,6 +10,7 @@
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "Startup.h"
+#include "StartupServices.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXConfig.h"
@@ -19,6 +20,7 @@
 #include "VXFiles.h"
 #include "VXMessageBox.h"
 #include "VXRegistry.h"
+#include "VXStyleCollection.h"
 #include "VXWinControl.h"
 
 #include <QApplication>
@@ -238,3 +240,16 @@ TEST(StartupProbe, OlderProgramHeader) {
 }
 
 } // namespace
+
+TEST(StartupStyles, TheSlotsMakeLoadAndFreeTheGlobalCollection) {
+    TStartupServices services;
+    InstallStyleServices(services);
+    services.LoadSystemStyles("nowhere.ini"); // before the collection: nothing happens
+    services.CreateStyleCollection();
+    ASSERT_TRUE(GlobalStyleCollection());
+    services.LoadSystemStyles(TVXString(TRX_TEST_SOURCE_DIR "/../../data/vxstyles.ini"));
+    EXPECT_EQ(GlobalStyleCollection()->Count(), 7);
+    EXPECT_EQ(GlobalStyleCollection()->Items(6)->Tag, stSystem);
+    services.FreeStyleCollection();
+    EXPECT_FALSE(GlobalStyleCollection());
+}

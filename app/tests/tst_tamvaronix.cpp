@@ -4,6 +4,7 @@
 #include "CatalogueRegistry.h"
 #include "Cp1250.h"
 #include "DecreeMethodologies.h"
+#include "InstanceGuard.h"
 #include "Mailslot.h"
 #include "MarketMethodologies.h"
 #include "ModelRegistration.h"
@@ -22,9 +23,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
 #include <spawn.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -52,14 +55,21 @@ const std::vector<std::string> kStartupTexts = {
 
 class Program {
 public:
-    explicit Program(const std::vector<std::string>& args = {}) {
+    // errors: a file that receives the program's standard error, when not empty.
+    explicit Program(const std::vector<std::string>& args = {}, const std::string& errors = {}) {
         std::vector<std::string> all = {TRX_TAMVARONIX};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, TRX_TAMVARONIX, nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        if (!errors.empty())
+            ::posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                               0600);
+        if (::posix_spawn(&pid_, TRX_TAMVARONIX, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
     }
     ~Program() {
         if (pid_ > 0 && !exited_) {
@@ -173,6 +183,10 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
     PlantRecoveryFile("Nepojmenovaný[1].pos", "");
     PlantRecoveryFile("Byt.pos", named);
     WriteBytes(recovery + "/Poskozeny.pos", std::string("\x09\x00\x00\x00TVXReview\xFF", 14));
+    // Temporary files of saves that a crash cut short: in the recovery folder and beside a document.
+    WriteBytes(recovery + "/Byt.pos.0123abcd.tmp", ReadBytes(recovery + "/Byt.pos").substr(0, 20));
+    WriteBytes(named + ".89abcdef.tmp", "cut short");
+    WriteBytes(docs + "/Jiny.pos.89abcdef.tmp", "another file's");
     // The valuer's options with two recent files, written as the program writes them.
     const std::string recent1 = WriteAppraisal("Dum.pos"), recent2 = WriteAppraisal("Sklad.pos");
     GetOptions(OPT_PROGRAM)->SetString("MRU List.%", Utf8ToVX(recent1.c_str()), 0);
@@ -187,6 +201,8 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
     EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
     ASSERT_TRUE(program.Running());
     EXPECT_EQ(ReadBytes(userData + "/version.ini"), "1.19.8");
+    EXPECT_FALSE(fs::exists(named + ".89abcdef.tmp"));
+    EXPECT_TRUE(fs::exists(docs + "/Jiny.pos.89abcdef.tmp"));
 
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Wait(30000));
@@ -298,6 +314,100 @@ TEST_F(Tamvaronix, AfterAKillTheNextStartRunsAsTheFirstInstance) {
     next.Signal(SIGTERM);
     ASSERT_TRUE(next.Wait(30000));
     EXPECT_EQ(next.ExitCode(), 0);
+}
+
+// Blocks of the instance guard's names made by another user, as anyone may make them in the shared
+// namespace; removed again at the end, whatever the test found.
+class ForeignBlocks {
+public:
+    explicit ForeignBlocks(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            const std::string path = "/dev/shm/" + name;
+            // A block that a killed earlier run left behind would keep the other user out.
+            ::unlink(path.c_str());
+            RunCommand("runuser -u nobody -- sh -c 'umask 077; printf foreign > \"" + path + "\"'");
+            paths_.push_back(path);
+        }
+    }
+    ~ForeignBlocks() {
+        for (const std::string& path : paths_)
+            ::unlink(path.c_str());
+    }
+    const std::vector<std::string>& Paths() const { return paths_; }
+
+private:
+    std::vector<std::string> paths_;
+};
+
+uid_t OwnerOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+TEST_F(Tamvaronix, AnotherUsersBlockOfTheGuardsNameStopsNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's block can only be made as root (runuser)";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    // The block's name now, and the name it had before it held the user id.
+    const std::string name =
+        InstanceGuardName(fs::canonical(TRX_TAMVARONIX).string(), platform::StateRoot(), ::geteuid());
+    std::vector<std::string> names = {name};
+    const std::string user = "@u" + std::to_string(::geteuid());
+    if (const size_t at = name.find(user); at != std::string::npos)
+        names.push_back(std::string(name).erase(at, user.size()));
+    ForeignBlocks blocks(names);
+    for (const std::string& path : blocks.Paths())
+        ASSERT_EQ(OwnerOf(path), nobody->pw_uid) << path;
+
+    Program first;
+    ASSERT_EQ(Texts(reader, 60000), kStartupTexts);
+    ASSERT_TRUE(first.Running());
+    // A later instance hands its file over through the socket alone.
+    const std::string path = WriteAppraisal("Vila.pos");
+    Program second({path});
+    ASSERT_TRUE(second.Wait(30000));
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(Eventually([&] { return LockedElsewhere(path); }, 30000));
+    std::string m;
+    EXPECT_FALSE(reader.Read(m, 200)) << "the second instance reports no start-up";
+
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.Wait(30000));
+    EXPECT_EQ(first.ExitCode(), 0);
+    // The other user's blocks are neither written nor removed.
+    for (const std::string& block : blocks.Paths()) {
+        EXPECT_EQ(OwnerOf(block), nobody->pw_uid) << block;
+        EXPECT_EQ(ReadBytes(block), "foreign") << block;
+    }
+}
+
+TEST_F(Tamvaronix, WithoutTheAllUsersFolderTheUsersOwnFoldersServe) {
+    // The machine lacks the folder and it cannot be made: something else holds its name.
+    const std::string common = platform::StateRoot() + "/folders/common_appdata";
+    fs::remove_all(common);
+    WriteBytes(common, "");
+    const bool rootHadIt = fs::exists("/Vexor-Kyv");
+    const std::string own =
+        platform::SpecialFolderPath(platform::SpecialFolder::AppData) + "/Vexor-Kyv/Tamvaronix ŽMOR";
+    fs::remove_all(own);
+    const std::string errors = MakeTempDir("errors") + "/stderr.txt";
+
+    Program program({}, errors);
+    EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
+    ASSERT_TRUE(program.Running());
+    EXPECT_EQ(ReadBytes(own + "/version.ini"), "1.19.8");
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Wait(30000));
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(fs::exists(own + "/Options.dat"));
+    EXPECT_EQ(fs::exists("/Vexor-Kyv"), rootHadIt) << "nothing is made at the root of the file system";
+
+    const std::string log = ReadBytes(errors);
+    const std::string said = "Složka dat pro všechny uživatele neexistuje, použijí se složky uživatele.";
+    const size_t at = log.find(said);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(said, at + 1), std::string::npos) << "said once: " << log;
+    fs::remove(common);
 }
 
 } // namespace

@@ -260,6 +260,8 @@ private:
     bool ReadKey(Key& key, size_t depth) {
         if (depth > kMaxDepth) return false;
         if (!Bytes(key.name, kMaxKeyName) || !U64(key.lastWrite)) return false;
+        // A name no caller can spell would enumerate as another key or value: the hive is damaged.
+        if (key.name.find('\0') != std::string::npos) return false;
         if (depth > 0 && (key.name.empty() || key.name.find('\\') != std::string::npos)) return false;
         uint32_t count = 0;
         if (!U32(count) || count > Left() / 12) return false;
@@ -267,6 +269,7 @@ private:
         for (uint32_t i = 0; i < count; ++i) {
             Value v;
             if (!Bytes(v.name, kMaxValueName) || !U32(v.type) || !Bytes(v.data, kMaxHiveBytes)) return false;
+            if (v.name.find('\0') != std::string::npos) return false;
             if (!key.values.empty() && CompareNames(key.values.back().name, v.name) >= 0) return false;
             key.values.push_back(std::move(v));
         }

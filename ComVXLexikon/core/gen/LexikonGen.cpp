@@ -1,8 +1,12 @@
-// Build-time generator: writes a format-5 "LEXIKON.DAT" from the committed source tables
-// (UTF-8, tab-separated). Usage: lexikon_gen <table folder> <output file>
+// Build-time generator: writes a format-5 "LEXIKON.DAT" from its input tables (UTF-8,
+// tab-separated; "hlavicka.txt", when present, holds the file's header text).
+// Usage: lexikon_gen <table folder> <output file>
 // Fails, naming file and line, on any row it cannot take, so that a bad table never yields a file.
 
+#include "LexikonData.h"
 #include "LexikonWriter.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +108,10 @@ std::string Text(const TRow& row, size_t i) {
 TLexSource ReadSource(const std::string& dir) {
     TLexSource src;
     src.Header = LexUtf8ToCp1250("Vzorová data lexikonu měst a obcí (vybrané územní jednotky ČR)");
+    if (std::ifstream header(dir + "/hlavicka.txt", std::ios::binary); header) {
+        std::string line;
+        if (std::getline(header, line) && !line.empty()) src.Header = LexUtf8ToCp1250(line);
+    }
     src.DataVersion = "5.0";
 
     for (const TRow& r : ReadTable(dir, "kraje.tsv", 2))
@@ -203,6 +211,16 @@ TLexSource ReadSource(const std::string& dir) {
         u.Email = Text(r, 5);
         src.Offices.push_back(std::move(u));
     }
+
+    // The lists of regions, districts and municipalities are read in table order, so the tables
+    // are written in the lexicon's Czech order. Areas keep their order: the seat look-up takes the
+    // first matching area of a municipality.
+    auto byName = [](const auto& a, const auto& b) {
+        return LexStrCmp(a.Nazev.c_str(), b.Nazev.c_str()) < 0;
+    };
+    std::stable_sort(src.Regions.begin(), src.Regions.end(), byName);
+    std::stable_sort(src.Districts.begin(), src.Districts.end(), byName);
+    std::stable_sort(src.Obce.begin(), src.Obce.end(), byName);
     return src;
 }
 

@@ -156,3 +156,114 @@ TEST(LexikonGenerated, KnownMunicipalitiesByNameAndCode) {
     for (size_t i = 1; i < praha.size(); ++i)
         EXPECT_LT(LexStrCmp(praha[i - 1].Text, praha[i].Text), 0);
 }
+
+namespace {
+
+// The register's CSV tables (UTF-8, comma-separated, no quoted fields), by column name.
+std::vector<std::map<std::string, std::string>> RegisterTable(const char* name) {
+    std::ifstream in(std::string(LEXIKON_REGISTER_DIR) + "/" + name);
+    std::vector<std::map<std::string, std::string>> rows;
+    std::vector<std::string> header;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        std::stringstream ss(line);
+        std::string f;
+        while (std::getline(ss, f, ','))
+            fields.push_back(f);
+        if (header.empty()) {
+            header = fields;
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < header.size() && i < fields.size(); ++i)
+            row[header[i]] = fields[i];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(LexikonRegister, EveryMunicipalityAndAreaIsFoundInItsDistrict) {
+    const TLexikonData& d = Generated();
+    const auto obce = RegisterTable("obce.csv");
+    const auto areas = RegisterTable("katastralni_uzemi.csv");
+    ASSERT_EQ(obce.size(), 6258u);
+    ASSERT_EQ(areas.size(), 13078u);
+    EXPECT_EQ(d.Obce().size(), obce.size());
+    EXPECT_EQ(d.Areas().size(), areas.size());
+    EXPECT_NE(d.HeaderText().find(cp("územního registru")), std::string::npos);
+
+    // Register district -> the lexicon's (region, district) as its municipalities place it.
+    std::map<std::string, std::pair<uint8_t, uint8_t>> districtOf;
+    std::set<std::pair<uint8_t, uint8_t>> districts;
+    std::set<uint32_t> withParts;
+    for (const TLexPart& p : d.Parts())
+        withParts.insert(p.KodObce);
+    for (const auto& o : obce) {
+        const uint32_t code = static_cast<uint32_t>(std::stoul(o.at("kod")));
+        uint8_t kraj = 0, okres = 0;
+        ASSERT_EQ(Str(d.MunicipalityName(kToday, code, &kraj, &okres)), cp(o.at("nazev").c_str())) << code;
+        const auto [it, fresh] = districtOf.emplace(o.at("okres_kod"), std::make_pair(kraj, okres));
+        EXPECT_EQ(it->second, std::make_pair(kraj, okres)) << "district " << o.at("okres_kod") << " split";
+        districts.insert({kraj, okres});
+        // Every municipality has a part (the sample's, else one named as the municipality) and a
+        // seat area.
+        EXPECT_TRUE(withParts.count(code)) << code;
+        TLexArea seat;
+        ASSERT_EQ(d.FindKU(kToday, d.FirstKUForObec(kToday, code), &seat), LEX_OK) << code;
+        EXPECT_EQ(LexIsSidlo(seat), 1) << code;
+    }
+    EXPECT_EQ(districts.size(), 77u);
+
+    std::set<uint32_t> codes;
+    for (const auto& r : areas) {
+        const uint32_t code = static_cast<uint32_t>(std::stoul(r.at("kod")));
+        EXPECT_TRUE(codes.insert(code).second) << "duplicate " << code;
+        TLexArea a;
+        ASSERT_EQ(d.FindKU(kToday, code, &a), LEX_OK) << code;
+        EXPECT_EQ(Str(a.NazevKU), cp(r.at("nazev").c_str()));
+        EXPECT_EQ(a.KodObce, std::stoul(r.at("obec_kod")));
+        EXPECT_EQ(std::make_pair(a.KodKraje, a.KodOkresu), districtOf.at(r.at("okres_kod"))) << code;
+        ASSERT_NE(d.FindOffice(a.KodUradu), nullptr) << code;
+    }
+}
+
+TEST(LexikonRegister, ListsAreCompleteAndInCzechOrder) {
+    const TLexikonData& d = Generated();
+    auto inOrder = [](const std::vector<TLexStrCode>& list) {
+        for (size_t i = 1; i < list.size(); ++i)
+            if (LexStrCmp(list[i - 1].Text, list[i].Text) > 0) return false;
+        return true;
+    };
+    const auto kraje = d.Kraje(kToday);
+    ASSERT_EQ(kraje.size(), 14u);
+    EXPECT_TRUE(inOrder(kraje));
+    size_t municipalities = 0;
+    for (const TLexStrCode& k : kraje) {
+        const auto okresy = d.Okresy(kToday, k.Kod);
+        EXPECT_TRUE(inOrder(okresy)) << k.Kod;
+        for (const TLexStrCode& o : okresy) {
+            const auto list = d.ObceOfOkres(kToday, k.Kod, o.Kod);
+            EXPECT_FALSE(list.empty()) << Str(o.Text);
+            EXPECT_TRUE(inOrder(list)) << Str(o.Text);
+            municipalities += list.size();
+        }
+    }
+    EXPECT_EQ(municipalities, 6258u);
+    // Czech order: "Ch" after "H", "Š" after "S".
+    const auto benesov = d.ObceOfOkres(kToday, 21, 1);
+    auto pos = [&benesov](const char* utf8) {
+        for (size_t i = 0; i < benesov.size(); ++i)
+            if (Str(benesov[i].Text) == cp(utf8)) return static_cast<long>(i);
+        return -1L;
+    };
+    ASSERT_GE(pos("Chocerady"), 0);
+    ASSERT_GE(pos("Hulice"), 0);
+    EXPECT_GT(pos("Chocerady"), pos("Hulice"));
+    ASSERT_GE(pos("Šetějovice"), 0);
+    ASSERT_GE(pos("Struhařov"), 0);
+    EXPECT_GT(pos("Šetějovice"), pos("Struhařov"));
+}

@@ -6,10 +6,12 @@
 #include "TestUtils.h"
 #include "VXBasic.h"
 #include "VXDataObject.h"
+#include "VXException.h"
 #include "VXFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -59,6 +61,28 @@ TEST_F(ProgramFolders, FollowThePerUserSwitchBelowTheStateRoot) {
     }
     EXPECT_EQ(Utf8(GetRecoveryDir()), root + "/tmp/Recovery ZMOR/");
     EXPECT_EQ(GetSystemStylesPath(), GetExeDir() + "vxstyles.ini");
+}
+
+TEST_F(ProgramFolders, AMissingAllUsersFolderIsNeverTheRoot) {
+    // Folders this machine lacks and cannot make: a file holds each name.
+    const std::string root = testutils::SandboxDir() + "/folders/";
+    const auto block = [&](const char* name) {
+        std::filesystem::remove_all(root + name);
+        testutils::WriteBytes(root + name, "");
+    };
+    block("common_appdata");
+    block("common_documents");
+    EXPECT_TRUE(AllUsersFoldersMissing());
+    EXPECT_EQ(Utf8(GetDataDir()), root + "appdata/Vexor-Kyv/Tamvaronix ŽMOR/");
+    EXPECT_EQ(Utf8(GetDefaultReportsDir()), root + "documents/Posudky/");
+    // Without the user's own folder either there is no folder at all, and no guess.
+    block("appdata");
+    block("documents");
+    EXPECT_THROW(GetDataDir(), EVXException);
+    EXPECT_THROW(GetDefaultReportsDir(), EVXException);
+    for (const char* name : {"common_appdata", "common_documents", "appdata", "documents"})
+        std::filesystem::remove(root + name);
+    EXPECT_FALSE(AllUsersFoldersMissing());
 }
 
 TEST_F(ProgramFolders, UserDataFolderIsTakenAsStored) {

@@ -7,19 +7,21 @@
 #include <climits>
 #include <string>
 
-TEST(InstanceGuard, NamesKeepInstallationsAndRootsApart) {
-    const std::string a = InstanceGuardName("/opt/tamvaronix/Tamvaronix", "");
-    EXPECT_EQ(a, "VEXOR_TAMVARONIX_APPINSTANCES_MF_.opt.tamvaronix.Tamvaronix");
-    EXPECT_NE(a, InstanceGuardName("/home/v/tamvaronix/Tamvaronix", ""));
-    const std::string rooted = InstanceGuardName("/opt/tamvaronix/Tamvaronix", "/tmp/a");
+TEST(InstanceGuard, NamesKeepInstallationsUsersAndRootsApart) {
+    const std::string a = InstanceGuardName("/opt/tamvaronix/Tamvaronix", "", 1000);
+    EXPECT_EQ(a, "VEXOR_TAMVARONIX_APPINSTANCES_MF_.opt.tamvaronix.Tamvaronix@u1000");
+    EXPECT_NE(a, InstanceGuardName("/home/v/tamvaronix/Tamvaronix", "", 1000));
+    EXPECT_NE(a, InstanceGuardName("/opt/tamvaronix/Tamvaronix", "", 1001));
+    const std::string rooted = InstanceGuardName("/opt/tamvaronix/Tamvaronix", "/tmp/a", 1000);
     EXPECT_NE(rooted, a);
-    EXPECT_NE(rooted, InstanceGuardName("/opt/tamvaronix/Tamvaronix", "/tmp/b"));
+    EXPECT_NE(rooted, InstanceGuardName("/opt/tamvaronix/Tamvaronix", "/tmp/b", 1000));
 
     const std::string deep = "/" + std::string(300, 'x') + "/Tamvaronix";
-    const std::string hashed = InstanceGuardName(deep, "");
+    const std::string hashed = InstanceGuardName(deep, "", 1000);
     EXPECT_LT(hashed.size(), static_cast<size_t>(NAME_MAX));
     EXPECT_EQ(hashed.find('/'), std::string::npos);
-    EXPECT_NE(hashed, InstanceGuardName(deep + "2", ""));
+    EXPECT_NE(hashed, InstanceGuardName(deep + "2", "", 1000));
+    EXPECT_NE(hashed, InstanceGuardName(deep, "", 1001));
 }
 
 TEST(InstanceGuard, HandedPathMustFitTheBlockAndTheCodePage) {

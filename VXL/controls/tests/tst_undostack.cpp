@@ -102,6 +102,15 @@ TEST_F(UndoStackTest, AGroupWithChangesOfOtherControlsStays) {
     EXPECT_EQ(Kinds(stack.UndoList()), (std::vector<int>{uikGroupStart, uikChange, uikChange, uikGroupEnd}));
 }
 
+TEST_F(UndoStackTest, AGroupWithWritesOfOtherControlsStays) {
+    // A button's click writing two check boxes: undone as one group, not collapsed into the click.
+    Add(&a, uikGroupStart);
+    Add(&b, uikSingle);
+    Add(&c, uikSingle);
+    Add(&a, uikGroupEnd);
+    EXPECT_EQ(Kinds(stack.UndoList()), (std::vector<int>{uikGroupStart, uikSingle, uikSingle, uikGroupEnd}));
+}
+
 TEST_F(UndoStackTest, ANewEntryEmptiesTheRedoList) {
     Add(&a, uikSingle);
     Add(&b, uikSingle);

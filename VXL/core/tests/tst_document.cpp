@@ -1,3 +1,4 @@
+#include "FileWrite.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXDocument.h"
@@ -10,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <poll.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -632,4 +638,163 @@ TEST_F(DocumentTest, ACrashedSessionIsRebuiltFromTheRecoveryFolder) {
     EXPECT_EQ(byName[""]->Payload, "never named");
     EXPECT_FALSE(byName[path]->Saved);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+namespace {
+
+// A version of an appraisal whose every byte follows from its number: a file cut short, mixed from
+// two versions or empty shows as not whole.
+std::string Version(uint32_t n) {
+    char head[16];
+    std::snprintf(head, sizeof head, "v%08u:", n);
+    std::string payload(head);
+    payload.resize(48 * 1024);
+    for (size_t i = 10; i < payload.size(); ++i)
+        payload[i] = static_cast<char>((i * 31 + n * 17) % 253);
+    return payload;
+}
+
+// The version the file holds whole, or -1.
+long WholeVersion(const std::string& path) {
+    if (!fs::exists(path)) return -1;
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() < 14) return -1;
+    const uint32_t n = static_cast<uint32_t>(std::strtoul(bytes.substr(5, 8).c_str(), nullptr, 10));
+    return bytes == DocBytes(Version(n)) ? static_cast<long>(n) : -1;
+}
+
+std::vector<std::string> Temporaries(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const std::string& name : FolderNames(dir))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) found.push_back(name);
+    return found;
+}
+
+// The writer's side of a kill: at the chosen step it tells the parent and waits for its end.
+int g_killPipe = -1;
+platform::SaveStep g_killAt = platform::SaveStep::Written;
+
+void StopAtStep(platform::SaveStep step) {
+    if (step != g_killAt) return;
+    const char c = static_cast<char>(step);
+    (void)!::write(g_killPipe, &c, 1);
+    for (;;)
+        ::pause();
+}
+
+// Saves versions from `first` on under path with a backup, for ever or until killed.
+[[noreturn]] void SaveInALoop(const std::string& path, uint32_t first, int ready) {
+    SetMessageBoxHook([](const TVXString&, const TVXString&, uint32_t) { return IDOK; });
+    TTestDoc doc;
+    doc.KeepBackup = true;
+    doc.FileName = P(path);
+    if (ready >= 0) {
+        const char c = 1;
+        (void)!::write(ready, &c, 1);
+    }
+    for (uint32_t n = first;; ++n) {
+        doc.Payload = Version(n);
+        doc.WriteToFile(TVXString());
+        if (!doc.Saved) ::_exit(3);
+        doc.Saved = false;
+    }
+}
+
+// Reads one byte from fd, waiting up to a generous time for it.
+bool AwaitByte(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return ::poll(&p, 1, 60000) == 1 && ::read(fd, &c, 1) == 1;
+}
+
+void Kill(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+} // namespace
+
+TEST_F(DocumentTest, AKillAtAnyStepOfASaveLeavesTheNameWhole) {
+    using platform::SaveStep;
+    const struct {
+        SaveStep step;
+        long name;   // the version the document's name holds after the kill
+        long backup; // the backup's, -1 when there is none
+        size_t temporaries;
+    } rows[] = {
+        {SaveStep::Written, 1, 0, 1},
+        {SaveStep::BackupRemoved, 1, -1, 1},
+        {SaveStep::BackupMade, 1, 1, 1},
+        {SaveStep::Replaced, 2, 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.step));
+        const std::string dir = testutils::MakeTempDir("kill");
+        const std::string path = dir + "/x.pos";
+        WriteBytes(dir + "/x.bak", DocBytes(Version(0)));
+        WriteBytes(path, DocBytes(Version(1)));
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            g_killPipe = pipe[1];
+            g_killAt = row.step;
+            platform::SetSaveStepHook(&StopAtStep);
+            SaveInALoop(path, 2, -1);
+        }
+        ::close(pipe[1]);
+        EXPECT_TRUE(AwaitByte(pipe[0])) << "the writer never reached the step";
+        Kill(child);
+        ::close(pipe[0]);
+
+        EXPECT_EQ(WholeVersion(path), row.name);
+        EXPECT_EQ(WholeVersion(dir + "/x.bak"), row.backup);
+        EXPECT_EQ(Temporaries(dir).size(), row.temporaries);
+
+        // The next save finds the name whole and takes away what the killed one left.
+        TTestDoc doc;
+        doc.KeepBackup = true;
+        doc.Payload = Version(3);
+        doc.WriteToFile(P(path));
+        EXPECT_TRUE(doc.Saved);
+        EXPECT_EQ(WholeVersion(path), 3);
+        EXPECT_EQ(WholeVersion(dir + "/x.bak"), row.name);
+        EXPECT_TRUE(Temporaries(dir).empty());
+    }
+}
+
+TEST_F(DocumentTest, RandomKillsDuringSavesLeaveAtMostOneTemporary) {
+    const std::string dir = testutils::MakeTempDir("randomkill");
+    const std::string path = dir + "/x.pos";
+    WriteBytes(path, DocBytes(Version(1)));
+    std::mt19937 random(62);
+    std::uniform_int_distribution<int> pause(0, 4000);
+    uint32_t next = 2;
+    for (int round = 0; round < 100; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) SaveInALoop(path, next, ready[1]);
+        ::close(ready[1]);
+        ASSERT_TRUE(AwaitByte(ready[0]));
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(pause(random)));
+        Kill(child);
+
+        const long held = WholeVersion(path);
+        ASSERT_GE(held, 1) << "round " << round;
+        if (fs::exists(dir + "/x.bak")) {
+            ASSERT_GE(WholeVersion(dir + "/x.bak"), 1) << "round " << round;
+        }
+        ASSERT_LE(Temporaries(dir).size(), 1u) << "round " << round;
+        // Every child goes on from versions no earlier child can have written.
+        next += 100000;
+    }
+    TTestDoc doc;
+    doc.KeepBackup = true;
+    doc.Payload = Version(next);
+    doc.WriteToFile(P(path));
+    EXPECT_EQ(WholeVersion(path), static_cast<long>(next));
+    EXPECT_TRUE(Temporaries(dir).empty());
 }

@@ -448,6 +448,53 @@ hive(sys.argv[1] + '/slash', b(b'') + t + struct.pack('<I', 0) + struct.pack('<I
     EXPECT_LT(testutils::LargestAllocation().load(), size_t(64) << 20);
 }
 
+TEST(RegistryStore, NamesHoldingANulMakeTheHiveDamaged) {
+    // Such a value cannot be addressed, and a key "\0x" would enumerate as "" and open its parent:
+    // a walk by name would never end. Beside them the same hive with plain names, which reads.
+    const std::string dir = testutils::MakeTempDir("nul");
+    const std::string script = R"(
+import struct, sys, zlib
+def b(s): return struct.pack('<I', len(s)) + s
+def hive(path, body):
+    open(path, 'wb').write(b'TRXHIVE\0' + struct.pack('<IIQII', 1, 0, 1, len(body), zlib.crc32(body)) + body)
+t = b'\0' * 8
+def key(name, values, subkeys):
+    return b(name) + t + struct.pack('<I', len(values)) + b''.join(values) + struct.pack('<I', len(subkeys)) + b''.join(subkeys)
+def value(name): return b(name) + struct.pack('<I', 1) + b(b'x\0')
+for suffix, keyname, valuename in (('plain', b'x', b'v'), ('nul-in-key', b'\0x', b'v'), ('nul-in-value', b'x', b'v\0w')):
+    hive(sys.argv[1] + '/' + suffix, key(b'', [], [key(b'Software', [value(valuename)], [key(keyname, [], [])])]))
+)";
+    testutils::WriteBytes(dir + "/make.py", script);
+    testutils::RunCommand("python3 " + dir + "/make.py " + dir);
+    const struct {
+        const char* file;
+        bool damaged;
+    } rows[] = {{"plain", false}, {"nul-in-key", true}, {"nul-in-value", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string root = testutils::MakeTempDir(std::string("nul-") + row.file);
+        fs::create_directories(root + "/registry");
+        fs::copy_file(dir + "/" + row.file, root + "/registry/HKEY_CURRENT_USER.hive");
+        EnvGuard env("TRX_ROOT", root.c_str());
+        HKEY software = nullptr;
+        const int32_t opened = RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &software);
+        if (row.damaged) {
+            EXPECT_EQ(opened, ERROR_FILE_NOT_FOUND);
+            EXPECT_TRUE(SubkeyNames(HKEY_CURRENT_USER).empty());
+            continue;
+        }
+        ASSERT_EQ(opened, ERROR_SUCCESS);
+        // Every name that enumeration gives opens a key of its own, with no way back to the parent.
+        EXPECT_EQ(SubkeyNames(software), std::vector<std::string>{"x"});
+        EXPECT_EQ(ValueNames(software), std::vector<std::string>{"v"});
+        HKEY x = nullptr;
+        ASSERT_EQ(RegOpenKeyEx(software, "x", 0, KEY_READ, &x), ERROR_SUCCESS);
+        EXPECT_TRUE(SubkeyNames(x).empty());
+        RegCloseKey(x);
+        RegCloseKey(software);
+    }
+}
+
 TEST(RegistryStore, FilesAreTheOwnersAndRewritesKeepReadBits) {
     HKEY k = Create(HKEY_CURRENT_USER, "Software\\Modes");
     ASSERT_EQ(Set(k, "A", REG_SZ, "1"), ERROR_SUCCESS);

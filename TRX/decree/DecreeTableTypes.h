@@ -1,0 +1,163 @@
+#pragma once
+// Row types of the decree annex tables. The tables themselves are data files under data/decree,
+// turned into constant arrays of these rows at build time; no row count is fixed in code, so a full
+// table replaces a sample one by its data file alone.
+
+#include "VXBasic.h"
+
+#include <cstdint>
+
+// A constant table: Rows[0 .. Count - 1] are the table's rows, Rows[Count] its end row.
+template <typename Row> struct TDecreeTable {
+    const Row* Rows;
+    uint32_t Count;
+};
+
+// One row of a Ki table. Code is an SKP code, SEL_GROUP_BEGIN for a group header (whose ClassNo is
+// the group's class number) or SEL_GROUP_END; the end row carries SEL_END.
+struct KiRow {
+    uint32_t ClassNo; // CZ-CC class number; 0 before the classification of structures
+    uint32_t Code;
+    const char* Text; // cp1250; null on group ends and the end row
+    uint16_t Ki;      // Ki x 1000
+};
+
+// One row of a kind map; the end row has category 255. Type and sub-type 255 match anything.
+struct KiMapRow {
+    uint8_t Category;
+    uint8_t Type;
+    uint8_t SubType;
+    uint32_t Classification;
+};
+
+// One construction element of a building kind; the end row has code SEL_END.
+struct ElementRow {
+    int32_t Code;
+    const char* Name; // cp1250
+};
+
+// One standard description: applies to element Element of every type or purpose whose bit is set
+// in Mask. The end row has element SEL_END.
+struct PopisRow {
+    int32_t Element;
+    uint32_t Mask;
+    const char* Text; // cp1250
+};
+
+// Lifetime range of one element, in years, in element order; the end row has element SEL_END.
+struct LifetimeRow {
+    int32_t Element;
+    int32_t Min;
+    int32_t Max;
+};
+
+// Per-mille volume shares: Rows rows of Width values each, every row summing to 1000. Order, when
+// present, lists the purpose code that each row position stands for; it may be longer than the
+// rows a sample table holds.
+struct TShareTable {
+    const uint16_t* Values; // null when the table holds no row
+    uint32_t Rows;
+    uint32_t Width;
+    const int32_t* Order; // null when rows are addressed by position only
+    uint32_t OrderCount;
+};
+
+// One generated table as the build saw it: its name, kind, whether it is a sample, its rows.
+struct TDecreeTableInfo {
+    const char* Name;
+    const char* Kind;
+    bool Sample;
+    uint32_t Rows;
+};
+
+// Plain numbers: Rows rows of Width values each, row by row. At() gives 0 beyond the table, so an
+// index made from stored attributes never reads past it.
+struct TNumberTable {
+    const uint32_t* Values; // null when the table holds no row
+    uint32_t Rows;
+    uint32_t Width;
+
+    uint32_t At(int64_t row, int64_t column) const {
+        if (!Values || row < 0 || column < 0 || row >= int64_t(Rows) || column >= int64_t(Width)) return 0;
+        return Values[size_t(row) * Width + size_t(column)];
+    }
+};
+
+// One BPEJ code (five digits) with its price in hundredths of Kč/m²; codes rise, the end row has
+// code 0.
+struct BpejRow {
+    uint32_t Code;
+    uint16_t Price;
+};
+
+// One kind of a growth table (fruit trees, plantations, vineyards): Code is the kind's code,
+// SEL_GROUP_BEGIN for a species header or SEL_GROUP_END; Values[year - 1] for the first Years
+// years of age, Final above them. The end row has code SEL_END.
+struct TGrowthRow {
+    int32_t Code;
+    const char* Name;      // cp1250
+    const char* ShortName; // null when the kind has none
+    const uint16_t* Values;
+    uint32_t ValueCount; // at least Years
+    uint8_t Years;
+    uint16_t Final;
+};
+
+// One ornamental category: Count values by age band; Values is null while the table holds none.
+struct TOkrasneRow {
+    int32_t Code;
+    const char* Name;
+    const char* ShortName;
+    uint32_t Count;
+    const uint16_t* Values;
+    uint32_t ValueCount; // 0 or Count
+};
+
+// One ornamental species; the end row has a null Czech name.
+struct TOkrasnyDruhRow {
+    uint8_t Category;
+    uint16_t Number;
+    const char* Latin;
+    const char* Czech;
+};
+
+// One forest species with its species group; group headers and ends as in a choice table, the end
+// row has code SEL_END and group 255.
+struct TLesniDrevinaRow {
+    int32_t Code;
+    const char* Name;
+    const char* ShortName; // null for a species without one
+    uint8_t Group;
+};
+
+// The forest stand values of one species group. Values holds Points rows of Columns values
+// (hundredths of Kč), one row per age point; Matrices holds three matrices of Classes rows by
+// Columns (thousandths), one per age point, or nothing. The end row has group 255.
+struct TLesniPorostRow {
+    uint8_t Group;
+    const char* Name;
+    uint8_t Columns;
+    uint8_t Points;
+    const uint16_t* Ages; // rising
+    uint32_t AgeCount;    // Points
+    const uint32_t* Values;
+    uint32_t ValueCount; // Points * Columns
+    const uint32_t* Further;
+    uint32_t FurtherCount; // 5
+    uint8_t Classes;
+    const uint32_t* Matrices;
+    uint32_t MatrixCount; // 0 or 3 * Classes * Columns
+};
+
+// One row of a sheet definition that a dynamic panel builds its controls from; a list ends with a
+// row of kind 0.
+struct TUpravyItem {
+    uint8_t Kind; // 1 heading, 2 surcharge, 3 deduction, 5 check box, 7 option
+    uint8_t Flag;
+    const char* Title;
+    const char* Units; // null on headings
+    int32_t Min;
+    int32_t Max;
+    uint8_t DataType;      // item type code of the bound item; 0 on headings
+    const char* Reference; // path of the bound item; null on headings
+};

@@ -1,0 +1,166 @@
+// The generator of the decree annex tables: a malformed data file fails with its file and line and
+// leaves the earlier output alone; the README names every sample table that the build holds.
+
+#include "DecreeAnnexTables.h"
+#include "TestUtils.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GenRun {
+    int exitCode;
+    std::string errors;
+};
+
+class TablesGen : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = testutils::MakeTempDir("gen"); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string p = (dir_ / name).string();
+        testutils::WriteBytes(p, text);
+        return p;
+    }
+
+    GenRun Generate(const std::vector<std::string>& files) {
+        QStringList args{"--namespace", "T", "--output", QString::fromStdString((dir_ / "out").string())};
+        for (const auto& f : files)
+            args << QString::fromStdString(f);
+        QProcess p;
+        p.start(TRX_DECREE_TABLES_GEN, args);
+        p.waitForFinished(30000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardError().toStdString()};
+    }
+
+    std::string Output() { return testutils::ReadBytes((dir_ / "out.cpp").string()); }
+
+    fs::path dir_;
+};
+
+TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
+    const struct {
+        const char* text;
+        int line;
+        const char* message;
+    } rows[] = {
+        {"0\tzděná\nEND\n", 1, "the first line must be the header"},
+        {"", 1, "header line is missing"},
+        {"TABLE\tcenik\tX\tsample\nEND\n", 1, "unknown table kind \"cenik\""},
+        {"TABLE\tchoice\tX\tdraft\nEND\n", 1, "header must say sample or complete"},
+        {"TABLE\tchoice\t1X\tsample\nEND\n", 1, "is not an identifier"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\n1\tkovová\tnavíc\nEND\n", 3,
+         "row has 3 fields, the table has 2"},
+        {"TABLE\tki\tX\tsample\n# class code text ki\n1x1\t462111010\tdomy\t1339\nEND\n", 3,
+         "field class is not a number"},
+        {"TABLE\tki\tX\tsample\n111\t462111010\tdomy\t65536\nEND\n", 2, "field ki is out of range"},
+        {"TABLE\tkimap\tX\tsample\n255\t255\t255\t111\nEND\n", 2, "field category is out of range"},
+        {"TABLE\tki\tX\tsample\n111\t462111010\tdomy\t1339\nENDGROUP\nEND\n", 3,
+         "ENDGROUP without its GROUP"},
+        {"TABLE\tki\tX\tsample\n11\tGROUP\tbytové\t0\n111\t462111010\tdomy\t1339\nEND\n", 4,
+         "END inside a group"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\n", 2, "ends without its END line"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\nEND\n1\tkovová\n", 4, "text after END"},
+        {"TABLE\tshares\tX\tsample\t3\n500\t400\t99\nEND\n", 2, "share row sums to 999, not 1000"},
+        {"TABLE\tshares\tX\tsample\t3\n500\t500\nEND\n", 2, "share row has 2 values, the table's width is 3"},
+        {"TABLE\tshares\tX\tsample\n500\t500\nEND\n", 1, "ends with its row width"},
+        {"TABLE\tshares\tX\tsample\t2\n500\t500\nORDER\t0\t1\nEND\n", 3, "ORDER must come before the rows"},
+        {"TABLE\tshares\tX\tsample\t2\nORDER\t0\t0\nEND\n", 2, "listed twice in ORDER"},
+        {"TABLE\tshares\tX\tsample\t2\nORDER\t0\n500\t500\n600\t400\nEND\n", 4, "more share rows than ORDER"},
+        {"TABLE\tlifetimes\tX\tcomplete\n1\t200\t150\nEND\n", 2, "minimum above maximum"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tЖ\nEND\n", 2, "outside cp1250"},
+        {"TABLE\tbpej\tX\tsample\n0\t100\nEND\n", 2, "code 0 is the end row's"},
+        {"TABLE\tbpej\tX\tsample\n100\t1244\n100\t1250\nEND\n", 3, "code 100 does not rise"},
+        {"TABLE\tbpej\tX\tsample\n100000\t1244\nEND\n", 2, "field code is out of range"},
+        {"TABLE\tgrowth\tX\tsample\n5\tvišeň\t\t10 20\t3\t40\nEND\n", 2,
+         "year count 3 exceeds the 2 yearly values"},
+        {"TABLE\tgrowth\tX\tsample\n5\tvišeň\t\t10 2x\t1\t40\nEND\n", 2, "field values is not a number"},
+        {"TABLE\tokrasne\tX\tsample\n0\tSkalky\t\t6\t1 2 3\nEND\n", 2,
+         "row lists 3 values, its value count is 6"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t2\t100 80\t1 2\t1 2 3 4 5\t0\t\nEND\n", 2,
+         "age points must rise"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t2\t2\t80 100\t1 2 3\t1 2 3 4 5\t0\t\nEND\n", 2,
+         "value matrix has 3 values, not 4"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t1\t80\t1\t1 2 3 4 5\t1\t1 2\nEND\n", 2,
+         "age-class matrices have 2 values, not 3"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t1\t80\t1\t1 2 3 4\t0\t\nEND\n", 2,
+         "five further values"},
+        {"TABLE\tsheet\tX\tcomplete\n1\t0\tLesy:\t\t0\t0\t0\tSrazky.#0\nEND\n", 2, "a heading binds no item"},
+        {"TABLE\tsheet\tX\tcomplete\n3\t0\tLes nízký:\t%\t0\t40\t2\t\nEND\n", 2,
+         "a value row needs its item"},
+        {"TABLE\tsheet\tX\tcomplete\n3\t0\tLes nízký:\t%\t50\t40\t2\tSrazky.#0\nEND\n", 2,
+         "minimum above maximum"},
+        {"TABLE\twords\tX\tsample\t2\n1\t2\n3\nEND\n", 3, "row has 1 values, the table's width is 2"},
+        {"TABLE\tbytes\tX\tsample\t1\n256\nEND\n", 2, "field value is out of range"},
+        {"TABLE\twords\tX\tsample\nEND\n", 1, "a number table's header ends with its row width"},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        const std::string file = Write("bad" + std::to_string(n++) + ".tsv", r.text);
+        const GenRun run = Generate({file});
+        EXPECT_EQ(run.exitCode, 1) << r.message;
+        EXPECT_NE(run.errors.find(file + ":" + std::to_string(r.line) + ": "), std::string::npos)
+            << run.errors;
+        EXPECT_NE(run.errors.find(r.message), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(TablesGen, AFaultLeavesTheLastGoodOutput) {
+    const std::string good =
+        Write("good.tsv", "TABLE\tchoice\tSteny\tcomplete\r\n0\tzděná\r\n# comment\r\n\r\nEND\r\n");
+    ASSERT_EQ(Generate({good}).exitCode, 0);
+    const std::string before = Output();
+    EXPECT_NE(before.find("{0, \"zd\\354n\\341\", nullptr, SEL_NO_IMAGE}"), std::string::npos) << before;
+
+    // Two tables of one name, then a broken second file: nothing is written.
+    const std::string twin = Write("twin.tsv", "TABLE\tchoice\tSteny\tsample\nEND\n");
+    const GenRun run = Generate({good, twin});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("twin.tsv:1: table name Steny is used by another file"), std::string::npos)
+        << run.errors;
+    const std::string broken = Write("broken.tsv", "TABLE\tchoice\tDruh\tcomplete\n0\n");
+    EXPECT_EQ(Generate({good, broken}).exitCode, 1);
+    EXPECT_EQ(Output(), before);
+}
+
+TEST_F(TablesGen, ListsAndNumberRowsCompileToTheirArrays) {
+    const std::string growth =
+        Write("growth.tsv", "TABLE\tgrowth\tG\tsample\nGROUP\tjabloň\t\t\t0\t0\n"
+                            "5\tjabloň - Vk\tjabloň - Vk\t10 20\t2\t40\nENDGROUP\nEND\n");
+    const std::string words = Write("words.tsv", "TABLE\twords\tW\tsample\t2\n1\t2\n3\t4\nEND\n");
+    ASSERT_EQ(Generate({growth, words}).exitCode, 0);
+    const std::string out = Output();
+    for (const char* text :
+         {"static const uint16_t G_r1_values[] = {10, 20};",
+          "{SEL_GROUP_BEGIN, \"jablo\\362\", nullptr, nullptr, 0, 0, 0},",
+          "{5, \"jablo\\362 - Vk\", \"jablo\\362 - Vk\", G_r1_values, 2, 2, 40},",
+          "{SEL_GROUP_END, nullptr, nullptr, nullptr, 0, 0, 0},", "    1u, 2u,\n    3u, 4u\n};",
+          "extern const TNumberTable W = {W_values, 2, 2};"})
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+}
+
+TEST(DecreeTablesReadme, EverySampleTableIsNamed) {
+    const std::string readme = testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/../../README.md");
+    ASSERT_FALSE(readme.empty());
+    uint32_t samples = 0;
+    for (uint32_t i = 0; i < DecreeTables::TableCount; ++i) {
+        const TDecreeTableInfo& t = DecreeTables::Tables[i];
+        if (!t.Sample) continue;
+        ++samples;
+        EXPECT_NE(readme.find(std::string("`") + t.Name + "`"), std::string::npos) << t.Name;
+    }
+    EXPECT_GT(samples, 0u);
+}
+
+} // namespace

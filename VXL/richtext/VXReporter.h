@@ -1,0 +1,115 @@
+#pragma once
+// TVXReporter: the report generator. It holds the data stack on which the caller puts its data
+// objects, the conditions, functions and loop functions that the program registers, the index
+// mask of outline numbers, and the decoder of the commands that templates write as hidden text.
+
+#include "BookMarkItem.h"
+#include "DataStack.h"
+#include "VXString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TMemoryStream;
+class TSouborProfilu;
+class TVXDataObject;
+struct SelItem;
+
+class TVXReporter {
+public:
+    TVXReporter();
+    TVXReporter(const TVXReporter&) = delete;
+    TVXReporter& operator=(const TVXReporter&) = delete;
+    ~TVXReporter();
+
+    // Pushes a data object; the caller keeps it alive until its entry leaves the stack.
+    void InsertDataObj(TVXDataObject* obj);
+
+    // Registration keeps a copy of the name; a null name or function registers nothing. A look-up
+    // finds the first registration of a name, compared exactly.
+    void InsertFuncFce(TFuncFce fce, const char* name);
+    void InsertIfFce(TIfFce fce, const char* name);
+    void InsertForFce(TForFce fce, const char* name);
+    TFuncFce FindFuncFce(const char* name) const;
+    TIfFce FindIfFce(const char* name) const;
+    TForFce FindForFce(const char* name) const;
+
+    TDataStack& GetDataStack() { return dataStack_; }
+
+    // Groups of four characters, one for each name of an index reference: the number's format
+    // (1 decimal, a and A letter labels, X none), n for a group used only for the last name, the
+    // character after the number when more names follow, and the one after the last name.
+    void SetIndexMask(const char* mask);
+    const TVXString& GetIndexMask() const { return indexMask_; }
+    // Appends the outline number of a comma-separated list of names to out.
+    void GetIndexResult(TVXString& out, const char* names);
+
+    // Decodes the command at the front of text (a hidden run) and removes the characters it takes,
+    // whose number it reports. Null, with nothing taken, for an empty text or when the front is no
+    // command.
+    static std::unique_ptr<TBookMarkItem> DecodeCommand(TVXString& text, uint32_t& taken);
+    // A word from pos: blanks skipped, then everything up to the end or one of , ] ( ) |.
+    static std::unique_ptr<TVXString> _GetString(const TVXString& text, uint32_t& pos);
+    // The format letters of a field from pos into the command's variant, number and unit word.
+    static void _DecodeFieldFlag(const TVXString& text, uint32_t& pos, TBookMarkItem& command);
+
+    // Template errors are never shown to the user: their texts are collected here (and written
+    // to the standard error output in a debug build).
+    void Diagnose(const TVXString& text);
+    const std::vector<TVXString>& Diagnostics() const { return diagnostics_; }
+    void ClearDiagnostics() { diagnostics_.clear(); }
+    // Hidden text that is no command: the rest of the run, its line in the template and the
+    // template's name.
+    static TVXString UnknownCommandText(const TVXString& rest, int32_t line, const char* templateName);
+    // A name that nothing answers, for the command kinds field, suffix, check, if, func and include.
+    static TVXString NotFoundText(uint8_t kind, const char* name);
+
+    // ---- output profiles ----
+    // Empty system names mean the program folder's "sysprof.dat" and "sysvar.rtf"; an empty user
+    // profile name means the user layer is not read.
+    TVXString ProfileFileName;
+    TVXString UserProfileFileName;
+    TVXString VariantFileName;
+    TVXString UserVariantFileName;
+    // 0 names no profile.
+    int32_t IdAktualnihoProfilu = 0;
+
+    // Builds the set anew from the files; missing or damaged files give an empty or partly filled
+    // set, without a message.
+    void InitProfiles(bool skipUserLayer, bool withoutTexts);
+    // Writes one layer's stream and variant text file beside the old ones and renames them over
+    // together. False, with the old files whole and the reason in Czech, when the set is missing,
+    // a variant of the layer has no text in memory or the files cannot be written. Shows nothing.
+    bool SaveProfiles(bool systemLayer, TVXString* reason = nullptr);
+    void DeleteProfiles();
+    // An unknown identifier (or no set) is told to the user and leaves no current profile.
+    void SetIdProfilu(int32_t id);
+    // One row per profile in name order (value the identifier, caption " " + name, image 0 for a
+    // system and 1 for a user profile), then the end row. Freed with DestroyProfilesSelItem.
+    SelItem* CreateProfilesSelItem() const;
+    static void DestroyProfilesSelItem(SelItem* table);
+    // A copy of the text of the current profile's variant of that template; null when there is none.
+    std::unique_ptr<TMemoryStream> dejRtfVarianty(const char* templateName) const;
+    // The set the profile manager edits in place; null when absent.
+    TSouborProfilu* GetSouborProfilu() const { return profiles_.get(); }
+
+    TVXString SystemProfilePath() const;
+    TVXString SystemVariantPath() const;
+
+private:
+    template <typename F> struct TNamedFce {
+        TVXString Name;
+        F Fce;
+    };
+    template <typename F> static void Register(std::vector<TNamedFce<F>>& list, F fce, const char* name);
+    template <typename F> static F Find(const std::vector<TNamedFce<F>>& list, const char* name);
+
+    TDataStack dataStack_;
+    TVXString indexMask_;
+    std::vector<TNamedFce<TIfFce>> ifFces_;
+    std::vector<TNamedFce<TForFce>> forFces_;
+    std::vector<TNamedFce<TFuncFce>> funcFces_;
+    std::vector<TVXString> diagnostics_;
+    std::unique_ptr<TSouborProfilu> profiles_;
+};
