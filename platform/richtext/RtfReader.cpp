@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,7 +138,6 @@ private:
     QTextBlockFormat BlockFormatOf(const ParaProps& p) const;
     int CodePageOf(const CharProps& p) const;
     void CloseDestination(const Group& closing);
-    void ApplyFontNumber(int rtfFont);
     void AttachFootnote(const QString& text);
     Sink& OpenSink(QTextDocument* doc);
 
@@ -425,10 +423,6 @@ void Reader::Byte(unsigned char b) {
         return;
     }
     Char(DecodeByte(cp == kSymbolCodePage ? ansiCodePage_ : cp, b));
-}
-
-void Reader::ApplyFontNumber(int rtfFont) {
-    G().chp.font = rtfFont;
 }
 
 void Reader::AttachFootnote(const QString& text) {
@@ -723,7 +717,7 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
     if (w == "u") {
         const int32_t v = n < 0 ? n + 65536 : n;
-        const int symbolFont = CodePageOf(g.chp) == kSymbolCodePage;
+        const bool symbolFont = CodePageOf(g.chp) == kSymbolCodePage;
         if (v < 0 || v > 0xFFFF)
             Char(0xFFFD);
         else if (symbolFont && v >= 0xF000 && v <= 0xF0FF)
@@ -868,7 +862,7 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     } else if (w == "vxfs") {
         c.fieldStart = on != 0;
     } else if (w == "f") {
-        ApplyFontNumber(n);
+        c.font = n;
     } else if (w == "fs") {
         c.halfPoints = std::clamp<int32_t>(hasParam ? n : 24, 2, 3276);
     } else if (w == "cf") {
