@@ -93,6 +93,7 @@ struct Field {
 // Where text goes: one QTextDocument, filled paragraph by paragraph.
 struct Sink {
     QTextDocument* doc = nullptr;
+    bool undo = false; // the document's undo, off while it is read
     QTextCursor cursor;
     bool needBlock = false; // the last paragraph was ended: the next content starts a new one
     bool touched = false;   // the current paragraph holds content
@@ -192,7 +193,9 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     sinks_.push_back({});
     Sink& s = sinks_.back();
     s.doc = doc;
+    s.undo = doc->isUndoRedoEnabled();
     doc->clear();
+    doc->setUndoRedoEnabled(false);
     s.cursor = QTextCursor(doc);
     return s;
 }
@@ -1111,6 +1114,9 @@ TRtfReadResult Reader::Run() {
     FinishSink(0, G());
     // The default font is always in the table, as the writer puts it there.
     doc_.AddFont(doc_.DefaultFontName);
+    // A document read twice (two headers of one kind) gets back what it had before the first.
+    for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
+        it->doc->setUndoRedoEnabled(it->undo);
     doc_.Page.Normalize();
     return damaged_ ? TRtfReadResult::Damaged : TRtfReadResult::Ok;
 }

@@ -459,6 +459,9 @@ TEST(RtfReader, CheckedReadRaisesTheCzechError) {
     }
     EXPECT_EQ(doc.Body()->toPlainText(), QString::fromUtf8("Začátek"));
     EXPECT_NO_THROW(ReadRtfChecked("{\\rtf1 ok}", doc, "popis.rtf"_vx));
+    // Reading is no step that the editor could undo.
+    EXPECT_TRUE(doc.Body()->isUndoRedoEnabled());
+    EXPECT_FALSE(doc.Body()->isUndoAvailable());
 }
 
 TEST(RichTextFormats, LoadAndSaveByFormatName) {
