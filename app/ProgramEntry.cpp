@@ -7,6 +7,7 @@
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "Review.h"
+#include "RichTextGlobals.h"
 #include "Startup.h"
 #include "StartupServices.h"
 #include "VXBasic.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
             InstallStyleServices(services);
+            services.SetRichTextGlobals = SetRichTextGlobals;
             if (services.CreateStyleCollection) services.CreateStyleCollection();
 
             auto main = std::make_unique<TFMainWindow>();

@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libsane-dev
   libsane1 libjpeg-turbo-progs libtiff-tools libxml2-utils
+  # Outside judges of our RTF in the tests.
+  libreoffice-writer-nogui poppler-utils fonts-liberation2 fonts-dejavu-core
 )
 
 missing=()

@@ -1,0 +1,108 @@
+#include "RichDocument.h"
+
+#include <QTextDocument>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class TClosedTextDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+constexpr int32_t kA4Width = 11906;
+constexpr int32_t kA4Height = 16838;
+constexpr int32_t kMinPaper = 2835;   // 5 cm
+constexpr int32_t kMinTextArea = 567; // 1 cm of text between the margins
+
+void Limit(int32_t& a, int32_t& b, int32_t size) {
+    a = std::max<int32_t>(a, 0);
+    b = std::max<int32_t>(b, 0);
+    const int32_t room = size - kMinTextArea;
+    if (a + b > room) {
+        const int64_t sum = int64_t(a) + b;
+        a = static_cast<int32_t>(int64_t(a) * room / sum);
+        b = room - a;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> NewRichTextDocument() {
+    return std::make_unique<TClosedTextDocument>();
+}
+
+void TRichPageLayout::Normalize() {
+    if (PaperWidth < kMinPaper || PaperHeight < kMinPaper) {
+        PaperWidth = kA4Width;
+        PaperHeight = kA4Height;
+    }
+    Limit(MarginLeft, MarginRight, PaperWidth);
+    Limit(MarginTop, MarginBottom, PaperHeight);
+    HeaderDistance = std::max<int32_t>(HeaderDistance, 0);
+    FooterDistance = std::max<int32_t>(FooterDistance, 0);
+    if (DefaultTab <= 0) DefaultTab = 720;
+    const bool a4 = (std::abs(PaperWidth - kA4Width) <= 20 && std::abs(PaperHeight - kA4Height) <= 20) ||
+                    (std::abs(PaperWidth - kA4Height) <= 20 && std::abs(PaperHeight - kA4Width) <= 20);
+    PageSize = a4 ? wp_DinA4 : wp_Custom;
+}
+
+TRichDocument::TRichDocument() : body_(NewRichTextDocument()) {
+    for (auto& part : parts_)
+        part = NewRichTextDocument();
+}
+
+TRichDocument::~TRichDocument() = default;
+
+int TRichDocument::GetFontNr(const QString& name) const {
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+QString TRichDocument::GetFontName(int nr) const {
+    if (nr < 0 || nr >= static_cast<int>(fonts_.size())) return {};
+    return fonts_[nr].Name;
+}
+
+int TRichDocument::AddFont(const QString& name, int charSet, int pitch) {
+    const int nr = GetFontNr(name);
+    if (nr >= 0) return nr;
+    if (static_cast<int>(fonts_.size()) >= kMaxFonts) return -1;
+    fonts_.push_back({name, charSet, pitch});
+    return static_cast<int>(fonts_.size()) - 1;
+}
+
+const TRichStyle* TRichDocument::FindStyle(int number) const {
+    for (const TRichStyle& s : Styles)
+        if (s.Number == number) return &s;
+    return nullptr;
+}
+
+void TRichDocument::CopyPropertiesFrom(const TRichDocument& other) {
+    if (&other == this) return;
+    Page = other.Page;
+    DefaultFontName = other.DefaultFontName;
+    DefaultFontSize = other.DefaultFontSize;
+    DecimalTabChar = other.DecimalTabChar;
+    fonts_ = other.fonts_;
+    Colors = other.Colors;
+    Styles = other.Styles;
+}
+
+void TRichDocument::Clear() {
+    body_->clear();
+    for (auto& part : parts_)
+        part->clear();
+    TitlePage = false;
+    Page = TRichPageLayout();
+    DefaultFontName = QStringLiteral("Arial");
+    DefaultFontSize = 9;
+    DecimalTabChar = QLatin1Char(',');
+    fonts_.clear();
+    Colors.clear();
+    Styles.clear();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The properties that rich texts carry beyond Qt's own formats, kept in one place. Bold, italic,
+// underline, strike-out, super- and subscript, font, size, colours, alignment, indents, spacing,
+// line height, page break before and tab stops are Qt's own properties.
+//
+// Lengths in Qt's format properties (indents, spacing, tab positions, fixed line heights) are
+// pixels at 96 dpi, the unit in which QTextDocument lays out text on the screen: one pixel is 15
+// twips. Font sizes are points, as Qt has them.
+
+#include <QTextFormat>
+
+#include <cstdint>
+
+namespace RichFormat {
+
+enum Property : int {
+    // Character properties.
+    Hidden = QTextFormat::UserProperty + 1,           // bool: template commands, merge-field "["
+    Footnote = QTextFormat::UserProperty + 2,         // bool: the character is a footnote mark
+    FootnoteText = QTextFormat::UserProperty + 3,     // QString: the footnote's text
+    InsertPoint = QTextFormat::UserProperty + 4,      // bool: removed when a report is finished
+    FieldStart = QTextFormat::UserProperty + 5,       // bool: the hidden "[" opening a merge field
+    MergeField = QTextFormat::UserProperty + 6,       // QString: name of the merge field of the run
+    PageField = QTextFormat::UserProperty + 7,        // QString: "PAGE", "NUMPAGES" or a named field
+    FieldInstruction = QTextFormat::UserProperty + 8, // QString: any other field, kept as read
+    ObjectTag = QTextFormat::UserProperty + 9,        // int: tag of an embedded object
+    ObjectName = QTextFormat::UserProperty + 10,      // QString: name of an embedded object
+    ObjectWriteMode = QTextFormat::UserProperty + 11, // int: how the object goes into RTF
+    SymbolCode = QTextFormat::UserProperty + 12,      // int: the byte in the symbol font
+    // Paragraph properties.
+    ParagraphTag = QTextFormat::UserProperty + 20, // int32: 0 = none
+    StyleNumber = QTextFormat::UserProperty + 21,  // int: paragraph style, absent = none
+    KeepTogether = QTextFormat::UserProperty + 22, // bool: keep the lines of the paragraph together
+    KeepWithNext = QTextFormat::UserProperty + 23, // bool: keep with the next paragraph
+};
+
+// An object placeholder in a template: its name names a file item of the report's data.
+constexpr int kPicturePlaceholderTag = 999;
+
+constexpr double kTwipsPerPixel = 15.0;
+inline double TwipsToPixels(int32_t twips) {
+    return twips / kTwipsPerPixel;
+}
+inline int32_t PixelsToTwips(double pixels) {
+    return static_cast<int32_t>(pixels * kTwipsPerPixel + (pixels < 0 ? -0.5 : 0.5));
+}
+
+inline bool IsHidden(const QTextFormat& f) {
+    return f.boolProperty(Hidden);
+}
+
+} // namespace RichFormat

@@ -1,0 +1,28 @@
+#pragma once
+// Loading and saving rich texts in the formats that the editor's callers name ("AUTO", "RTF",
+// "ANSI"), the visible text, and the look of hidden text.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+class QTextBlock;
+class QTextDocument;
+class TRichDocument;
+
+// "AUTO": "{\rtf" is RTF, "<html" or "<!DOCTYPE html" is HTML, anything else plain text in cp1250;
+// "RTF": RTF; "ANSI": plain text in cp1250. An unknown name reads as "AUTO". False when the text
+// was damaged or is not of the format (the document then holds what could be read).
+bool LoadRichText(TRichDocument& doc, std::string_view bytes, const QString& format = QStringLiteral("AUTO"));
+// "ANSI": the visible text in cp1250 with CR LF line ends; every other name: RTF.
+std::string SaveRichText(const TRichDocument& doc, const QString& format = QStringLiteral("AUTO"));
+
+// The text without hidden characters, paragraphs and line breaks as "\n".
+QString VisibleText(const QTextDocument* doc);
+
+// Hidden text keeps its positions and formats; it shows only when shown is true. The look is a
+// presentation format of the block layouts, so the document's own formats stay as stored; blocks
+// changed later get it through the block overload.
+void ApplyHiddenTextLook(QTextDocument* doc, bool shown);
+void ApplyHiddenTextLook(const QTextBlock& block, bool shown);

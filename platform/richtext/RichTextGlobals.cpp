@@ -1,0 +1,32 @@
+#include "RichTextGlobals.h"
+
+int32_t GlobalLanguage = 0;
+int32_t GlobalValueUnit = 0;
+
+namespace {
+TWPFieldGetText fieldGetText = nullptr;
+}
+
+TWPFieldGetText SetWPFieldGetText(TWPFieldGetText hook) {
+    const TWPFieldGetText before = fieldGetText;
+    fieldGetText = hook;
+    return before;
+}
+
+TWPFieldGetText WPFieldGetText() {
+    return fieldGetText;
+}
+
+QString PageFieldText(const QString& fieldName, int32_t page, int32_t pageCount) {
+    QString text;
+    if (fieldGetText && fieldGetText(fieldName, page, pageCount, text)) return text;
+    if (fieldName.compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0) return QString::number(page);
+    if (fieldName.compare(QLatin1String("NUMPAGES"), Qt::CaseInsensitive) == 0)
+        return QString::number(pageCount);
+    return {};
+}
+
+void SetRichTextGlobals(int32_t language, int32_t valueUnit) {
+    GlobalLanguage = language;
+    GlobalValueUnit = valueUnit;
+}

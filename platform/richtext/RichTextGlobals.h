@@ -1,0 +1,21 @@
+#pragma once
+// The rich-text globals that the program sets at start-up and its components read.
+
+#include <QString>
+
+#include <cstdint>
+
+extern int32_t GlobalLanguage;
+extern int32_t GlobalValueUnit;
+
+// The field-text hook: answers the text of a page field of headers and footers (true), or leaves
+// it (false). Installing a hook returns the one installed before, for chaining.
+using TWPFieldGetText = bool (*)(const QString& fieldName, int32_t page, int32_t pageCount, QString& text);
+TWPFieldGetText SetWPFieldGetText(TWPFieldGetText hook);
+TWPFieldGetText WPFieldGetText();
+
+// The text of a page field: the hook's answer, else the page number for "PAGE", the page count for
+// "NUMPAGES" and nothing for any other field.
+QString PageFieldText(const QString& fieldName, int32_t page, int32_t pageCount);
+
+void SetRichTextGlobals(int32_t language, int32_t valueUnit);

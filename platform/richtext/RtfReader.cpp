@@ -1,0 +1,1134 @@
+#include "Rtf.h"
+
+#include "Cp1250.h"
+#include "RichDocument.h"
+#include "RichFormat.h"
+#include "RtfCodePages.h"
+#include "VXException.h"
+#include "VXString.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxDepth = 200;
+constexpr int kMaxTabs = 128;
+constexpr size_t kMaxTableEntries = 4096; // colours, styles and font numbers of hostile input
+constexpr int kMaxWordLength = 32;
+
+enum class Dest {
+    Text, // the body, a header or footer, a field result
+    Skip, // a destination we do not keep
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    StyleEntry,
+    FieldInst,
+    Footnote,
+    ParTag,
+    Object,
+};
+
+enum class FieldKind { Page, Merge, Other };
+
+struct CharProps {
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    bool hidden = false;
+    bool insertPoint = false;
+    bool fieldStart = false;
+    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    int vertical = 0; // 1 superscript, 2 subscript
+    int font = -1;    // RTF font number, -1: the default font
+    int halfPoints = 24;
+    int fg = 0; // colour numbers, 0: automatic
+    int bg = 0;
+    bool operator==(const CharProps&) const = default;
+};
+
+struct TabStop {
+    int32_t pos;
+    QTextOption::TabType type;
+};
+
+struct ParaProps {
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int32_t li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
+    bool slmult = false;
+    bool keep = false, keepn = false, pagebb = false;
+    int style = -1;
+    int32_t tag = 0;
+    std::vector<TabStop> tabs;
+    QTextOption::TabType nextTab = QTextOption::LeftTab;
+};
+
+struct Group {
+    Dest dest = Dest::Text;
+    int sink = 0; // index into the reader's sinks
+    int uc = 1;
+    CharProps chp;
+    ParaProps pap;
+    bool starred = false;    // "\*" seen: the next control word names a destination
+    bool firstWord = true;   // no control word read yet in this group
+    bool fieldGroup = false; // this group is a \field: closing it ends the field
+};
+
+struct Field {
+    int id = 0;
+    QString instruction;
+    bool hasResult = false;
+    bool emitted = false;
+    FieldKind kind = FieldKind::Other;
+    QString name;
+};
+
+// Where text goes: one QTextDocument, filled paragraph by paragraph.
+struct Sink {
+    QTextDocument* doc = nullptr;
+    bool undo = false; // the document's undo, off while it is read
+    QTextCursor cursor;
+    bool needBlock = false; // the last paragraph was ended: the next content starts a new one
+    bool touched = false;   // the current paragraph holds content
+    QString pending;
+    QTextCharFormat pendingFormat;
+    int pendingVersion = 0;
+};
+
+struct PendingObject {
+    int tag = 0;
+    int mode = 0;
+    QString name;
+    bool set = false;
+};
+
+class Reader {
+public:
+    Reader(std::string_view in, TRichDocument& doc) : in_(in), doc_(doc) {}
+    TRtfReadResult Run();
+
+private:
+    // Input.
+    bool AtEnd() const { return pos_ >= in_.size(); }
+    unsigned char Peek() const { return static_cast<unsigned char>(in_[pos_]); }
+    void ReadControl();
+    void ControlWord(const std::string& word, bool hasParam, int32_t param);
+    void ControlSymbol(char c);
+    void OpenGroup();
+    void CloseGroup();
+    void Damage() { damaged_ = true; }
+
+    // Output.
+    Group& G() { return groups_.back(); }
+    void Byte(unsigned char b);
+    void Char(char32_t u, int symbolCode = -1);
+    void TextChar(QChar c, int symbolCode);
+    void EndParagraph();
+    void FinishSink(int index, const Group& last);
+    void CommitFont();
+    void Flush(Sink& s);
+    void StartBlockIfNeeded(Sink& s);
+    QTextCharFormat CharFormatOf(const CharProps& p) const;
+    QTextBlockFormat BlockFormatOf(const ParaProps& p) const;
+    int CodePageOf(const CharProps& p) const;
+    void CloseDestination(const Group& closing);
+    void AttachFootnote(const QString& text);
+    Sink& OpenSink(QTextDocument* doc);
+
+    std::string_view in_;
+    size_t pos_ = 0;
+    TRichDocument& doc_;
+    std::vector<Group> groups_;
+    int overflow_ = 0;  // groups beyond kMaxDepth, read as part of the group above
+    int skipChars_ = 0; // fallback characters after \uN still to pass over
+    bool damaged_ = false;
+    bool finished_ = false;
+    int ansiCodePage_ = 1252;
+    int defaultFont_ = -1;
+    bool pageBreakPending_ = false;
+
+    std::vector<Sink> sinks_;
+    bool headerFromAll_ = false, footerFromAll_ = false;
+
+    // Font table: RTF number → model index and the charset used to decode \'xx.
+    std::map<int, int> fontIndex_;
+    std::map<int, int> fontCharset_;
+    int tableFont_ = -1;
+    QString tableFontName_;
+    int tableFontCharset_ = -1;
+    int tablePitch_ = 0;
+    bool tableFontNamed_ = false;
+
+    // Colour table entry being read.
+    int red_ = 0, green_ = 0, blue_ = 0;
+    bool colourGiven_ = false;
+
+    // Style sheet entry being read.
+    TRichStyle style_;
+    bool styleKept_ = true;
+    QString styleName_;
+    bool styleNamed_ = false;
+
+    std::vector<Field> fields_;
+    QString destText_; // text of the footnote, field instruction or object being read
+    PendingObject object_, pendingObject_;
+
+    // Last built character format, rebuilt only when its inputs change.
+    CharProps lastProps_;
+    int lastField_ = 0;
+    int fieldIds_ = 0;
+    bool lastValid_ = false;
+    QTextCharFormat lastFormat_;
+    int lastVersion_ = 0; // grows with every rebuilt format, so runs compare by number
+};
+
+Sink& Reader::OpenSink(QTextDocument* doc) {
+    sinks_.push_back({});
+    Sink& s = sinks_.back();
+    s.doc = doc;
+    s.undo = doc->isUndoRedoEnabled();
+    doc->clear();
+    doc->setUndoRedoEnabled(false);
+    s.cursor = QTextCursor(doc);
+    return s;
+}
+
+int Reader::CodePageOf(const CharProps& p) const {
+    const int font = p.font >= 0 ? p.font : defaultFont_;
+    auto it = fontCharset_.find(font);
+    if (it == fontCharset_.end()) return ansiCodePage_;
+    const int cp = CodePageOfCharset(it->second);
+    return cp ? cp : ansiCodePage_;
+}
+
+QTextCharFormat Reader::CharFormatOf(const CharProps& p) const {
+    QTextCharFormat f;
+    const int rtfFont = p.font >= 0 ? p.font : defaultFont_;
+    auto it = fontIndex_.find(rtfFont);
+    const QString family = it != fontIndex_.end() ? doc_.GetFontName(it->second) : doc_.DefaultFontName;
+    f.setFontFamilies(QStringList{family});
+    f.setFontPointSize(p.halfPoints / 2.0);
+    if (p.bold) f.setFontWeight(QFont::Bold);
+    if (p.italic) f.setFontItalic(true);
+    if (p.strike) f.setFontStrikeOut(true);
+    if (p.underline != QTextCharFormat::NoUnderline) f.setUnderlineStyle(p.underline);
+    if (p.vertical == 1) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    if (p.vertical == 2) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    auto colour = [&](int n) -> QColor {
+        return n > 0 && n < doc_.Colors.size() ? doc_.Colors[n] : QColor();
+    };
+    if (QColor c = colour(p.fg); c.isValid()) f.setForeground(c);
+    if (QColor c = colour(p.bg); c.isValid()) f.setBackground(c);
+    if (p.hidden) f.setProperty(RichFormat::Hidden, true);
+    if (p.insertPoint) f.setProperty(RichFormat::InsertPoint, true);
+    if (p.fieldStart) f.setProperty(RichFormat::FieldStart, true);
+    return f;
+}
+
+QTextBlockFormat Reader::BlockFormatOf(const ParaProps& p) const {
+    using namespace RichFormat;
+    QTextBlockFormat f;
+    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    if (p.align) f.setAlignment(kAlign[p.align]);
+    if (p.li) f.setLeftMargin(TwipsToPixels(p.li));
+    if (p.ri) f.setRightMargin(TwipsToPixels(p.ri));
+    if (p.fi) f.setTextIndent(TwipsToPixels(p.fi));
+    if (p.sb) f.setTopMargin(TwipsToPixels(p.sb));
+    if (p.sa) f.setBottomMargin(TwipsToPixels(p.sa));
+    if (p.sl && p.slmult)
+        f.setLineHeight(p.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (p.sl > 0)
+        f.setLineHeight(TwipsToPixels(p.sl), QTextBlockFormat::MinimumHeight);
+    else if (p.sl < 0)
+        f.setLineHeight(TwipsToPixels(p.sl == INT32_MIN ? INT32_MAX : -p.sl), QTextBlockFormat::FixedHeight);
+    if (p.keep) f.setProperty(KeepTogether, true);
+    if (p.keepn) f.setProperty(KeepWithNext, true);
+    if (p.pagebb || pageBreakPending_) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (p.style >= 0) f.setProperty(StyleNumber, p.style);
+    if (p.tag) f.setProperty(ParagraphTag, p.tag);
+    if (!p.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const TabStop& t : p.tabs)
+            tabs.append(
+                QTextOption::Tab(TwipsToPixels(t.pos), t.type,
+                                 t.type == QTextOption::DelimiterTab ? doc_.DecimalTabChar : QChar()));
+        f.setTabPositions(tabs);
+    }
+    return f;
+}
+
+void Reader::StartBlockIfNeeded(Sink& s) {
+    if (s.needBlock) {
+        s.cursor.insertBlock();
+        s.needBlock = false;
+    }
+}
+
+void Reader::Flush(Sink& s) {
+    if (s.pending.isEmpty()) return;
+    s.cursor.insertText(s.pending, s.pendingFormat);
+    s.pending.clear();
+}
+
+void Reader::EndParagraph() {
+    const Group& g = G();
+    if (g.dest == Dest::Footnote) {
+        destText_ += QLatin1Char('\n');
+        return;
+    }
+    if (g.dest != Dest::Text) return;
+    Sink& s = sinks_[g.sink];
+    StartBlockIfNeeded(s);
+    Flush(s);
+    s.cursor.setBlockFormat(BlockFormatOf(g.pap));
+    s.cursor.setBlockCharFormat(CharFormatOf(g.chp));
+    pageBreakPending_ = false;
+    s.needBlock = true;
+    s.touched = false;
+}
+
+// An unended last paragraph takes the formats in effect at the end.
+void Reader::FinishSink(int index, const Group& last) {
+    Sink& s = sinks_[index];
+    Flush(s);
+    if (!s.needBlock) {
+        s.cursor.setBlockFormat(BlockFormatOf(last.pap));
+        s.cursor.setBlockCharFormat(CharFormatOf(last.chp));
+    }
+}
+
+void Reader::TextChar(QChar c, int symbolCode) {
+    const Group& g = G();
+    Sink& s = sinks_[g.sink];
+    const Field* field = fields_.empty() ? nullptr : &fields_.back();
+    const int fieldId = field ? field->id : 0;
+    if (!lastValid_ || !(lastProps_ == g.chp) || lastField_ != fieldId) {
+        lastFormat_ = CharFormatOf(g.chp);
+        if (field) {
+            using namespace RichFormat;
+            switch (field->kind) {
+            case FieldKind::Page:
+                lastFormat_.setProperty(PageField, field->name);
+                break;
+            case FieldKind::Merge:
+                lastFormat_.setProperty(MergeField, field->name);
+                break;
+            case FieldKind::Other:
+                lastFormat_.setProperty(FieldInstruction, field->instruction);
+                break;
+            }
+        }
+        lastProps_ = g.chp;
+        lastField_ = fieldId;
+        ++lastVersion_;
+        lastValid_ = true;
+    }
+    QTextCharFormat special;
+    bool isSpecial = symbolCode >= 0 || pendingObject_.set;
+    if (field && field->kind == FieldKind::Merge && !field->emitted && c == QLatin1Char('[') &&
+        g.chp.hidden) {
+        // The opening "[" of a merge field written inside its result.
+        special = CharFormatOf(g.chp);
+        special.setProperty(RichFormat::FieldStart, true);
+        isSpecial = true;
+    } else if (isSpecial) {
+        special = lastFormat_;
+    }
+    if (field) fields_.back().emitted = true;
+    StartBlockIfNeeded(s);
+    s.touched = true;
+    if (isSpecial) {
+        if (symbolCode >= 0) special.setProperty(RichFormat::SymbolCode, symbolCode);
+        if (pendingObject_.set) {
+            special.setProperty(RichFormat::ObjectTag, pendingObject_.tag);
+            special.setProperty(RichFormat::ObjectName, pendingObject_.name);
+            special.setProperty(RichFormat::ObjectWriteMode, pendingObject_.mode);
+            pendingObject_ = {};
+        }
+        Flush(s);
+        s.cursor.insertText(QString(c), special);
+        return;
+    }
+    if (!s.pending.isEmpty() && s.pendingVersion != lastVersion_) Flush(s);
+    if (s.pending.isEmpty()) {
+        s.pendingFormat = lastFormat_;
+        s.pendingVersion = lastVersion_;
+    }
+    s.pending += c;
+}
+
+void Reader::Char(char32_t u, int symbolCode) {
+    // Controls and Qt's object character never enter a text or a name.
+    if ((u < 0x20 && u != '\t') || u == 0xFFFC) return;
+    Group& g = G();
+    switch (g.dest) {
+    case Dest::Text:
+        break;
+    case Dest::FontTable:
+        if (u == ';') {
+            tableFontNamed_ = true;
+        } else if (!tableFontNamed_ && tableFontName_.size() < 200) {
+            tableFontName_ += QChar(static_cast<char16_t>(u));
+        }
+        return;
+    case Dest::ColorTable:
+        if (u == ';' && static_cast<size_t>(doc_.Colors.size()) < kMaxTableEntries) {
+            doc_.Colors.append(colourGiven_ ? QColor(red_, green_, blue_) : QColor());
+            red_ = green_ = blue_ = 0;
+            colourGiven_ = false;
+        }
+        return;
+    case Dest::StyleEntry:
+        if (u == ';')
+            styleNamed_ = true;
+        else if (!styleNamed_ && styleName_.size() < 200)
+            styleName_ += QChar(static_cast<char16_t>(u));
+        return;
+    case Dest::FieldInst:
+    case Dest::Footnote:
+    case Dest::Object:
+        if (destText_.size() < 4096) {
+            if (u > 0xFFFF)
+                destText_ += QChar(0xFFFD);
+            else
+                destText_ += QChar(static_cast<char16_t>(u));
+        }
+        return;
+    default:
+        return;
+    }
+    // Characters that Qt reserves for its own block and frame structure, and controls, never enter.
+    if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFEFF ||
+        (u >= 0x7F && u < 0xA0 && symbolCode < 0 && u != 0x81 && u != 0x83 && u != 0x88 && u != 0x90 &&
+         u != 0x98))
+        return;
+    if (u > 0x10FFFF) u = 0xFFFD;
+    if (u > 0xFFFF) {
+        const char32_t v = u - 0x10000;
+        TextChar(QChar(static_cast<char16_t>(0xD800 + (v >> 10))), -1);
+        TextChar(QChar(static_cast<char16_t>(0xDC00 + (v & 0x3FF))), -1);
+        return;
+    }
+    TextChar(QChar(static_cast<char16_t>(u)), symbolCode);
+}
+
+void Reader::Byte(unsigned char b) {
+    const int cp = CodePageOf(G().chp);
+    if (cp == kSymbolCodePage && G().dest == Dest::Text) {
+        Char(SymbolToUnicode(b), b);
+        return;
+    }
+    Char(DecodeByte(cp == kSymbolCodePage ? ansiCodePage_ : cp, b));
+}
+
+void Reader::AttachFootnote(const QString& text) {
+    Sink& s = sinks_[G().sink];
+    QChar mark = QLatin1Char('*');
+    QTextCharFormat format = CharFormatOf(G().chp);
+    if (!s.pending.isEmpty()) {
+        mark = s.pending.back();
+        format = s.pendingFormat;
+        s.pending.chop(1);
+    }
+    Flush(s);
+    StartBlockIfNeeded(s);
+    s.touched = true;
+    format.setProperty(RichFormat::Footnote, true);
+    format.setProperty(RichFormat::FootnoteText, text);
+    s.cursor.insertText(QString(mark), format);
+}
+
+void Reader::CloseDestination(const Group& closing) {
+    const Group& parent = G();
+    switch (closing.dest) {
+    case Dest::FontTable:
+        CommitFont();
+        break;
+    case Dest::StyleEntry:
+        if (styleKept_ && doc_.Styles.size() < kMaxTableEntries) {
+            style_.Name = styleName_.simplified();
+            style_.CharFormat = CharFormatOf(closing.chp);
+            style_.BlockFormat = BlockFormatOf(closing.pap);
+            style_.BlockFormat.clearProperty(RichFormat::StyleNumber);
+            doc_.Styles.push_back(style_);
+        }
+        break;
+    case Dest::FieldInst:
+        if (!fields_.empty() && parent.fieldGroup) {
+            Field& f = fields_.back();
+            f.instruction = destText_;
+            const QStringList words = destText_.simplified().split(QLatin1Char(' '));
+            const QString first = words.value(0).toUpper();
+            if (first == QLatin1String("PAGE") || first == QLatin1String("NUMPAGES")) {
+                f.kind = FieldKind::Page;
+                f.name = first;
+            } else if (first == QLatin1String("MERGEFIELD") && words.size() > 1) {
+                f.kind = FieldKind::Merge;
+                f.name = words[1];
+                f.name.remove(QLatin1Char('"'));
+            }
+            lastValid_ = false;
+        }
+        destText_.clear();
+        break;
+    case Dest::Footnote:
+        if (parent.dest == Dest::Text) {
+            QString text = destText_;
+            while (text.endsWith(QLatin1Char('\n')))
+                text.chop(1);
+            AttachFootnote(text);
+        }
+        destText_.clear();
+        break;
+    case Dest::ParTag:
+        break;
+    case Dest::Object:
+        pendingObject_ = object_;
+        pendingObject_.name = destText_;
+        pendingObject_.set = true;
+        destText_.clear();
+        break;
+    default:
+        break;
+    }
+    if (closing.dest == Dest::Text && closing.sink != parent.sink) {
+        FinishSink(closing.sink, closing);
+        // A header or footer of one empty paragraph is none.
+        if (sinks_[closing.sink].doc->isEmpty()) sinks_[closing.sink].doc->clear();
+    }
+}
+
+// The font table entry read so far joins the document's table.
+void Reader::CommitFont() {
+    if (tableFont_ >= 0 && fontIndex_.size() < kMaxTableEntries) {
+        const QString name = tableFontName_.simplified();
+        if (!name.isEmpty()) {
+            const int index =
+                doc_.AddFont(name, tableFontCharset_ >= 0 ? tableFontCharset_ : 238, tablePitch_);
+            if (index >= 0) {
+                fontIndex_[tableFont_] = index;
+                fontCharset_[tableFont_] = tableFontCharset_ >= 0 ? tableFontCharset_ : 1;
+            }
+        }
+    }
+    tableFont_ = -1;
+    tableFontName_.clear();
+}
+
+void Reader::OpenGroup() {
+    if (static_cast<int>(groups_.size()) >= kMaxDepth) {
+        ++overflow_;
+        return;
+    }
+    Group g = G();
+    g.starred = false;
+    g.firstWord = true;
+    g.fieldGroup = false;
+    groups_.push_back(std::move(g));
+}
+
+void Reader::CloseGroup() {
+    if (overflow_ > 0) {
+        --overflow_;
+        return;
+    }
+    if (groups_.size() <= 1) {
+        finished_ = true;
+        return;
+    }
+    Group closing = std::move(groups_.back());
+    groups_.pop_back();
+    if (closing.dest != G().dest || closing.sink != G().sink) CloseDestination(closing);
+    if (closing.fieldGroup && !fields_.empty()) {
+        const Field f = fields_.back();
+        if (!f.hasResult && G().dest == Dest::Text) {
+            // A field without a result shows what it would show at first.
+            if (f.kind == FieldKind::Page) {
+                Char('1');
+            } else if (f.kind == FieldKind::Merge) {
+                CharProps saved = G().chp;
+                G().chp.hidden = true;
+                G().chp.fieldStart = true;
+                fields_.pop_back();
+                Char('[');
+                fields_.push_back(f);
+                G().chp = saved;
+                for (QChar c : f.name + QLatin1Char(']'))
+                    Char(c.unicode());
+            }
+        }
+        fields_.pop_back();
+    }
+}
+
+// Destinations whose text we do not keep, written without "\*" by many programs.
+bool SkippedDestination(const std::string& w) {
+    static const char* const kSkipped[] = {
+        "info",
+        "pict",
+        "object",
+        "filetbl",
+        "revtbl",
+        "xe",
+        "tc",
+        "txe",
+        "atnid",
+        "atnauthor",
+        "annotation",
+        "shp",
+        "shpinst",
+        "sp",
+        "sn",
+        "sv",
+        "pn",
+        "ftnsep",
+        "ftnsepc",
+        "aftnsep",
+        "aftnsepc",
+        "ftncn",
+        "aftncn",
+        "listtable",
+        "listoverridetable",
+        "nonshppict",
+        "do",
+        "template",
+        "comment",
+        "bkmkstart",
+        "bkmkend",
+        "datafield",
+        "userprops",
+        "rsidtbl",
+        "private",
+        "pgdsctbl",
+        "themedata",
+        "colorschememapping",
+        "datastore",
+        "latentstyles",
+        "pnseclvl",
+        "mmathPr",
+        "xmlnstbl",
+        "generator",
+        "fchars",
+        "lchars",
+    };
+    for (const char* s : kSkipped)
+        if (w == s) return true;
+    return false;
+}
+
+void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
+    Group& g = G();
+    const bool first = g.firstWord;
+    g.firstWord = false;
+    const bool starred = g.starred;
+    g.starred = false;
+    const int32_t on = hasParam ? n : 1;
+
+    // Destinations first.
+    if (w == "fonttbl") {
+        g.dest = Dest::FontTable;
+        return;
+    }
+    if (w == "colortbl") {
+        g.dest = Dest::ColorTable;
+        doc_.Colors.clear();
+        return;
+    }
+    if (w == "stylesheet") {
+        g.dest = Dest::StyleSheet;
+        return;
+    }
+    if (w == "header" || w == "headerr" || w == "headerl" || w == "headerf" || w == "footer" ||
+        w == "footerr" || w == "footerl" || w == "footerf") {
+        if (g.dest != Dest::Text || g.sink != 0) {
+            g.dest = Dest::Skip;
+            return;
+        }
+        const bool footer = w[0] == 'f';
+        const bool firstPage = w.back() == 'f' && w.size() > 6;
+        const bool left = w.back() == 'l';
+        bool& fromAll = footer ? footerFromAll_ : headerFromAll_;
+        if (left && fromAll) {
+            g.dest = Dest::Skip;
+            return;
+        }
+        if (!firstPage && !left) fromAll = true;
+        const auto which = footer ? (firstPage ? TRichDocument::hfFooterFirst : TRichDocument::hfFooterAll)
+                                  : (firstPage ? TRichDocument::hfHeaderFirst : TRichDocument::hfHeaderAll);
+        OpenSink(doc_.HeaderFooter(which));
+        g.sink = static_cast<int>(sinks_.size()) - 1;
+        g.pap = ParaProps();
+        return;
+    }
+    if (w == "footnote") {
+        if (g.dest == Dest::Text) {
+            g.dest = Dest::Footnote;
+            destText_.clear();
+        } else {
+            g.dest = Dest::Skip;
+        }
+        return;
+    }
+    if (w == "field") {
+        if (g.dest == Dest::Text) {
+            g.fieldGroup = true;
+            fields_.push_back({});
+            fields_.back().id = ++fieldIds_;
+        }
+        return;
+    }
+    if (w == "fldinst") {
+        g.dest = g.dest == Dest::Text && !fields_.empty() ? Dest::FieldInst : Dest::Skip;
+        destText_.clear();
+        return;
+    }
+    if (w == "fldrslt") {
+        if (!fields_.empty()) fields_.back().hasResult = true;
+        return;
+    }
+    if (w == "vxpartag") {
+        if (starred && g.dest == Dest::Text && groups_.size() >= 2) {
+            // Sets the paragraph's tag in the group around this destination.
+            groups_[groups_.size() - 2].pap.tag = hasParam ? n : 0;
+            g.dest = Dest::ParTag;
+        } else {
+            g.dest = Dest::Skip;
+        }
+        return;
+    }
+    if (w == "vxobj") {
+        g.dest = starred && g.dest == Dest::Text ? Dest::Object : Dest::Skip;
+        object_ = {};
+        destText_.clear();
+        return;
+    }
+    if (SkippedDestination(w) || (starred && first)) {
+        g.dest = Dest::Skip;
+        return;
+    }
+    // Unicode characters count in every destination that keeps text.
+    if (w == "uc") {
+        g.uc = std::clamp<int32_t>(n, 0, 16);
+        return;
+    }
+    if (w == "u") {
+        const int32_t v = n < 0 ? n + 65536 : n;
+        const bool symbolFont = CodePageOf(g.chp) == kSymbolCodePage;
+        if (v < 0 || v > 0xFFFF)
+            Char(0xFFFD);
+        else if (symbolFont && v >= 0xF000 && v <= 0xF0FF)
+            Char(SymbolToUnicode(static_cast<unsigned char>(v - 0xF000)), v - 0xF000);
+        else
+            Char(static_cast<char32_t>(v));
+        skipChars_ = g.uc;
+        return;
+    }
+
+    if (g.dest == Dest::Skip || g.dest == Dest::ParTag) return;
+
+    if (g.dest == Dest::Object) {
+        if (w == "vxtag") object_.tag = n;
+        if (w == "vxmode") object_.mode = n;
+    }
+    if (g.dest == Dest::FontTable) {
+        if (w == "f") {
+            CommitFont();
+            tableFont_ = n;
+            tableFontName_.clear();
+            tableFontCharset_ = -1;
+            tablePitch_ = 0;
+            tableFontNamed_ = false;
+        } else if (w == "fcharset") {
+            tableFontCharset_ = std::clamp<int32_t>(n, 0, 255);
+        } else if (w == "fprq") {
+            tablePitch_ = std::clamp<int32_t>(n, 0, 2);
+        }
+        return;
+    }
+    if (g.dest == Dest::ColorTable) {
+        const int v = std::clamp<int32_t>(n, 0, 255);
+        if (w == "red") red_ = v, colourGiven_ = true;
+        if (w == "green") green_ = v, colourGiven_ = true;
+        if (w == "blue") blue_ = v, colourGiven_ = true;
+        return;
+    }
+    if (g.dest == Dest::StyleSheet) {
+        // An entry's group: its own character and paragraph state, starting from defaults.
+        g.dest = Dest::StyleEntry;
+        g.chp = CharProps();
+        g.pap = ParaProps();
+        style_ = TRichStyle();
+        styleKept_ = true;
+        styleName_.clear();
+        styleNamed_ = false;
+    }
+    if (g.dest == Dest::StyleEntry) {
+        if (w == "s") {
+            style_.Number = std::clamp<int32_t>(n, 0, 4095);
+            return;
+        }
+        if (w == "cs" || w == "ds" || w == "ts" || w == "tsrowd") {
+            styleKept_ = false;
+            return;
+        }
+        if (w == "sbasedon") {
+            style_.BasedOn = std::clamp<int32_t>(n, 0, 4095);
+            return;
+        }
+        if (w == "snext") {
+            style_.Next = std::clamp<int32_t>(n, 0, 4095);
+            return;
+        }
+    }
+
+    // Document and section layout.
+    TRichPageLayout& page = doc_.Page;
+    struct PageWord {
+        const char* word;
+        const char* sectionWord;
+        int32_t TRichPageLayout::*field;
+    };
+    static const PageWord kPage[] = {
+        {"paperw", "pgwsxn", &TRichPageLayout::PaperWidth},
+        {"paperh", "pghsxn", &TRichPageLayout::PaperHeight},
+        {"margl", "marglsxn", &TRichPageLayout::MarginLeft},
+        {"margr", "margrsxn", &TRichPageLayout::MarginRight},
+        {"margt", "margtsxn", &TRichPageLayout::MarginTop},
+        {"margb", "margbsxn", &TRichPageLayout::MarginBottom},
+        {"headery", "headery", &TRichPageLayout::HeaderDistance},
+        {"footery", "footery", &TRichPageLayout::FooterDistance},
+        {"deftab", "deftab", &TRichPageLayout::DefaultTab},
+    };
+    for (const PageWord& p : kPage) {
+        if (w == p.word || w == p.sectionWord) {
+            if (hasParam && g.dest == Dest::Text && g.sink == 0) page.*p.field = n;
+            return;
+        }
+    }
+    if (w == "landscape" || w == "lndscpsxn") {
+        if (g.sink == 0) page.Landscape = true;
+        return;
+    }
+    if (w == "titlepg") {
+        if (g.sink == 0) doc_.TitlePage = true;
+        return;
+    }
+    if (w == "ansicpg") {
+        ansiCodePage_ = IsKnownCodePage(n) ? n : 1252;
+        return;
+    }
+    if (w == "deff") {
+        defaultFont_ = n;
+        return;
+    }
+    // Character formats.
+    CharProps& c = g.chp;
+    if (w == "plain") {
+        c = CharProps();
+    } else if (w == "b") {
+        c.bold = on != 0;
+    } else if (w == "i") {
+        c.italic = on != 0;
+    } else if (w == "strike" || w == "striked") {
+        c.strike = on != 0;
+    } else if (w == "ul" || w == "uldb" || w == "ulw" || w == "ulth" || w == "ulhwave") {
+        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+    } else if (w == "uld" || w == "ulthd") {
+        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+    } else if (w == "uldash" || w == "ulthdash") {
+        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+    } else if (w == "ulwave") {
+        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+    } else if (w == "ulnone") {
+        c.underline = QTextCharFormat::NoUnderline;
+    } else if (w == "super") {
+        c.vertical = 1;
+    } else if (w == "sub") {
+        c.vertical = 2;
+    } else if (w == "nosupersub") {
+        c.vertical = 0;
+    } else if (w == "up") {
+        c.vertical = on ? 1 : 0;
+    } else if (w == "dn") {
+        c.vertical = on ? 2 : 0;
+    } else if (w == "v") {
+        c.hidden = on != 0;
+    } else if (w == "vxip") {
+        c.insertPoint = on != 0;
+    } else if (w == "vxfs") {
+        c.fieldStart = on != 0;
+    } else if (w == "f") {
+        c.font = n;
+    } else if (w == "fs") {
+        c.halfPoints = std::clamp<int32_t>(hasParam ? n : 24, 2, 3276);
+    } else if (w == "cf") {
+        c.fg = std::clamp<int32_t>(n, 0, 65535);
+    } else if (w == "highlight" || w == "chcbpat" || w == "cb") {
+        c.bg = std::clamp<int32_t>(n, 0, 65535);
+    }
+    // Paragraph formats.
+    ParaProps& p = g.pap;
+    if (w == "pard") {
+        p = ParaProps();
+    } else if (w == "ql") {
+        p.align = 0;
+    } else if (w == "qc") {
+        p.align = 1;
+    } else if (w == "qr") {
+        p.align = 2;
+    } else if (w == "qj") {
+        p.align = 3;
+    } else if (w == "li") {
+        p.li = n;
+    } else if (w == "ri") {
+        p.ri = n;
+    } else if (w == "fi") {
+        p.fi = n;
+    } else if (w == "sb") {
+        p.sb = n;
+    } else if (w == "sa") {
+        p.sa = n;
+    } else if (w == "sl") {
+        p.sl = n;
+    } else if (w == "slmult") {
+        p.slmult = on != 0;
+    } else if (w == "keep") {
+        p.keep = on != 0;
+    } else if (w == "keepn") {
+        p.keepn = on != 0;
+    } else if (w == "pagebb") {
+        p.pagebb = on != 0;
+    } else if (w == "s") {
+        p.style = std::clamp<int32_t>(n, 0, 4095);
+    } else if (w == "tqr") {
+        p.nextTab = QTextOption::RightTab;
+    } else if (w == "tqc") {
+        p.nextTab = QTextOption::CenterTab;
+    } else if (w == "tqdec") {
+        p.nextTab = QTextOption::DelimiterTab;
+    } else if (w == "tx" || w == "tb") {
+        if (static_cast<int>(p.tabs.size()) < kMaxTabs) p.tabs.push_back({n, p.nextTab});
+        p.nextTab = QTextOption::LeftTab;
+    }
+    // Special characters and breaks.
+    else if (w == "par" || w == "row" || w == "nestrow" || w == "sect") {
+        EndParagraph();
+    } else if (w == "page") {
+        EndParagraph();
+        if (g.dest == Dest::Text) pageBreakPending_ = true;
+    } else if (w == "line") {
+        Char(0x2028);
+    } else if (w == "tab" || w == "cell" || w == "nestcell") {
+        Char('\t');
+    } else if (w == "chpgn") {
+        if (g.dest == Dest::Text && fields_.empty()) {
+            fields_.push_back(
+                {++fieldIds_, QStringLiteral("PAGE"), true, false, FieldKind::Page, QStringLiteral("PAGE")});
+            Char('1');
+            fields_.pop_back();
+        }
+    } else if (w == "chftn") {
+        if (g.dest == Dest::Text) Char('*');
+    } else if (w == "emdash") {
+        Char(0x2014);
+    } else if (w == "endash") {
+        Char(0x2013);
+    } else if (w == "bullet") {
+        Char(0x2022);
+    } else if (w == "lquote") {
+        Char(0x2018);
+    } else if (w == "rquote") {
+        Char(0x2019);
+    } else if (w == "ldblquote") {
+        Char(0x201C);
+    } else if (w == "rdblquote") {
+        Char(0x201D);
+    } else if (w == "emspace") {
+        Char(0x2003);
+    } else if (w == "enspace") {
+        Char(0x2002);
+    } else if (w == "qmspace") {
+        Char(0x2005);
+    }
+}
+
+void Reader::ControlSymbol(char c) {
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        Char(static_cast<unsigned char>(c));
+        break;
+    case '~':
+        Char(0x00A0);
+        break;
+    case '_':
+        Char(0x2011);
+        break;
+    case '-':
+        Char(0x00AD);
+        break;
+    case '\r':
+    case '\n':
+        ControlWord("par", false, 0);
+        break;
+    case '*':
+        G().starred = true;
+        break;
+    default:
+        break;
+    }
+}
+
+int HexDigit(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+void Reader::ReadControl() {
+    ++pos_; // the backslash
+    if (AtEnd()) {
+        Damage();
+        return;
+    }
+    const unsigned char c = Peek();
+    if (!IsLetter(c)) {
+        ++pos_;
+        if (c == '\'') {
+            if (pos_ + 2 > in_.size() || HexDigit(Peek()) < 0 || HexDigit(in_[pos_ + 1]) < 0) {
+                Damage();
+                pos_ = in_.size();
+                return;
+            }
+            const int b = HexDigit(in_[pos_]) * 16 + HexDigit(in_[pos_ + 1]);
+            pos_ += 2;
+            if (skipChars_ > 0) {
+                --skipChars_;
+                return;
+            }
+            Byte(static_cast<unsigned char>(b));
+            return;
+        }
+        if (skipChars_ > 0 && c != '*') {
+            --skipChars_;
+            return;
+        }
+        ControlSymbol(static_cast<char>(c));
+        return;
+    }
+    std::string word;
+    while (!AtEnd() && IsLetter(Peek())) {
+        if (static_cast<int>(word.size()) <= kMaxWordLength) word += static_cast<char>(Peek());
+        ++pos_;
+    }
+    bool hasParam = false;
+    bool negative = false;
+    int64_t value = 0;
+    if (!AtEnd() && Peek() == '-' && pos_ + 1 < in_.size() && in_[pos_ + 1] >= '0' && in_[pos_ + 1] <= '9') {
+        negative = true;
+        ++pos_;
+    }
+    while (!AtEnd() && Peek() >= '0' && Peek() <= '9') {
+        hasParam = true;
+        if (value <= INT32_MAX) value = value * 10 + (Peek() - '0');
+        ++pos_;
+    }
+    if (!AtEnd() && Peek() == ' ') ++pos_;
+    if (negative) value = -value;
+    const int32_t param = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    if (static_cast<int>(word.size()) > kMaxWordLength) word.clear();
+
+    if (word == "bin") {
+        // Binary data: passed over, its length checked against what is left.
+        const int64_t count = hasParam ? std::max<int32_t>(param, 0) : 0;
+        if (static_cast<uint64_t>(count) > in_.size() - pos_) {
+            Damage();
+            pos_ = in_.size();
+            return;
+        }
+        pos_ += static_cast<size_t>(count);
+        return;
+    }
+    if (skipChars_ > 0) {
+        --skipChars_;
+        return;
+    }
+    if (!word.empty()) ControlWord(word, hasParam, param);
+}
+
+TRtfReadResult Reader::Run() {
+    doc_.Clear();
+    static constexpr std::string_view kMagic = "{\\rtf";
+    if (in_.substr(0, kMagic.size()) != kMagic) return TRtfReadResult::NotRtf;
+    groups_.push_back(Group());
+    OpenSink(doc_.Body());
+    pos_ = 1;
+    while (!AtEnd() && !finished_) {
+        const unsigned char c = Peek();
+        if (c == '{') {
+            ++pos_;
+            skipChars_ = 0;
+            OpenGroup();
+        } else if (c == '}') {
+            ++pos_;
+            skipChars_ = 0;
+            CloseGroup();
+        } else if (c == '\\') {
+            ReadControl();
+        } else if (c == '\r' || c == '\n' || c == 0) {
+            ++pos_;
+        } else {
+            ++pos_;
+            if (skipChars_ > 0) {
+                --skipChars_;
+                continue;
+            }
+            if (c < 0x80)
+                Char(c);
+            else
+                Byte(c);
+        }
+    }
+    if (!finished_) Damage();
+    // Unclosed destinations end here with what they hold.
+    while (groups_.size() > 1) {
+        overflow_ = 0;
+        CloseGroup();
+    }
+    CommitFont();
+    if (auto it = fontIndex_.find(defaultFont_); it != fontIndex_.end())
+        doc_.DefaultFontName = doc_.GetFontName(it->second);
+    FinishSink(0, G());
+    // The default font is always in the table, as the writer puts it there.
+    doc_.AddFont(doc_.DefaultFontName);
+    // A document read twice (two headers of one kind) gets back what it had before the first.
+    for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
+        it->doc->setUndoRedoEnabled(it->undo);
+    doc_.Page.Normalize();
+    return damaged_ ? TRtfReadResult::Damaged : TRtfReadResult::Ok;
+}
+
+} // namespace
+
+TRtfReadResult ReadRtf(std::string_view rtf, TRichDocument& doc) {
+    Reader reader(rtf, doc);
+    return reader.Run();
+}
+
+void ReadRtfChecked(std::string_view rtf, TRichDocument& doc, const TVXString& fileName) {
+    if (ReadRtf(rtf, doc) != TRtfReadResult::Ok)
+        throw EVXException(Utf8ToVX("Soubor ") + fileName + Utf8ToVX(" není platný dokument RTF."));
+}

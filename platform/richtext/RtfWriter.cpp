@@ -1,0 +1,494 @@
+#include "Rtf.h"
+
+#include "Cp1250.h"
+#include "RichDocument.h"
+#include "RichFormat.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kLineLength = 200;
+
+class Writer {
+public:
+    explicit Writer(const TRichDocument& doc) : doc_(doc), fonts_(doc.Fonts()), colors_(doc.Colors) {}
+    std::string Run();
+
+private:
+    void Emit(std::string_view token, bool text);
+    void Word(std::string_view word);
+    void Word(std::string_view word, long long n);
+    void Open() { Emit("{", false); }
+    void Close() { Emit("}", false); }
+    void NewLine();
+    void Text(const QString& text);
+    void Char(QChar c);
+
+    int FontNr(const QString& name, bool symbol);
+    int ColorNr(const QColor& c);
+    std::string CharWords(const QTextCharFormat& f);
+    std::string ParaWords(const QTextBlockFormat& f);
+    void SetChar(const QTextCharFormat& f);
+    void Blocks(const QTextDocument* doc);
+    void Block(const QTextBlock& block);
+    void Fragment(const QTextFragment& fragment);
+    void CloseField();
+    void Part(const char* word, TRichDocument::THeaderFooter which);
+
+    const TRichDocument& doc_;
+    std::vector<TRichFont> fonts_;
+    QList<QColor> colors_;
+    std::string out_;
+    size_t lineStart_ = 0;
+    bool needDelim_ = false;
+    std::string current_; // the character words in effect, "" when unknown
+    QString field_;       // the field whose result is being written, null when none
+    std::string beforeField_;
+    bool unicodeOnly_ = false; // text in a symbol font: \'xx would name a symbol
+};
+
+void Writer::Emit(std::string_view token, bool text) {
+    if (out_.size() - lineStart_ >= kLineLength) {
+        NewLine();
+    } else if (needDelim_ && text) {
+        out_ += ' ';
+    }
+    needDelim_ = false;
+    out_ += token;
+}
+
+void Writer::NewLine() {
+    out_ += "\r\n";
+    lineStart_ = out_.size();
+    needDelim_ = false;
+}
+
+void Writer::Word(std::string_view word) {
+    std::string t = "\\";
+    t += word;
+    Emit(t, false);
+    needDelim_ = true;
+}
+
+void Writer::Word(std::string_view word, long long n) {
+    std::string t = "\\";
+    t += word;
+    t += std::to_string(n);
+    Emit(t, false);
+    needDelim_ = true;
+}
+
+void Writer::Char(QChar c) {
+    const char16_t u = c.unicode();
+    switch (u) {
+    case '\\':
+        Emit("\\\\", false);
+        return;
+    case '{':
+        Emit("\\{", false);
+        return;
+    case '}':
+        Emit("\\}", false);
+        return;
+    case '\t':
+        Word("tab");
+        return;
+    case 0x2028:
+        Word("line");
+        return;
+    case 0x00A0:
+        Emit("\\~", false);
+        return;
+    case 0x2011:
+        Emit("\\_", false);
+        return;
+    case 0x00AD:
+        Emit("\\-", false);
+        return;
+    default:
+        break;
+    }
+    if (u >= 0x20 && u < 0x7F) {
+        const char b = static_cast<char>(u);
+        Emit(std::string_view(&b, 1), true);
+        return;
+    }
+    if (u < 0x20 || u == 0xFFFC) return;
+    static const char kHex[] = "0123456789abcdef";
+    const int b = unicodeOnly_ ? -1 : UnicodeToCp1250(u);
+    if (b >= 0x80) {
+        const char t[] = {'\\', '\'', kHex[b >> 4], kHex[b & 15], 0};
+        Emit(t, false);
+        return;
+    }
+    Emit("\\u" + std::to_string(static_cast<int16_t>(u)) + "?", false);
+}
+
+void Writer::Text(const QString& text) {
+    for (QChar c : text)
+        Char(c);
+}
+
+int Writer::FontNr(const QString& name, bool symbol) {
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].Name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (symbol) fonts_[i].CharSet = 2;
+            return static_cast<int>(i);
+        }
+    }
+    fonts_.push_back({name, symbol ? 2 : 238, 0});
+    return static_cast<int>(fonts_.size()) - 1;
+}
+
+int Writer::ColorNr(const QColor& c) {
+    if (colors_.isEmpty()) colors_.append(QColor());
+    for (int i = 0; i < colors_.size(); ++i)
+        if (colors_[i].isValid() && colors_[i].rgb() == c.rgb()) return i;
+    colors_.append(QColor(c.rgb()));
+    return static_cast<int>(colors_.size()) - 1;
+}
+
+std::string Writer::CharWords(const QTextCharFormat& f) {
+    using namespace RichFormat;
+    std::string w = "\\plain";
+    auto add = [&](const char* word, long long n = LLONG_MIN) {
+        w += '\\';
+        w += word;
+        if (n != LLONG_MIN) w += std::to_string(n);
+    };
+    QString family = f.fontFamilies().toStringList().value(0);
+    if (family.isEmpty()) family = doc_.DefaultFontName;
+    add("f", FontNr(family, f.hasProperty(SymbolCode)));
+    const double size = f.fontPointSize() > 0 ? f.fontPointSize() : doc_.DefaultFontSize;
+    add("fs", std::lround(size * 2));
+    if (f.fontWeight() >= QFont::DemiBold) add("b");
+    if (f.fontItalic()) add("i");
+    switch (f.underlineStyle()) {
+    case QTextCharFormat::NoUnderline:
+        break;
+    case QTextCharFormat::DotLine:
+        add("uld");
+        break;
+    case QTextCharFormat::DashUnderline:
+        add("uldash");
+        break;
+    case QTextCharFormat::WaveUnderline:
+        add("ulwave");
+        break;
+    default:
+        add("ul");
+        break;
+    }
+    if (f.fontStrikeOut()) add("strike");
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) add("super");
+    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) add("sub");
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        add("cf", ColorNr(f.foreground().color()));
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        add("chcbpat", ColorNr(f.background().color()));
+    if (f.boolProperty(Hidden)) add("v");
+    if (f.boolProperty(InsertPoint)) add("vxip");
+    if (f.boolProperty(FieldStart)) add("vxfs");
+    return w;
+}
+
+std::string Writer::ParaWords(const QTextBlockFormat& f) {
+    using namespace RichFormat;
+    std::string w;
+    auto add = [&](const char* word, long long n = LLONG_MIN) {
+        w += '\\';
+        w += word;
+        if (n != LLONG_MIN) w += std::to_string(n);
+    };
+    if (f.hasProperty(StyleNumber)) add("s", f.intProperty(StyleNumber));
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter)
+        add("qc");
+    else if (a & Qt::AlignRight)
+        add("qr");
+    else if (a & Qt::AlignJustify)
+        add("qj");
+    if (int32_t v = PixelsToTwips(f.leftMargin())) add("li", v);
+    if (int32_t v = PixelsToTwips(f.rightMargin())) add("ri", v);
+    if (int32_t v = PixelsToTwips(f.textIndent())) add("fi", v);
+    if (int32_t v = PixelsToTwips(f.topMargin())) add("sb", v);
+    if (int32_t v = PixelsToTwips(f.bottomMargin())) add("sa", v);
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        add("sl", std::lround(f.lineHeight() * 240.0 / 100.0));
+        add("slmult", 1);
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        add("sl", PixelsToTwips(f.lineHeight()));
+        add("slmult", 0);
+        break;
+    case QTextBlockFormat::FixedHeight:
+        add("sl", -static_cast<long long>(PixelsToTwips(f.lineHeight())));
+        add("slmult", 0);
+        break;
+    default:
+        break;
+    }
+    if (f.boolProperty(KeepTogether)) add("keep");
+    if (f.boolProperty(KeepWithNext)) add("keepn");
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) add("pagebb");
+    for (const QTextOption::Tab& t : f.tabPositions()) {
+        if (t.type == QTextOption::RightTab) add("tqr");
+        if (t.type == QTextOption::CenterTab) add("tqc");
+        if (t.type == QTextOption::DelimiterTab) add("tqdec");
+        add("tx", PixelsToTwips(t.position));
+    }
+    return w;
+}
+
+void Writer::SetChar(const QTextCharFormat& f) {
+    std::string words = CharWords(f);
+    if (words == current_) return;
+    // The words were built with their separators; each goes out as its own token.
+    size_t at = 0;
+    while (at < words.size()) {
+        size_t next = words.find('\\', at + 1);
+        if (next == std::string::npos) next = words.size();
+        Emit(std::string_view(words).substr(at, next - at), false);
+        needDelim_ = true;
+        at = next;
+    }
+    current_ = std::move(words);
+}
+
+void Writer::Fragment(const QTextFragment& fragment) {
+    using namespace RichFormat;
+    const QTextCharFormat f = fragment.charFormat();
+    QString field;
+    if (f.hasProperty(PageField))
+        field = f.stringProperty(PageField);
+    else if (f.hasProperty(MergeField))
+        field = QStringLiteral("MERGEFIELD ") + f.stringProperty(MergeField);
+    else if (f.hasProperty(FieldInstruction))
+        field = f.stringProperty(FieldInstruction);
+    const bool inField =
+        f.hasProperty(PageField) || f.hasProperty(MergeField) || f.hasProperty(FieldInstruction);
+    if (!field_.isNull() && (!inField || field != field_)) CloseField();
+    if (inField && field_.isNull()) {
+        beforeField_ = current_;
+        Open();
+        Word("field");
+        Open();
+        Emit("\\*", false);
+        Word("fldinst");
+        Text(field);
+        Close();
+        Open();
+        Word("fldrslt");
+        current_.clear();
+        field_ = field.isNull() ? QStringLiteral("") : field;
+    }
+    SetChar(f);
+    const QString text = fragment.text();
+    const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
+                         f.hasProperty(ObjectName);
+    QString family = f.fontFamilies().toStringList().value(0);
+    if (family.isEmpty()) family = doc_.DefaultFontName;
+    unicodeOnly_ = fonts_[FontNr(family, false)].CharSet == 2;
+    if (!perChar) {
+        Text(text);
+        unicodeOnly_ = false;
+        return;
+    }
+    static const char kHex[] = "0123456789abcdef";
+    for (QChar c : text) {
+        if (f.hasProperty(ObjectTag) || f.hasProperty(ObjectName)) {
+            Open();
+            Emit("\\*", false);
+            Word("vxobj");
+            Word("vxtag", f.intProperty(ObjectTag));
+            Word("vxmode", f.intProperty(ObjectWriteMode));
+            Text(f.stringProperty(ObjectName));
+            Close();
+        }
+        if (f.hasProperty(SymbolCode)) {
+            const int b = f.intProperty(SymbolCode) & 0xFF;
+            const char t[] = {'\\', '\'', kHex[b >> 4], kHex[b & 15], 0};
+            Emit(t, false);
+        } else {
+            Char(c);
+        }
+        if (f.boolProperty(Footnote)) {
+            const std::string before = current_;
+            Open();
+            Word("footnote");
+            Word("pard");
+            Word("plain");
+            const QStringList lines = f.stringProperty(FootnoteText).split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i) Word("par");
+                Text(lines[i]);
+            }
+            Close();
+            current_ = before;
+        }
+    }
+    unicodeOnly_ = false;
+}
+
+void Writer::CloseField() {
+    Close();
+    Close();
+    current_ = beforeField_;
+    field_ = QString();
+}
+
+void Writer::Block(const QTextBlock& block) {
+    Word("pard");
+    const QTextBlockFormat bf = block.blockFormat();
+    const std::string para = ParaWords(bf);
+    size_t at = 0;
+    while (at < para.size()) {
+        size_t next = para.find('\\', at + 1);
+        if (next == std::string::npos) next = para.size();
+        Emit(std::string_view(para).substr(at, next - at), false);
+        needDelim_ = true;
+        at = next;
+    }
+    if (const int32_t tag = bf.intProperty(RichFormat::ParagraphTag)) {
+        Open();
+        Emit("\\*", false);
+        Word("vxpartag", tag);
+        Close();
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid()) Fragment(it.fragment());
+    if (!field_.isNull()) CloseField();
+    SetChar(block.charFormat());
+    Word("par");
+    NewLine();
+}
+
+void Writer::Blocks(const QTextDocument* doc) {
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        Block(b);
+}
+
+void Writer::Part(const char* word, TRichDocument::THeaderFooter which) {
+    const QTextDocument* part = doc_.HeaderFooter(which);
+    if (part->isEmpty()) return;
+    const std::string saved = current_;
+    Open();
+    Word(word);
+    current_.clear();
+    Blocks(part);
+    Close();
+    NewLine();
+    current_ = saved;
+}
+
+std::string Writer::Run() {
+    // Headers, footers and the body first: they name the fonts and colours of the tables.
+    Part("header", TRichDocument::hfHeaderAll);
+    Part("headerf", TRichDocument::hfHeaderFirst);
+    Part("footer", TRichDocument::hfFooterAll);
+    Part("footerf", TRichDocument::hfFooterFirst);
+    Blocks(doc_.Body());
+    const std::string text = std::move(out_);
+
+    // Style formats name fonts too.
+    std::string styles;
+    if (!doc_.Styles.empty()) {
+        out_.clear();
+        lineStart_ = 0;
+        Open();
+        Word("stylesheet");
+        for (const TRichStyle& s : doc_.Styles) {
+            Open();
+            Word("s", s.Number);
+            if (s.BasedOn != 222) Word("sbasedon", s.BasedOn);
+            if (s.Next >= 0) Word("snext", s.Next);
+            current_.clear();
+            for (const std::string& words : {ParaWords(s.BlockFormat), CharWords(s.CharFormat)}) {
+                size_t at = 0;
+                while (at < words.size()) {
+                    size_t next = words.find('\\', at + 1);
+                    if (next == std::string::npos) next = words.size();
+                    Emit(std::string_view(words).substr(at, next - at), false);
+                    needDelim_ = true;
+                    at = next;
+                }
+            }
+            Text(s.Name);
+            Emit(";", true);
+            Close();
+        }
+        Close();
+        NewLine();
+        styles = std::move(out_);
+    }
+
+    out_.clear();
+    lineStart_ = 0;
+    const int deff = FontNr(doc_.DefaultFontName, false);
+    Emit("{", false);
+    Word("rtf", 1);
+    Word("ansi");
+    Word("ansicpg", 1250);
+    Word("uc", 1);
+    Word("deff", deff);
+    NewLine();
+    Open();
+    Word("fonttbl");
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+        Open();
+        Word("f", static_cast<long long>(i));
+        Word("fcharset", fonts_[i].CharSet == 2 ? 2 : 238);
+        if (fonts_[i].Pitch) Word("fprq", fonts_[i].Pitch);
+        Text(fonts_[i].Name);
+        Emit(";", true);
+        Close();
+    }
+    Close();
+    NewLine();
+    if (!colors_.isEmpty()) {
+        Open();
+        Word("colortbl");
+        for (const QColor& c : colors_) {
+            if (c.isValid()) {
+                Word("red", c.red());
+                Word("green", c.green());
+                Word("blue", c.blue());
+            }
+            Emit(";", false);
+        }
+        Close();
+        NewLine();
+    }
+    out_ += styles;
+    const TRichPageLayout& p = doc_.Page;
+    Word("paperw", p.PaperWidth);
+    Word("paperh", p.PaperHeight);
+    Word("margl", p.MarginLeft);
+    Word("margr", p.MarginRight);
+    Word("margt", p.MarginTop);
+    Word("margb", p.MarginBottom);
+    if (p.Landscape) Word("landscape");
+    Word("headery", p.HeaderDistance);
+    Word("footery", p.FooterDistance);
+    Word("deftab", p.DefaultTab);
+    if (doc_.TitlePage) Word("titlepg");
+    NewLine();
+    out_ += text;
+    out_ += "}";
+    return std::move(out_);
+}
+
+} // namespace
+
+std::string WriteRtf(const TRichDocument& doc) {
+    Writer writer(doc);
+    return writer.Run();
+}

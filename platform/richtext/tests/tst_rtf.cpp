@@ -1,0 +1,557 @@
+// The RTF reader and writer on their own: round trips of one feature each, damaged input, the
+// other load and save formats, hidden text and the rich-text globals.
+
+#include "RichDocument.h"
+#include "RichFormat.h"
+#include "RichText.h"
+#include "RichTextGlobals.h"
+#include "Rtf.h"
+#include "RtfTestKit.h"
+
+#include "Cp1250.h"
+#include "Options.h"
+#include "TestUtils.h"
+#include "VXException.h"
+#include "VXString.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+using namespace RichFormat;
+using rtftest::Dump;
+using rtftest::Fragments;
+
+namespace {
+
+const std::string kHead = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
+                          "{\\f1\\froman\\fcharset238 Times New Roman;}{\\f2\\fnil\\fcharset2 Wingdings;}"
+                          "{\\f3\\fcharset238 Arial CE;}}"
+                          "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+
+struct RoundTrip {
+    const char* name;
+    std::string body;
+    std::function<void(const TRichDocument&)> check;
+};
+
+QTextBlock BlockAt(const TRichDocument& d, int n) {
+    return d.Body()->findBlockByNumber(n);
+}
+
+const std::vector<RoundTrip>& RoundTrips() {
+    static const std::vector<RoundTrip> cases = {
+        {"Czech and Unicode text",
+         "\\f0\\fs20 P\\'f8\\'edli\\'9a \\'9elu\\'9dou\\'e8k\\'fd \\u8364?\\u-10179?\\u-8704? "
+         "\\f3\\u1044?\\u1072? {\\f0\\uc2\\u1046??x}\\par",
+         [](const TRichDocument& d) {
+             EXPECT_EQ(d.Body()->toPlainText(), QString::fromUtf8("Příliš žluťoučký €\U0001F600 Да Жx"));
+             EXPECT_EQ(BlockAt(d, 0).begin().fragment().charFormat().fontPointSize(), 10);
+         }},
+        {"character formats",
+         "\\f1\\fs28 a\\b b\\i c\\b0\\i0\\ul d\\ulnone\\strike e\\strike0\\super f\\nosupersub\\sub "
+         "g\\plain\\up6 "
+         "h\\plain\\cf1 i\\highlight2 j\\plain\\uld k\\plain\\v l\\par",
+         [](const TRichDocument& d) {
+             const auto f = Fragments(BlockAt(d, 0));
+             ASSERT_EQ(f.size(), 12u);
+             EXPECT_EQ(f[0].second.fontFamilies().toStringList(), QStringList{"Times New Roman"});
+             EXPECT_EQ(f[0].second.fontPointSize(), 14);
+             EXPECT_EQ(f[1].second.fontWeight(), QFont::Bold);
+             EXPECT_TRUE(f[2].second.fontItalic() && f[2].second.fontWeight() == QFont::Bold);
+             EXPECT_EQ(f[3].second.underlineStyle(), QTextCharFormat::SingleUnderline);
+             EXPECT_TRUE(f[4].second.fontStrikeOut());
+             EXPECT_EQ(f[5].second.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+             EXPECT_EQ(f[6].second.verticalAlignment(), QTextCharFormat::AlignSubScript);
+             EXPECT_EQ(f[7].second.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+             EXPECT_EQ(f[7].second.fontFamilies().toStringList(), QStringList{"Arial"});
+             EXPECT_EQ(f[8].second.foreground().color(), QColor(255, 0, 0));
+             EXPECT_EQ(f[9].second.background().color(), QColor(0, 0, 255));
+             EXPECT_EQ(f[10].second.underlineStyle(), QTextCharFormat::DotLine);
+             EXPECT_TRUE(f[11].second.boolProperty(Hidden));
+         }},
+        {"paragraph formats",
+         "\\pard\\qc\\li567\\ri283\\fi-283\\sb120\\sa240\\keep\\keepn centred\\par"
+         "\\pard\\qr\\sl360\\slmult1\\pagebb right\\par\\pard\\qj\\sl-300\\slmult0 exact\\par"
+         "\\pard\\sl280\\slmult0\\tx1134\\tqr\\tx5670\\tqc\\tx3000\\tqdec\\tx7000 a\\tab b\\par",
+         [](const TRichDocument& d) {
+             const QTextBlockFormat a = BlockAt(d, 0).blockFormat();
+             EXPECT_EQ(a.alignment(), Qt::AlignHCenter);
+             EXPECT_EQ(PixelsToTwips(a.leftMargin()), 567);
+             EXPECT_EQ(PixelsToTwips(a.rightMargin()), 283);
+             EXPECT_EQ(PixelsToTwips(a.textIndent()), -283);
+             EXPECT_EQ(PixelsToTwips(a.topMargin()), 120);
+             EXPECT_EQ(PixelsToTwips(a.bottomMargin()), 240);
+             EXPECT_TRUE(a.boolProperty(KeepTogether) && a.boolProperty(KeepWithNext));
+             const QTextBlockFormat b = BlockAt(d, 1).blockFormat();
+             EXPECT_EQ(b.alignment(), Qt::AlignRight);
+             EXPECT_EQ(b.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+             EXPECT_EQ(b.lineHeight(), 150);
+             EXPECT_EQ(b.pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+             EXPECT_EQ(BlockAt(d, 2).blockFormat().lineHeightType(), QTextBlockFormat::FixedHeight);
+             const QList<QTextOption::Tab> tabs = BlockAt(d, 3).blockFormat().tabPositions();
+             ASSERT_EQ(tabs.size(), 4);
+             EXPECT_EQ(PixelsToTwips(tabs[1].position), 5670);
+             EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+             EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
+             EXPECT_EQ(tabs[3].type, QTextOption::DelimiterTab);
+             EXPECT_EQ(tabs[3].delimiter, QChar(','));
+             EXPECT_EQ(BlockAt(d, 3).text(), "a\tb");
+         }},
+        {"breaks", "one\\line two\\page three\\par\\par",
+         [](const TRichDocument& d) {
+             ASSERT_EQ(d.Body()->blockCount(), 3);
+             EXPECT_EQ(BlockAt(d, 0).text(), QString("one") + QChar::LineSeparator + "two");
+             EXPECT_EQ(BlockAt(d, 1).text(), "three");
+             EXPECT_EQ(BlockAt(d, 1).blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+             EXPECT_EQ(BlockAt(d, 2).text(), "");
+             EXPECT_EQ(VisibleText(d.Body()), "one\ntwo\nthree\n");
+         }},
+        {"style sheet",
+         "{\\stylesheet{\\ql\\fs20 Normal;}{\\s1\\sbasedon0\\snext2\\qc\\b\\fs28 Nadpis 1;}"
+         "{\\*\\cs10\\additive Default Paragraph Font;}{\\cs11\\b Znak;}}"
+         "\\pard\\s1\\qc\\b\\fs28 Title\\par\\pard\\plain\\fs20 Text\\par",
+         [](const TRichDocument& d) {
+             ASSERT_EQ(d.Styles.size(), 2u);
+             EXPECT_EQ(d.Styles[0].Number, 0);
+             EXPECT_EQ(d.Styles[0].Name, "Normal");
+             EXPECT_EQ(d.Styles[1].Number, 1);
+             EXPECT_EQ(d.Styles[1].Name, "Nadpis 1");
+             EXPECT_EQ(d.Styles[1].BasedOn, 0);
+             EXPECT_EQ(d.Styles[1].Next, 2);
+             EXPECT_EQ(d.Styles[1].BlockFormat.alignment(), Qt::AlignHCenter);
+             EXPECT_EQ(d.Styles[1].CharFormat.fontWeight(), QFont::Bold);
+             EXPECT_EQ(BlockAt(d, 0).blockFormat().intProperty(StyleNumber), 1);
+             EXPECT_FALSE(BlockAt(d, 1).blockFormat().hasProperty(StyleNumber));
+         }},
+        {"page layout",
+         "\\paperw16838\\paperh11906\\landscape\\margl1134\\margr1134\\margt851\\margb851"
+         "\\headery567\\footery500\\deftab425\\sectd\\marglsxn1200 text\\par",
+         [](const TRichDocument& d) {
+             EXPECT_EQ(d.Page.PaperWidth, 16838);
+             EXPECT_EQ(d.Page.PaperHeight, 11906);
+             EXPECT_TRUE(d.Page.Landscape);
+             EXPECT_EQ(d.Page.MarginLeft, 1200);
+             EXPECT_EQ(d.Page.MarginRight, 1134);
+             EXPECT_EQ(d.Page.MarginTop, 851);
+             EXPECT_EQ(d.Page.HeaderDistance, 567);
+             EXPECT_EQ(d.Page.FooterDistance, 500);
+             EXPECT_EQ(d.Page.DefaultTab, 425);
+             EXPECT_EQ(d.Page.PageSize, wp_DinA4);
+         }},
+        {"headers and footers",
+         "\\titlepg{\\header\\pard\\qr\\f1 Hlavi\\'e8ka\\par}{\\headerf\\pard First\\par}"
+         "{\\footer\\pard\\qc\\fs18 - {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} -\\par}{\\footerf\\pard\\par}"
+         "body\\par",
+         [](const TRichDocument& d) {
+             EXPECT_TRUE(d.TitlePage);
+             const QTextDocument* h = d.HeaderFooter(TRichDocument::hfHeaderAll);
+             EXPECT_EQ(h->toPlainText(), QString::fromUtf8("Hlavička"));
+             EXPECT_EQ(h->begin().blockFormat().alignment(), Qt::AlignRight);
+             EXPECT_EQ(d.HeaderFooter(TRichDocument::hfHeaderFirst)->toPlainText(), "First");
+             EXPECT_EQ(d.HeaderFooter(TRichDocument::hfFooterAll)->toPlainText(), "- 1 -");
+             EXPECT_EQ(d.Body()->toPlainText(), "body");
+         }},
+        {"fields",
+         "{\\field{\\*\\fldinst{ PAGE }}{\\fldrslt 3}}/{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}} "
+         "{\\v\\vxfs [}{\\field{\\*\\fldinst MERGEFIELD Nazev}{\\fldrslt Nazev]}} "
+         "{\\field{\\*\\fldinst MERGEFIELD Cena}{\\fldrslt{\\v [}Cena]}} "
+         "{\\field{\\*\\fldinst { HYPERLINK \"https://example.org/\" }}{\\fldrslt {\\ul odkaz}}}\\par",
+         [](const TRichDocument& d) {
+             const auto f = Fragments(BlockAt(d, 0));
+             EXPECT_EQ(d.Body()->toPlainText(), "3/9 [Nazev] [Cena] odkaz");
+             auto at = [&](const QString& text) {
+                 for (const auto& [t, fmt] : f)
+                     if (t == text) return fmt;
+                 ADD_FAILURE() << "no fragment " << text.toStdString();
+                 return QTextCharFormat();
+             };
+             EXPECT_EQ(at("3").stringProperty(PageField), "PAGE");
+             EXPECT_EQ(at("9").stringProperty(PageField), "NUMPAGES");
+             EXPECT_EQ(at("Nazev]").stringProperty(MergeField), "Nazev");
+             EXPECT_EQ(at("Cena]").stringProperty(MergeField), "Cena");
+             int starts = 0;
+             for (const auto& [t, fmt] : f)
+                 if (fmt.boolProperty(FieldStart)) {
+                     ++starts;
+                     EXPECT_EQ(t, "[");
+                     EXPECT_TRUE(fmt.boolProperty(Hidden));
+                     EXPECT_FALSE(fmt.hasProperty(MergeField));
+                 }
+             EXPECT_EQ(starts, 2);
+             EXPECT_EQ(at("odkaz").stringProperty(FieldInstruction), " HYPERLINK \"https://example.org/\" ");
+             EXPECT_EQ(at("odkaz").underlineStyle(), QTextCharFormat::SingleUnderline);
+             EXPECT_EQ(VisibleText(d.Body()), "3/9 Nazev] Cena] odkaz");
+         }},
+        {"fields without result",
+         "{\\field{\\*\\fldinst PAGE}} {\\field{\\*\\fldinst MERGEFIELD Jmeno}}\\par",
+         [](const TRichDocument& d) { EXPECT_EQ(d.Body()->toPlainText(), "1 [Jmeno]"); }},
+        {"footnotes and command markers",
+         "a{\\v @}{\\footnote\\pard\\plain !\"#$%}X "
+         "b{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Pozn\\'e1mka}\\par",
+         [](const TRichDocument& d) {
+             const QString text = d.Body()->toPlainText();
+             EXPECT_EQ(text, "a@X b*");
+             QTextCursor c(d.Body());
+             c.setPosition(2);
+             const QTextCharFormat marker = c.charFormat();
+             EXPECT_TRUE(marker.boolProperty(Footnote));
+             EXPECT_TRUE(marker.boolProperty(Hidden));
+             EXPECT_EQ(marker.stringProperty(FootnoteText), "!\"#$%");
+             c.setPosition(6);
+             EXPECT_EQ(c.charFormat().stringProperty(FootnoteText), QString::fromUtf8(" Poznámka"));
+         }},
+        {"marks of our own",
+         "\\pard{\\*\\vxpartag7}tagged {\\vxip ip}{\\*\\vxobj\\vxtag999\\vxmode2 Foto}#"
+         "{\\f2\\'fd\\'a8\\'fc\\'41}\\par\\pard plain\\par",
+         [](const TRichDocument& d) {
+             EXPECT_EQ(BlockAt(d, 0).blockFormat().intProperty(ParagraphTag), 7);
+             EXPECT_FALSE(BlockAt(d, 1).blockFormat().hasProperty(ParagraphTag));
+             EXPECT_EQ(BlockAt(d, 0).text(), QString::fromUtf8("tagged ip#☒☐✓") + QChar(0xF041));
+             QTextCursor c(d.Body());
+             c.setPosition(8);
+             EXPECT_TRUE(c.charFormat().boolProperty(InsertPoint));
+             c.setPosition(10);
+             EXPECT_EQ(c.charFormat().intProperty(ObjectTag), kPicturePlaceholderTag);
+             EXPECT_EQ(c.charFormat().stringProperty(ObjectName), "Foto");
+             EXPECT_EQ(c.charFormat().intProperty(ObjectWriteMode), 2);
+             c.setPosition(11);
+             EXPECT_EQ(c.charFormat().intProperty(SymbolCode), 0xFD);
+             EXPECT_EQ(c.charFormat().fontFamilies().toStringList(), QStringList{"Wingdings"});
+             c.setPosition(12);
+             EXPECT_FALSE(c.charFormat().hasProperty(ObjectTag));
+         }},
+        {"tables keep their text",
+         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+         "{\\pict\\pngblip 89504e47}after\\par",
+         [](const TRichDocument& d) { EXPECT_EQ(d.Body()->toPlainText(), "A\tB\t\nafter"); }},
+    };
+    return cases;
+}
+
+TEST(RtfRoundTrip, EachFeatureReadsWritesAndReadsBackTheSame) {
+    for (const RoundTrip& c : RoundTrips()) {
+        SCOPED_TRACE(c.name);
+        TRichDocument first;
+        ASSERT_EQ(ReadRtf(kHead + c.body + "}", first), TRtfReadResult::Ok);
+        c.check(first);
+        const std::string written = WriteRtf(first);
+        TRichDocument second;
+        ASSERT_EQ(ReadRtf(written, second), TRtfReadResult::Ok) << written;
+        EXPECT_EQ(Dump(second), Dump(first)) << written;
+        c.check(second);
+        EXPECT_EQ(WriteRtf(second), written);
+
+        std::istringstream lines(written);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 230u) << line;
+            for (unsigned char ch : line)
+                EXPECT_LT(ch, 0x80) << line;
+        }
+    }
+}
+
+TEST(RtfWriter, WritesCp1250AndUnicodeEscapes) {
+    TRichDocument doc;
+    QTextCursor(doc.Body()).insertText(QString::fromUtf8("Žák {x} \\ €Ж\t"));
+    const std::string rtf = WriteRtf(doc);
+    EXPECT_NE(rtf.find("\\ansi\\ansicpg1250\\uc1"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\fcharset238 Arial;"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\'8e\\'e1k \\{x\\} \\\\ \\'80\\u1046?\\tab"), std::string::npos) << rtf;
+}
+
+// A command marker's code uses every byte from 33 to 254 of cp1250, DEL and the unassigned ones too.
+TEST(RtfWriter, EveryCommandMarkerCodeSurvives) {
+    TRichDocument doc;
+    QTextCursor c(doc.Body());
+    for (int b = 33; b <= 254; b += 5) {
+        QString code;
+        for (int k = 0; k < 5; ++k)
+            code += QChar(Cp1250ToUnicode(static_cast<unsigned char>(std::min(254, b + k))));
+        QTextCharFormat marker;
+        marker.setProperty(Footnote, true);
+        marker.setProperty(FootnoteText, code);
+        c.insertText("@", marker);
+        c.insertText("X", QTextCharFormat());
+    }
+    TRichDocument back;
+    ASSERT_EQ(ReadRtf(WriteRtf(doc), back), TRtfReadResult::Ok);
+    QTextBlock a = doc.Body()->begin(), b = back.Body()->begin();
+    ASSERT_EQ(b.text(), a.text());
+    const auto fa = Fragments(a), fb = Fragments(b);
+    ASSERT_EQ(fb.size(), fa.size());
+    for (size_t i = 0; i < fa.size(); ++i)
+        EXPECT_EQ(fb[i].second.stringProperty(FootnoteText), fa[i].second.stringProperty(FootnoteText)) << i;
+}
+
+TEST(RtfWriter, LongTextIsWrittenInShortLines) {
+    TRichDocument doc;
+    QTextCursor(doc.Body()).insertText(QString(5000, QChar(u'ř')) + QString(5000, QLatin1Char('a')));
+    const std::string rtf = WriteRtf(doc);
+    std::istringstream lines(rtf);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_LE(line.size(), 210u);
+    EXPECT_GT(count, 50);
+    TRichDocument back;
+    ASSERT_EQ(ReadRtf(rtf, back), TRtfReadResult::Ok);
+    EXPECT_EQ(back.Body()->toPlainText(), doc.Body()->toPlainText());
+}
+
+TEST(RtfReader, PageSizesAndMarginsAreChecked) {
+    struct Case {
+        const char* words;
+        int32_t width, height, left, right;
+        TWPPageSize size;
+    };
+    const Case cases[] = {
+        {"", 11906, 16838, 1800, 1800, wp_DinA4},
+        {"\\paperw1000\\paperh16838", 11906, 16838, 1800, 1800, wp_DinA4},
+        {"\\paperw-5\\paperh-5", 11906, 16838, 1800, 1800, wp_DinA4},
+        {"\\paperw12240\\paperh15840", 12240, 15840, 1800, 1800, wp_Custom},
+        {"\\paperw11906\\paperh16838\\margl9000\\margr9000", 11906, 16838, 5669, 5670, wp_DinA4},
+        {"\\margl-100\\margr2147483647999", 11906, 16838, 0, 11339, wp_DinA4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        TRichDocument doc;
+        ASSERT_EQ(ReadRtf(std::string("{\\rtf1") + c.words + " x}", doc), TRtfReadResult::Ok);
+        EXPECT_EQ(doc.Page.PaperWidth, c.width);
+        EXPECT_EQ(doc.Page.PaperHeight, c.height);
+        EXPECT_EQ(doc.Page.MarginLeft, c.left);
+        EXPECT_EQ(doc.Page.MarginRight, c.right);
+        EXPECT_EQ(doc.Page.PageSize, c.size);
+    }
+}
+
+TEST(RtfReader, CodePagesOfFontsAndDocument) {
+    struct Case {
+        const char* rtf;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi\\ansicpg1250 \\'9e\\'e8}", "žč"},
+        {"{\\rtf1\\ansi \\'9e\\'e8}", "žè"},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c6}", "Ж"},
+        {"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset161 "
+         "C;}"
+         "{\\f3\\fcharset162 D;}{\\f4\\fcharset186 E;}{\\f5\\fcharset238 F;}}"
+         "\\f0\\'e8\\f1\\'e8\\f2\\'e8\\f3\\'fd\\f4\\'e8\\f5\\'e8}",
+         "èиθıčč"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        TRichDocument doc;
+        ASSERT_EQ(ReadRtf(c.rtf, doc), TRtfReadResult::Ok);
+        EXPECT_EQ(doc.Body()->toPlainText(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(RtfReader, FontTableAndDocumentTables) {
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(kHead + "\\f1 x}", doc), TRtfReadResult::Ok);
+    ASSERT_EQ(doc.Fonts().size(), 4u);
+    EXPECT_EQ(doc.GetFontNr("times new roman"), 1);
+    EXPECT_EQ(doc.GetFontName(2), "Wingdings");
+    EXPECT_EQ(doc.Fonts()[2].CharSet, 2);
+    EXPECT_EQ(doc.GetFontNr("Courier"), -1);
+    EXPECT_EQ(doc.GetFontName(99), "");
+    EXPECT_EQ(doc.DefaultFontName, "Arial");
+    ASSERT_EQ(doc.Colors.size(), 3);
+    EXPECT_FALSE(doc.Colors[0].isValid());
+
+    for (int i = 0; i < 300; ++i)
+        doc.AddFont(QString("Font %1").arg(i));
+    EXPECT_EQ(doc.Fonts().size(), size_t(TRichDocument::kMaxFonts));
+    EXPECT_EQ(doc.AddFont("One more"), -1);
+
+    TRichDocument copy;
+    QTextCursor(copy.Body()).insertText("keeps its text");
+    copy.CopyPropertiesFrom(doc);
+    EXPECT_EQ(copy.Fonts(), doc.Fonts());
+    EXPECT_EQ(copy.Colors, doc.Colors);
+    EXPECT_EQ(copy.Page, doc.Page);
+    EXPECT_EQ(copy.Body()->toPlainText(), "keeps its text");
+    copy.Clear();
+    EXPECT_TRUE(copy.Body()->isEmpty());
+    EXPECT_TRUE(copy.Fonts().empty());
+}
+
+TEST(RtfReader, DefaultFooterOfTheOptions) {
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(DefaultFooterAllRtf(), doc), TRtfReadResult::Ok);
+    ASSERT_EQ(doc.Body()->blockCount(), 1);
+    const QTextBlock b = doc.Body()->begin();
+    EXPECT_EQ(b.blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(b.text(), "- 1 -");
+    const auto f = Fragments(b);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[1].first, "1");
+    EXPECT_EQ(f[1].second.stringProperty(PageField), "PAGE");
+    for (const auto& [text, format] : f) {
+        EXPECT_EQ(format.fontFamilies().toStringList(), QStringList{"Arial"});
+        EXPECT_EQ(format.fontPointSize(), 9);
+    }
+}
+
+TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
+    struct Case {
+        const char* name;
+        std::string rtf;
+        TRtfReadResult result;
+        QString text;
+    };
+    const std::string deep = "{\\rtf1 a" + std::string(10000, '{') + "\\b b" + std::string(10000, '}') + "c}";
+    const Case cases[] = {
+        {"not RTF", "plain words", TRtfReadResult::NotRtf, ""},
+        {"empty", "", TRtfReadResult::NotRtf, ""},
+        {"unbalanced braces", "{\\rtf1 abc{\\b def", TRtfReadResult::Damaged, "abcdef"},
+        {"too many closing braces", "{\\rtf1 abc}}}def", TRtfReadResult::Ok, "abc"},
+        {"bin past the end", "{\\rtf1 abc\\bin999 xyz}", TRtfReadResult::Damaged, "abc"},
+        {"bin of the largest size", "{\\rtf1 abc\\bin2147483647 xyz}", TRtfReadResult::Damaged, "abc"},
+        {"bin within the text", "{\\rtf1 abc\\bin3 {}\\def}", TRtfReadResult::Ok, "abcdef"},
+        {"10 000 nested groups", deep, TRtfReadResult::Ok, "abc"},
+        {"u beyond Unicode", "{\\rtf1 a\\u99999999?b\\u-99999?c}", TRtfReadResult::Ok,
+         QString::fromUtf8("a\uFFFDb\uFFFDc")},
+        {"truncated hex", "{\\rtf1 ab\\'e", TRtfReadResult::Damaged, "ab"},
+        {"bad hex", "{\\rtf1 ab\\'zz cd}", TRtfReadResult::Damaged, "ab"},
+        {"backslash at the end", "{\\rtf1 ab\\", TRtfReadResult::Damaged, "ab"},
+        {"huge parameters", "{\\rtf1\\fs99999999999999\\li-99999999999\\uc99999999 a\\tx99999999999 b}",
+         TRtfReadResult::Ok, "ab"},
+        {"long control word", "{\\rtf1 a\\" + std::string(5000, 'x') + " b}", TRtfReadResult::Ok, "ab"},
+        {"unclosed destinations", "{\\rtf1 a{\\footnote note{\\field{\\*\\fldinst PAGE",
+         TRtfReadResult::Damaged, "a"},
+        {"characters Qt reserves", "{\\rtf1 a\\u8233?\\u-560?\\u-559?\\u1?\\u13?b}", TRtfReadResult::Ok,
+         "ab"},
+        {"colour and font numbers out of range", "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf77\\f99 a}",
+         TRtfReadResult::Ok, "a"},
+    };
+    testutils::LargestAllocation() = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichDocument doc;
+        EXPECT_EQ(ReadRtf(c.rtf, doc), c.result);
+        EXPECT_EQ(doc.Body()->toPlainText(), c.text);
+        if (c.result == TRtfReadResult::NotRtf) continue;
+        // What was read writes and reads back the same.
+        TRichDocument back;
+        ASSERT_EQ(ReadRtf(WriteRtf(doc), back), TRtfReadResult::Ok);
+        EXPECT_EQ(Dump(back), Dump(doc));
+    }
+    EXPECT_LT(testutils::LargestAllocation().load(), size_t(16) << 20);
+}
+
+TEST(RtfReader, CheckedReadRaisesTheCzechError) {
+    TRichDocument doc;
+    try {
+        ReadRtfChecked("{\\rtf1\\ansicpg1250 Za\\'e8\\'e1tek{", doc, "popis.rtf"_vx);
+        FAIL() << "no error";
+    } catch (const EVXException& e) {
+        EXPECT_EQ(VXToUtf8(e.Message()), "Soubor popis.rtf není platný dokument RTF.");
+    }
+    EXPECT_EQ(doc.Body()->toPlainText(), QString::fromUtf8("Začátek"));
+    EXPECT_NO_THROW(ReadRtfChecked("{\\rtf1 ok}", doc, "popis.rtf"_vx));
+    // Reading is no step that the editor could undo.
+    EXPECT_TRUE(doc.Body()->isUndoRedoEnabled());
+    EXPECT_FALSE(doc.Body()->isUndoAvailable());
+}
+
+TEST(RichTextFormats, LoadAndSaveByFormatName) {
+    TRichDocument doc;
+    EXPECT_TRUE(LoadRichText(doc, "\x8e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd\r\nk\xf9\xf2\rx\ny", "AUTO"));
+    EXPECT_EQ(doc.Body()->toPlainText(), QString::fromUtf8("Žluťoučký\nkůň\nx\ny"));
+    EXPECT_EQ(SaveRichText(doc, "ANSI"), "\x8e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd\r\nk\xf9\xf2\r\nx\r\ny");
+
+    EXPECT_TRUE(LoadRichText(doc, "{\\rtf1 a{\\v skryto}b\\par c}", "AUTO"));
+    EXPECT_EQ(doc.Body()->toPlainText(), "askrytob\nc");
+    EXPECT_EQ(SaveRichText(doc, "ANSI"), "ab\r\nc");
+    EXPECT_EQ(SaveRichText(doc, "AUTO").substr(0, 5), "{\\rtf");
+    EXPECT_EQ(SaveRichText(doc, "RTF"), WriteRtf(doc));
+
+    EXPECT_TRUE(LoadRichText(doc, "{\\rtf1 text}", "ANSI"));
+    EXPECT_EQ(doc.Body()->toPlainText(), "{\\rtf1 text}");
+    EXPECT_FALSE(LoadRichText(doc, "no rtf", "RTF"));
+    EXPECT_FALSE(LoadRichText(doc, "{\\rtf1 cut", "RTF"));
+    EXPECT_EQ(doc.Body()->toPlainText(), "cut");
+}
+
+TEST(RichTextFormats, HtmlLoadsNoResourceThatItNames) {
+    const std::string dir = testutils::MakeTempDir("html");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString png = QString::fromStdString(dir + "/foto.png");
+    ASSERT_TRUE(image.save(png));
+    const QString url = QUrl::fromLocalFile(png).toString();
+
+    TRichDocument doc;
+    const std::string html =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p><b>Dobrý</b> "
+        "den<img src=\"" +
+        url.toStdString() +
+        "\"><img src=\"foto.png\">"
+        "<img src=\"http://127.0.0.1:9/x.png\"></p></body></html>";
+    ASSERT_TRUE(LoadRichText(doc, "  " + html, "AUTO"));
+    doc.Body()->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(dir + "/")));
+    doc.Body()->documentLayout()->documentSize();
+    EXPECT_EQ(VisibleText(doc.Body()), QString::fromUtf8("Dobrý den"));
+    EXPECT_FALSE(doc.Body()->resource(QTextDocument::ImageResource, QUrl(url)).isValid());
+    EXPECT_FALSE(doc.Body()->resource(QTextDocument::ImageResource, QUrl("foto.png")).isValid());
+    QTextCursor c(doc.Body());
+    c.setPosition(2);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    // Resources given to the document are used.
+    doc.Body()->setBaseUrl(QUrl());
+    doc.Body()->addResource(QTextDocument::ImageResource, QUrl("foto.png"), image);
+    EXPECT_TRUE(doc.Body()->resource(QTextDocument::ImageResource, QUrl("foto.png")).isValid());
+}
+
+TEST(HiddenText, ShowsOnlyWhenAskedAndKeepsItsFormats) {
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf("{\\rtf1 Viditelny{\\v WWWWWWWWWWWWWWWWWWWW}text}", doc), TRtfReadResult::Ok);
+    QTextDocument* body = doc.Body();
+    const std::string before = WriteRtf(doc);
+    auto width = [&] {
+        body->documentLayout()->documentSize();
+        return body->begin().layout()->lineAt(0).naturalTextWidth();
+    };
+    ApplyHiddenTextLook(body, true);
+    const qreal shown = width();
+    ApplyHiddenTextLook(body, false);
+    const qreal hidden = width();
+    EXPECT_LT(hidden, shown / 2);
+    EXPECT_EQ(body->characterCount(), 34);
+    EXPECT_EQ(WriteRtf(doc), before);
+    ApplyHiddenTextLook(body, true);
+    EXPECT_EQ(width(), shown);
+}
+
+bool AnswerDate(const QString& name, int32_t, int32_t, QString& text) {
+    if (name != "DATUM") return false;
+    text = "1.1.2026";
+    return true;
+}
+
+TEST(RichTextGlobals, FieldHookChainsAndGlobalsAreKept) {
+    EXPECT_EQ(PageFieldText("PAGE", 3, 7), "3");
+    EXPECT_EQ(PageFieldText("NUMPAGES", 3, 7), "7");
+    EXPECT_EQ(PageFieldText("DATUM", 3, 7), "");
+    const TWPFieldGetText before = SetWPFieldGetText(AnswerDate);
+    EXPECT_EQ(WPFieldGetText(), AnswerDate);
+    EXPECT_EQ(PageFieldText("DATUM", 3, 7), "1.1.2026");
+    EXPECT_EQ(PageFieldText("PAGE", 3, 7), "3");
+    EXPECT_EQ(SetWPFieldGetText(before), AnswerDate);
+
+    SetRichTextGlobals(1600, 2);
+    EXPECT_EQ(GlobalLanguage, 1600);
+    EXPECT_EQ(GlobalValueUnit, 2);
+}
+
+} // namespace

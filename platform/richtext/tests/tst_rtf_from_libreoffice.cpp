@@ -1,0 +1,138 @@
+// RTF from another program: LibreOffice turns a small ODF text that the test writes into RTF, and
+// our reader must find in it what the test put in.
+
+#include "LibreOffice.h"
+#include "RichDocument.h"
+#include "RichFormat.h"
+#include "RichText.h"
+#include "Rtf.h"
+#include "RtfTestKit.h"
+
+#include "TestUtils.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace RichFormat;
+
+namespace {
+
+// Page: A4, margins 2 cm left and right, 2.5 cm top and bottom; a header and a footer with the
+// page number.
+const char kFodt[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:font-face-decls>
+  <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+  <style:font-face style:name="Liberation Sans" svg:font-family="'Liberation Sans'"/>
+ </office:font-face-decls>
+ <office:automatic-styles>
+  <style:style style:name="PCenter" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="center"/></style:style>
+  <style:style style:name="PIndent" style:family="paragraph">
+   <style:paragraph-properties fo:margin-left="1.5cm">
+    <style:tab-stops><style:tab-stop style:position="5cm"/></style:tab-stops>
+   </style:paragraph-properties></style:style>
+  <style:style style:name="TBold" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+  <style:style style:name="TItalic" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+  <style:style style:name="TBig" style:family="text">
+   <style:text-properties fo:font-size="16pt" style:font-name="Liberation Sans"/></style:style>
+  <style:style style:name="THidden" style:family="text"><style:text-properties text:display="none"/></style:style>
+  <style:page-layout style:name="PL">
+   <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" fo:margin-left="2cm"
+    fo:margin-right="2cm" fo:margin-top="2.5cm" fo:margin-bottom="2.5cm"/></style:page-layout>
+ </office:automatic-styles>
+ <office:master-styles>
+  <style:master-page style:name="Standard" style:page-layout-name="PL">
+   <style:header><text:p>Záhlaví posudku</text:p></style:header>
+   <style:footer><text:p text:style-name="PCenter">Strana <text:page-number text:select-page="current">1</text:page-number></text:p></style:footer>
+  </style:master-page>
+ </office:master-styles>
+ <office:body><office:text>
+  <text:p>Příliš <text:span text:style-name="TBold">žluťoučký</text:span> <text:span text:style-name="TItalic">kůň</text:span> <text:span text:style-name="TBig">úpěl</text:span><text:span text:style-name="THidden">[Nazev]</text:span> ďábelské ódy.</text:p>
+  <text:p text:style-name="PCenter">Na střed</text:p>
+  <text:p text:style-name="PIndent">Odsazeno<text:tab/>za tabulátorem</text:p>
+ </office:text></office:body>
+</office:document>
+)";
+
+// The format of the first character of text in the block, which must hold it.
+QTextCharFormat FormatOf(const QTextBlock& block, const QString& text) {
+    const int at = block.text().indexOf(text);
+    EXPECT_GE(at, 0) << text.toStdString();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.position() - block.position() <= at && at < f.position() - block.position() + f.length())
+            return f.charFormat();
+    }
+    return {};
+}
+
+TEST(RtfFromLibreOffice, TextFormatsPageAndHeaderAreRead) {
+    if (!rtftest::HaveTool("soffice")) return;
+    const std::string dir = testutils::MakeTempDir("from");
+    testutils::WriteBytes(dir + "/posudek.fodt", kFodt);
+    ASSERT_TRUE(rtftest::Convert("rtf", {dir + "/posudek.fodt"}, dir));
+    const std::string rtf = testutils::ReadBytes(dir + "/posudek.rtf");
+
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(rtf, doc), TRtfReadResult::Ok);
+    const QTextDocument* body = doc.Body();
+    ASSERT_EQ(body->blockCount(), 3) << rtftest::Dump(doc);
+    const QTextBlock first = body->begin();
+    EXPECT_EQ(first.text(), QString::fromUtf8("Příliš žluťoučký kůň úpěl[Nazev] ďábelské ódy."));
+    EXPECT_EQ(VisibleText(doc.Body()), QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy.\nNa střed\n"
+                                                         "Odsazeno\tza tabulátorem"));
+
+    const QTextCharFormat plain = FormatOf(first, "Příliš");
+    EXPECT_EQ(plain.fontFamilies().toStringList(), QStringList{"Liberation Serif"});
+    EXPECT_EQ(plain.fontPointSize(), 12);
+    EXPECT_NE(plain.fontWeight(), QFont::Bold);
+    EXPECT_EQ(FormatOf(first, QString::fromUtf8("žluťoučký")).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(FormatOf(first, QString::fromUtf8("kůň")).fontItalic());
+    const QTextCharFormat big = FormatOf(first, QString::fromUtf8("úpěl"));
+    EXPECT_EQ(big.fontPointSize(), 16);
+    EXPECT_EQ(big.fontFamilies().toStringList(), QStringList{"Liberation Sans"});
+    EXPECT_TRUE(FormatOf(first, "[Nazev]").boolProperty(Hidden));
+    EXPECT_FALSE(FormatOf(first, QString::fromUtf8("ódy")).boolProperty(Hidden));
+
+    EXPECT_EQ(first.next().blockFormat().alignment(), Qt::AlignHCenter);
+    const QTextBlockFormat indented = first.next().next().blockFormat();
+    EXPECT_EQ(PixelsToTwips(indented.leftMargin()), 850); // 1.5 cm
+    ASSERT_EQ(indented.tabPositions().size(), 1);
+    EXPECT_EQ(PixelsToTwips(indented.tabPositions()[0].position), 850 + 2835); // 5 cm from the indent
+
+    EXPECT_EQ(doc.Page.PaperWidth, 11906);
+    EXPECT_EQ(doc.Page.PaperHeight, 16838);
+    EXPECT_EQ(doc.Page.PageSize, wp_DinA4);
+    EXPECT_EQ(doc.Page.MarginLeft, 1134); // 2 cm
+    EXPECT_EQ(doc.Page.MarginRight, 1134);
+    // 2.5 cm to the header and footer; the body begins below the header, as RTF counts margins.
+    EXPECT_EQ(doc.Page.HeaderDistance, 1417);
+    EXPECT_EQ(doc.Page.FooterDistance, 1417);
+    EXPECT_GT(doc.Page.MarginTop, 1417);
+    EXPECT_GT(doc.Page.MarginBottom, 1417);
+
+    EXPECT_EQ(doc.HeaderFooter(TRichDocument::hfHeaderAll)->toPlainText(),
+              QString::fromUtf8("Záhlaví posudku"));
+    const QTextDocument* footer = doc.HeaderFooter(TRichDocument::hfFooterAll);
+    EXPECT_EQ(footer->toPlainText(), "Strana 1");
+    EXPECT_EQ(footer->begin().blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(FormatOf(footer->begin(), "1").stringProperty(PageField), "PAGE");
+
+    // What LibreOffice wrote goes through our writer and back unchanged (but for the fonts'
+    // character sets: we write every text font as cp1250).
+    TRichDocument again;
+    const std::string ours = WriteRtf(doc);
+    ASSERT_EQ(ReadRtf(ours, again), TRtfReadResult::Ok);
+    EXPECT_EQ(rtftest::Text(again.Body()), rtftest::Text(doc.Body()));
+    EXPECT_EQ(WriteRtf(again), ours);
+}
+
+} // namespace

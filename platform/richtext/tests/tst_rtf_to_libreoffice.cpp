@@ -1,0 +1,153 @@
+// Our RTF checked by LibreOffice: a document built in memory is written as RTF and converted to
+// text, PDF and ODF; poppler and xmllint read what LibreOffice made of it.
+
+#include "LibreOffice.h"
+#include "RichDocument.h"
+#include "RichFormat.h"
+#include "Rtf.h"
+
+#include "TestUtils.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace RichFormat;
+
+namespace {
+
+QTextCharFormat Font(double size = 12) {
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{"Liberation Sans"});
+    f.setFontPointSize(size);
+    return f;
+}
+
+void Build(TRichDocument& doc) {
+    doc.Page.MarginLeft = doc.Page.MarginRight = 1134;
+    doc.Page.MarginTop = doc.Page.MarginBottom = 1417;
+    QTextCursor c(doc.Body());
+    c.insertText(QString::fromUtf8("Příliš "), Font());
+    QTextCharFormat bold = Font();
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QString::fromUtf8("žluťoučký"), bold);
+    c.insertText(QString::fromUtf8(" kůň "), Font());
+    QTextCharFormat hidden = Font();
+    hidden.setProperty(Hidden, true);
+    c.insertText(QString::fromUtf8("SKRYTÝ PŘÍKAZ"), hidden);
+    c.insertText(QString::fromUtf8(" Жж€"), Font());
+
+    QTextBlockFormat tabbed;
+    tabbed.setTabPositions({QTextOption::Tab(TwipsToPixels(2835), QTextOption::LeftTab)});
+    c.insertBlock(tabbed, Font());
+    c.insertText("Pole:\t", Font());
+    QTextCharFormat start = hidden;
+    start.setProperty(FieldStart, true);
+    c.insertText("[", start);
+    QTextCharFormat field = Font();
+    field.setProperty(MergeField, QString("Nazev"));
+    c.insertText("Nazev]", field);
+
+    QTextBlockFormat newPage;
+    newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(newPage, Font());
+    QTextCharFormat italic = Font();
+    italic.setFontItalic(true);
+    c.insertText(QString::fromUtf8("Druhá strana"), italic);
+
+    QTextCursor h(doc.HeaderFooter(TRichDocument::hfHeaderAll));
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    h.setBlockFormat(right);
+    h.insertText(QString::fromUtf8("Hlavička posudku"), Font(10));
+    QTextCursor f(doc.HeaderFooter(TRichDocument::hfFooterAll));
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    f.setBlockFormat(centre);
+    f.insertText("- ", Font(9));
+    QTextCharFormat page = Font(9);
+    page.setProperty(PageField, QString("PAGE"));
+    f.insertText("1", page);
+    f.insertText(" -", Font(9));
+}
+
+// An ODF length ("0.7874in", "2cm", "20mm", "56.7pt") in twips.
+int Twips(const std::string& length) {
+    const double v = std::stod(length);
+    if (length.find("in") != std::string::npos) return static_cast<int>(v * 1440 + 0.5);
+    if (length.find("cm") != std::string::npos) return static_cast<int>(v * 1440 / 2.54 + 0.5);
+    if (length.find("mm") != std::string::npos) return static_cast<int>(v * 144 / 2.54 + 0.5);
+    return static_cast<int>(v * 20 + 0.5);
+}
+
+std::string XPath(const std::string& file, const std::string& expression) {
+    std::string value =
+        testutils::RunCommand("xmllint --xpath 'string(" + expression + ")' '" + file + "' 2>/dev/null");
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+        value.pop_back();
+    return value;
+}
+
+std::string Attr(const std::string& name) {
+    return "@*[local-name()=\"" + name + "\"]";
+}
+
+std::string Element(const std::string& name) {
+    return "*[local-name()=\"" + name + "\"]";
+}
+
+TEST(RtfToLibreOffice, OpensOurRtfWithItsTextAndFormats) {
+    for (const char* tool : {"soffice", "pdftotext", "pdfinfo", "xmllint"})
+        if (!rtftest::HaveTool(tool)) return;
+    TRichDocument doc;
+    Build(doc);
+    const std::string dir = testutils::MakeTempDir("to");
+    const std::string rtf = dir + "/posudek.rtf";
+    testutils::WriteBytes(rtf, WriteRtf(doc));
+    ASSERT_TRUE(rtftest::Convert("txt:Text (encoded):UTF8", {rtf}, dir));
+    ASSERT_TRUE(rtftest::Convert("pdf", {rtf}, dir));
+    ASSERT_TRUE(rtftest::Convert("fodt", {rtf}, dir));
+
+    const std::string text = testutils::ReadBytes(dir + "/posudek.txt");
+    EXPECT_NE(text.find("Příliš žluťoučký kůň"), std::string::npos) << text;
+    EXPECT_NE(text.find("Жж€"), std::string::npos) << text;
+    EXPECT_NE(text.find("Pole:\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nazev]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Druhá strana"), std::string::npos) << text;
+
+    // Hidden text is not printed; the page field counts the pages.
+    const std::string pdf = testutils::RunCommand("pdftotext '" + dir + "/posudek.pdf' -");
+    EXPECT_EQ(pdf.find("SKRYT"), std::string::npos) << pdf;
+    EXPECT_EQ(pdf.find("[Nazev"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("Nazev]"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("Příliš žluťoučký kůň Жж€"), std::string::npos) << pdf;
+    EXPECT_TRUE(
+        std::regex_search(pdf, std::regex("Hlavička posudku[\\s\\S]*-\\s*1\\s*-[\\s\\S]*"
+                                          "Hlavička posudku[\\s\\S]*Druhá strana[\\s\\S]*-\\s*2\\s*-")))
+        << pdf;
+    const std::string info = testutils::RunCommand("pdfinfo '" + dir + "/posudek.pdf'");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+2\\n"))) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+
+    const std::string fodt = dir + "/posudek.fodt";
+    const std::string layout = "//" + Element("page-layout-properties");
+    EXPECT_NEAR(Twips(XPath(fodt, layout + "/" + Attr("margin-left"))), 1134, 3);
+    EXPECT_NEAR(Twips(XPath(fodt, layout + "/" + Attr("margin-right"))), 1134, 3);
+    EXPECT_NEAR(Twips(XPath(fodt, "//" + Element("tab-stop") + "/" + Attr("position"))), 2835, 3);
+    const std::string boldStyle =
+        XPath(fodt, "//" + Element("span") + "[.=\"žluťoučký\"]/" + Attr("style-name"));
+    ASSERT_FALSE(boldStyle.empty());
+    EXPECT_EQ(XPath(fodt, "//" + Element("style") + "[" + Attr("name") + "=\"" + boldStyle + "\"]/" +
+                              Element("text-properties") + "/" + Attr("font-weight")),
+              "bold");
+    const std::string italicStyle =
+        XPath(fodt, "//" + Element("span") + "[.=\"Druhá strana\"]/" + Attr("style-name"));
+    EXPECT_EQ(XPath(fodt, "//" + Element("style") + "[" + Attr("name") + "=\"" + italicStyle + "\"]/" +
+                              Element("text-properties") + "/" + Attr("font-style")),
+              "italic");
+}
+
+} // namespace
