@@ -1,0 +1,301 @@
+// Buildings and halls by decree: the computation against worked examples to the haléř, the checks
+// with their texts, the kind switch and the kinds, entries and accessory descriptors as start-up
+// completes them.
+
+#include "Budova.h"
+#include "BuildingTables.h"
+#include "CalcInfo.h"
+#include "Catalogue.h"
+#include "CatalogueRegistry.h"
+#include "CatalogueVariants.h"
+#include "DecreeEntries.h"
+#include "HouseRecords.h"
+#include "Income.h"
+#include "Ki.h"
+#include "Method.h"
+#include "ModelRegistration.h"
+#include "Object.h"
+#include "Options.h"
+#include "Review.h"
+#include "ReviewData.h"
+#include "ServerLibrary.h"
+#include "TestUtils.h"
+#include "VXConsistList.h"
+#include "VXDataClassObject.h"
+#include "VXExpression.h"
+#include "VXList.h"
+#include "VXString.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void ExpectAmount(double actual, double expected, const char* what) {
+    EXPECT_NEAR(actual, expected, 1e-6) << what;
+}
+
+struct Floor {
+    uint8_t idx;
+    const char* area;
+    double height;
+    uint8_t type = 0;
+};
+
+struct Element {
+    double zp;
+    const char* mark;
+    uint8_t podil = 100;
+};
+
+class Budova : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VXLibraryInit();
+        RegisterAppraisalModel();
+        RegisterHouseRecordClasses();
+        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        RegisterDecreeValuationKinds();
+    }
+    static void TearDownTestSuite() { FreeOptions(); }
+
+    // One object valued as the kind under the decree, in an appraisal with K5 1.05 and the
+    // territory whose sample Kp of buildings under 540/2002 is 0.688.
+    TVXMethod* Make(const char* kind, VyhlaskaCode decree) {
+        desc_ = std::make_unique<TVXMethodDesc>(decree, "TstBudova", "T", nullptr);
+        review_ = std::make_unique<TVXReview>();
+        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
+        review_->ReviewData.SetDouble("Koeficient K5", 1.05);
+        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), 210106);
+        review_->ReviewData.SetByte("Druh casti", 0);
+        review_->ReviewData.SetDouble("Korekce KP", 0.0);
+        object_ = std::make_unique<TVXObject>();
+        object_->Review = review_.get();
+        object_->Data.SetDword("Part index", 7);
+        method_ = std::make_unique<TVXMethod>(object_.get());
+        TVXMethod* m = method_.get();
+        m->Review = review_.get();
+        m->MethodDesc = desc_.get();
+        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
+        result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
+        result_.SetDataClass(m->Variant->ResultClass);
+        return m;
+    }
+
+    static TVXDataObject* AddRow(TVXDataObject& record, const char* list) {
+        auto* row = new TVXDataClassObject(record.GetListClass(list));
+        record.GetList(list)->Insert(row);
+        return row;
+    }
+    static TVXDataObject* Row(TVXDataObject& record, const char* list, uint16_t i) {
+        return dynamic_cast<TVXDataObject*>(record.GetList(list)->GetItem(i));
+    }
+
+    static void Fill(TVXMethod* m, const std::vector<Floor>& floors, const std::vector<const char*>& volumes,
+                     const std::vector<Element>& elements) {
+        TVXDataObject& in = m->Input;
+        for (const Floor& f : floors) {
+            TVXDataObject* row = AddRow(in, "Podlazi");
+            row->SetByte("Idx", f.idx);
+            row->SetByte("Typ", f.type);
+            row->SetExpression("Plocha", TVXExpression(f.area));
+            row->SetDouble("Vyska", f.height);
+            row->SetByte("Pristavba", 255);
+        }
+        for (const char* v : volumes) {
+            TVXDataObject* row = AddRow(in, "OP");
+            row->SetExpression("OP", TVXExpression(v));
+            row->SetByte("Pristavba", 255);
+        }
+        in.GetList("Vybaveni")->Clear(true);
+        for (const Element& e : elements) {
+            TVXDataObject* row = AddRow(in, "Vybaveni");
+            row->SetDouble("ZP", e.zp);
+            row->SetBool("S2", false);
+            row->SetBool(e.mark, true);
+            row->SetByte("Podil", e.podil);
+            row->SetDouble("Rozestavenost", 100.0);
+        }
+    }
+
+    // Linear wear of 20 %: 20 years lived, 80 to come.
+    static void Wear20(TVXMethod* m) {
+        m->Input.SetByte("Opotrebeni.Opotrebeni typ", 0);
+        m->Input.SetWord("Opotrebeni.Stari", 20);
+        m->Input.SetWord("Opotrebeni.Dalsi zivotnost", 80);
+        m->Input.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    }
+
+    // Two floors of 100 m2 at 3 m and 50 m2 at 2,5 m, 350,4 m3 and an empty volume row, K4 1.216.
+    static void WorkedBuilding(TVXMethod* m) {
+        Fill(m, {{1, "100", 3.0}, {2, "50", 2.5}}, {"12,5*20", "100,4", ""}, {{60, "S2"}, {40, "S3"}});
+        Wear20(m);
+    }
+
+    std::unique_ptr<TVXMethodDesc> desc_;
+    std::unique_ptr<TVXReview> review_;
+    std::unique_ptr<TVXObject> object_;
+    std::unique_ptr<TVXMethod> method_;
+    TVXDataClassObject result_;
+};
+
+// ZC 2740, K1 0.939, H = 425 / 150 = 2.83, ZP 75: K2 = 6.6 / 75 + 0.92 = 1.008, K3 = 2.1 / 2.83 + 0.3
+// = 1.042; K4 = 0.6 + 0.4 x 1.54 = 1.216, K5 1.05, Ki 1, Kp 0.688.
+// U0 = 3450.38, U = 2373.86, CZ = 2373.86 x 350.4 = 831 800.54, CZ0 = 1 209 013.15;
+// wear 20 %: 665 440.43; a quarter share: 166 360.11.
+TEST_F(Budova, WorkedExampleUnderAPlainDecree) {
+    TVXMethod* m = Make("Budova", VYHLASKA_540_2002);
+    WorkedBuilding(m);
+    m->Input.SetBool("VPodil.Is vpodil", true);
+    m->Input.SetDword("VPodil.Podil 1", 1);
+    m->Input.SetDword("VPodil.Podil 2", 4);
+
+    CalcInfo ci;
+    const double price = ComputeBudova(m, &ci, &result_);
+    ExpectAmount(price, 166360.11, "price");
+    ExpectAmount(m->Input.GetDouble("Cena"), 166360.11, "Cena");
+    ExpectAmount(ci.FinalPrice, 166360.11, "final price");
+    EXPECT_EQ(ci.Flags, CI_BUILDING_START | CI_KI | CI_KP | CI_WEAR);
+    ExpectAmount(ci.BasePrice, 2740, "ZC");
+    ExpectAmount(ci.AdjustedPrice, 2373.86, "ZCU");
+    ExpectAmount(ci.EnclosedVolume, 350.4, "OP");
+    ExpectAmount(ci.WearPercent, 20, "wear");
+    ExpectAmount(ci.PriceBeforeWear, 831800.54, "before adjustments");
+    ExpectAmount(ci.PriceNoKp, 1209013.15, "without Kp");
+    ExpectAmount(ci.PriceNoWear, 207950.14, "after monument and unfinished, shared"); // 831800.54 / 4
+    ExpectAmount(ci.ObjectPrice, 166360.11, "after monument, worn, shared");
+    ExpectAmount(ci.K2, 1.008, "K2");
+    ExpectAmount(ci.K3, 1.042, "K3");
+    ExpectAmount(ci.K4, 1.216, "K4");
+    ExpectAmount(ci.K5, 1.05, "K5");
+    ExpectAmount(ci.Ki, 1.0, "Ki");
+    ExpectAmount(ci.Kp, 0.688, "Kp");
+
+    TVXDataObject& r = result_;
+    ExpectAmount(r.GetDouble("Summa ploch"), 150, "A");
+    ExpectAmount(r.GetDouble("Summa soucin"), 425, "S");
+    ExpectAmount(r.GetDouble("Summa soucin max"), 425, "M");
+    ExpectAmount(r.GetDouble("Prumer vyska"), 2.83, "H");
+    ExpectAmount(r.GetDouble("Prumer ZP"), 75, "ZP");
+    ExpectAmount(r.GetDouble("K3K"), 2.1, "K3K");
+    ExpectAmount(r.GetDouble("Zakladni cena"), 831800.54, "CZ");
+    ExpectAmount(r.GetDouble("Upravena cena"), 2373.86, "U");
+    EXPECT_EQ(r.GetWord("Summa pater"), 2);
+    EXPECT_TRUE(r.GetBool("Is KP"));
+    EXPECT_TRUE(r.GetBool("Is KI"));
+    EXPECT_TRUE(r.GetBool("USED VPODIL"));
+    EXPECT_TRUE(r.GetBool("USED OPOTREBENI"));
+    EXPECT_EQ(r.GetByte("Paragraf"), 3);
+    EXPECT_EQ(r.GetByte("Par movita"), 17);
+    EXPECT_EQ(VXToUtf8(r.GetString("Nazev konstr")), "zděná");
+    // J = 831800.54 / 350.4 = 2374, R' = 831 850, F = R' - 20 % = 665 480; the figures only.
+    ExpectAmount(r.GetDouble("BUZ_JCena"), 2374, "J");
+    ExpectAmount(r.GetDouble("BUZ_RCB"), 831850, "R'");
+    ExpectAmount(r.GetDouble("BUZ_VHB"), 665480, "F");
+    ExpectAmount(r.GetDouble("BUZ_VHS"), 665000, "F in thousands");
+    ExpectAmount(m->Input.GetDouble("AdditionalBUZ.Zastavena plocha"), 100, "built-up area");
+    EXPECT_EQ(m->Input.GetWord("AdditionalBUZ.NP"), 2);
+
+    // The volume labels; the empty row is skipped whole.
+    EXPECT_EQ(VXToUtf8(Row(m->Input, "OP", 0)->GetString("Pristavba str")), "Původní část");
+    EXPECT_TRUE(Row(m->Input, "OP", 2)->GetString("Pristavba str").IsEmpty());
+
+    // Without a result record the same price and figures.
+    CalcInfo again;
+    ExpectAmount(ComputeBudova(m, &again, nullptr), 166360.11, "price without result record");
+    ExpectAmount(again.FinalPrice, ci.FinalPrice, "final price without result record");
+}
+
+// The savings-bank branch: Ki by LookupKi, no Kp, and the price R' less wear.
+TEST_F(Budova, SavingsBankDecreeTakesTheReproductionPriceLessWear) {
+    TVXMethod* m = Make("Budova BUZK", VYHLASKA_540_2002 | VYHLASKA_BANK_FLAG);
+    WorkedBuilding(m);
+    CalcInfo ci;
+    const double price = ComputeBudova(m, &ci, &result_);
+    const double ki = LookupKi(m, 0, 0, 0);
+    EXPECT_EQ(ci.Flags, CI_BUILDING_START | CI_KI | CI_WEAR);
+    ExpectAmount(ci.Ki, ki, "Ki");
+    ExpectAmount(ci.K5, 1.0, "K5");
+    EXPECT_FALSE(result_.GetBool("Is KP"));
+    const double u = std::floor(2740 * 0.939 * 1.008 * 1.042 * 1.216 * ki / 0.01 + 0.5) * 0.01;
+    ExpectAmount(ci.AdjustedPrice, u, "U");
+    const double cz = std::floor(u * 350.4 / 0.01 + 0.5) * 0.01;
+    const double rp = std::floor(std::floor(cz / 350.4 + 0.5) * 350.4 + 0.5);
+    const double f = rp - std::floor(rp * 0.2 + 0.5);
+    ExpectAmount(price, f, "price");
+    ExpectAmount(m->Input.GetDouble("Cena"), f, "Cena");
+    // Without a result record the adjusted price.
+    ExpectAmount(ComputeBudova(m, &ci, nullptr), std::floor(cz * 0.8 / 0.01 + 0.5) * 0.01, "no result");
+}
+
+TEST_F(Budova, CoefficientsByDecreeKindAndInput) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        VyhlaskaCode decree;
+        uint8_t konstrukce;
+        std::vector<Floor> floors;
+        double k1, k2, k3, k3k;
+    };
+    // One floor of 200 m2 at 10 m: K2 = 6.6 / 200 + 0.92 = 0.953; K3 = 2.5, 2.1 or 2.8 / 10 + 0.3.
+    const std::vector<Floor> tall{{1, "200", 10.0}};
+    const Case cases[] = {
+        {"building 178/1994", "Budova", VYHLASKA_178_1994, 0, tall, 0.939, 0.953, 0.55, 2.5},
+        {"building 3/2008", "Budova", VYHLASKA_3_2008, 0, tall, 0.939, 0.953, 0.51, 2.1},
+        {"hall 178/1994, no floor", "Hala", VYHLASKA_178_1994, 0, tall, 1.075, 0.953, 0.55, 2.5},
+        {"hall 3/2008 raised to 0.6", "Hala", VYHLASKA_3_2008, 0, tall, 1.075, 0.953, 0.6, 2.8},
+        {"hall cells", "Hala", VYHLASKA_127_1999, 5, tall, 0.728, 0.953, 0.6, 2.8},
+        {"building cells", "Budova", VYHLASKA_127_1999, 5, tall, 1.241, 0.953, 0.51, 2.1},
+        {"construction out of range", "Budova", VYHLASKA_127_1999, 9, tall, 0.939, 0.953, 0.51, 2.1},
+        // The largest row of the floor has no height: the average height rounds to 0.
+        {"average height 0",
+         "Budova",
+         VYHLASKA_127_1999,
+         0,
+         {{1, "100", 0.0}, {1, "50", 3.0}},
+         0.939,
+         0,
+         0,
+         0},
+        {"no floors", "Hala", VYHLASKA_127_1999, 0, {}, 1.075, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVXMethod* m = Make(c.kind, c.decree);
+        Fill(m, c.floors, {"1000"}, {{100, "S2"}});
+        m->Input.SetByte("Konstrukce", c.konstrukce);
+        CalcInfo ci;
+        const bool hall = std::string(c.kind) == "Hala";
+        const double price = hall ? ComputeHala(m, &ci, &result_) : ComputeBudova(m, &ci, &result_);
+        ExpectAmount(result_.GetDouble("K1"), c.k1, "K1");
+        ExpectAmount(result_.GetDouble("K2"), c.k2, "K2");
+        ExpectAmount(result_.GetDouble("K3"), c.k3, "K3");
+        ExpectAmount(result_.GetDouble("K3K"), c.k3k, "K3K");
+        EXPECT_TRUE(std::isfinite(price));
+        if (c.k2 == 0) ExpectAmount(ci.FinalPrice, 0, "price");
+        EXPECT_LT(m->Input.GetByte("Konstrukce"), 8);
+    }
+}
+
+TEST_F(Budova, HallPricesWithItsOwnBaseAndConstants) {
+    // 127/1999 with no Ki class and no Kp row for the territory: ZC 2424, K1 1.075, K2 0.953,
+    // K3 0.6, K4 1, K5 1.05: U = RoundToCents(1564.4963) = 1564.50, times 1000 m3.
+    TVXMethod* m = Make("Hala", VYHLASKA_127_1999);
+    Fill(m, {{1, "200", 10.0}}, {"1000"}, {{100, "S2"}});
+    m->Input.SetDword("Typ", 12);
+    CalcInfo ci;
+    ExpectAmount(ComputeHala(m, &ci, &result_), 1564500.0, "price");
+    ExpectAmount(ci.BasePrice, 2424, "ZC");
+    ExpectAmount(ci.AdjustedPrice, 1564.5, "ZCU");
+    EXPECT_EQ(result_.GetByte("Druh"), 1);
+
+    m->Input.SetDword("Typ", 13);
+    ExpectAmount(ComputeHala(m, &ci, &result_), 0, "purpose beyond the table");
+}
+
+} // namespace
