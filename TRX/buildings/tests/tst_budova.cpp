@@ -298,4 +298,193 @@ TEST_F(Budova, HallPricesWithItsOwnBaseAndConstants) {
     ExpectAmount(ComputeHala(m, &ci, &result_), 0, "purpose beyond the table");
 }
 
+// One floor of 100 m2 at 3 m and 1000 m3: K2 0.986, K3 1.0; with K5 1.05 and no Kp row for the
+// territory, U = RoundToCents(2740 x 0.939 x 0.986 x K4 x 1.05), 2663.68 for K4 1.
+TEST_F(Budova, EquipmentLimitAndMovableStructureByDecree) {
+    struct Case {
+        const char* name;
+        VyhlaskaCode decree;
+        std::vector<Element> elements;
+        bool omezit, movita;
+        double k4, sk4, u, r;
+        bool larger, smaller, movitaAfter;
+    };
+    const std::vector<Element> plain{{100, "S2"}};
+    const Case cases[] = {
+        {"limited above",
+         13,
+         {{50, "S2"}, {50, "S3"}},
+         true,
+         false,
+         1.2,
+         1.27,
+         3196.42,
+         3196420,
+         true,
+         false,
+         false},
+        {"not limited",
+         13,
+         {{50, "S2"}, {50, "S3"}},
+         false,
+         false,
+         1.27,
+         1.27,
+         3382.88,
+         3382880,
+         false,
+         false,
+         false},
+        {"1.2 stays",
+         13,
+         {{100, "S2"}, {20, "S2"}},
+         true,
+         false,
+         1.2,
+         1.2,
+         3196.42,
+         3196420,
+         false,
+         false,
+         false},
+        {"limited below", 13, {{75, "S2"}}, true, false, 0.8, 0.75, 2130.95, 2130950, false, true, false},
+        {"movable 3/2008", 13, plain, false, true, 1, 1, 2663.68, 2397312, false, false, true},
+        {"movable 3/2008 without foundations row",
+         13,
+         {{100, "S4"}},
+         false,
+         true,
+         0,
+         0,
+         0,
+         0,
+         false,
+         false,
+         false},
+        {"movable 617/2006", 11, plain, false, true, 1, 1, 2663.68, 2397312, false, false, true},
+        {"movable 452/2003 cleared", 9, plain, false, true, 1, 1, 2663.68, 2663680, false, false, false},
+        {"movable 640/2004 cleared", 10, plain, false, true, 1, 1, 2663.68, 2663680, false, false, false},
+        {"movable 173/2000", 5, plain, false, true, 1, 1, 2663.68, 2397312, false, false, true},
+        {"movable with an empty list", 13, {}, false, true, 0, 0, 0, 0, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVXMethod* m = Make("Budova", c.decree);
+        Fill(m, {{1, "100", 3.0}}, {"1000"}, c.elements);
+        m->Input.SetBool("Omezit K4", c.omezit);
+        m->Input.SetBool("Stavba movita", c.movita);
+        CalcInfo ci;
+        ComputeBudova(m, &ci, &result_);
+        ExpectAmount(result_.GetDouble("K4"), c.k4, "K4");
+        ExpectAmount(result_.GetDouble("SK4"), c.sk4, "SK4");
+        ExpectAmount(ci.AdjustedPrice, c.u, "U");
+        ExpectAmount(ci.PriceBeforeWear, c.r, "R");
+        ExpectAmount(result_.GetDouble("Zakladni cena"), c.u * 1000, "CZ before the reduction");
+        EXPECT_EQ(result_.GetBool("Is vetsi K4"), c.larger);
+        EXPECT_EQ(result_.GetBool("Is mensi K4"), c.smaller);
+        EXPECT_EQ(m->Input.GetBool("Stavba movita"), c.movitaAfter);
+    }
+}
+
+// The income part under 279/1997 and 127/1999 on the worked building: Kp is found but not applied,
+// U = U0 = 3450.38, CZ = 1 209 013.15, worn by 20 %: 967 210.52. Rent 100 000 less tax 5000,
+// insurance 2000, land rent 1000 and costs 18 000 (under 127/1999 58 000, limited to 3.5 % of
+// 1 209 013.15 = 42 315.46): net 74 000 at 14 % gives V = 528 571, the price (528 571 +
+// 967 210.52) / 2 = 747 891; net 49 684.54 at 9 % gives V = 552 050 and 759 631.
+TEST_F(Budova, IncomePartAveragesAndSuppressesKp) {
+    struct Case {
+        VyhlaskaCode decree;
+        double odpisy;
+        double kp, price, income;
+    };
+    const Case cases[] = {{VYHLASKA_279_1997, 10000, 1.953, 747891, 528571},
+                          {VYHLASKA_127_1999, 50000, 1.0, 759631, 552050}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.decree));
+        TVXMethod* m = Make("Budova", c.decree);
+        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), 110050);
+        WorkedBuilding(m);
+        TVXDataObject& in = m->Input;
+        in.SetBool("Vynos.Is vynos", true);
+        in.SetByte("Vynos.Druh kap", 2);
+        in.SetDouble("Vynos.Rocni najemne", 100000);
+        in.SetDouble("Vynos.Dan z nemovitosti", 5000);
+        in.SetDouble("Vynos.Pojistne nemovitosti", 2000);
+        in.SetDouble("Vynos.Najemne z pozemku", 1000);
+        in.SetDouble("Vynos.Odpisy", c.odpisy);
+        in.SetDouble("Vynos.Udrzba", 5000);
+        in.SetDouble("Vynos.Sprava", 3000);
+        CalcInfo ci;
+        ExpectAmount(ComputeBudova(m, &ci, &result_), c.price, "price");
+        ExpectAmount(ci.FinalPrice, c.price, "final price");
+        ExpectAmount(ci.AdjustedPrice, 3450.38, "U without Kp");
+        ExpectAmount(ci.Kp, c.kp, "Kp found");
+        EXPECT_EQ(ci.Flags & CI_KP, 0u);
+        EXPECT_FALSE(result_.GetBool("Is KP"));
+        ExpectAmount(result_.GetDouble("KP"), 1.0, "KP item");
+        EXPECT_TRUE(result_.GetBool("USED VYNOS"));
+        ExpectAmount(in.GetDouble("Vynos.Vychozi cena"), 967210.52, "income part's cost price");
+        ExpectAmount(in.GetDouble("Vynos.Vychozi cena bez"), 1209013.15, "before wear");
+        bool used = true;
+        double income = 0;
+        ExpectAmount(CalcVynos(&in, c.decree, 967210.52, 1209013.15, used, income), c.price, "CalcVynos");
+        ExpectAmount(income, c.income, "income value");
+    }
+    // From 173/2000 and under the bank flag the income part does not apply.
+    TVXDataClassObject record(DC_BUDOVA_A_HALA());
+    record.SetBool("Vynos.Is vynos", true);
+    record.SetDouble("Vynos.Rocni najemne", 100000);
+    for (VyhlaskaCode d :
+         {VyhlaskaCode(VYHLASKA_173_2000), VyhlaskaCode(VYHLASKA_279_1997 | VYHLASKA_BANK_FLAG)}) {
+        bool used = true;
+        double income = 0;
+        EXPECT_DOUBLE_EQ(CalcVynos(&record, d, 1000, 1200, used, income), 1000);
+        EXPECT_FALSE(used);
+        EXPECT_DOUBLE_EQ(income, 1000);
+    }
+}
+
+TEST_F(Budova, FloorsAreRunsOfRowsWithOneNumber) {
+    TVXMethod* m = Make("Budova", VYHLASKA_3_2008);
+    // 60 + 40 m2 on floor 1 (height of the larger row, 3 m), 50 m2 at 2,5 m on floor 2, then floor 1
+    // again as a further floor: M = 300 + 125 + 90 = 515.
+    Fill(m, {{1, "60", 3.0}, {1, "40", 2.0}, {2, "50", 2.5, 2}, {1, "10*3", 3.0}}, {"1000"}, {{100, "S2"}});
+    ComputeBudova(m, nullptr, &result_);
+    EXPECT_EQ(result_.GetWord("Summa pater"), 3);
+    ExpectAmount(result_.GetDouble("Summa soucin max"), 515, "M");
+    ExpectAmount(result_.GetDouble("Summa soucin"), 180 + 80 + 125 + 90, "S");
+    ExpectAmount(Row(m->Input, "Podlazi", 1)->GetDouble("Soucin"), 80, "Soucin");
+    EXPECT_TRUE(result_.GetBool("Is true expr"));
+    const bool first[] = {true, false, true, true};
+    for (uint16_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Row(m->Input, "Podlazi", i)->GetBool("Is first item"), first[i]) << i;
+    EXPECT_EQ(m->Input.GetWord("AdditionalBUZ.NP"), 3);
+    EXPECT_EQ(m->Input.GetWord("AdditionalBUZ.PP"), 1);
+    // Every above-ground row numbered like the first above-ground floor counts as built up.
+    ExpectAmount(m->Input.GetDouble("AdditionalBUZ.Zastavena plocha"), 130, "built-up area");
+}
+
+TEST(BasePrices, TablesByPurposeAndDecree) {
+    EXPECT_DOUBLE_EQ(BudovaZakladniCena(0), 2740);
+    EXPECT_DOUBLE_EQ(BudovaZakladniCena(18), 2115);
+    EXPECT_DOUBLE_EQ(BudovaZakladniCena(19), 0);
+    EXPECT_DOUBLE_EQ(HalaZakladniCena(12), 2424);
+    EXPECT_DOUBLE_EQ(HalaZakladniCena(13), 0);
+    struct Case {
+        VyhlaskaCode decree;
+        uint32_t code;
+        double price;
+    };
+    const Case units[] = {{1, 0, 9754},   {3, 12, 10950}, {4, 2, 8629},   {5, 18, 0},
+                          {8, 18, 7191},  {7, 9, 8020},   {8, 9, 6630},   {10, 19, 0},
+                          {11, 19, 4210}, {13, 20, 5050}, {19, 10, 7310}, {0x8D, 13, 11039}};
+    for (const Case& c : units)
+        EXPECT_DOUBLE_EQ(BytBudovaZakladniCenaDleVyhlasky(c.decree, c.code), c.price)
+            << int(c.decree) << " " << c.code;
+    EXPECT_DOUBLE_EQ(BytBudovaZakladniCena(13), 11559);
+    EXPECT_DOUBLE_EQ(BytHalaZakladniCena(1), 7710.2);
+    EXPECT_DOUBLE_EQ(BytHalaZakladniCena(12), 9211.2);
+    EXPECT_DOUBLE_EQ(BytHalaZakladniCena(13), 0);
+}
+
 } // namespace
