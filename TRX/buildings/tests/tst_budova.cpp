@@ -28,9 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -485,6 +488,242 @@ TEST(BasePrices, TablesByPurposeAndDecree) {
     EXPECT_DOUBLE_EQ(BytHalaZakladniCena(1), 7710.2);
     EXPECT_DOUBLE_EQ(BytHalaZakladniCena(12), 9211.2);
     EXPECT_DOUBLE_EQ(BytHalaZakladniCena(13), 0);
+}
+
+using Finding = std::tuple<EVXConsistItemType, std::string, std::string>; // kind, UTF-8 text, item
+
+std::vector<Finding> Findings(const TVXConsistList& list) {
+    std::vector<Finding> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TVXConsistItem item = list.GetItem(i);
+        out.emplace_back(item.kind, VXToUtf8(item.text), VXToUtf8(item.item));
+    }
+    return out;
+}
+
+bool Has(const std::vector<Finding>& findings, const Finding& f) {
+    return std::find(findings.begin(), findings.end(), f) != findings.end();
+}
+
+TEST_F(Budova, ChecksCollectEveryFindingAndLinkTheAccessories) {
+    const Finding noFloor{citError, "Musí být vyplněno alespoň jedno podlaží.", "Podlazi"};
+    const Finding noVolume{citError, "Musí být vyplněno alespoň jeden obestavěný prostor.", "OP"};
+    const Finding floorArea{citError, "Musí být vyplněna zastavěná plocha podlaží", "Plocha"};
+    const Finding hallArea{citWarning, "Zastavěná plocha haly musí být větší než 150 m2.", "Podlazi"};
+    const Finding hallVolume{citWarning, "Velikost haly musí být větší než 400 m3.", "OP"};
+    const Finding rent{citError, "Musí být vyplněna položka roční nájemné.", "Rocni najemne"};
+    const Finding rate{citError, "Musí být vyplněna položka kapitalizace.", "Kapitalizace"};
+
+    {
+        TVXMethod* m = Make("Budova", VYHLASKA_178_1994);
+        m->Input.SetBool("Vynos.Is vynos", true);
+        m->Input.SetDouble("Vynos.Kapitalizace", 0);
+        TVXConsistList list;
+        EXPECT_FALSE(CheckBudova(m, list));
+        const auto f = Findings(list);
+        ASSERT_GE(f.size(), 2u);
+        EXPECT_EQ(f[0], noFloor);
+        EXPECT_EQ(f[1], noVolume);
+        EXPECT_TRUE(Has(f, rent));
+        EXPECT_TRUE(Has(f, rate));
+        EXPECT_FALSE(Has(f, hallArea));
+    }
+    {
+        // From 279/1997 the rate comes from the decree; a zero area is the row's error only.
+        TVXMethod* m = Make("Budova", VYHLASKA_279_1997);
+        Fill(m, {{1, "0", 3.0}}, {"500"}, {{100, "S2"}});
+        m->Input.SetBool("Vynos.Is vynos", true);
+        TVXConsistList list;
+        CheckBudova(m, list);
+        const auto f = Findings(list);
+        EXPECT_TRUE(Has(f, floorArea));
+        EXPECT_FALSE(Has(f, noFloor));
+        EXPECT_TRUE(Has(f, rent));
+        EXPECT_FALSE(Has(f, rate));
+    }
+    struct HallCase {
+        std::vector<Floor> floors;
+        std::vector<const char*> volumes;
+        bool areaWarning, volumeWarning;
+    };
+    const HallCase halls[] = {
+        {{{1, "100", 8.0}, {1, "50", 8.0}}, {"400"}, false, false},
+        {{{1, "100", 8.0}, {1, "49,99", 8.0}}, {"300", "99,99", ""}, true, true},
+        {{{1, "", 8.0}, {1, "200", 8.0}}, {"150*3"}, false, false},
+    };
+    for (const HallCase& c : halls) {
+        TVXMethod* m = Make("Hala", VYHLASKA_3_2008);
+        Fill(m, c.floors, c.volumes, {{100, "S2"}});
+        TVXConsistList list;
+        CheckHala(m, list);
+        const auto f = Findings(list);
+        EXPECT_EQ(Has(f, hallArea), c.areaWarning);
+        EXPECT_EQ(Has(f, hallVolume), c.volumeWarning);
+    }
+
+    // The accessory buildings take the part, appraisal and host method.
+    TVXMethod* m = Make("Budova", VYHLASKA_3_2008);
+    TVXDataObject* row = AddRow(m->Input, "Prislusenstvi objekty");
+    auto* accessory = new TVXObject;
+    row->GetBasic("Object") = accessory;
+    auto* inner = new TVXMethod(accessory);
+    accessory->Methods()->Insert(inner);
+    TVXConsistList list;
+    CheckBudova(m, list);
+    EXPECT_EQ(accessory->Data.GetDword("Part index"), 7u);
+    EXPECT_EQ(accessory->Review, review_.get());
+    EXPECT_EQ(accessory->HostMethod, m);
+    EXPECT_EQ(inner->Review, review_.get());
+}
+
+TEST_F(Budova, KindSwitchConvertsThePurpose) {
+    struct Case {
+        const char* from;
+        const char* to;
+        VyhlaskaCode decree;
+        uint32_t typ, expected;
+    };
+    const Case cases[] = {
+        {"Budova", "Budova BUZK", VYHLASKA_452_2003, 18, 18},
+        {"Budova", "Budova BUZK", VYHLASKA_452_2003, 19, 9},
+        {"Budova", "Budova BUZK", VYHLASKA_640_2004, 20, 10},
+        {"Budova", "Budova BUZK", VYHLASKA_617_2006, 20, 20},
+        {"Budova", "Budova BUZK", VYHLASKA_338_2001, 18, 17},
+        {"Budova", "Hala", VYHLASKA_3_2008, 5, 0},
+        {"Byt v budově", "Byt v hale", VYHLASKA_452_2003, 5, 0},
+        {"Hala", "Hala BUZK", VYHLASKA_3_2008, 12, 12},
+        {"Byt v hale", "Nebytová jednotka v budově", VYHLASKA_452_2003, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " > " + c.to);
+        TVXMethod* m = Make(c.from, c.decree);
+        m->Input.SetDword("Typ", c.typ);
+        m->SetVariant(CatalogueVariant(*KnownVariantFacts(c.to)));
+        EXPECT_EQ(m->Input.GetDword("Typ"), c.expected);
+    }
+    ConvertBudovaTyp(nullptr, nullptr); // missing arguments do nothing
+
+    // A new record with its defaults and sub-records.
+    TVXDataClassObject record(DC_BUDOVA_A_HALA());
+    EXPECT_EQ(record.GetDword("Typ"), 0u);
+    EXPECT_EQ(record.GetByte("Konstrukce"), 0);
+    EXPECT_EQ(record.GetByte("Manual"), 1);
+    EXPECT_EQ(record.GetDword("SPodil 1"), 1u);
+    EXPECT_EQ(record.GetDword("SPodil 2"), 1u);
+    for (const char* sub :
+         {"Pamatka", "Opotrebeni", "Radon", "VPodil", "Vynos", "KP", "Nedostavba", "AdditionalBUZ"})
+        EXPECT_NE(record.GetDataObject(sub), nullptr) << sub;
+}
+
+VyhlaskaCode g_frameDecree = 0;
+
+TVXFrame* RecordFrameDecree(TVXMethod*, TVXForm*, VyhlaskaCode decree) {
+    g_frameDecree = decree;
+    return nullptr;
+}
+
+TEST_F(Budova, KindsEntriesAndAccessoryDescriptorsAsStartUpLeavesThem) {
+    struct Kind {
+        const char* name;
+        uint16_t kind, icon;
+        bool building;
+        TVXMVariant::FrameProc frame;
+        TVXMVariant::ConvertProc convert;
+    };
+    const Kind kinds[] = {
+        {"Budova", 0, 1, true, &CreateBudovaFrame, &ConvertBudovaTyp},
+        {"Budova BUZK", 0, 1, true, &CreateBudovaFrame, &ConvertBudovaTyp},
+        {"Hala", 1, 2, false, &CreateHalaFrame, &ConvertHalaTyp},
+        {"Hala BUZK", 1, 2, false, &CreateHalaFrame, &ConvertHalaTyp},
+        {"Byt v budově", 7, 3, false, &CreateBytBudovaFrame, &ConvertBudovaTyp},
+        {"Byt v hale", 8, 4, false, &CreateBytHalaFrame, &ConvertHalaTyp},
+        {"Nebytová jednotka v budově", 10, 3, false, &CreateBytBudovaFrame, nullptr},
+        {"Nebytová jednotka v hale", 11, 4, false, &CreateBytHalaFrame, &ConvertHalaTyp},
+    };
+    std::vector<TVXMVariant*> found;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TVXMVariant* v = TVXRegReviewHierarchy::FindVariant(Utf8ToVX(k.name).c_str());
+        ASSERT_NE(v, nullptr);
+        found.push_back(v);
+        EXPECT_EQ(v->Kind, k.kind);
+        EXPECT_EQ(v->Icon, k.icon);
+        EXPECT_EQ(v->InputClass, DC_BUDOVA_A_HALA());
+        EXPECT_EQ(v->ResultClass, DC_BUDOVA_A_HALA_V());
+        EXPECT_EQ(v->CreateFrame, k.frame);
+        EXPECT_EQ(v->Convert, k.convert);
+        if (k.kind <= 1) {
+            EXPECT_EQ(v->Check, k.building ? &CheckBudova : &CheckHala);
+            EXPECT_EQ(v->Compute, k.building ? &ComputeBudova : &ComputeHala);
+            EXPECT_FALSE(IsDeclaredVariant(v));
+        }
+    }
+    // A second registration completes the same kinds.
+    RegisterDecreeValuationKinds();
+    for (size_t i = 0; i < found.size(); ++i)
+        EXPECT_EQ(TVXRegReviewHierarchy::FindVariant(Utf8ToVX(kinds[i].name).c_str()), found[i]);
+
+    // Every entry lists the plain kinds of buildings and halls first.
+    for (uint8_t d = 1; d <= 13; ++d) {
+        TVXMMethod* entry = GetVyhlaskaMethod(d);
+        ASSERT_GE(entry->Variants.size(), 2u);
+        EXPECT_EQ(entry->Variants[0], found[0]) << int(d);
+        EXPECT_EQ(entry->Variants[1], found[2]) << int(d);
+    }
+
+    // Frames come from the hook with the decree byte, bank flag included; without one, none.
+    EXPECT_EQ(CreateBytHalaFrame(Make("Byt v hale", VYHLASKA_3_2008 | VYHLASKA_BANK_FLAG), nullptr), nullptr);
+    EXPECT_EQ(g_frameDecree, 0);
+    BuildingFrameHooks().BytHala = &RecordFrameDecree;
+    CreateBytHalaFrame(Make("Byt v hale", VYHLASKA_3_2008 | VYHLASKA_BANK_FLAG), nullptr);
+    EXPECT_EQ(g_frameDecree, 0x8D);
+    CreateBudovaFrame(Make("Budova", VYHLASKA_452_2003), nullptr);
+    EXPECT_EQ(g_frameDecree, 0x8D);
+    BuildingFrameHooks() = {};
+
+    // The accessory descriptors by decree and list.
+    auto names = [](TVXMethodDesc* desc) {
+        std::vector<std::string> out;
+        for (TVXMVariant* v : desc->Variants)
+            out.push_back(VXToUtf8(v->Name));
+        return out;
+    };
+    const std::vector<std::string> buildings{"Budova", "Hala",   "Ing stavba", "Vedlejsi stavba",
+                                             "Garáž",  "Studna", "Uprava",     "Jina stavba"};
+    struct Desc {
+        VyhlaskaCode decree;
+        TPrislusenstvi list;
+        const char* id;
+        std::vector<std::string> kinds;
+    };
+    const Desc descs[] = {
+        {3, TPrislusenstvi::Objekty, "Byt279PrislusenstviObjektyMD", buildings},
+        {13, TPrislusenstvi::Objekty, "Byt003PrislusenstviObjektyMD", buildings},
+        {3, TPrislusenstvi::Pozemky, "Byt279PrislusenstviPozemkyMD", {"Pozemky 2"}},
+        {4, TPrislusenstvi::Pozemky, "Byt127PrislusenstviPozemkyMD", {"Pozemky 3"}},
+        {9, TPrislusenstvi::Pozemky, "Byt452PrislusenstviPozemkyMD", {"Pozemky 5"}},
+        {0x89, TPrislusenstvi::Porosty, "Byt452PrislusenstviPorostyMD", {"Porosty 3"}},
+        {7, TPrislusenstvi::Porosty, "Byt325PrislusenstviPorostyMD", {"Porosty 2"}},
+        {12, TPrislusenstvi::Pozemky, "Byt76PrislusenstviPozemkyMD", {"Pozemky 7"}},
+        {13, TPrislusenstvi::Porosty, "Byt003PrislusenstviPorostyMD", {"Porosty 4"}},
+        {10, TPrislusenstvi::Bremena, "Byt640PrislusenstviBremenaMD", {"Věcná břemena"}},
+    };
+    for (const Desc& d : descs) {
+        SCOPED_TRACE(d.id);
+        TVXMethodDesc* desc = GetBytPrislusenstviMD(d.list, d.decree);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(VXToUtf8(desc->Identifier), d.id);
+        EXPECT_EQ(names(desc), d.kinds);
+        EXPECT_EQ(desc->Vyhlaska, d.decree & 0x7F);
+        EXPECT_EQ(desc->Method, GetVyhlaskaMethod(d.decree));
+        EXPECT_EQ(desc->AlwaysUsed, 1);
+        EXPECT_TRUE(desc->KindNames.empty());
+    }
+    EXPECT_EQ(VXToUtf8(GetBytPrislusenstviMD(TPrislusenstvi::Bremena, 5)->Title),
+              "Byt. a nebyt. prostor - příslušenství - břemena");
+    EXPECT_EQ(GetBytPrislusenstviMD(TPrislusenstvi::Objekty, 1), nullptr);
+    EXPECT_EQ(GetBytPrislusenstviMD(TPrislusenstvi::Objekty, 2), nullptr);
+    EXPECT_EQ(GetBytPrislusenstviMD(TPrislusenstvi::Objekty, 14), nullptr);
 }
 
 } // namespace
