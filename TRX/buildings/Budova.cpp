@@ -5,6 +5,7 @@
 #include "BuildingTables.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
+#include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
 #include "ConstructionShares.h"
 #include "DecreeEntries.h"
@@ -28,7 +29,6 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace {
@@ -499,31 +499,31 @@ TVXFrame* CreateFrame(TBuildingFrameHooks::Creator hook, TVXMethod* method, TVXF
     return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
 }
 
-// The accessory descriptors by decree code 3..13 and list.
-using TDescriptors = std::array<std::array<std::unique_ptr<TVXMethodDesc>, 4>, 11>;
-TDescriptors& Descriptors() {
-    static TDescriptors descriptors;
-    return descriptors;
-}
-
 struct TAccessoryKind {
     const char* name;
     uint16_t kind;
 };
 
+const char* const kDecreeNumbers[] = {"279", "127", "173", "338", "325", "540",
+                                      "452", "640", "617", "76",  "003"};
+const char* const kListWords[] = {"Objekty", "Pozemky", "Porosty", "Bremena"};
+
+std::string DescriptorId(VyhlaskaCode decree, TPrislusenstvi list) {
+    return std::string("Byt") + kDecreeNumbers[decree - VYHLASKA_279_1997] + "Prislusenstvi" +
+           kListWords[static_cast<int>(list)] + "MD";
+}
+
+// The catalogue registry owns the descriptor; one already registered is kept.
 void BuildBytPrislusenstviMD(VyhlaskaCode decree, TPrislusenstvi list) {
-    static const char* const numbers[] = {"279", "127", "173", "338", "325", "540",
-                                          "452", "640", "617", "76",  "003"};
-    static const char* const words[] = {"Objekty", "Pozemky", "Porosty", "Bremena"};
     static const char* const titles[] = {"objekty", "pozemky", "porosty", "břemena"};
     static const uint8_t land[] = {2, 3, 4, 4, 4, 5, 5, 6, 7, 7, 8};
     static const uint8_t growths[] = {1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 4};
+    const std::string id = DescriptorId(decree, list);
+    if (TVXRegReviewHierarchy::FindMethodDesc(Utf8ToVX(id.c_str()).c_str())) return;
     const int i = decree - VYHLASKA_279_1997;
-    const int l = static_cast<int>(list);
-    const std::string id = std::string("Byt") + numbers[i] + "Prislusenstvi" + words[l] + "MD";
-    const std::string title = std::string("Byt. a nebyt. prostor - příslušenství - ") + titles[l];
-    auto desc =
-        std::make_unique<TVXMethodDesc>(decree, VXKeptText(id.c_str()), VXKeptText(title.c_str()), nullptr);
+    const std::string title =
+        std::string("Byt. a nebyt. prostor - příslušenství - ") + titles[static_cast<int>(list)];
+    auto* desc = new TVXMethodDesc(decree, VXKeptText(id.c_str()), VXKeptText(title.c_str()), nullptr);
     desc->Method = GetVyhlaskaMethod(decree);
     desc->AlwaysUsed = 1;
     switch (list) {
@@ -550,7 +550,6 @@ void BuildBytPrislusenstviMD(VyhlaskaCode decree, TPrislusenstvi list) {
         desc->Variants.push_back(CatalogueVariant("Věcná břemena", 104));
         break;
     }
-    Descriptors()[i][l] = std::move(desc);
 }
 
 void Complete(const char* name, TVXMVariant::CheckProc check, TVXMVariant::FrameProc frame,
@@ -614,7 +613,7 @@ TVXFrame* CreateBytHalaFrame(TVXMethod* method, TVXForm* objectWindow) {
 TVXMethodDesc* GetBytPrislusenstviMD(TPrislusenstvi list, VyhlaskaCode decree) {
     const uint8_t code = decree & 0x7F;
     if (code < VYHLASKA_279_1997 || code > VYHLASKA_3_2008) return nullptr;
-    return Descriptors()[code - VYHLASKA_279_1997][static_cast<int>(list)].get();
+    return TVXRegReviewHierarchy::FindMethodDesc(Utf8ToVX(DescriptorId(code, list).c_str()).c_str());
 }
 
 void RegisterDecreeValuationKinds() {

@@ -70,7 +70,8 @@ protected:
     // One object valued as the kind under the decree, in an appraisal with K5 1.05 and the
     // territory whose sample Kp of buildings under 540/2002 is 0.688.
     TVXMethod* Make(const char* kind, VyhlaskaCode decree) {
-        desc_ = std::make_unique<TVXMethodDesc>(decree, "TstBudova", "T", nullptr);
+        // The catalogue registry owns the descriptor.
+        desc_ = new TVXMethodDesc(decree, "TstBudova", "T", nullptr);
         review_ = std::make_unique<TVXReview>();
         review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
         review_->ReviewData.SetDouble("Koeficient K5", 1.05);
@@ -83,7 +84,7 @@ protected:
         method_ = std::make_unique<TVXMethod>(object_.get());
         TVXMethod* m = method_.get();
         m->Review = review_.get();
-        m->MethodDesc = desc_.get();
+        m->MethodDesc = desc_;
         m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
         result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
         result_.SetDataClass(m->Variant->ResultClass);
@@ -140,7 +141,7 @@ protected:
         Wear20(m);
     }
 
-    std::unique_ptr<TVXMethodDesc> desc_;
+    TVXMethodDesc* desc_ = nullptr;
     std::unique_ptr<TVXReview> review_;
     std::unique_ptr<TVXObject> object_;
     std::unique_ptr<TVXMethod> method_;
@@ -207,6 +208,12 @@ TEST_F(Budova, WorkedExampleUnderAPlainDecree) {
     // The volume labels; the empty row is skipped whole.
     EXPECT_EQ(VXToUtf8(Row(m->Input, "OP", 0)->GetString("Pristavba str")), "Původní část");
     EXPECT_TRUE(Row(m->Input, "OP", 2)->GetString("Pristavba str").IsEmpty());
+
+    // A building of state 2 gets the bank figures in thousands.
+    review_->ReviewData.SetDword("Typ stavby", 2);
+    ComputeBudova(m, &ci, &result_);
+    ExpectAmount(result_.GetDouble("BUZ_RCB"), 832000, "R' in thousands");
+    ExpectAmount(result_.GetDouble("BUZ_VHB"), 665000, "F in thousands");
 
     // Without a result record the same price and figures.
     CalcInfo again;
