@@ -55,6 +55,8 @@ const TKindConstants kHala{OC_HALA, kK1Hala, 2.8, 0.6, &HalaZakladniCena, &HalaU
 
 TVXString PristavbaLabel(TVXDataObject& in, uint8_t pristavba) {
     if (pristavba == 255) return "Původní část"_vx;
+    // An extension that is gone leaves the label empty rather than ending the computation.
+    if (pristavba >= ListCount(in.GetList("Pristavba"))) return TVXString();
     return in.GetString("Pristavba.%.Nazev", pristavba);
 }
 

@@ -197,6 +197,7 @@ TEST_F(Budova, WorkedExampleUnderAPlainDecree) {
     EXPECT_EQ(r.GetByte("Paragraf"), 3);
     EXPECT_EQ(r.GetByte("Par movita"), 17);
     EXPECT_EQ(VXToUtf8(r.GetString("Nazev konstr")), "zděná");
+    EXPECT_EQ(VXToUtf8(r.GetString("Nazev typu")), "A. zdravotní péče");
     // J = 831800.54 / 350.4 = 2374, R' = 831 850, F = R' - 20 % = 665 480; the figures only.
     ExpectAmount(r.GetDouble("BUZ_JCena"), 2374, "J");
     ExpectAmount(r.GetDouble("BUZ_RCB"), 831850, "R'");
@@ -459,7 +460,13 @@ TEST_F(Budova, FloorsAreRunsOfRowsWithOneNumber) {
     // 60 + 40 m2 on floor 1 (height of the larger row, 3 m), 50 m2 at 2,5 m on floor 2, then floor 1
     // again as a further floor: M = 300 + 125 + 90 = 515.
     Fill(m, {{1, "60", 3.0}, {1, "40", 2.0}, {2, "50", 2.5, 2}, {1, "10*3", 3.0}}, {"1000"}, {{100, "S2"}});
+    AddRow(m->Input, "Pristavba")->SetString("Nazev", "Přístavba garáže"_vx);
+    Row(m->Input, "Podlazi", 1)->SetByte("Pristavba", 0);
+    Row(m->Input, "Podlazi", 2)->SetByte("Pristavba", 4); // no such extension
     ComputeBudova(m, nullptr, &result_);
+    EXPECT_EQ(VXToUtf8(Row(m->Input, "Podlazi", 0)->GetString("Pristavba str")), "Původní část");
+    EXPECT_EQ(VXToUtf8(Row(m->Input, "Podlazi", 1)->GetString("Pristavba str")), "Přístavba garáže");
+    EXPECT_TRUE(Row(m->Input, "Podlazi", 2)->GetString("Pristavba str").IsEmpty());
     EXPECT_EQ(result_.GetWord("Summa pater"), 3);
     ExpectAmount(result_.GetDouble("Summa soucin max"), 515, "M");
     ExpectAmount(result_.GetDouble("Summa soucin"), 180 + 80 + 125 + 90, "S");
