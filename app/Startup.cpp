@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Budova.h"
 #include "CatalogueRegistry.h"
 #include "FileWrite.h"
 #include "Mailslot.h"
@@ -319,6 +320,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
 
     // The valuation units' variants before the catalogue lists them.
     RegisterVecnaThuVariants();
+    RegisterDecreeValuationKinds();
     BuildMethodologyCatalogue();
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };

@@ -214,3 +214,9 @@ struct LandPriceRow {
     uint32_t Price;
     uint8_t Factor;
 };
+
+// A base price by purpose code, in the unit its table names; the end row has code 0xFFFFFFFF.
+struct PriceRow {
+    uint32_t Code;
+    uint32_t Value;
+};

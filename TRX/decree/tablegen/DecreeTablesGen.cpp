@@ -360,6 +360,13 @@ const std::vector<KindDef>& Kinds() {
          "",
          "{0xFFFFFFFFu, 0u, 0}",
          nullptr},
+        {"prices",
+         "PriceRow",
+         {{"code", FieldType::U32, 0xFFFFFFFEu}, {"value", FieldType::U32}},
+         -1,
+         "",
+         "{0xFFFFFFFFu, 0u}",
+         nullptr},
     };
     return kinds;
 }
