@@ -225,6 +225,15 @@ TEST_F(DynamicPanelTest, EmptyListsSourceDataAndVisibility) {
     panel->Clear();
     EXPECT_TRUE(panel->IsEmpty());
     EXPECT_TRUE(Labels().isEmpty());
+
+    // Filled before its window is first shown: shown with it.
+    TTestForm later;
+    auto* early = new TVXDynamicPanel(&later);
+    early->Fill(one);
+    later.show();
+    EXPECT_TRUE(early->isVisible());
+    EXPECT_EQ(early->findChildren<QLabel*>().size(), 1);
+    EXPECT_TRUE(early->findChildren<QLabel*>()[0]->isVisible());
 }
 
 TEST_F(DynamicPanelTest, UpdateHandlerChangesLimitsAndExtraText) {

@@ -390,6 +390,16 @@ TEST_F(ListBoxTest, LinesAreDrawnInTheListColoursWithImagesAndTheSecondFont) {
     EXPECT_TRUE(hasColour(r1, VXColor(0x0000C0)));
     EXPECT_FALSE(hasColour(r0, VXColor(0x0000C0)));
 
+    // AutoWidth: the list widens to a drawn line's text + 30.
+    list->SetAutoWidth(true);
+    const QString wide = QString::fromUtf8("Stavební pozemek v zastavěném území obce");
+    list->AddItem(wide, 4, uint8_t{0}, uint8_t{0});
+    list->resize(list->width(), 4 * 16 + 2 * list->frameWidth());
+    QApplication::processEvents();
+    list->viewport()->grab();
+    QApplication::processEvents();
+    EXPECT_EQ(list->width(), QFontMetrics(list->font()).horizontalAdvance(wide) + 30);
+
     // Icon lines: the icon of the line's number in the icon table, the text 6 pixels after it.
     auto* icons = new TVXListBox(form);
     icons->setGeometry(240, 40, 150, 60);
