@@ -402,7 +402,7 @@ TEST_F(ListBoxTest, LinesAreDrawnInTheListColoursWithImagesAndTheSecondFont) {
 
     // Icon lines: the icon of the line's number in the icon table, the text 6 pixels after it.
     auto* icons = new TVXListBox(form);
-    icons->setGeometry(240, 40, 150, 60);
+    icons->setGeometry(200, 200, 150, 60);
     QPixmap yellow(16, 16);
     yellow.fill(Qt::yellow);
     EXPECT_EQ(icons->AddIcon("Stavba", QIcon(blue)), 0);
