@@ -5,6 +5,7 @@
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXClipboardFormats.h"
+#include "VXIntEdit.h"
 #include "VXList.h"
 #include "VXSelection.h"
 #include "VXSheet.h"
@@ -432,6 +433,158 @@ TEST_F(SheetTest, GrabWithALineInEditMode) {
     // Looked at by hand: TRX_GRAB_DIR names a folder outside the repository.
     if (const QString dir = qEnvironmentVariable("TRX_GRAB_DIR"); !dir.isEmpty())
         img.save(dir + QStringLiteral("/sheet.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetTest, ColumnsMakeTheirControlsByItemAndColumnType) {
+    TVXSheet s(form.get());
+    s.Reference = "Mistnosti";
+    struct Case {
+        const char* ref;
+        TGridColumnType type;
+        const char* kind; // "", "int", "sel", "button", "check"
+    } cases[] = {
+        {"Druh", gctSelection, "sel"}, {"Pocet", gctSelection, "sel"}, {"Pocet", gctButton, ""},
+        {"Druh", gctButton, "button"}, {"", gctButton, "button"},      {"Obyt", gctStatic, ""},
+        {"Obyt", gctAuto, "check"},    {"Pocet", gctEdit, "int"},      {"Chybi", gctAuto, ""},
+    };
+    for (const Case& c : cases) {
+        TGridColumn* col = s.Columns.Add();
+        col->Reference = c.ref;
+        col->ColumnType = c.type;
+        col->SelEraseData = col->SelAlwaysChange = true;
+        col->StaticText = "Tlacitko";
+        col->MinValue = -1.7;
+        col->MaxValue = 99.9;
+    }
+    s.Loaded();
+    for (int k = 0; k < s.GetColCnt(); ++k) {
+        TVXWinControl* ctl = s.Columns.GetItem(k)->EditControl;
+        const std::string kind = cases[k].kind;
+        SCOPED_TRACE(k);
+        if (kind.empty()) {
+            EXPECT_EQ(ctl, nullptr);
+            continue;
+        }
+        ASSERT_NE(ctl, nullptr);
+        EXPECT_EQ(ctl->Sheet, &s);
+        EXPECT_EQ(ctl->SheetColumn, k);
+        EXPECT_FALSE(ctl->Widget()->isVisible());
+        if (kind == "sel") {
+            auto* sel = dynamic_cast<TVXSelection*>(ctl);
+            ASSERT_NE(sel, nullptr);
+            // Only a Byte choice takes the erase and always-change switches.
+            EXPECT_EQ(sel->AutoEraseData, k == 0);
+            EXPECT_EQ(sel->AlwaysChange, k == 0);
+            EXPECT_EQ(sel->MenuBreakCount, 20);
+        } else if (kind == "button") {
+            ASSERT_NE(dynamic_cast<TVXButton*>(ctl), nullptr);
+            EXPECT_EQ(dynamic_cast<TVXButton*>(ctl)->text(), QStringLiteral("Tlacitko"));
+            EXPECT_EQ(ctl->Widget()->height(), 22);
+        } else if (kind == "check") {
+            EXPECT_EQ(ctl->Widget()->width(), 13);
+        } else if (kind == "int") {
+            auto* e = dynamic_cast<TVXIntEdit*>(ctl);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->MinValue, -1);
+            EXPECT_EQ(e->MaxValue, 99);
+            EXPECT_EQ(e->IntType, itWord);
+        }
+    }
+    // Left edges: a width change moves its own column and those after it.
+    s.Columns.GetItem(2)->SetWidth(70);
+    EXPECT_EQ(s.Columns.GetItem(1)->Left, 50);
+    EXPECT_EQ(s.Columns.GetItem(2)->Left, 100);
+    EXPECT_EQ(s.Columns.GetItem(3)->Left, 170);
+    EXPECT_EQ(s.Columns.GetItem(99), nullptr);
+    // Assign copies the design, not the switches of the target.
+    TGridColumn* target = s.Columns.GetItem(4);
+    target->Enabled = false;
+    target->HeaderColSpan = 2;
+    target->VisibleInExtraLine = false;
+    s.Columns.GetItem(0)->Caption = "Druh";
+    target->Assign(*s.Columns.GetItem(0));
+    EXPECT_EQ(target->Caption, QStringLiteral("Druh"));
+    EXPECT_EQ(target->Reference, QStringLiteral("Druh"));
+    EXPECT_FALSE(target->Enabled);
+    EXPECT_EQ(target->HeaderColSpan, 2);
+    EXPECT_FALSE(target->VisibleInExtraLine);
+}
+
+TEST_F(SheetTest, CellTextsHandlersAndRefreshes) {
+    // A handler's change reaches only its own cell.
+    sheet->OnCellSetText = [](void* sender, int32_t row, int32_t col, const QString&, QString& text) {
+        auto* cell = static_cast<TGridCell*>(sender);
+        EXPECT_EQ(cell->Index(), col);
+        if (col == 5 && row == 0) text = "Jen prvni";
+    };
+    sheet->Paint();
+    EXPECT_EQ(CellText(0, 5), QStringLiteral("Jen prvni"));
+    EXPECT_EQ(CellText(1, 5), QStringLiteral("Detail"));
+    EXPECT_EQ(sheet->Columns.GetItem(5)->StaticText, QStringLiteral("Detail"));
+
+    // A fixed text of a static cell stays; on a number cell the number comes back.
+    sheet->Columns.GetItem(5)->ColumnType = gctStatic;
+    sheet->SetCellText(5, 1, "Pevny");
+    sheet->SetCellText(1, 1, "Text");
+    sheet->Paint();
+    EXPECT_EQ(CellText(1, 5), QStringLiteral("Pevny"));
+    EXPECT_NE(CellText(1, 1), QStringLiteral("Text"));
+    sheet->SetCellText(99, 1, "x"); // out of range: nothing
+    sheet->SetCellText(1, -1, "x");
+    sheet->SetCellImageIndex(-1, 0, 3);
+    sheet->SetCellImageIndex(0, -1, 3);
+    sheet->SetCellImageIndex(0, 2, 7);
+    EXPECT_EQ(sheet->GetLine(0)->Cells[2]->ImageIndex, 7);
+
+    // A missing choice code: the column's text, else "Neuvedeno".
+    static_cast<TVXDataObject*>(List()->GetItem(2))->SetByte("Druh", 9);
+    sheet->Paint();
+    EXPECT_EQ(CellText(2, 3), QStringLiteral("Neuvedeno"));
+    sheet->Columns.GetItem(3)->StaticText = "Jiny";
+    sheet->Paint();
+    EXPECT_EQ(CellText(2, 3), QStringLiteral("Jiny"));
+
+    // Focusing a cell of the extra line (it has no cells) or of no line does nothing.
+    EditLine(3);
+    EXPECT_TRUE(sheet->ActiveLine->IsExtraLine());
+    sheet->FocusOnColRow(2, 3);
+    sheet->FocusOnColRow(0, 40);
+    EXPECT_TRUE(sheet->ActiveLine->IsExtraLine());
+}
+
+TEST_F(SheetTest, LeavingEditModeWithoutCommitWritesNothing) {
+    EditLine(0);
+    Type("Sklep");
+    sheet->ActiveLine->SetMode(glmView, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Name(0), QString::fromUtf8("Kuchyně"));
+    EXPECT_FALSE(Control(0)->isVisible());
+    // Entering a line while another is in edit mode starts from the active control's column.
+    EditLine(0, 2);
+    ASSERT_EQ(sheet->ActiveCellControl, sheet->Columns.GetItem(2)->EditControl);
+    sheet->GetLine(2)->SetMode(glmEdit);
+    EXPECT_EQ(sheet->GetLine(0)->Mode, glmView);
+    EXPECT_EQ(sheet->ActiveLine->Index(), 2);
+    EXPECT_EQ(sheet->ActiveCellControl, sheet->Columns.GetItem(2)->EditControl);
+    // Disabled by the handler: the control is disabled and skipped.
+    sheet->OnEditControlEnable = [](void*, int32_t, int32_t col, const QString&, eEnableCell& state) {
+        if (col == 0) state = ecDisabled;
+    };
+    sheet->GetLine(1)->SetMode(glmEdit);
+    EXPECT_FALSE(Control(0)->isEnabled());
+    // Leaving for another control of the form ends the edit mode; the command does as well.
+    EditLine(1, 1);
+    after->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->ActiveLine, nullptr);
+    EXPECT_FALSE(sheet->InternalFocused);
+    EditLine(1, 1);
+    Cmd(12);
+    EXPECT_EQ(sheet->ActiveLine, nullptr);
 }
 
 } // namespace
