@@ -1529,6 +1529,33 @@ void TVXSheet::PlaceControls() {
         FocusControl(ActiveCellControl->Widget());
 }
 
+std::vector<TSheetHeaderCell> TVXSheet::HeaderCells() const {
+    std::vector<TSheetHeaderCell> out;
+    const int32_t W = width();
+    int32_t x = 0;
+    bool any = false;
+    for (int32_t k = 0; k < Columns.Count(); ++k) {
+        const TGridColumn* c = Columns.GetItem(k);
+        if (!c->Visible) continue;
+        any = true;
+        const int32_t column = k;
+        // A spanning cell also covers the next columns by index, shown or not.
+        int32_t w = c->Width;
+        for (int32_t n = 0; n < c->HeaderColSpan && k + 1 < Columns.Count(); ++n) w += Columns.GetItem(++k)->Width + 1;
+        const int32_t x1 = x + 2;
+        if (x + 1 + 2 < W) {
+            const bool edge = x1 + w + 1 > W - 2;
+            out.push_back({column, x1, edge ? W - 2 - x1 : w, edge});
+        }
+        x += w + 1;
+    }
+    if (!any)
+        out.push_back({-1, 2, W - 4, true});
+    else if (x + 4 < W)
+        out.push_back({-1, x + 2, W - 4 - x, true});
+    return out;
+}
+
 void TVXSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
@@ -1555,32 +1582,17 @@ void TVXSheet::paintEvent(QPaintEvent*) {
         if (!open) p.drawLine(r.right(), r.bottom(), r.right(), r.top());
     };
     if (ShowHeader) {
-        int32_t x = 0;
-        bool any = false;
-        for (int32_t k = 0; k < Columns.Count(); ++k) {
-            TGridColumn* c = Columns.GetItem(k);
-            if (!c->Visible) continue;
-            any = true;
-            int32_t w = c->Width;
-            for (int32_t n = 0; n < c->HeaderColSpan && k + 1 < Columns.Count(); ++n)
-                w += Columns.GetItem(++k)->Width + 1;
-            const int32_t x1 = x + 2;
-            if (x + 1 + 2 < W) {
-                const bool edge = x1 + w + 1 > W - 2;
-                const QRect r(QPoint(x1, 2), QPoint(edge ? W - 3 : x1 + w - 1, HeaderHeight + 1));
-                frame(r, edge);
-                p.setFont(HeaderFont);
-                p.setPen(palette().color(QPalette::ButtonText));
-                const QRect tr = r.adjusted(2, 1, -2, -1);
-                p.drawText(tr, Qt::AlignVCenter | Qt::TextSingleLine | ToQt(c->CaptionAlignment),
-                           QFontMetrics(HeaderFont).elidedText(c->Caption, Qt::ElideRight, tr.width()));
-            }
-            x += w + 1;
+        for (const TSheetHeaderCell& h : HeaderCells()) {
+            const QRect r(h.Left, 2, h.Width, HeaderHeight);
+            frame(r, h.Open);
+            const TGridColumn* c = Columns.GetItem(h.Column);
+            if (!c) continue;
+            p.setFont(HeaderFont);
+            p.setPen(palette().color(QPalette::ButtonText));
+            const QRect tr = r.adjusted(2, 1, -2, -1);
+            p.drawText(tr, Qt::AlignVCenter | Qt::TextSingleLine | ToQt(c->CaptionAlignment),
+                       QFontMetrics(HeaderFont).elidedText(c->Caption, Qt::ElideRight, tr.width()));
         }
-        if (!any)
-            frame(QRect(QPoint(2, 2), QPoint(W - 3, HeaderHeight + 1)), true);
-        else if (x + 4 < W)
-            frame(QRect(QPoint(x + 2, 2), QPoint(W - 3, HeaderHeight + 1)), true);
     }
     const QColor gridPen = Ref(Globals ? Globals->InactiveColor : 0xFFFFFF).darker(115);
     if (ShowGridLines && Columns.Count() > 0) {

@@ -148,6 +148,13 @@ public:
     TVXSheet* Sheet;
 };
 
+// One header cell: the column (-1 for the empty rest of the strip), its place and whether it is
+// drawn open at the sheet's right edge.
+struct TSheetHeaderCell {
+    int32_t Column, Left, Width;
+    bool Open;
+};
+
 class TVXSheet : public QWidget, public TVXWinControl, public IVXSheet {
 public:
     explicit TVXSheet(QWidget* parent = nullptr, TVXComponent* owner = nullptr);
@@ -211,6 +218,7 @@ public:
     void RecalcSize();
     int32_t _determine_header_height();
     int32_t FirstLineTop() const;
+    std::vector<TSheetHeaderCell> HeaderCells() const;
 
     void SetShowExtraLine(bool v);
     void SetShowHeader(bool v);

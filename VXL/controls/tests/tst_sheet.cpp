@@ -5,6 +5,10 @@
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXClipboardFormats.h"
+#include "VXExpEdit.h"
+#include "VXExpression.h"
+#include "VXLabel.h"
+#include "VXMultiLineEdit.h"
 #include "VXIntEdit.h"
 #include "VXList.h"
 #include "VXSelection.h"
@@ -15,6 +19,8 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include <array>
+
 using namespace kit;
 
 namespace {
@@ -23,7 +29,8 @@ TVXDataClass* RoomClass() {
     static DataItem rows[] = {
         {"Nazev", dtString, 0, 0, 0, 1, nullptr}, {"Plocha", dtDouble, 0, 0, 0, 1, nullptr},
         {"Pocet", dtWord, 0, 0, 0, 1, nullptr},   {"Druh", dtByte, 0, 0, 0, 1, nullptr},
-        {"Obyt", dtBool, 0, 0, 0, 1, nullptr},    {nullptr, 0, 0, 0, 0, 0, nullptr},
+        {"Obyt", dtBool, 0, 0, 0, 1, nullptr},    {"Vzorec", dtExpression, 0, 0, 0, 1, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, nullptr},
     };
     static TVXDataClass dc("DC_SHEET_ROOM", 0, rows);
     return &dc;
@@ -585,6 +592,70 @@ TEST_F(SheetTest, LeavingEditModeWithoutCommitWritesNothing) {
     EditLine(1, 1);
     Cmd(12);
     EXPECT_EQ(sheet->ActiveLine, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetTest, HeaderCellsSpanTheirFollowingColumns) {
+    struct Case {
+        std::vector<int> widths;
+        int span, shown, sheetWidth;
+        std::vector<std::array<int, 3>> cells; // column, left, width
+    } cases[] = {
+        {{60, 10, 60}, 2, 3, 300, {{0, 2, 132}, {-1, 135, 163}}},
+        {{60, 10, 60}, 0, 3, 300, {{0, 2, 60}, {1, 63, 10}, {2, 74, 60}, {-1, 135, 163}}},
+        {{60, 10, 60}, 0, 0, 300, {{-1, 2, 296}}},
+        {{60, 10, 60}, 0, 3, 100, {{0, 2, 60}, {1, 63, 10}, {2, 74, 24}}}, // open at the edge
+    };
+    for (const Case& c : cases) {
+        TVXSheet s(form.get());
+        s.AutoWidth = false;
+        for (size_t k = 0; k < c.widths.size(); ++k) {
+            TGridColumn* col = s.Columns.Add();
+            col->SetWidth(c.widths[k]);
+            col->Visible = static_cast<int>(k) < c.shown;
+        }
+        s.Columns.GetItem(0)->HeaderColSpan = c.span;
+        s.resize(c.sheetWidth, 80);
+        std::vector<std::array<int, 3>> got;
+        for (const TSheetHeaderCell& h : s.HeaderCells()) got.push_back({h.Column, h.Left, h.Width});
+        EXPECT_EQ(got, c.cells) << c.span << " " << c.shown << " " << c.sheetWidth;
+    }
+}
+
+TEST_F(SheetTest, MemoAndExpressionCells) {
+    TVXSheet s(form.get());
+    s.Reference = "Mistnosti";
+    TGridColumn* memo = s.Columns.Add();
+    memo->Reference = "Nazev";
+    memo->ColumnType = gctMemo;
+    memo->SetWidth(60);
+    TGridColumn* result = s.Columns.Add();
+    result->Reference = "Vzorec";
+    result->ColumnType = gctExprResult;
+    TGridColumn* expr = s.Columns.Add();
+    expr->Reference = "Vzorec";
+    expr->SetWidth(120);
+    auto* e = static_cast<TVXDataObject*>(List()->GetItem(0));
+    e->SetString("Nazev", "jedna dva tri ctyri pet sest sedm osm devet deset"_vx);
+    e->SetExpression("Vzorec", TVXExpression("2*3+0.5"));
+    s.Loaded();
+    EXPECT_NE(dynamic_cast<TVXMultiLineEdit*>(memo->EditControl), nullptr);
+    EXPECT_NE(dynamic_cast<TVXMultiLineEdit*>(expr->EditControl), nullptr);
+    EXPECT_EQ(result->EditControl, nullptr);
+    TGridCell* m = s.GetLine(0)->Cells[0].get();
+    EXPECT_FALSE(m->SingleLine);
+    EXPECT_GT(m->TextHeight, QFontMetrics(s.font()).height());
+    EXPECT_EQ(s.GetLine(0)->Height, m->TextHeight + 8); // the wrapped memo sets the line
+    EXPECT_LT(s.GetLine(1)->Height, s.GetLine(0)->Height);
+    EXPECT_EQ(s.GetLine(0)->Cells[1]->Text, VXToQString(ExpressionResultText("2*3+0.5", "%", 2)));
+    result->StaticText = "Celkem % m2";
+    s.Paint();
+    EXPECT_EQ(s.GetLine(0)->Cells[1]->Text, VXToQString(ExpressionResultText("2*3+0.5", "Celkem % m2", 2)));
+    EXPECT_TRUE(s.GetLine(0)->Cells[1]->Text.startsWith(QStringLiteral("Celkem 6")));
+    EXPECT_EQ(s.GetLine(0)->Cells[2]->Text, QStringLiteral("2*3+0.5"));
 }
 
 } // namespace
