@@ -747,11 +747,14 @@ TVXSheet::TVXSheet(QWidget* parent, TVXComponent* owner) : QWidget(parent), TVXW
     resize(200, 50);
     Lines.push_back(std::make_unique<TGridLine>(this, glmView));
     VXEnsureFocusTracking();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
+    focusHook_ = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
     _determine_header_height();
 }
 
 TVXSheet::~TVXSheet() {
+    // Focus changes while the children go must not reach a sheet without lines.
+    disconnect(focusHook_);
     ActiveLine = nullptr;
     ActiveCellControl = nullptr;
     Lines.clear();
@@ -1429,17 +1432,97 @@ int32_t TVXSheet::GetSelMenuBreakCount() {
     return SelMenuBreakCountCache;
 }
 
+void TVXSheet::UpdateSelection(const QString& ref) {
+    if (!ActiveLine || ref.isEmpty()) return;
+    const int32_t active = ActiveColumn();
+    for (auto& cell : ActiveLine->Cells) {
+        TGridColumn* col = cell->Column;
+        if (cell->Index() == active || !col->Visible || col->Reference != ref) continue;
+        eEnableCell state = col->Enabled ? ecEnabled : ecDisabled;
+        if (OnEditControlEnable)
+            OnEditControlEnable(this, ActiveLine->Index(), cell->Index(), col->Name, state);
+        if (cell->Control) col->SelSetParams(cell->Control);
+    }
+}
+
+void TVXSheet::MatchVisualStyle() {
+    if (ShowHeader && ShowGridLines && ExtraLineStyle == elsTable && ExtraLineShown && ShowBorder)
+        VisualStyle = svsTable;
+    else if (!ShowHeader && !ShowGridLines && ExtraLineStyle == elsGrid && ExtraLineShown && !ShowBorder)
+        VisualStyle = svsGrid;
+    else
+        VisualStyle = svsNone;
+}
+
+void TVXSheet::SetVisualStyle(TSheetVisualStyle v) {
+    if (VisualStyle == v) return;
+    VisualStyle = v;
+    if (v != svsNone) {
+        const bool table = v == svsTable;
+        ShowHeader = table;
+        ShowGridLines = table;
+        ExtraLineStyle = table ? elsTable : elsGrid;
+        ExtraLineShown = true;
+        ShowBorder = table;
+    }
+    _determine_header_height();
+    Paint();
+}
+
 void TVXSheet::SetShowExtraLine(bool v) {
     if (ExtraLineShown == v) return;
     ExtraLineShown = v;
+    MatchVisualStyle();
     Paint();
 }
 
 void TVXSheet::SetShowHeader(bool v) {
     if (ShowHeader == v) return;
     ShowHeader = v;
+    MatchVisualStyle();
     _determine_header_height();
     Paint();
+}
+
+void TVXSheet::SetShowGridLines(bool v) {
+    if (ShowGridLines == v) return;
+    ShowGridLines = v;
+    MatchVisualStyle();
+    Paint();
+}
+
+void TVXSheet::SetExtraLineStyle(TSheetExtraLineStyle v) {
+    if (ExtraLineStyle == v) return;
+    ExtraLineStyle = v;
+    MatchVisualStyle();
+    Paint();
+}
+
+void TVXSheet::SetShowBorder(bool v) {
+    if (ShowBorder == v) return;
+    ShowBorder = v;
+    MatchVisualStyle();
+    Paint();
+}
+
+void TVXSheet::SetAutoWitdh(bool v) {
+    AutoWidth = v;
+    Paint();
+}
+
+void TVXSheet::SetAutoHeight(bool v) {
+    AutoHeight = v;
+    Paint();
+}
+
+void TVXSheet::SetHeaderFont(const QFont& f) {
+    HeaderFont = f;
+    _determine_header_height();
+}
+
+void TVXSheet::SetExtraLineFont(const QFont& f) {
+    ExtraLineFont = f;
+    if (ExtraLineShown) Paint();
 }
 
 void TVXSheet::SetInactiveColorUse(bool value) {
@@ -1541,7 +1624,8 @@ std::vector<TSheetHeaderCell> TVXSheet::HeaderCells() const {
         const int32_t column = k;
         // A spanning cell also covers the next columns by index, shown or not.
         int32_t w = c->Width;
-        for (int32_t n = 0; n < c->HeaderColSpan && k + 1 < Columns.Count(); ++n) w += Columns.GetItem(++k)->Width + 1;
+        for (int32_t n = 0; n < c->HeaderColSpan && k + 1 < Columns.Count(); ++n)
+            w += Columns.GetItem(++k)->Width + 1;
         const int32_t x1 = x + 2;
         if (x + 1 + 2 < W) {
             const bool edge = x1 + w + 1 > W - 2;

@@ -41,6 +41,7 @@ enum TGridColumnType : uint8_t {
     gctMemo
 };
 enum TGridLineMode : uint8_t { glmEdit, glmView };
+enum TSheetVisualStyle : uint8_t { svsNone, svsTable, svsGrid };
 enum TSheetExtraLineStyle : uint8_t { elsTable, elsGrid, elsFirstGrid, elsAutomatic };
 enum eEnableCell : uint8_t { ecEnabled, ecDisabled, ecHidden };
 enum TVXTextAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
@@ -220,8 +221,17 @@ public:
     int32_t FirstLineTop() const;
     std::vector<TSheetHeaderCell> HeaderCells() const;
 
+    void UpdateSelection(const QString& ref);
+    void SetVisualStyle(TSheetVisualStyle v);
     void SetShowExtraLine(bool v);
     void SetShowHeader(bool v);
+    void SetShowGridLines(bool v);
+    void SetExtraLineStyle(TSheetExtraLineStyle v);
+    void SetShowBorder(bool v);
+    void SetAutoWitdh(bool v);
+    void SetAutoHeight(bool v);
+    void SetHeaderFont(const QFont& f);
+    void SetExtraLineFont(const QFont& f);
     void SetInactiveColorUse(bool value) override;
     void SetInactiveColor(uint32_t color) override;
 
@@ -246,6 +256,7 @@ public:
     bool ExtraLineShown = true, ShowHeader = true, ShowGridLines = true, ShowBorder = true;
     bool HideActiveLine = true, RepaintOnModeChange = true, PaintingCells = false;
     TSheetExtraLineStyle ExtraLineStyle = elsTable;
+    TSheetVisualStyle VisualStyle = svsTable;
     int32_t SelMenuBreakCountCache = -1;
 
     using CellTextEvent =
@@ -303,5 +314,8 @@ private:
     void PlaceControls();
     void FocusAfterRemoval(int32_t nextActive, int32_t column);
     bool ReadPastedRecord(const QByteArray& bytes, TVXDataClassObject& into) const;
+    // The five switches name a preset when they equal it.
+    void MatchVisualStyle();
     bool inPaint_ = false;
+    QMetaObject::Connection focusHook_;
 };

@@ -7,10 +7,10 @@
 #include "VXClipboardFormats.h"
 #include "VXExpEdit.h"
 #include "VXExpression.h"
-#include "VXLabel.h"
-#include "VXMultiLineEdit.h"
 #include "VXIntEdit.h"
+#include "VXLabel.h"
 #include "VXList.h"
+#include "VXMultiLineEdit.h"
 #include "VXSelection.h"
 #include "VXSheet.h"
 #include "VXStream.h"
@@ -620,7 +620,8 @@ TEST_F(SheetTest, HeaderCellsSpanTheirFollowingColumns) {
         s.Columns.GetItem(0)->HeaderColSpan = c.span;
         s.resize(c.sheetWidth, 80);
         std::vector<std::array<int, 3>> got;
-        for (const TSheetHeaderCell& h : s.HeaderCells()) got.push_back({h.Column, h.Left, h.Width});
+        for (const TSheetHeaderCell& h : s.HeaderCells())
+            got.push_back({h.Column, h.Left, h.Width});
         EXPECT_EQ(got, c.cells) << c.span << " " << c.shown << " " << c.sheetWidth;
     }
 }
@@ -656,6 +657,27 @@ TEST_F(SheetTest, MemoAndExpressionCells) {
     EXPECT_EQ(s.GetLine(0)->Cells[1]->Text, VXToQString(ExpressionResultText("2*3+0.5", "Celkem % m2", 2)));
     EXPECT_TRUE(s.GetLine(0)->Cells[1]->Text.startsWith(QStringLiteral("Celkem 6")));
     EXPECT_EQ(s.GetLine(0)->Cells[2]->Text, QStringLiteral("2*3+0.5"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetTest, AppearanceSwitchesAndTheirPresets) {
+    sheet->SetVisualStyle(svsGrid);
+    EXPECT_FALSE(sheet->ShowHeader);
+    EXPECT_FALSE(sheet->ShowBorder);
+    EXPECT_EQ(sheet->ExtraLineStyle, elsGrid);
+    EXPECT_EQ(sheet->HeaderHeight, 0);
+    EXPECT_EQ(sheet->GetLine(0)->Top, 2);
+    sheet->SetShowBorder(true);
+    EXPECT_EQ(sheet->VisualStyle, svsNone);
+    sheet->SetShowHeader(true);
+    sheet->SetShowGridLines(true);
+    sheet->SetExtraLineStyle(elsTable);
+    EXPECT_EQ(sheet->VisualStyle, svsTable);
+    EXPECT_GT(sheet->HeaderHeight, 0);
+    EXPECT_EQ(sheet->GetLine(0)->Top, sheet->HeaderHeight + 4);
 }
 
 } // namespace
