@@ -926,7 +926,7 @@ void TVXSheet::FocusAfterRemoval(int32_t nextActive, int32_t column) {
     }
     if (GetLineCnt() == 0 && Surrogate && CanTakeFocus(Surrogate))
         FocusControl(Surrogate);
-    else if (GetLineCnt() > 0 && InternalFocused && !hasFocus())
+    else if (GetLineCnt() > 0 && !hasFocus())
         setFocus();
 }
 
@@ -1034,17 +1034,19 @@ bool TVXSheet::PasteLine() {
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     const QString format = QString::fromLatin1(VX_MIME_DOBJECT);
     if (!mime || !mime->hasFormat(format)) return false;
-    TVXDataClassObject pasted;
-    if (!ReadPastedRecord(mime->data(format), pasted)) return false;
+    const QByteArray bytes = mime->data(format);
+    TVXDataClassObject probe;
+    if (!ReadPastedRecord(bytes, probe)) return false;
     const int32_t i = ActiveLine ? ActiveLine->Index() : 0;
     if (!CommitActiveCell()) return true;
     const int32_t col = std::max(ActiveColumn(), 0);
     const bool focused = InternalFocused;
-    InternalFocused = false; // InsertLine must not move the focus before the entry is filled
+    InternalFocused = false; // the line is focused below, once its entry is filled
     TGridLine* line = InsertLine(i);
     InternalFocused = focused;
     if (!line) return false;
-    if (auto* entry = dynamic_cast<TVXDataClassObject*>(GetRowDataObject(i))) entry->Assign(&pasted);
+    // The same bytes read into the new entry itself, as they did into the probe.
+    if (auto* entry = dynamic_cast<TVXDataClassObject*>(GetRowDataObject(i))) ReadPastedRecord(bytes, *entry);
     Paint();
     FocusOnColRow(col, i);
     FocusOnColRow(col, i + 1);
