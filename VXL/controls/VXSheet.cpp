@@ -531,55 +531,130 @@ void VXDrawComboArrow(QPainter& p, QWidget* w, const QRect& r) {
     w->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &o, &p, w);
 }
 
+namespace {
+
+TGridColumnType ColumnKind(const TGridColumn* column) {
+    if (column->ColumnType != gctAuto) return column->ColumnType;
+    const uint8_t t = column->DataType;
+    if (t == 0) return gctStatic;
+    if (t == dtBool) return gctCheck;
+    if (t >= dtByte && t <= dtString) return gctEdit;
+    if (t == dtExpression) return gctExpression;
+    return gctStatic; // other item types have no look of their own
+}
+
+} // namespace
+
+TGridColumnType TGridCell::Kind() const {
+    return ColumnKind(Column);
+}
+
 void TGridCell::Paint(QPainter& p, int32_t x, int32_t top, TGridLineMode mode, bool enabled) {
     TVXSheet* s = Line->Sheet;
-    const QRect r(QPoint(x + 3, top + 1), QPoint(x + 1 + Column->Width, top + Line->Height - 1));
-    if (mode == glmEdit && Control) return; // the control lies over the cell
+    QRect r(QPoint(x + 3, top + 1), QPoint(x + 1 + Column->Width - 1, top + Line->Height - 2));
+    const int32_t H = r.height();
     const bool inactive =
         mode == glmView && Line->Index() == s->LastActive && !s->HideActiveLine && s->InactiveColorUse;
-    const QColor normal = inactive ? Ref(s->InactiveColor) : Ref(Globals ? Globals->InactiveColor : 0xFFFFFF);
-    const QColor fill = enabled ? normal : Ref(Globals ? Globals->DisabledColor : 0xF0F0F0);
+    const QColor fieldFill = !enabled   ? Ref(Globals ? Globals->DisabledColor : 0xF0F0F0)
+                             : inactive ? Ref(s->InactiveColor)
+                                        : Ref(Globals ? Globals->InactiveColor : 0xFFFFFF);
+    QColor fg = s->palette().color(QPalette::Text);
+    const TGridColumnType kind = Kind();
+    // The field of height h centred in the cell.
+    auto centred = [&](int32_t h) {
+        const int32_t d = std::max(0, (H - h) / 2);
+        return QRect(r.left(), r.top() + d, r.width(),
+                     r.height() - 2 * d - ((H - h) % 2 != 0 && H > h ? 1 : 0));
+    };
+    const int32_t fieldH = TVXSheet::FieldHeight();
     p.setFont(s->font());
-    const QColor textColor = enabled ? s->palette().color(QPalette::Text) : QColor(0x80, 0x80, 0x80);
-    p.setPen(textColor);
-    const TGridColumnType ct = Column->ColumnType;
-    const QRect inner = r.adjusted(2, 1, -2, -1);
-    const int vflags = SingleLine ? Qt::AlignVCenter | Qt::TextSingleLine : Qt::AlignTop | Qt::TextWordWrap;
-    if (ct == gctButton) {
-        if (Column->ContentAlignment == taLeftJustify) Column->ContentAlignment = taCenter;
-        const QRect b(r.left(), r.top(), r.width(), std::min(r.height(), TVXSheet::ButtonHeight()));
-        VXDrawPushButton(p, s, b, Text, s->font(), enabled);
-        return;
+    QString text = Text;
+    bool leftAligned = false;
+    if (mode == glmView) {
+        switch (kind) {
+        case gctCheck: {
+            const int32_t side = 13;
+            const QRect f = centred(fieldH);
+            const int32_t y = f.top() + (f.height() - side) / 2;
+            const int32_t bx = text.isEmpty() ? r.left() + (r.width() - side) / 2 : r.right() - side;
+            if (!text.isEmpty()) {
+                p.setPen(fg);
+                p.drawText(QRect(r.left() + 2, r.top(), r.width() - side - 4, r.height()),
+                           Qt::AlignVCenter | Qt::TextSingleLine | ToQt(Column->ContentAlignment), text);
+            }
+            VXDrawCheckBox(p, s, QRect(bx, y, side, side), Checked, enabled);
+            text.clear();
+            break;
+        }
+        case gctSelection: {
+            QRect f = centred(fieldH);
+            VXDrawSunkenField(p, f, fieldFill);
+            f.adjust(2, 2, -2, -2);
+            VXDrawComboArrow(p, s, QRect(f.right() - f.height() - 2, f.top(), f.height() + 2, f.height()));
+            f.setRight(f.right() - fieldH - 1);
+            r = f.adjusted(1, 0, -1, 0);
+            SingleLine = true;
+            leftAligned = true;
+            break;
+        }
+        case gctEdit:
+        case gctExpression:
+        case gctMemo: {
+            const bool tall = (kind == gctExpression || kind == gctMemo) && TextHeight != 0 && !SingleLine;
+            const QRect f = centred(tall ? TextHeight + 6 : fieldH);
+            VXDrawSunkenField(p, f, fieldFill);
+            const int32_t inset = Column->ContentAlignment == taRightJustify ? 4 : 3;
+            r = f.adjusted(inset, 2, -inset, -2);
+            if (kind == gctEdit) SingleLine = true;
+            if (!enabled && kind == gctEdit) fg = QColor(0x80, 0x80, 0x80);
+            break;
+        }
+        case gctButton: {
+            SingleLine = true;
+            Column->ContentAlignment = taCenter;
+            QString caption = text;
+            if (s->OnButtonTextChanged) s->OnButtonTextChanged(s, Index(), Line->Index(), caption);
+            const QRect b = centred(TVXSheet::ButtonHeight());
+            VXDrawPushButton(p, s, b, caption, s->font(), enabled);
+            if (s->Images && ImageIndex >= 0 && ImageIndex < s->Images->Count()) {
+                QPixmap icon = s->Images->GetImage(ImageIndex);
+                if (s->OnCellSetImage) s->OnCellSetImage(s, Line->Index(), Index(), Column->Name, icon);
+                if (!icon.isNull()) {
+                    const int32_t dx = std::max(
+                        2, (b.width() - p.fontMetrics().horizontalAdvance(caption) - s->Images->Width()) / 4);
+                    const int32_t dy = std::max(2, (b.height() - s->Images->Height()) / 2);
+                    p.drawPixmap(b.left() + dx, b.top() + dy, icon);
+                }
+            }
+            text.clear();
+            break;
+        }
+        default:
+            break;
+        }
     }
-    if (DataType == dtBool || ct == gctCheck) {
-        const int32_t side = 13;
-        const int32_t y = r.top() + (r.height() - side) / 2;
-        const int32_t bx = Text.isEmpty() ? r.left() + (r.width() - side) / 2 : r.right() - side;
-        if (!Text.isEmpty())
-            p.drawText(QRect(r.left(), r.top(), r.width() - side - 2, r.height()),
-                       Qt::AlignVCenter | Qt::AlignLeft, Text);
-        VXDrawCheckBox(p, s, QRect(bx, y, side, side), Checked, enabled);
-        return;
+    if (!text.isEmpty()) {
+        p.setPen(fg);
+        const Qt::Alignment h = leftAligned ? Qt::AlignLeft : ToQt(Column->ContentAlignment);
+        if (SingleLine) {
+            p.drawText(r, Qt::AlignVCenter | Qt::TextSingleLine | h, text);
+        } else {
+            const int32_t d = (Line->Height - 2 - TextHeight) / 2;
+            QRect t = r;
+            t.setTop(top + 1 + d);
+            t.setBottom(top + Line->Height - 1 - d);
+            p.drawText(t, Qt::AlignTop | Qt::TextWordWrap | h, text);
+        }
     }
-    if (ct == gctImage) {
-        if (Bitmap && !Bitmap->isNull())
-            p.drawPixmap(r.left() + (r.width() - Bitmap->width()) / 2, r.top(), *Bitmap);
-        return;
+    if (Bitmap && !Bitmap->isNull()) {
+        const int32_t bw = Bitmap->width(), bh = Bitmap->height();
+        int32_t left = x + 3;
+        if (bw < Column->Width - 2) {
+            if (Column->ContentAlignment == taRightJustify) left += Column->Width - 2 - bw;
+            if (Column->ContentAlignment == taCenter) left += (Column->Width - 2 - bw) / 2;
+        }
+        p.drawPixmap(left, top + 1 + (Line->Height - 2 - bh) / 2, *Bitmap);
     }
-    if (ct == gctStatic || ct == gctExprResult) {
-        p.drawText(inner, vflags | ToQt(Column->ContentAlignment), Text);
-        return;
-    }
-    VXDrawSunkenField(p, r, fill);
-    p.setPen(textColor);
-    if (ct == gctSelection) {
-        const int32_t aw = 16;
-        VXDrawComboArrow(p, s, QRect(r.right() - aw, r.top() + 1, aw, r.height() - 2));
-        p.drawText(inner.adjusted(0, 0, -aw, 0),
-                   Qt::AlignVCenter | Qt::TextSingleLine | ToQt(Column->ContentAlignment), Text);
-        return;
-    }
-    p.drawText(inner, vflags | ToQt(Column->ContentAlignment), Text);
 }
 
 // ---- lines
@@ -696,28 +771,60 @@ void TGridLine::Paint(QPainter& p) {
         return;
     }
     if (style == elsTable) {
-        int32_t w = 0;
-        for (int32_t k = 0; k < s->Columns.Count(); ++k)
-            if (s->Columns.GetItem(k)->Visible) w += s->Columns.GetItem(k)->Width + 1;
         const QString text = s->ExtraLineText.isEmpty()
                                  ? QStringLiteral("Poklepáním přidáte další položky...")
                                  : s->ExtraLineText;
         QStyleOptionButton o;
         o.initFrom(s);
-        o.rect = QRect(3, Top + 1, std::max(0, w - 3), Height - 2);
-        o.state = QStyle::State_Raised | QStyle::State_Enabled;
+        o.rect = QRect(QPoint(2, Top), QPoint(s->width() - 2, Top + Height - 1));
+        o.state = (Mode == glmEdit ? QStyle::State_Sunken : QStyle::State_Raised) | QStyle::State_Enabled;
         s->style()->drawControl(QStyle::CE_PushButtonBevel, &o, &p, s);
         p.setFont(s->ExtraLineFont);
         p.setPen(QColor(0, 0, 0xFF));
-        p.drawText(o.rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        const QRect tr = o.rect.adjusted(2, 0, -2, 0);
+        p.drawText(tr, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   QFontMetrics(s->ExtraLineFont).elidedText(text, Qt::ElideRight, tr.width()));
         return;
     }
     for (int32_t k = 0; k < s->Columns.Count(); ++k) {
         TGridColumn* col = s->Columns.GetItem(k);
         if (!col->Visible) continue;
-        if (col->VisibleInExtraLine)
-            VXDrawSunkenField(p, QRect(QPoint(x + 3, Top + 1), QPoint(x + 1 + col->Width, Top + Height - 1)),
-                              Ref(Globals ? Globals->InactiveColor : 0xFFFFFF));
+        if (!col->VisibleInExtraLine) continue;
+        if (x + col->Width + 1 + 2 >= s->width()) break;
+        const QRect f(QPoint(x + 3, Top + 2), QPoint(x + col->Width, Top + Height - 1));
+        const QColor fill = Mode == glmEdit && s->InactiveColorUse
+                                ? Ref(s->InactiveColor)
+                                : Ref(Globals ? Globals->InactiveColor : 0xFFFFFF);
+        // Empty fields of the cells' kinds.
+        switch (ColumnKind(col)) {
+        case gctCheck:
+            VXDrawCheckBox(p, s,
+                           QRect(f.left() + (f.width() - 13) / 2, f.top() + (f.height() - 13) / 2, 13, 13),
+                           false, true);
+            break;
+        case gctButton:
+            VXDrawPushButton(p, s, f, col->StaticText, s->font(), true);
+            break;
+        case gctStatic:
+            p.setFont(s->font());
+            p.setPen(s->palette().color(QPalette::Text));
+            p.drawText(f, Qt::AlignVCenter | Qt::TextSingleLine | ToQt(col->ContentAlignment),
+                       col->StaticText);
+            break;
+        case gctExprResult:
+            break;
+        case gctImage:
+            if (s->Images && col->ImageIndex >= 0)
+                p.drawPixmap(f.topLeft(), s->Images->GetImage(col->ImageIndex));
+            break;
+        case gctSelection:
+            VXDrawSunkenField(p, f, fill);
+            VXDrawComboArrow(p, s, QRect(f.right() - f.height(), f.top() + 2, f.height(), f.height() - 4));
+            break;
+        default:
+            VXDrawSunkenField(p, f, fill);
+            break;
+        }
         x += col->Width + 1;
     }
 }
@@ -1593,24 +1700,42 @@ void TVXSheet::PlaceControls() {
     if (!ActiveLine) return;
     int32_t x = 0;
     PaintingCells = true;
+    const int32_t top = ActiveLine->Top, lineH = ActiveLine->Height;
     for (auto& cell : ActiveLine->Cells) {
         TGridColumn* col = cell->Column;
         if (!col->Visible) continue;
         col->Left = x;
         if (TVXWinControl* c = cell->Control) {
             QWidget* w = c->Widget();
-            const int32_t h = dynamic_cast<TVXButton*>(c) ? ButtonHeight() : ActiveLine->Height - 2;
-            if (dynamic_cast<TVXCheckBox*>(c))
-                w->setGeometry(x + 2 + (col->Width - 13) / 2, ActiveLine->Top + 1, 13 + 4,
-                               ActiveLine->Height - 2);
-            else
-                w->setGeometry(x + 2, ActiveLine->Top + 1, col->Width, h);
+            int32_t h = FieldHeight();
+            if (dynamic_cast<TVXButton*>(c)) h = ButtonHeight();
+            if (dynamic_cast<TVXMultiLineEdit*>(c)) h = w->height();
+            int32_t left = x + 3, width = col->Width - 2;
+            if (auto* box = dynamic_cast<TVXCheckBox*>(c)) {
+                if (!col->StaticText.isEmpty()) {
+                    cell->SetText(col->StaticText);
+                    box->setText(col->StaticText);
+                }
+                if (col->ContentAlignment == taCenter && box->text().isEmpty()) {
+                    left = x + 3 + (col->Width - 2) / 2 - 6;
+                    width = 13;
+                }
+            }
+            if (auto* b = dynamic_cast<TVXButton*>(c)) {
+                if (cell->ImageIndex >= 0) b->SetImageIndex(static_cast<uint16_t>(cell->ImageIndex));
+                QString caption = col->StaticText;
+                if (OnButtonTextChanged)
+                    OnButtonTextChanged(this, cell->Index(), ActiveLine->Index(), caption);
+                b->setText(caption);
+            }
+            w->setGeometry(left, top + 1 + (lineH - 2 - h) / 2, width, h);
             if (!w->property("vxSheetHidden").toBool()) w->show();
         }
         x += col->Width + 1;
     }
     PaintingCells = false;
-    if (AutoFocusCell && InternalFocused && ActiveCellControl && hasFocus() && !ActiveLine->IsExtraLine())
+    if (AutoFocusCell && InternalFocused && ActiveCellControl && hasFocus() && !ActiveLine->IsExtraLine() &&
+        CanTakeFocus(ActiveCellControl->Widget()))
         FocusControl(ActiveCellControl->Widget());
 }
 

@@ -115,6 +115,8 @@ public:
     QString FormatDblValue(double value) const;
     int32_t SetTextComputeMinHeight(TGridLineMode mode);
     void Paint(QPainter& p, int32_t x, int32_t top, TGridLineMode mode, bool enabled);
+    // The look of the cell: the column type, or for gctAuto the one its item type gives.
+    TGridColumnType Kind() const;
 
     TVXWinControl* Control = nullptr; // borrowed from the column
     QString Text;
@@ -278,6 +280,7 @@ public:
                        TVXString& msg, bool& rslt)>
         OnValidateField;
     std::function<void(TVXSheet*sender, int32_t index, bool&can)> OnCanInsertLine, OnCanDeleteLine;
+    std::function<void(TVXSheet* sender, int32_t col, int32_t row, QString& text)> OnButtonTextChanged;
     std::function<void(TVXSheet* sender, int32_t& count)> OnSelMenuBreakCount;
     std::function<void(TVXSheet*sender, int32_t curSel)> OnMoveLineUp, OnMoveLineDown;
     std::function<void(TVXSheet* sender)> OnResize;

@@ -440,6 +440,25 @@ TEST_F(SheetTest, GrabWithALineInEditMode) {
     // Looked at by hand: TRX_GRAB_DIR names a folder outside the repository.
     if (const QString dir = qEnvironmentVariable("TRX_GRAB_DIR"); !dir.isEmpty())
         img.save(dir + QStringLiteral("/sheet.png"));
+    // The grid look: no header, the extra line as empty fields, a disabled column and the last
+    // active line kept in the inactive colour after the focus left.
+    sheet->SetVisualStyle(svsGrid);
+    sheet->HideActiveLine = false;
+    sheet->Columns.GetItem(1)->Enabled = false;
+    after->SetFocus();
+    QCoreApplication::processEvents();
+    sheet->Paint();
+    EXPECT_EQ(sheet->ActiveLine, nullptr);
+    EXPECT_EQ(sheet->LastActiveLine(), 1);
+    const QImage grid = form->grab().toImage();
+    // A field of the inactive line and one of another line differ in colour.
+    const TGridLine* l1 = sheet->GetLine(1);
+    const TGridLine* l0 = sheet->GetLine(0);
+    const QPoint inField(sheet->x() + 3 + 100, sheet->y() + l1->Top + 3);
+    const QPoint otherField(sheet->x() + 3 + 100, sheet->y() + l0->Top + 3);
+    EXPECT_NE(grid.pixel(inField), grid.pixel(otherField));
+    if (const QString dir = qEnvironmentVariable("TRX_GRAB_DIR"); !dir.isEmpty())
+        grid.save(dir + QStringLiteral("/sheet-grid.png"));
 }
 
 } // namespace
