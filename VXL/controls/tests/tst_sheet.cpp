@@ -20,6 +20,7 @@
 #include <QMimeData>
 
 #include <array>
+#include <tuple>
 
 using namespace kit;
 
@@ -697,6 +698,31 @@ TEST_F(SheetTest, AppearanceSwitchesAndTheirPresets) {
     EXPECT_EQ(sheet->VisualStyle, svsTable);
     EXPECT_GT(sheet->HeaderHeight, 0);
     EXPECT_EQ(sheet->GetLine(0)->Top, sheet->HeaderHeight + 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetTest, AWrittenCellReportsItsLineColumnAndPath) {
+    std::vector<std::tuple<int, int, QString>> changes;
+    sheet->OnDataChanged = [&](TVXSheet*, int32_t row, int32_t col, const QString& name) {
+        changes.emplace_back(row, col, name);
+    };
+    EditLine(2, 2);
+    Type("7");
+    Press(Qt::Key_Up);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], std::make_tuple(2, 2, QStringLiteral("Mistnosti.#2.Pocet")));
+    EXPECT_EQ(static_cast<TVXDataObject*>(List()->GetItem(2))->GetWord("Pocet"), 7);
+    // The cell that holds a control, and none for a control of the form.
+    int32_t line = -1, cell = -1;
+    QString column;
+    ASSERT_TRUE(sheet->FindCellByControl(sheet->ActiveCellControl, line, cell, column));
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(cell, 2);
+    EXPECT_EQ(column, QStringLiteral("Pocet"));
+    EXPECT_FALSE(sheet->FindCellByControl(before, line, cell, column));
 }
 
 } // namespace
