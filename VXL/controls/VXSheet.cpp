@@ -680,6 +680,12 @@ int32_t TGridLine::IndexOfCellByControl(TVXWinControl* control) const {
 void TGridLine::SetMode(TGridLineMode mode, bool noCommit) {
     if (Mode == mode) return;
     TVXSheet* s = Sheet;
+    // Hiding a focused control hands the focus to the sheet: that must not start another switch.
+    ++s->ModeSwitchDepth;
+    struct Leave {
+        TVXSheet* s;
+        ~Leave() { --s->ModeSwitchDepth; }
+    } leave{s};
     if (mode == glmEdit) {
         size_t start = 0;
         if (s->ActiveLine && s->ActiveLine != this) {
@@ -1938,7 +1944,7 @@ void TVXSheet::mousePressEvent(QMouseEvent* e) {
 }
 
 void TVXSheet::focusInEvent(QFocusEvent* e) {
-    if (!InternalFocused) {
+    if (!InternalFocused && ModeSwitchDepth == 0) {
         InternalFocused = true;
         if (GetLineCnt() > 0) {
             const int32_t row = LastActive >= 0 && LastActive < GetLineCnt() ? LastActive : GetLineCnt() - 1;

@@ -260,6 +260,7 @@ public:
     TSheetExtraLineStyle ExtraLineStyle = elsTable;
     TSheetVisualStyle VisualStyle = svsTable;
     int32_t SelMenuBreakCountCache = -1;
+    int32_t ModeSwitchDepth = 0;
 
     using CellTextEvent =
         std::function<void(void* sender, int32_t row, int32_t col, const QString& colName, QString& text)>;
