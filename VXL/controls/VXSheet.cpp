@@ -1709,7 +1709,11 @@ void TVXSheet::PlaceControls() {
     const int32_t top = ActiveLine->Top, lineH = ActiveLine->Height;
     for (auto& cell : ActiveLine->Cells) {
         TGridColumn* col = cell->Column;
-        if (!col->Visible) continue;
+        if (!col->Visible) {
+            // A column hidden while its line is edited takes its control away as well.
+            if (cell->Control) cell->Control->Widget()->hide();
+            continue;
+        }
         col->Left = x;
         if (TVXWinControl* c = cell->Control) {
             QWidget* w = c->Widget();

@@ -726,3 +726,29 @@ TEST_F(SheetTest, AWrittenCellReportsItsLineColumnAndPath) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetTest, ColumnsShownByTheHandler) {
+    EditLine(0, 0);
+    const int wide = sheet->width();
+    bool showArea = false;
+    sheet->OnColumnShow = [&](TVXSheet*, int32_t col, const QString&, bool& visible) {
+        if (col == 1) visible = showArea;
+    };
+    sheet->Paint();
+    EXPECT_FALSE(sheet->Columns.GetItem(1)->Visible);
+    EXPECT_FALSE(Control(1)->isVisible());
+    EXPECT_EQ(sheet->width(), wide - 71);
+    EXPECT_EQ(sheet->Columns.GetItem(2)->Left, 121);
+    showArea = true;
+    sheet->CheckColVisibility();
+    sheet->Paint();
+    EXPECT_EQ(sheet->width(), wide);
+    // Binding anew forgets the controls' paths and the last line.
+    sheet->RecreateSheet();
+    EXPECT_EQ(sheet->LastActiveLine(), -1);
+    EXPECT_EQ(sheet->GetLineCnt(), 4);
+}
+
+} // namespace
