@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,9 @@ constexpr uint32_t kLibraryRead = 0x200;
 constexpr const char* kMessageTitle = "Aktualizace programu";
 
 std::atomic<TAktualizaceThread*> gRunning{nullptr};
+// Every worker that exists, the cancelled ones included: the program end waits for them all.
+std::mutex gLiveLock;
+std::vector<TAktualizaceThread*> gLive;
 
 std::string ReadProductString(const char* name) {
     TVXRegistry reg;
@@ -104,11 +108,15 @@ std::string ReadMakerWebSite() {
 TAktualizaceThread::TAktualizaceThread(TUpdateSettings settings, TUpdateView* view, TDialUpLayer* dialUp)
     : settings_(std::move(settings)), view_(view), dialUp_(dialUp ? dialUp : &SystemDialUp()) {
     Installed = ProgramVersion();
+    std::lock_guard lock(gLiveLock);
+    gLive.push_back(this);
 }
 
 TAktualizaceThread::~TAktualizaceThread() {
     ClearRunning(this);
     wait();
+    std::lock_guard lock(gLiveLock);
+    gLive.erase(std::find(gLive.begin(), gLive.end(), this));
 }
 
 TAktualizaceThread* TAktualizaceThread::Running() {
@@ -130,11 +138,20 @@ void TAktualizaceThread::ClearRunning(TAktualizaceThread* worker) {
     gRunning.compare_exchange_strong(expected, nullptr);
 }
 
-void TAktualizaceThread::StopAndWait() {
-    TAktualizaceThread* worker = gRunning.exchange(nullptr);
-    if (!worker) return;
-    worker->MarkStopped(true);
-    worker->wait();
+void TAktualizaceThread::StopAndWait(const std::function<void()>& pump) {
+    gRunning.store(nullptr);
+    std::vector<TAktualizaceThread*> live;
+    {
+        std::lock_guard lock(gLiveLock);
+        live = gLive;
+    }
+    for (TAktualizaceThread* worker : live)
+        worker->MarkStopped(true);
+    for (TAktualizaceThread* worker : live) {
+        while (!worker->wait(20)) {
+            if (pump) pump();
+        }
+    }
 }
 
 void TAktualizaceThread::SetDialUpEntry(const std::string& name) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <semaphore>
 #include <string>
@@ -92,8 +93,9 @@ public:
                                      TDialUpLayer* dialUp = nullptr, bool selfFreeing = true);
     // Clears the running reference when it still refers to the worker.
     static void ClearRunning(TAktualizaceThread* worker);
-    // At program end: stops the running check, releases its waits and waits for it.
-    static void StopAndWait();
+    // At program end: stops the running check, releases its waits and waits for it; pump runs
+    // between the waits (the GUI side answers the worker's pending calls there).
+    static void StopAndWait(const std::function<void()>& pump = {});
 
     // The user's decisions (GUI thread), then Resume.
     std::atomic<bool> Answer{false};
