@@ -1,6 +1,7 @@
 #include "UpdateCheck.h"
 
 #include "ProgramFolders.h"
+#include "VXFiles.h"
 #include "VXPath.h"
 #include "VXRegistry.h"
 
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kProductKey = "Software\\Vexor-Kyv\\TamvaronixZMOR";
 constexpr uint32_t kLibraryRead = 0x200;
 constexpr const char* kMessageTitle = "Aktualizace programu";
+// The maker's public key installed beside the program, unless the setting names another file.
+constexpr const char* kUpdateKeyFile = "update-key.pem";
 
 std::atomic<TAktualizaceThread*> gRunning{nullptr};
 // Every worker that exists, the cancelled ones included: the program end waits for them all.
@@ -97,6 +100,7 @@ TUpdateSettings ReadUpdateSettings() {
     TUpdateSettings settings;
     settings.ServerAddress = ReadProductString("UpdateServer");
     settings.PublicKeyPath = ReadProductString("UpdatePublicKey");
+    if (settings.PublicKeyPath.empty()) settings.PublicKeyPath = NativePath(GetExeDir() + kUpdateKeyFile);
     settings.UserDataDir = NativePath(GetUserDataDir());
     return settings;
 }

@@ -53,7 +53,8 @@ struct TUpdateSettings {
 };
 
 // Settings below the product key of the machine registry ("UpdateServer", "UpdatePublicKey",
-// "WebSite") and the user-data folder of the options.
+// "WebSite") and the user-data folder of the options. Without "UpdatePublicKey" the key is
+// "update-key.pem" in the program's folder.
 TUpdateSettings ReadUpdateSettings();
 // The maker's web-site address for the link labels.
 std::string ReadMakerWebSite();

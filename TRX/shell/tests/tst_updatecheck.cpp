@@ -5,6 +5,7 @@
 #include "UpdateServer.h"
 
 #include "TestUtils.h"
+#include "VXRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -556,4 +557,29 @@ TEST(UpdateCheck, DialUpFlows) {
             EXPECT_EQ(layer.dialledDomain, "*") << c.name;
         }
     }
+}
+
+TEST(UpdateCheck, SettingsComeFromTheProductKey) {
+    // Nothing set: no host, and the key beside the program.
+    TUpdateSettings none = ReadUpdateSettings();
+    EXPECT_EQ(none.ServerAddress, "");
+    EXPECT_EQ(fs::path(none.PublicKeyPath).filename(), "update-key.pem");
+
+    TestUpdateServer server;
+    {
+        TVXRegistry reg;
+        reg.SetAccess(0x100);
+        ASSERT_TRUE(reg.OpenKey(HKEY_LOCAL_MACHINE, "Software\\Vexor-Kyv\\TamvaronixZMOR", true));
+        reg.WriteString("UpdateServer", server.Address().c_str());
+        reg.WriteString("UpdatePublicKey", "/opt/key.pem");
+        reg.CloseKey();
+    }
+    const TUpdateSettings set = ReadUpdateSettings();
+    EXPECT_EQ(set.PublicKeyPath, "/opt/key.pem");
+    ScriptedView view;
+    std::unique_ptr<TAktualizaceThread> worker(TAktualizaceThread::Start(set, &view, nullptr, false));
+    ASSERT_TRUE(worker->wait(20000));
+    EXPECT_EQ(server.Requests(),
+              (std::vector<std::string>{"GET " + server.Address() + "/Tamvaronix/Update.lst\n"}));
+    EXPECT_EQ(view.LastText(), "Chyba při zjišťování aktualizací!");
 }
