@@ -106,7 +106,8 @@ TUpdateSettings ReadUpdateSettings() {
 }
 
 std::string ReadMakerWebSite() {
-    return ReadProductString("WebSite");
+    const std::string site = ReadProductString("WebSite");
+    return site.empty() ? "http://www.vexor-kyv.cz" : site;
 }
 
 TAktualizaceThread::TAktualizaceThread(TUpdateSettings settings, TUpdateView* view, TDialUpLayer* dialUp)

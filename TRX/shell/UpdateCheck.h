@@ -56,7 +56,7 @@ struct TUpdateSettings {
 // "WebSite") and the user-data folder of the options. Without "UpdatePublicKey" the key is
 // "update-key.pem" in the program's folder.
 TUpdateSettings ReadUpdateSettings();
-// The maker's web-site address for the link labels.
+// The maker's web-site address for the link labels ("WebSite", with a default).
 std::string ReadMakerWebSite();
 
 struct TDialEntryItem {

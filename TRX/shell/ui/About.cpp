@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
@@ -137,13 +138,16 @@ TFAbout::TFAbout(QWidget* parent) : TVXDialogForm(parent) {
     grid->addWidget(Label(this, this, QStringLiteral("E-mail:")), 1, 0);
     EMail = new TVXHyperLink(this, this);
     EMail->SetCaption(QString::fromLatin1(kMakerEMail));
-    EMail->SetUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMakerEMail));
+    EMail->Protocol = lpMailto;
+    EMail->SetUrl(QString::fromLatin1(kMakerEMail));
     grid->addWidget(EMail, 1, 1);
     grid->addWidget(Label(this, this, QStringLiteral("WWW:")), 2, 0);
     Web = new TVXHyperLink(this, this);
     const QString site = QString::fromStdString(ReadMakerWebSite());
-    Web->SetCaption(site.isEmpty() ? QStringLiteral("www.vexor-kyv.cz") : site);
-    Web->SetUrl(site.isEmpty() ? QStringLiteral("http://www.vexor-kyv.cz") : site);
+    QString caption = site;
+    caption.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+    Web->SetCaption(caption);
+    Web->SetUrl(caption);
     grid->addWidget(Web, 2, 1);
     grid->addWidget(Label(this, this, QStringLiteral("Autoři:")), 3, 0, Qt::AlignTop);
     grid->addWidget(Block(this, QStringLiteral("vývojový tým firmy Vexor-Kyv")), 3, 1);

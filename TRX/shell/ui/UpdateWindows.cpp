@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,8 +135,11 @@ TFAktualizace::TFAktualizace() {
     line->addWidget(Label(this, this, QStringLiteral("Na serveru")));
     Link = new TVXHyperLink(this, this);
     const std::string site = ReadMakerWebSite();
-    Link->SetCaption(site.empty() ? QStringLiteral("výrobce") : Q(site));
-    Link->SetUrl(Q(site));
+    QString caption = Q(site);
+    caption.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+    Link->SetCaption(caption);
+    // The link puts its scheme in front itself.
+    Link->SetUrl(caption);
     line->addWidget(Link);
     line->addWidget(Label(this, this, QStringLiteral("byla nalezena aktualizace programu.")));
     line->addStretch();

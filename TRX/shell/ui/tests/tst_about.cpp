@@ -12,6 +12,7 @@
 #include "VXCheckBox.h"
 #include "VXConfig.h"
 #include "VXDataObject.h"
+#include "VXHyperLink.h"
 #include "VXLabel.h"
 #include "VXWindowHooks.h"
 
@@ -62,6 +63,8 @@ TEST_F(AboutBoxTest, MissingComponentsShowNotAvailableAndTheListFillsOnce) {
     EXPECT_EQ(about.windowTitle(), QStringLiteral("O aplikaci Tamvaronix"));
     EXPECT_EQ(about.Version->text(), QStringLiteral("1.19.8"));
     EXPECT_FALSE(about.Details->GetChecked());
+    EXPECT_EQ(about.EMail->Link(), QStringLiteral("mailto:info@vexor-kyv.cz"));
+    EXPECT_EQ(about.Web->Link(), QStringLiteral("http://www.vexor-kyv.cz"));
     about.show();
     EXPECT_FALSE(about.Versions->isVisible());
     const int small = about.height();

@@ -7,6 +7,7 @@
 #include "VXAppStatus.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
+#include "VXHyperLink.h"
 #include "VXLabel.h"
 #include "VXSelection.h"
 
@@ -124,6 +125,10 @@ TEST_F(UpdateWindows, FoundUpdateDownloadsWithProgressAndEndsWithTheMessage) {
     EXPECT_EQ(found->Found->text(), QStringLiteral("1.20.0"));
     EXPECT_EQ(found->Size->text(), QStringLiteral("1 024 kB"));
     EXPECT_TRUE(found->Installed->font().bold());
+    EXPECT_EQ(found->Link->text(), QStringLiteral("www.vexor-kyv.cz"));
+    EXPECT_EQ(found->Link->Link(), QStringLiteral("http://www.vexor-kyv.cz"));
+    EXPECT_GE(found->Link->width(), found->Link->fontMetrics().horizontalAdvance(found->Link->text()))
+        << found->Link->width();
     // An MDI child, registered as a pop-up window while it lives.
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(found->parentWidget()), nullptr);
     EXPECT_NE(std::find(status.PopupWindows.begin(), status.PopupWindows.end(), found),
