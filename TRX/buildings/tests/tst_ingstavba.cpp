@@ -196,23 +196,24 @@ TEST_F(IngStavba, WorkedPipelineUnderAPlainDecree) {
     ExpectAmount(result_.GetDouble("BUZ_VHB"), 30921.84, "VHB the price");
 }
 
-// Under the savings-bank methodology Ki comes from LookupKi and Kp is never applied; the bank
-// figures never replace the price.
+// Under the savings-bank methodology Ki comes from LookupKi (the sample map has no engineering
+// structures: 1.0) and Kp is never applied; the bank figures never replace the price.
+// U = 1234.40 x 1.05 = 1296.12; M = 1296.12 x 33.3 = 43 160.80 (43 160.796); 20 % wear 34 528.64.
 TEST_F(IngStavba, SavingsBankTakesLookupKiAndNoKp) {
-    TVXMethod* m = Make("Ing stavba BUZK", VYHLASKA_540_2002 | VYHLASKA_BANK_FLAG, 4, 1234.5, "33,3", 1.05);
+    TVXMethod* m = Make("Ing stavba BUZK", VYHLASKA_540_2002 | VYHLASKA_BANK_FLAG, 4, 1234.4, "33,3", 1.05);
     Wear20(m);
     CalcInfo ci;
     const double price = ComputeIngStavba(m, &ci, &result_);
-    const double ki = LookupKi(m, 5, 3, 0);
-    const double u = std::floor(1234.5 * 1.05 * ki * 100 + 0.5) / 100;
-    const double M = std::floor(u * 33.3 * 100 + 0.5) / 100;
+    ASSERT_EQ(LookupKi(m, 5, 3, 0), 1.0);
     EXPECT_EQ(ci.Flags, 0x27u | CI_K5 | CI_KI | CI_WEAR);
-    ExpectAmount(ci.Ki, ki, "Ki");
+    ExpectAmount(ci.Ki, 1.0, "Ki");
+    ExpectAmount(ci.AdjustedPrice, 1296.12, "U");
     ExpectAmount(result_.GetDouble("KP"), 1.0, "KP");
     EXPECT_FALSE(result_.GetBool("Is KP"));
-    ExpectAmount(result_.GetDouble("M cena"), M, "M");
-    ExpectAmount(price, std::floor(M * 0.8 * 100 + 0.5) / 100, "price");
-    ExpectAmount(m->Input.GetDouble("Cena"), price, "Cena");
+    ExpectAmount(result_.GetDouble("M cena"), 43160.8, "M");
+    ExpectAmount(result_.GetDouble("BUZ_JCena"), 1296.12, "J");
+    ExpectAmount(price, 34528.64, "price");
+    ExpectAmount(m->Input.GetDouble("Cena"), 34528.64, "Cena");
 }
 
 // Under 3/2008 a main structure takes the territory's Kp of its category, an accessory the Kp of

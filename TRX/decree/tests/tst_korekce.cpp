@@ -57,6 +57,7 @@ TEST_F(Korekce, ChainGivesItsFiguresAndSigns) {
                 {"Odhad", 4, 250000},
                 {"Sleva", 1, 10000},
                 {"Neznámý", 7, 5}});
+    StepAt(6)->SetDouble("Mezivysledek", 7.0);
     const double price = ApplyKorekce(&record_, 100000);
     EXPECT_DOUBLE_EQ(price, 240000);
     EXPECT_DOUBLE_EQ(record_.GetDouble("Korekce V cena"), 100000);
@@ -67,8 +68,7 @@ TEST_F(Korekce, ChainGivesItsFiguresAndSigns) {
         EXPECT_EQ(std::string(StepAt(i)->GetString("Op_str").c_str()), signs[i]) << i;
     }
     // An unknown operator is skipped and writes nothing.
-    EXPECT_TRUE(std::isnan(StepAt(6)->GetDouble("Mezivysledek")) ||
-                StepAt(6)->GetDouble("Mezivysledek") == 0.0);
+    EXPECT_DOUBLE_EQ(StepAt(6)->GetDouble("Mezivysledek"), 7.0);
     EXPECT_TRUE(StepAt(6)->GetString("Op_str").IsEmpty());
 
     // The report generator's signs, when changed, go into the steps.
