@@ -146,8 +146,7 @@ const std::vector<Element> kStandard{{100, "S2"}};
 // Each row is worked by hand: U0 = ZC x KR x KA x K4 x K5 x Ki to the haléř, U the same with Kp,
 // CZ = U x OP, then the reduction for missing foundations and 20 % linear wear where marked.
 TEST_F(Domky, PricesByKindTypeAndDecree) {
-    struct Case {
-        const char* what;
+    struct In {
         const char* kind;
         VyhlaskaCode decree;
         Type type;
@@ -156,437 +155,127 @@ TEST_F(Domky, PricesByKindTypeAndDecree) {
         std::vector<Element> elements;
         bool wear;
         uint32_t kpMask; // manual Kp columns (bit column + 1), 0 for none
-        // Expected.
-        double zc, kr, ka, k4, k5Used, ki, kp, u, cz, price;
+        uint32_t obec = 210106;
+    };
+    struct Out {
+        double zc, kr, ka, k4, k5, ki, kp, u, cz, price;
         const char* label;
         uint8_t paragraf;
         uint64_t flags;
     };
+    struct Case {
+        const char* what;
+        In in;
+        Out out;
+    };
     // Wear takes part unless a monument forbids it, even with nothing to take off.
     constexpr uint64_t start =
         CI_BASE_PRICE | CI_ADJUSTED_PRICE | CI_QUANTITY | CI_FINAL_PRICE | CI_K4 | CI_WEAR;
-    constexpr uint64_t kikp = CI_K5 | CI_KI;
+    constexpr uint64_t kikp = CI_K5 | CI_KI | CI_KP;
+    const std::vector<Element> low{{60, "S2"}, {40, "S1"}}; // K4 = 0.6 + 0.4 x 0.46 = 0.784
     const Case cases[] = {
         {"house t 0, everything 1",
-         "Domek",
-         VYHLASKA_178_1994,
-         {},
-         "500",
-         1.0,
-         kStandard,
-         false,
-         0,
-         2290,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1,
-         2290,
-         1145000,
-         1145000,
-         "typ A",
-         6,
-         start},
-        // U0 = 2290 x 1.05 = 2404.50; U = 2404.5 x 1.179 = 2834.91; CZ = 1 417 455; worn 1 133 964.
-        {"house with K5 and its own Kp column",
-         "Domek",
-         VYHLASKA_540_2002,
-         {},
-         "500",
-         1.05,
-         kStandard,
-         true,
-         0,
-         2290,
-         1,
-         1,
-         1,
-         1.05,
-         1.736,
-         1.179,
-         4921.40,
-         2460700,
-         1968560,
-         "typ A",
-         5,
-         start | kikp | CI_KP},
-        // The mask is read only by the Kp of ancillary buildings and garages.
+         {"Domek", VYHLASKA_178_1994, {}, "500", 1.0, kStandard, false, 0},
+         {2290, 1, 1, 1, 1, 1, 1, 2290, 1145000, 1145000, "typ A", 6, start}},
+        // Ki 1.736 of the sample table. U0 = 2290 x 1.05 x 1.736 = 4174.21 (4174.212);
+        // U = 4174.212 x 1.179 = 4921.40; CZ = 2 460 700; worn 1 968 560.
+        {"house with K5, Ki and its own Kp column",
+         {"Domek", VYHLASKA_540_2002, {}, "500", 1.05, kStandard, true, 0},
+         {2290, 1, 1, 1, 1.05, 1.736, 1.179, 4921.40, 2460700, 1968560, "typ A", 5, start | kikp}},
+        // The mask is read only by the Kp of ancillary buildings and garages: U = 2290 x 1.736 x 1.179.
         {"house ignores ticked Kp columns",
-         "Domek",
-         VYHLASKA_540_2002,
-         {},
-         "10",
-         1.0,
-         kStandard,
-         false,
-         1u << 5,
-         2290,
-         1,
-         1,
-         1,
-         1,
-         1.736,
-         1.179,
-         4687.04,
-         46870.40,
-         46870.40,
-         "typ A",
-         5,
-         start | kikp | CI_KP},
+         {"Domek", VYHLASKA_540_2002, {}, "10", 1.0, kStandard, false, 1u << 5},
+         {2290, 1, 1, 1, 1, 1.736, 1.179, 4687.04, 46870.40, 46870.40, "typ A", 5, start | kikp}},
         {"inner row house",
-         "Domek",
-         VYHLASKA_76_2007,
-         {0, 0, 0, 0, 0, 0, 1},
-         "500",
-         1.0,
-         kStandard,
-         false,
-         0,
-         2290,
-         0.9,
-         1,
-         1,
-         1,
-         1,
-         1,
-         2061,
-         1030500,
-         1030500,
-         "typ A",
-         5,
-         start | kikp | CI_KP},
+         {"Domek", VYHLASKA_76_2007, {0, 0, 0, 0, 0, 0, 1}, "500", 1.0, kStandard, false, 0},
+         {2290, 0.9, 1, 1, 1, 1, 1, 2061, 1030500, 1030500, "typ A", 5, start | kikp}},
         {"row house ignored from 3/2008",
-         "Domek",
-         VYHLASKA_3_2008,
-         {0, 0, 0, 0, 0, 0, 1},
-         "500",
-         1.0,
-         kStandard,
-         false,
-         0,
-         2290,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1,
-         2290,
-         1145000,
-         1145000,
-         "typ A",
-         5,
-         start | kikp | CI_KP},
+         {"Domek", VYHLASKA_3_2008, {0, 0, 0, 0, 0, 0, 1}, "500", 1.0, kStandard, false, 0},
+         {2290, 1, 1, 1, 1, 1, 1, 2290, 1145000, 1145000, "typ A", 5, start | kikp}},
         // t = 16 + 8 + 4 + 1 = 29; the flat roof drops the attic.
         {"flat roof, no attic",
-         "Domek",
-         VYHLASKA_178_1994,
-         {1, 1, 2, 0, 1, 1, 0},
-         "12,5*20",
-         1.0,
-         kStandard,
-         false,
-         0,
-         2250,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1,
-         2250,
-         562500,
-         562500,
-         "typ H",
-         6,
-         start},
+         {"Domek", VYHLASKA_178_1994, {1, 1, 2, 0, 1, 1, 0}, "12,5*20", 1.0, kStandard, false, 0},
+         {2250, 1, 1, 1, 1, 1, 1, 2250, 562500, 562500, "typ H", 6, start}},
         // t = 8 + 4 + 2 = 14; U = 1975 x 1.1 = 2172.50.
         {"two floors, large attic",
-         "Domek",
-         VYHLASKA_178_1994,
-         {2, 1, 3, 0, 0, 1, 0},
-         "300",
-         1.0,
-         kStandard,
-         false,
-         0,
-         1975,
-         1,
-         1.1,
-         1,
-         1,
-         1,
-         1,
-         2172.50,
-         651750,
-         651750,
-         "typ K",
-         6,
-         start},
-        // K4 = 0.6 + 0.4 x 0.46 = 0.784, limited to 0.8.
+         {"Domek", VYHLASKA_178_1994, {2, 1, 3, 0, 0, 1, 0}, "300", 1.0, kStandard, false, 0},
+         {1975, 1, 1.1, 1, 1, 1, 1, 2172.50, 651750, 651750, "typ K", 6, start}},
         {"house K4 raised to 0.8",
-         "Domek",
-         VYHLASKA_178_1994,
-         {},
-         "100",
-         1.0,
-         {{60, "S2"}, {40, "S1"}},
-         false,
-         0,
-         2290,
-         1,
-         1,
-         0.8,
-         1,
-         1,
-         1,
-         1832,
-         183200,
-         183200,
-         "typ A",
-         6,
-         start},
-        // U = 1750 x 1.12 x 1.398 = 2740.08 (U0 1960).
+         {"Domek", VYHLASKA_178_1994, {}, "100", 1.0, low, false, 0},
+         {2290, 1, 1, 0.8, 1, 1, 1, 1832, 183200, 183200, "typ A", 6, start}},
+        // U = 1750 x 1.12 x 1.736 x 1.398 = 4756.78 (4756.77888).
         {"cottage with a truss and an attic",
-         "Chata",
-         VYHLASKA_540_2002,
-         {0, 0, 3, 1},
-         "200",
-         1.0,
-         kStandard,
-         false,
-         0,
-         1750,
-         1,
-         1.12,
-         1,
-         1,
-         1.736,
-         1.398,
-         4756.78,
-         951356,
-         951356,
-         "typ A",
-         6,
-         start | kikp | CI_KP},
+         {"Chata", VYHLASKA_540_2002, {0, 0, 3, 1}, "200", 1.0, kStandard, false, 0},
+         {1750, 1, 1.12, 1, 1, 1.736, 1.398, 4756.78, 951356, 951356, "typ A", 6, start | kikp}},
         {"cellared cottage of the last wall kind",
-         "Chata",
-         VYHLASKA_173_2000,
-         {4, 1, 0, 1},
-         "100",
-         1.0,
-         kStandard,
-         false,
-         0,
-         930,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1,
-         930,
-         93000,
-         93000,
-         "typ CH",
-         6,
-         start | kikp | CI_KP},
+         {"Chata", VYHLASKA_173_2000, {4, 1, 0, 1}, "100", 1.0, kStandard, false, 0},
+         {930, 1, 1, 1, 1, 1, 1, 930, 93000, 93000, "typ CH", 6, start | kikp}},
         {"cellared prefabricated cottage",
-         "Chata",
-         VYHLASKA_178_1994,
-         {3, 1, 1, 0},
-         "10",
-         1.0,
-         kStandard,
-         false,
-         0,
-         1440,
-         1,
-         1.05,
-         1,
-         1,
-         1,
-         1,
-         1512,
-         15120,
-         15120,
-         "typ H",
-         7,
-         start},
+         {"Chata", VYHLASKA_178_1994, {3, 1, 1, 0}, "10", 1.0, kStandard, false, 0},
+         {1440, 1, 1.05, 1, 1, 1, 1, 1512, 15120, 15120, "typ H", 7, start}},
         // No K5 under 178/1994; K4 is "G vybaveni".
         {"shed under 178/1994",
-         "Vedlejsi stavba",
-         VYHLASKA_178_1994,
-         {},
-         "40",
-         1.05,
-         kStandard,
-         false,
-         0,
-         1250,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1250,
-         50000,
-         50000,
-         "typ B",
-         8,
-         start},
+         {"Vedlejsi stavba", VYHLASKA_178_1994, {}, "40", 1.05, kStandard, false, 0},
+         {1250, 1, 1, 1, 1, 1, 1, 1250, 50000, 50000, "typ B", 8, start}},
         // U0 = 750 x 1.05 = 787.50, U = 787.5 x 0.688 = 541.80 from the ticked column.
         {"shelter takes the ticked Kp column",
-         "Vedlejsi stavba",
-         VYHLASKA_540_2002,
-         {3, 0, 0, 1},
-         "20",
-         1.05,
-         kStandard,
-         false,
-         1u << 5,
-         750,
-         1,
-         1,
-         1,
-         1.05,
-         1,
-         0.688,
-         541.80,
-         10836,
-         10836,
-         "typ G",
-         7,
-         start | kikp | CI_KP},
+         {"Vedlejsi stavba", VYHLASKA_540_2002, {3, 0, 0, 1}, "20", 1.05, kStandard, false, 1u << 5},
+         {750, 1, 1, 1, 1.05, 1, 0.688, 541.80, 10836, 10836, "typ G", 7, start | kikp}},
         {"metal garage, cellared, attic",
-         "Garáž",
-         VYHLASKA_178_1994,
-         {1, 1, 2, 0},
-         "10",
-         1.0,
-         kStandard,
-         false,
-         0,
-         990,
-         1,
-         1.09,
-         1,
-         1,
-         1,
-         1,
-         1079.10,
-         10791,
-         10791,
-         "typ C",
-         9,
-         start},
+         {"Garáž", VYHLASKA_178_1994, {1, 1, 2, 0}, "10", 1.0, kStandard, false, 0},
+         {990, 1, 1.09, 1, 1, 1, 1, 1079.10, 10791, 10791, "typ C", 9, start}},
         // From 540/2002 a garage's Kp comes from the ticked column, not from its own (1.234).
         {"garage takes the ticked Kp column",
-         "Garáž",
-         VYHLASKA_540_2002,
-         {0, 0, 0, 1},
-         "10",
-         1.0,
-         kStandard,
-         false,
-         1u << 5,
-         1375,
-         1,
-         1,
-         1,
-         1,
-         1,
-         0.688,
-         946,
-         9460,
-         9460,
-         "typ A",
-         8,
-         start | kikp | CI_KP},
+         {"Garáž", VYHLASKA_540_2002, {0, 0, 0, 1}, "10", 1.0, kStandard, false, 1u << 5},
+         {1375, 1, 1, 1, 1, 1, 0.688, 946, 9460, 9460, "typ A", 8, start | kikp}},
+        // Before it, from the garages' own column: 2.135 in the sample of 279/1997, the ticked one
+        // holds 1.953. U = 1375 x 1.05 x 2.135 = 3082.41 (3082.40625).
         {"garage before 540/2002 takes its own column",
-         "Garáž",
-         VYHLASKA_279_1997,
-         {0, 0, 0, 1},
-         "10",
-         1.0,
-         kStandard,
-         false,
-         1u << 5,
-         1375,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1.0,
-         1375,
-         13750,
-         13750,
-         "typ A",
-         8,
-         start | kikp | CI_KP},
+         {"Garáž", VYHLASKA_279_1997, {0, 0, 1, 1}, "10", 1.0, kStandard, false, 1u << 5, 110050},
+         {1375, 1, 1.05, 1, 1, 1, 2.135, 3082.41, 30824.10, 30824.10, "typ A", 8, start | kikp}},
         // A bank garage before 127/1999 gets neither Ki nor Kp.
         {"bank garage before 127/1999",
-         "Garáž BUZK",
-         VYHLASKA_295_1995 | VYHLASKA_BANK_FLAG,
-         {},
-         "10",
-         1.0,
-         kStandard,
-         false,
-         0,
-         1375,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1,
-         1375,
-         13750,
-         13750,
-         "typ B",
-         9,
-         start},
+         {"Garáž BUZK", VYHLASKA_295_1995 | VYHLASKA_BANK_FLAG, {}, "10", 1.0, kStandard, false, 0},
+         {1375, 1, 1, 1, 1, 1, 1, 1375, 13750, 13750, "typ B", 9, start}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TVXMethod* m = Make(c.kind, c.decree, c.k5);
-        Fill(m, c.type, {c.volume}, {"100"}, c.elements);
+        const In& i = c.in;
+        const Out& o = c.out;
+        TVXMethod* m = Make(i.kind, i.decree, i.k5);
+        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), i.obec);
+        Fill(m, i.type, {i.volume}, {"100"}, i.elements);
         m->Input.SetBool("Omezit K4", true);
-        if (c.wear) Wear20(m);
-        if (c.kpMask) {
+        if (i.wear) Wear20(m);
+        if (i.kpMask) {
             m->Input.SetBool("KP.No automaticky KP", true);
-            m->Input.SetDword("KP.Map KP", c.kpMask);
+            m->Input.SetDword("KP.Map KP", i.kpMask);
         }
         CalcInfo ci;
         const double price = Compute(m, &ci, &result_);
         TVXDataObject& r = result_;
-        ExpectAmount(price, c.price, "price");
-        ExpectAmount(m->Input.GetDouble("Cena"), c.price, "Cena");
-        ExpectAmount(ci.FinalPrice, c.price, "final price");
-        ExpectAmount(ci.BasePrice, c.zc, "ZC");
-        ExpectAmount(ci.AdjustedPrice, c.u, "ZCU");
-        ExpectAmount(ci.K4, c.k4, "K4");
-        ExpectAmount(ci.K5, c.k5Used, "K5");
-        ExpectAmount(r.GetDouble("KP"), c.kp, "Kp");
-        ExpectAmount(r.GetDouble("K podkrovi"), c.ka, "KA");
-        ExpectAmount(r.GetDouble("Jed cena"), c.zc, "Jed cena");
-        ExpectAmount(r.GetDouble("Upravena cena"), c.u, "Upravena cena");
-        ExpectAmount(r.GetDouble("Zakladni cena"), c.cz, "Zakladni cena");
-        ExpectAmount(m->Input.GetDouble("ZCena"), c.cz, "ZCena");
-        ExpectAmount(r.GetDouble("KI"), c.ki, "Ki");
-        ExpectAmount(ci.Ki, c.ki, "Ki");
-        EXPECT_EQ(ci.Flags, c.flags);
-        EXPECT_EQ(VXToUtf8(r.GetString("Nazev typ")), c.label);
-        EXPECT_EQ(r.GetByte("Paragraf"), c.paragraf);
-        if (std::string(c.kind) == "Domek") ExpectAmount(r.GetDouble("K radovy"), c.kr, "KR");
+        ExpectAmount(price, o.price, "price");
+        ExpectAmount(m->Input.GetDouble("Cena"), o.price, "Cena");
+        ExpectAmount(ci.FinalPrice, o.price, "final price");
+        ExpectAmount(ci.BasePrice, o.zc, "ZC");
+        ExpectAmount(ci.AdjustedPrice, o.u, "ZCU");
+        ExpectAmount(ci.K4, o.k4, "K4");
+        ExpectAmount(ci.K5, o.k5, "K5");
+        ExpectAmount(ci.Ki, o.ki, "Ki");
+        ExpectAmount(r.GetDouble("KI"), o.ki, "KI");
+        ExpectAmount(r.GetDouble("KP"), o.kp, "Kp");
+        ExpectAmount(r.GetDouble("K podkrovi"), o.ka, "KA");
+        ExpectAmount(r.GetDouble("Jed cena"), o.zc, "Jed cena");
+        ExpectAmount(r.GetDouble("Upravena cena"), o.u, "Upravena cena");
+        ExpectAmount(r.GetDouble("Zakladni cena"), o.cz, "Zakladni cena");
+        ExpectAmount(m->Input.GetDouble("ZCena"), o.cz, "ZCena");
+        EXPECT_EQ(ci.Flags, o.flags);
+        EXPECT_EQ(VXToUtf8(r.GetString("Nazev typ")), o.label);
+        EXPECT_EQ(r.GetByte("Paragraf"), o.paragraf);
+        if (std::string(i.kind) == "Domek") ExpectAmount(r.GetDouble("K radovy"), o.kr, "KR");
         // A flat roof clears the stored attic; the row-house code stays stored.
-        EXPECT_EQ(m->Input.GetByte("Podkrovi"), c.type.strecha == 1 ? 0 : c.type.podkrovi);
-        EXPECT_EQ(m->Input.GetByte("Radovy"), c.type.radovy);
+        EXPECT_EQ(m->Input.GetByte("Podkrovi"), i.type.strecha == 1 ? 0 : i.type.podkrovi);
+        EXPECT_EQ(m->Input.GetByte("Radovy"), i.type.radovy);
     }
 }
 
@@ -723,20 +412,20 @@ TEST_F(Domky, BuildingsWithoutFoundationsByDecree) {
         const char* kind;
         VyhlaskaCode decree;
         std::vector<Element> elements; // the first row is the foundations; K4 1 in every case
-        double price;
+        double cz, price;
         bool flagAfter;
     };
-    // House 2290 x 100 = 229 000; cottage 1750 x 100; garage 1375 x 60 = 82 500 (the Part's garage
-    // example, whose returned price is R under a plain decree).
+    // House 2290 x 100 = 229 000; cottage 1750 x 100; garage 1375 x 60 = 82 500, whose returned price
+    // under a plain decree is R, not the savings-bank R' of 74 280.
     const std::vector<Element> missing{{50, "S4"}, {100, "S2"}}, present{{50, "S2"}, {50, "S2"}};
     const Case cases[] = {
-        {"Domek", VYHLASKA_617_2006, missing, 229000, false},
-        {"Domek", VYHLASKA_617_2006, present, 206100, true},
-        {"Domek", VYHLASKA_452_2003, present, 229000, false},
-        {"Chata", VYHLASKA_640_2004, present, 175000, false},
-        {"Garáž", VYHLASKA_178_1994, present, 74250, true},
+        {"Domek", VYHLASKA_617_2006, missing, 229000, 229000, false},
+        {"Domek", VYHLASKA_617_2006, present, 229000, 206100, true},
+        {"Domek", VYHLASKA_452_2003, present, 229000, 229000, false},
+        {"Chata", VYHLASKA_640_2004, present, 175000, 175000, false},
+        {"Garáž", VYHLASKA_178_1994, present, 82500, 74250, true},
         // An empty list counts as foundations present.
-        {"Garáž", VYHLASKA_617_2006, {}, 74250, true},
+        {"Garáž", VYHLASKA_617_2006, {}, 82500, 74250, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.decree));
@@ -748,11 +437,7 @@ TEST_F(Domky, BuildingsWithoutFoundationsByDecree) {
         const double price = Compute(m, nullptr, &result_);
         ExpectAmount(price, c.price, "price");
         ExpectAmount(m->Input.GetDouble("ZCena"), c.price, "ZCena");
-        ExpectAmount(result_.GetDouble("Zakladni cena"),
-                     garage             ? 82500
-                     : c.kind[0] == 'C' ? 175000
-                                        : 229000,
-                     "CZ");
+        ExpectAmount(result_.GetDouble("Zakladni cena"), c.cz, "CZ");
         EXPECT_EQ(m->Input.GetBool("Stavba movita"), c.flagAfter);
     }
     EXPECT_EQ(result_.GetDouble("BUZ_JCena"), 1238);
