@@ -444,6 +444,39 @@ TEST_F(Domky, BuildingsWithoutFoundationsByDecree) {
     EXPECT_EQ(result_.GetDouble("BUZ_RCB"), 74280);
 }
 
+// The unfinished building takes the building's own completion (here 50 % from the list) where the
+// construction list prices it, else the unfinished-building record, which is not in use here.
+TEST_F(Domky, UnfinishedBuildingModeByKindAndDecree) {
+    struct Case {
+        const char* kind;
+        VyhlaskaCode decree;
+        bool byHand;
+        double price, completion;
+    };
+    const Case cases[] = {
+        {"Domek", VYHLASKA_178_1994, false, 11450, 50},
+        {"Garáž", VYHLASKA_127_1999, false, 13750, 100},
+        {"Garáž", VYHLASKA_338_2001, false, 6875, 50},
+        {"Vedlejsi stavba", VYHLASKA_325_2002, true, 12500, 100},
+        {"Vedlejsi stavba", VYHLASKA_325_2002, false, 6250, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.decree));
+        TVXMethod* m = Make(c.kind, c.decree);
+        Fill(m, {}, {"10"}, {"10"}, kStandard);
+        dynamic_cast<TVXDataObject*>(m->Input.GetList("Vybaveni")->GetItem(0))
+            ->SetDouble("Rozestavenost", 50.0);
+        m->Input.SetBool("Is nedostavba", true);
+        m->Input.SetBool("Is G vybaveni", c.byHand);
+        CalcInfo ci;
+        ExpectAmount(Compute(m, &ci, &result_), c.price, "price");
+        ExpectAmount(m->Input.GetDouble("Rozestavenost"), c.completion, "completion");
+        ExpectAmount(review_->ReviewData.GetDouble("Rozestavenost"), c.completion, "appraisal's completion");
+        ExpectAmount(ci.Completion, c.completion, "completion shown");
+        EXPECT_EQ(result_.GetBool("USED NEDOSTAVBA"), c.completion != 100);
+    }
+}
+
 TEST_F(Domky, TypeLetters) {
     struct Case {
         const char* kind;
