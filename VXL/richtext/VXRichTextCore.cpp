@@ -179,12 +179,9 @@ void TVXRichTextCore::MergeAs(TWPRichText& editor, TVXFieldViewMode mode) const 
 }
 
 void TVXRichTextCore::MergeAndScroll() {
-    const int anchor = editor_.Cursor().anchor();
-    const int position = editor_.Cursor().position();
+    // The caret and the selection are cursors of the document: they move with the text that the
+    // merge replaces before them.
     MergeAs(editor_, viewMode_);
-    const int n = editor_.CharCount();
-    editor_.Cursor().setPosition(qBound(0, anchor, n));
-    editor_.Cursor().setPosition(qBound(0, position, n), QTextCursor::KeepAnchor);
 }
 
 void TVXRichTextCore::InsertFieldAtCP(const QString& name) {

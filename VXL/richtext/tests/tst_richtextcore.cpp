@@ -162,6 +162,12 @@ TEST_F(CoreTest, MergeKeepsTheCaretAndSelection) {
     core.SetFieldViewMode(vmValues);
     EXPECT_EQ(core.Editor().SelStart(), 1);
     EXPECT_EQ(core.Editor().SelLength(), 2);
+    // Behind the field the caret keeps its place in the text, not its number.
+    core.Editor().SetSelection(core.Editor().CharCount() - 5, 0);
+    core.SetFieldViewMode(vmNames);
+    EXPECT_EQ(core.Editor().CPPosition(), core.Editor().CharCount() - 5);
+    core.SetFieldViewMode(vmValues);
+    EXPECT_EQ(core.Editor().CPPosition(), core.Editor().CharCount() - 5);
 }
 
 TEST_F(CoreTest, ViewOptions) {

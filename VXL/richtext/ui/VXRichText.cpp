@@ -155,6 +155,16 @@ TVXRichText::TVXRichText(QWidget* parent, TVXComponent* owner) : QFrame(parent),
                 if (count > blocks && inner_->hasFocus()) NewParCreated(inner_->textCursor().blockNumber());
                 blocks = count;
             });
+    // What is typed beside a merge field is text of its own, not part of the field.
+    connect(inner_, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& current) {
+        if (!current.hasProperty(RichFormat::MergeField) && !current.hasProperty(RichFormat::FieldStart))
+            return;
+        QTextCharFormat plain = current;
+        if (current.boolProperty(RichFormat::FieldStart)) plain.clearProperty(RichFormat::Hidden);
+        plain.clearProperty(RichFormat::MergeField);
+        plain.clearProperty(RichFormat::FieldStart);
+        inner_->setCurrentCharFormat(plain);
+    });
     connect(inner_, &QTextEdit::selectionChanged, this, [this] {
         if (OnChangeSelection) OnChangeSelection(this);
     });

@@ -184,23 +184,24 @@ TEST_F(RichTextTest, MergeFieldsWithTheFormsProvider) {
     first->Internal()->setTextCursor(end);
     first->InsertFieldAtCP(QStringLiteral("Obec"));
     EXPECT_EQ(Shown(first), QStringLiteral("Obec: Obec]"));
-    // The caret stands behind the field.
+    // The caret stands behind the field; what is typed there is no part of it.
     EXPECT_EQ(first->Internal()->textCursor().position(), 12);
-
-    first->SetFieldViewMode(vmValues);
-    EXPECT_EQ(Shown(first), QStringLiteral("Obec: Kolín"));
-    first->SetFieldViewMode(vmNames);
-
     Activate(form.get());
     FocusTo(first);
+    Type(" a okoli");
+
+    first->SetFieldViewMode(vmValues);
+    EXPECT_EQ(Shown(first), QStringLiteral("Obec: Kolín a okoli"));
+    first->SetFieldViewMode(vmNames);
+
     FocusTo(edit);
-    EXPECT_EQ(Stored("Popis"), QStringLiteral("Obec: Kolín"));
+    EXPECT_EQ(Stored("Popis"), QStringLiteral("Obec: Kolín a okoli"));
     EXPECT_EQ(first->FieldViewMode(), vmNames);
-    EXPECT_EQ(Shown(first), QStringLiteral("Obec: Obec]"));
+    EXPECT_EQ(Shown(first), QStringLiteral("Obec: Obec] a okoli"));
 
     // Read back, the field shows its name again.
     first->GetData();
-    EXPECT_EQ(Shown(first), QStringLiteral("Obec: Obec]"));
+    EXPECT_EQ(Shown(first), QStringLiteral("Obec: Obec] a okoli"));
 }
 
 TEST_F(RichTextTest, UndoAndRedoThroughTheLibraryStack) {
