@@ -25,6 +25,7 @@ constexpr uint8_t kRichTextState = 4;
 constexpr uint16_t kNoIndex = 65535;
 const char* const kRtfMime = "text/rtf";
 const char* const kRtfMimeAlt = "application/rtf";
+const char* const kRtfMimeOffice = "text/richtext";
 
 std::set<TVXRichText*>& Existing() {
     static std::set<TVXRichText*> set;
@@ -73,15 +74,16 @@ QMimeData* TVXRichText_Internal::createMimeDataFromSelection() const {
 }
 
 bool TVXRichText_Internal::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasFormat(QString::fromLatin1(kRtfMime)) ||
-           source->hasFormat(QString::fromLatin1(kRtfMimeAlt)) || QTextEdit::canInsertFromMimeData(source);
+    for (const char* mime : {kRtfMime, kRtfMimeAlt, kRtfMimeOffice})
+        if (source->hasFormat(QString::fromLatin1(mime))) return true;
+    return QTextEdit::canInsertFromMimeData(source);
 }
 
 void TVXRichText_Internal::insertFromMimeData(const QMimeData* source) {
     bool accept = true;
     owner_->BeforePaste(source, accept);
     if (!accept || isReadOnly()) return;
-    for (const char* mime : {kRtfMime, kRtfMimeAlt}) {
+    for (const char* mime : {kRtfMime, kRtfMimeAlt, kRtfMimeOffice}) {
         if (!source->hasFormat(QString::fromLatin1(mime))) continue;
         const QByteArray bytes = source->data(QString::fromLatin1(mime));
         TRichDocument part;
@@ -99,7 +101,7 @@ void TVXRichText_Internal::insertFromMimeData(const QMimeData* source) {
 
 bool TVXRichText_Internal::event(QEvent* e) {
     // The library's messages are the owner's.
-    if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser && owner_) return owner_->event(e);
+    if (owner_ && dynamic_cast<TVXMessageEvent*>(e)) return owner_->event(e);
     return QTextEdit::event(e);
 }
 
