@@ -42,9 +42,15 @@ QString TextOf(const std::string& rtf) {
     return VisibleText(e.Body());
 }
 
-int dataChanged = 0;
+int dataChanged = 0, editedHook = 0, leftHook = 0;
 void CountDataChanged(QWidget*) {
     ++dataChanged;
+}
+void CountEdited(QWidget*) {
+    ++editedHook;
+}
+void CountLeft(QWidget*) {
+    ++leftHook;
 }
 
 class RichTextTest : public ControlTest {
@@ -115,9 +121,15 @@ TEST_F(RichTextTest, StoresOnFocusLossWithinTheProgramOnly) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_TRUE(changes[0].fromLoaded);
 
+    Globals->OnControlEdited = &CountEdited;
+    Globals->OnControlLeave = &CountLeft;
+    editedHook = leftHook = 0;
     Activate(form.get());
     FocusTo(first);
     EXPECT_EQ(first->GetMStatus(), stEdited);
+    EXPECT_EQ(first->Color, Globals->EditColor);
+    EXPECT_EQ(first->FontColor, Globals->EditTextColor);
+    EXPECT_GE(editedHook, 1);
     Type("Novy ");
     const int hooked = dataChanged;
     FocusTo(edit);
@@ -128,6 +140,7 @@ TEST_F(RichTextTest, StoresOnFocusLossWithinTheProgramOnly) {
     EXPECT_FALSE(changes[1].fromLoaded);
     EXPECT_EQ(TextOf(changes[1].rtf), QStringLiteral("Novy Původní popis"));
     EXPECT_EQ(dataChanged, hooked + 1);
+    EXPECT_GE(leftHook, 1);
 
     // From one rich text to the other: the first stores, the second starts editing.
     FocusTo(second);
@@ -142,6 +155,7 @@ TEST_F(RichTextTest, StoresOnFocusLossWithinTheProgramOnly) {
     const int before = dataChanged;
     QApplication::setActiveWindow(nullptr);
     QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(Stored("Popis"), QStringLiteral("Novy Původní popis"));
     EXPECT_EQ(first->GetMStatus(), stEdited);
     EXPECT_EQ(dataChanged, before);
