@@ -135,12 +135,12 @@ TFCalc::TFCalc(QWidget* parent) : TVXChildForm(parent) {
     SwitchGroup = new TVXGroupBox(BodyGroup, this);
     SwitchGroup->setObjectName("SwitchGroup");
     SwitchGroup->SetHideBorder(true);
-    SwitchGroup->setGeometry(4, 178, 209, 44);
+    SwitchGroup->setGeometry(2, 178, 213, 44);
     for (int i = 0; i < 6; ++i) {
         auto* b = new TVXRadioButton(SwitchGroup, this);
         b->setObjectName(QString("BSwitch%1").arg(i + 1));
         b->Index = i + 1;
-        b->setGeometry(2 + (i % 3) * 69, (i / 3) * 22, 68, 20);
+        b->setGeometry((i % 3) * 71, (i / 3) * 22, 71, 20);
         BSwitch[i] = b;
     }
     SwitchGroup->OnChangeData = [this](TVXGroupBox*, int32_t value, bool) {
@@ -236,7 +236,7 @@ TFCalc::TFCalc(QWidget* parent) : TVXChildForm(parent) {
         b->setObjectName(k.name);
         b->setText(Q(k.caption));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(8 + k.col * 41, 68 + k.row * 28, k.span * 41 - 4, 25);
+        b->setGeometry(8 + k.col * 41, 68 + k.row * 28, k.span * 41 - 2, 25);
         if (k.red) {
             b->UseFontColor = true;
             b->SetUserColor(0x0000FF);
@@ -265,8 +265,8 @@ TFCalc::TFCalc(QWidget* parent) : TVXChildForm(parent) {
     BPrenes->setGeometry(165, 176, 88, 26);
     BPrenes->OnClick = [this](TVXButton*) { BPrenesClick(); };
 
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
 
     // The window's creation.
     LError->setText(QString());
@@ -285,6 +285,8 @@ TFCalc::TFCalc(QWidget* parent) : TVXChildForm(parent) {
 }
 
 TFCalc::~TFCalc() {
+    // The children go after this body: their focus changes must not reach the handlers.
+    disconnect(focusWatch_);
     if (WCalc() == this) WCalc() = nullptr;
 }
 

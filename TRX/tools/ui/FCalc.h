@@ -107,6 +107,7 @@ private:
     void TransferExpression(TVXWinControl* holder, const TVXString& text);
 
     QWidget* content_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     bool special_ = false;
     bool keypadFocused_ = false;
 };

@@ -343,6 +343,10 @@ TEST_F(CalcTest, BodiesAddTheirLines) {
     EXPECT_EQ(c->VXListView1->topLevelItem(0)->text(0), "(1/6)*PI*2.00*2.00*2.00");
     EXPECT_EQ(c->LTotal->text(), total);
 
+    QTest::mouseClick(Child<TVXButton>(c, "BTeleso4"), Qt::LeftButton); // Jehlan
+    QTest::mouseClick(c->BSwitch[1], Qt::LeftButton);
+    EXPECT_EQ(CalcState().CalcVariant, 2);
+    EXPECT_EQ(c->ParamLabel[2]->text(), "alfa");
     c->grab().save("/work/notes/grabs/calc_special.png");
     Keys(c, "BClear");
     EXPECT_EQ(c->VXListView1->topLevelItemCount(), 0);
