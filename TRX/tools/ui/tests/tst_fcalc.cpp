@@ -362,7 +362,6 @@ TEST_F(CalcTest, BodyErrors) {
     c->ParamEdit[0]->setText("2");
     c->ParamEdit[1]->setText("3+");
     c->ParamEdit[2]->setText("4");
-    c->EvalParamEdit(c->ParamEdit[0]);
     c->BPridatClick();
     ASSERT_EQ(boxes->Shown().size(), 1u);
     EXPECT_EQ(boxes->Shown()[0].text, "Chybně zadaný výraz");
