@@ -11,6 +11,8 @@
 #include "ProgramFolders.h"
 #include "Review.h"
 #include "StartupServices.h"
+#include "Structures.h"
+#include "Tisk.h"
 #include "VXAppStatus.h"
 #include "VXDataObject.h"
 #include "VXDocument.h"
@@ -321,7 +323,9 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // The valuation units' variants before the catalogue lists them.
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
+    RegisterStructureKinds();
     BuildMethodologyCatalogue();
+    services.PrintSettings = RegisterTisk();
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };
     main->AutoSaveOwnFile = [] { return GetOptions(OPT_PROGRAM)->GetBool("Auto save"); };
@@ -406,6 +410,7 @@ void ShutDown(TFMainWindow* main) {
             RemoveFile(file);
     }
     Run(services.ClearReporter);
+    ReleaseTisk(services.PrintSettings);
     TVXRegReviewHierarchy::Clear();
     message.Hide();
 }
