@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
+#include "DecreeEntries.h"
 #include "Ki.h"
 #include "Kp.h"
 #include "Method.h"
@@ -23,6 +24,7 @@
 #include "VXList.h"
 #include "VXStream.h"
 #include "VXString.h"
+#include "Wear.h"
 
 #include <gtest/gtest.h>
 
@@ -567,6 +569,228 @@ TEST_F(Structures, CemeteryTablesChecksAndReportRows) {
         EXPECT_EQ(VXToUtf8(out->GetString("Nazev typ")),
                   VXToUtf8(TVXString(FindSelItem(r.typ, HrbitovTypItems())->caption)));
     }
+}
+
+TEST_F(Structures, PartDescriptorsOfMultiPartBuildings) {
+    struct Case {
+        TVXMethodDesc* (*get)();
+        const char* id;
+        VyhlaskaCode decree;
+        size_t variants;
+    };
+    const Case cases[] = {
+        {&GetVyhl178MultiDesc, "Vyhl178Multi", VYHLASKA_178_1994, 12},
+        {&GetVyhl295MultiDesc, "Vyhl295Multi", VYHLASKA_295_1995, 12},
+        {&GetVyhl279MultiDesc, "Vyhl279Multi", VYHLASKA_279_1997, 16},
+        {&GetVyhl127MultiDesc, "Vyhl127Multi", VYHLASKA_127_1999, 16},
+        {&GetVyhl173MultiDesc, "Vyhl173Multi", VYHLASKA_173_2000, 16},
+        {&GetVyhl338MultiDesc, "Vyhl338Multi", VYHLASKA_338_2001, 16},
+        {&GetVyhl325MultiDesc, "Vyhl325Multi", VYHLASKA_325_2002, 16},
+        {&GetVyhl540MultiDesc, "Vyhl540Multi", VYHLASKA_540_2002, 16},
+        {&GetVyhl452MultiDesc, "Vyhl452Multi", VYHLASKA_452_2003, 16},
+        {&GetVyhl640MultiDesc, "Vyhl640Multi", VYHLASKA_640_2004, 16},
+        {&GetVyhl617MultiDesc, "Vyhl617Multi", VYHLASKA_617_2006, 16},
+        {&GetVyhl76MultiDesc, "Vyhl76Multi", VYHLASKA_76_2007, 16},
+        {&GetVyhl003MultiDesc, "Vyhl003Multi", VYHLASKA_3_2008, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TVXMethodDesc* d = c.get();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d, TVXRegReviewHierarchy::FindMethodDesc(c.id));
+        EXPECT_EQ(d, BuildVyhlMultiDesc(c.decree)) << "built once";
+        EXPECT_EQ(d->Vyhlaska, c.decree);
+        EXPECT_EQ(d->Method, GetVyhlaskaMethod(c.decree));
+        EXPECT_TRUE(d->AlwaysUsed);
+        EXPECT_EQ(VXToUtf8(TVXString(d->Title)), "Administrativní cena - Multistavba");
+        ASSERT_EQ(d->Variants.size(), c.variants);
+        EXPECT_EQ(VXToUtf8(TVXString(d->Variants.front()->Name)), "Budova");
+        EXPECT_EQ(VXToUtf8(TVXString(d->Variants[11]->Name)), "Jina stavba");
+        EXPECT_EQ(VXToUtf8(TVXString(d->Variants.back()->Name)),
+                  c.variants == 16 ? "Nebyt domek" : "Jina stavba");
+    }
+    EXPECT_EQ(BuildVyhlMultiDesc(0), nullptr);
+    EXPECT_EQ(BuildVyhlMultiDesc(VYHLASKA_456_2008), nullptr);
+
+    // A new part under 3/2008 is valued as a building by default.
+    TVXObject part;
+    TVXMethodDesc* d = GetVyhl003MultiDesc();
+    part.SetMethodDesc(d, d->Variants.front());
+    ASSERT_EQ(part.MethodCount(), 1u);
+    EXPECT_EQ(part.GetMethod(0)->MethodDesc, d);
+    EXPECT_EQ(VXToUtf8(TVXString(part.GetMethod(0)->Variant->Name)), "Budova");
+
+    // The kinds are completed with their own operations, each with its own frame mode.
+    for (const char* name :
+         {"Studna", "Hrbitov", "Stavba z více konstrukčních systémů", "Stavba s víceúčelovým užitím"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsDeclaredVariant(CatalogueVariant(*KnownVariantFacts(name))));
+    }
+    static uint8_t seen = 0;
+    StructureFrameHooks().Multistavba = [](TVXMethod*, TVXForm*, VyhlaskaCode, uint8_t mode) -> TVXFrame* {
+        seen = mode;
+        return nullptr;
+    };
+    TVXMethod* m = Make("Stavba z více konstrukčních systémů", VYHLASKA_3_2008);
+    m->Variant->CreateFrame(m, nullptr);
+    EXPECT_EQ(seen, 1);
+    m = Make("Stavba s víceúčelovým užitím", VYHLASKA_3_2008);
+    m->Variant->CreateFrame(m, nullptr);
+    EXPECT_EQ(seen, 2);
+    StructureFrameHooks().Multistavba = nullptr;
+    EXPECT_EQ(CreateStudnaFrame(m, nullptr), nullptr);
+}
+
+class MultiStavba : public Structures {
+protected:
+    // A part valued as a well of the given depth under the building's decree.
+    TVXObject* AddWell(TVXMethod* building, const char* name, double depth, bool worn = true) {
+        auto* row = new TVXDataClassObject(building->Input.GetListClass("Seznam"));
+        building->Input.GetList("Seznam")->Insert(row);
+        row->SetString("Name", Utf8ToVX(name));
+        auto* part = new TVXObject;
+        row->GetBasic("Object") = part;
+        TVXMethodDesc* d = BuildVyhlMultiDesc(building->MethodDesc->Vyhlaska);
+        part->SetMethodDesc(d, CatalogueVariant(*KnownVariantFacts("Studna")));
+        TVXDataObject& in = part->GetMethod(0)->Input;
+        FillWell(in, {0, 0, depth});
+        if (worn) Wear(in, 20);
+        return part;
+    }
+    static TVXDataObject* Row(TVXMethod* m, uint16_t i) {
+        return dynamic_cast<TVXDataObject*>(m->Input.GetList("Seznam")->GetItem(i));
+    }
+};
+
+TEST_F(MultiStavba, PriceIsTheSumOfItsPartsThatPassTheirCheck) {
+    TVXMethod* m = Make("Stavba z více konstrukčních systémů", VYHLASKA_295_1995);
+    CalcInfo ci;
+    ci.Flags = ~0ull;
+    TVXConsistList list;
+    CheckMultistavba(m, list);
+    EXPECT_EQ(list.Count(), 0);
+    ExpectAmount(ComputeMultistavba(m, &ci, &result_), 0, "no parts");
+    EXPECT_EQ(ci.Flags, CI_FINAL_PRICE);
+
+    // Dug 12 m: 39 200 x 1.05 = 41 160, worn 20 % = 32 928; dug 5 m: 9 750 x 1.05 = 10 237.50,
+    // worn 8 190; a well without depth fails its check and counts nothing.
+    TVXObject* first = AddWell(m, "Studna 1", 12.0);
+    AddWell(m, "Studna 2", 5.0);
+    AddWell(m, "Bez hloubky", 0.0);
+    CheckMultistavba(m, list);
+    EXPECT_EQ(first->Data.GetDword("Part index"), 7u);
+    EXPECT_EQ(first->HostMethod, m);
+    EXPECT_EQ(first->GetMethod(0)->Review, review_.get());
+    EXPECT_TRUE(list.IsError());
+
+    ExpectAmount(ComputeMultistavba(m, &ci, &result_), 41118, "sum");
+    ExpectAmount(ci.FinalPrice, 41118, "final");
+    ExpectAmount(ci.AdjustedPrice, 41160 + 10237.5, "adjusted");
+    ExpectAmount(ci.FinalPriceNoKp, 41118, "final without Kp");
+    EXPECT_EQ(ci.Flags, CI_FINAL_PRICE | CI_ADJUSTED_PRICE);
+    ExpectAmount(m->Input.GetDouble("Cena"), 41118, "Cena");
+    ExpectAmount(m->Input.GetDouble("ZCena"), 51397.5, "ZCena");
+    ExpectAmount(Row(m, 0)->GetDouble("Cena"), 32928, "first row");
+    ExpectAmount(Row(m, 1)->GetDouble("Cena"), 8190, "second row");
+    ExpectAmount(Row(m, 2)->GetDouble("Cena"), 0, "failed row");
+    EXPECT_EQ(Row(m, 0)->GetInt8("Status"), -1);
+    EXPECT_EQ(Row(m, 2)->GetInt8("Status"), 0);
+    EXPECT_EQ(result_.GetByte("Paragraf"), 19);
+
+    // A cemetery part gives no adjusted price: it adds to "Cena" only.
+    auto* row = new TVXDataClassObject(m->Input.GetListClass("Seznam"));
+    m->Input.GetList("Seznam")->Insert(row);
+    auto* grave = new TVXObject;
+    row->GetBasic("Object") = grave;
+    grave->SetMethodDesc(GetVyhl295MultiDesc(), CatalogueVariant(*KnownVariantFacts("Hrbitov")));
+    FillGrave(grave->GetMethod(0)->Input, {{0, 1, "4", 1320}}, false, 0);
+    Wear(grave->GetMethod(0)->Input, 0);
+    CheckMultistavba(m, list);
+    ExpectAmount(ComputeMultistavba(m, &ci, &result_), 41118 + 5544, "with the grave"); // 5 280 x 1.05
+    ExpectAmount(ci.AdjustedPrice, 51397.5, "adjusted unchanged");
+
+    struct Paragraph {
+        const char* kind;
+        VyhlaskaCode decree;
+        uint8_t paragraf;
+    };
+    for (const Paragraph& p : {Paragraph{"Stavba z více konstrukčních systémů", VYHLASKA_3_2008, 18},
+                               {"Stavba s víceúčelovým užitím", VYHLASKA_3_2008, 19},
+                               {"Stavba z více konstrukčních systémů", VYHLASKA_76_2007, 19},
+                               {"Stavba s víceúčelovým užitím", VYHLASKA_76_2007, 20}}) {
+        m = Make(p.kind, p.decree);
+        ComputeMultistavba(m, nullptr, &result_);
+        EXPECT_EQ(result_.GetByte("Paragraf"), p.paragraf) << p.kind << " " << int(p.decree);
+    }
+}
+
+// A part with warnings only is counted with status 1: a wear estimated by the valuer is warned of
+// outside the savings bank. 41 160 worn 10 % = 37 044.
+TEST_F(MultiStavba, PartWithWarningsIsCounted) {
+    TVXMethod* m = Make("Stavba s víceúčelovým užitím", VYHLASKA_295_1995);
+    TVXObject* part = AddWell(m, "Studna", 12.0, false);
+    TVXDataObject& in = part->GetMethod(0)->Input;
+    in.SetByte("Opotrebeni.Opotrebeni typ", OT_ODHAD);
+    in.SetByte("Opotrebeni.Opotrebeni met", OM_ODHAD);
+    in.SetDouble("Opotrebeni.Opotrebeni", 10.0);
+    TVXConsistList probe;
+    CheckMultistavba(m, probe); // links the part to the appraisal with its K5
+    probe.Clear();
+    part->IsConsistent(probe);
+    ASSERT_FALSE(probe.IsError());
+    ASSERT_GT(probe.Count(), 0);
+    CalcInfo ci;
+    ExpectAmount(ComputeMultistavba(m, &ci, &result_), 37044, "price");
+    EXPECT_EQ(Row(m, 0)->GetInt8("Status"), 1);
+    ExpectAmount(Row(m, 0)->GetDouble("Cena"), 37044, "row");
+}
+
+// The four input records are stored and read back byte for byte, and price the same.
+TEST_F(Structures, InputRecordsReadBackUnchanged) {
+    auto roundTrip = [](TVXDataClassObject& record) {
+        TMemoryStream out;
+        record.Write(&out);
+        const std::string bytes = testutils::Bytes(out);
+        TMemoryStream in = testutils::StreamOf(bytes);
+        auto copy = std::make_unique<TVXDataClassObject>(record.GetDataClass());
+        copy->Read(&in);
+        TMemoryStream again;
+        copy->Write(&again);
+        EXPECT_EQ(testutils::Bytes(again), bytes) << record.GetDataClass()->GetName();
+        return copy;
+    };
+
+    TVXMethod* m = Make("Studna", VYHLASKA_540_2002);
+    FillWell(m->Input, {3, 250, 15.0, 6.0, 1, 2});
+    Wear(m->Input, 30);
+    Share(m->Input, 2, 3);
+    m->Input.SetBool("Is opotrebeni pumpy", true);
+    m->Input.SetDouble("Opotrebeni pump", 40.0);
+    const double well = ComputeStudna(m, nullptr, nullptr);
+    std::unique_ptr<TVXDataClassObject> copy = roundTrip(m->Input);
+    EXPECT_EQ(copy->GetWord("Pumpy stari"), NaN_Word);
+    m->Input.Assign(copy.get());
+    ExpectAmount(ComputeStudna(m, nullptr, nullptr), well, "well read back");
+
+    m = Make("Hrbitov", VYHLASKA_540_2002);
+    FillGrave(m->Input, {{0, 1, "2*2", 1320}, {6, 0, "3", 140}}, true, 250);
+    Wear(m->Input, 10);
+    const double grave = ComputeHrbitov(m, nullptr, nullptr);
+    copy = roundTrip(m->Input);
+    m->Input.Assign(copy.get());
+    ExpectAmount(ComputeHrbitov(m, nullptr, nullptr), grave, "grave read back");
+
+    TVXDataClassObject uprava(DC_UPRAVA());
+    uprava.SetDouble("Procento", 7.5);
+    uprava.SetExpression("Mnozstvi", TVXExpression("12*3"));
+    roundTrip(uprava);
+
+    m = Make("Stavba z více konstrukčních systémů", VYHLASKA_3_2008);
+    auto* row = new TVXDataClassObject(m->Input.GetListClass("Seznam"));
+    m->Input.GetList("Seznam")->Insert(row);
+    row->SetString("Name", "Část A"_vx);
+    row->SetDouble("Cena", 1200000.0);
+    roundTrip(m->Input);
 }
 
 } // namespace
