@@ -325,6 +325,9 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterDecreeValuationKinds();
     RegisterStructureKinds();
     BuildMethodologyCatalogue();
+    // A repeated start releases the earlier record first, so that its class leaves the registry
+    // before the new one enters it.
+    ReleaseTisk(services.PrintSettings);
     services.PrintSettings = RegisterTisk();
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };
