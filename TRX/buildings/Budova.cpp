@@ -1,6 +1,7 @@
 #include "Budova.h"
 
 #include "Adjustments.h"
+#include "Bremena.h"
 #include "BuildingData.h"
 #include "BuildingTables.h"
 #include "CalcInfo.h"
@@ -11,8 +12,10 @@
 #include "DecreeEntries.h"
 #include "HouseRecords.h"
 #include "Income.h"
+#include "IngStavba.h"
 #include "K5.h"
 #include "Ki.h"
+#include "Korekce.h"
 #include "Kp.h"
 #include "Method.h"
 #include "Object.h"
@@ -629,6 +632,10 @@ void RegisterDecreeValuationKinds() {
     Complete("Byt v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
     Complete("Nebytová jednotka v budově", nullptr, &CreateBytBudovaFrame, nullptr, nullptr);
     Complete("Nebytová jednotka v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
+    Complete("Ing stavba", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
+    Complete("Ing stavba BUZK", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
+    RegisterBremena();
+    RegisterKorekce();
     for (VyhlaskaCode d = VYHLASKA_279_1997; d <= VYHLASKA_3_2008; ++d)
         for (TPrislusenstvi l : {TPrislusenstvi::Objekty, TPrislusenstvi::Pozemky, TPrislusenstvi::Porosty,
                                  TPrislusenstvi::Bremena})
