@@ -210,5 +210,6 @@ void RegisterMultistavba() {
 void RegisterStructureKinds() {
     RegisterStudna();
     RegisterHrbitov();
+    RegisterUprava();
     RegisterMultistavba();
 }

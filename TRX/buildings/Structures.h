@@ -1,6 +1,6 @@
 #pragma once
-// Wells, cemetery structures and buildings made of several parts valued by a price decree: their
-// checks, computations, tables and the completion of their catalogue variants.
+// Wells, cemetery structures, outdoor works and buildings made of several parts valued by a price decree:
+// their checks, computations, tables and the completion of their catalogue variants.
 
 #include "VyhlaskaCode.h"
 
@@ -23,6 +23,7 @@ struct TStructureFrameHooks {
     using Creator = TVXFrame* (*)(TVXMethod* method, TVXForm* objectWindow, VyhlaskaCode decree);
     Creator Studna = nullptr;
     Creator Hrbitov = nullptr;
+    Creator Uprava = nullptr;
     // Mode 1 shows the note on construction systems, mode 2 the one on several purposes.
     using MultiCreator = TVXFrame* (*)(TVXMethod* method, TVXForm* objectWindow, VyhlaskaCode decree,
                                        uint8_t mode);
@@ -60,6 +61,12 @@ TVXFrame* CreateHrbitovFrame(TVXMethod* method, TVXForm* objectWindow);
 double ComputeHrbitov(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result);
 void RegisterHrbitov();
 
+// Outdoor works: a share of the main buildings' reproduction price, less wear.
+bool CheckUprava(TVXMethod* method, TVXConsistList& list);
+TVXFrame* CreateUpravaFrame(TVXMethod* method, TVXForm* objectWindow);
+double ComputeUprava(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result);
+void RegisterUprava();
+
 // Buildings made of several parts: each part is an object of its own, valued by its own variant.
 bool CheckMultistavba(TVXMethod* method, TVXConsistList& list);
 TVXFrame* CreateMultistavbaKonstrukceFrame(TVXMethod* method, TVXForm* objectWindow);
@@ -82,5 +89,5 @@ TVXMethodDesc* GetVyhl76MultiDesc();
 TVXMethodDesc* GetVyhl003MultiDesc();
 void RegisterMultistavba();
 
-// The wells, cemetery structures and multi-part buildings, before the catalogue is built.
+// The wells, cemetery structures, outdoor works and multi-part buildings, before the catalogue is built.
 void RegisterStructureKinds();

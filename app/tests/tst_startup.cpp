@@ -262,8 +262,8 @@ TEST(StartupStyles, TheSlotsMakeLoadAndFreeTheGlobalCollection) {
 TEST_F(Startup, KindsAreCompletedAndPrintSettingsLiveUntilShutdown) {
     TFMainWindow window;
     StartUp(&window, TVXString());
-    for (const char* name :
-         {"Studna", "Hrbitov", "Stavba z více konstrukčních systémů", "Stavba s víceúčelovým užitím"}) {
+    for (const char* name : {"Studna", "Hrbitov", "Uprava", "Stavba z více konstrukčních systémů",
+                             "Stavba s víceúčelovým užitím"}) {
         SCOPED_TRACE(name);
         TVXMVariant* v = TVXRegReviewHierarchy::FindVariant(Utf8ToVX(name).c_str());
         ASSERT_NE(v, nullptr);

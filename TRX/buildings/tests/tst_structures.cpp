@@ -641,6 +641,49 @@ TEST_F(Structures, PartDescriptorsOfMultiPartBuildings) {
     EXPECT_EQ(CreateStudnaFrame(m, nullptr), nullptr);
 }
 
+// Outdoor works: the value before wear less linear wear of 20 %, whatever the decree.
+TEST_F(Structures, OutdoorWorksAreTheirValueLessWear) {
+    for (VyhlaskaCode decree : {VYHLASKA_178_1994, VYHLASKA_295_1995, VYHLASKA_3_2008,
+                                static_cast<VyhlaskaCode>(VYHLASKA_540_2002 | VYHLASKA_BANK_FLAG)}) {
+        SCOPED_TRACE(int(decree));
+        TVXMethod* m = Make("Uprava", decree);
+        TVXDataObject& in = m->Input;
+        EXPECT_DOUBLE_EQ(in.GetDouble("Procento"), 5.0);
+        EXPECT_DOUBLE_EQ(in.GetDouble("Rozestavenost"), 100.0);
+        EXPECT_EQ(in.GetWord("Druh"), 1);
+        EXPECT_DOUBLE_EQ(in.GetDouble("Cena"), 0.0);
+        in.SetDouble("Jed cena", 4000000.0);
+        in.SetDouble("Cena", 200000.0);
+        Wear(in, 20);
+        TVXConsistList list;
+        EXPECT_FALSE(CheckUprava(m, list));
+        EXPECT_EQ(list.Count(), 0);
+        CalcInfo ci;
+        ci.Flags = ~0ull;
+        ExpectAmount(m->Calculate(&ci), 160000, "price");
+        EXPECT_EQ(ci.Flags, CI_WEAR | CI_FINAL_PRICE);
+        ExpectAmount(ci.WearPercent, 20, "wear");
+        ExpectAmount(ci.FinalPriceNoKp, 160000, "final without Kp");
+        TVXDataObject& r = m->Result;
+        ExpectAmount(r.GetDouble("BUZ_RCS"), 200000, "BUZ_RCS");
+        ExpectAmount(r.GetDouble("BUZ_RCB"), 200000, "BUZ_RCB");
+        ExpectAmount(r.GetDouble("BUZ_VHS"), 160000, "BUZ_VHS");
+        ExpectAmount(r.GetDouble("BUZ_VHB"), 160000, "BUZ_VHB");
+        ExpectAmount(r.GetDouble("BUZ_Opotrebeni"), 20, "BUZ_Opotrebeni");
+        ExpectAmount(r.GetDouble("BUZ_JCS"), 4000000, "BUZ_JCS");
+        ExpectAmount(r.GetDouble("BUZ_Rozestavenost"), 5, "BUZ_Rozestavenost");
+        EXPECT_EQ(r.GetWord("BUZ_Stari"), 20);
+        EXPECT_TRUE(std::isnan(r.GetDouble("BUZ_OP")));
+        ExpectAmount(in.GetDouble("Cena"), 200000, "input not written back");
+    }
+    // Without wear entered the wear check fails and the value stays.
+    TVXMethod* m = Make("Uprava", VYHLASKA_3_2008);
+    m->Input.SetDouble("Cena", 123456.78);
+    CalcInfo ci;
+    ExpectAmount(m->Calculate(&ci), 123456.78, "unworn");
+    ExpectAmount(ci.WearPercent, 0, "no wear");
+}
+
 class MultiStavba : public Structures {
 protected:
     // A part valued as a well of the given depth under the building's decree.
