@@ -9,7 +9,9 @@
 #include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
 #include "ConstructionShares.h"
+#include "DecreeCommon.h"
 #include "DecreeEntries.h"
+#include "Domek.h"
 #include "HouseRecords.h"
 #include "Income.h"
 #include "IngStavba.h"
@@ -56,30 +58,6 @@ const SelItem* BudovaPurposes(VyhlaskaCode decree) {
 const TKindConstants kBudova{OC_BUDOVA, kK1Budova, 2.1, 0.0, &BudovaZakladniCena, &BudovaPurposes};
 const TKindConstants kHala{OC_HALA, kK1Hala, 2.8, 0.6, &HalaZakladniCena, &HalaUcelItems};
 
-TVXString PristavbaLabel(TVXDataObject& in, uint8_t pristavba) {
-    if (pristavba == 255) return "Původní část"_vx;
-    // An extension that is gone leaves the label empty rather than ending the computation.
-    if (pristavba >= ListCount(in.GetList("Pristavba"))) return TVXString();
-    return in.GetString("Pristavba.%.Nazev", pristavba);
-}
-
-TVXString Caption(int32_t code, const SelItem* table) {
-    const SelItem* item = FindSelItem(code, table);
-    return item && item->caption ? TVXString(item->caption) : TVXString();
-}
-
-void SetReviewDouble(TVXMethod* method, const char* item, double value) {
-    if (!method->Review) return;
-    TVXDataObject& data = method->Review->ReviewData;
-    if (data.TestData(item) == dtDouble) data.SetDouble(item, value);
-}
-
-uint32_t ReviewDword(TVXMethod* method, const char* item) {
-    if (!method->Review) return 0;
-    TVXDataObject& data = method->Review->ReviewData;
-    return data.TestData(item) == dtDword ? data.GetDword(item) : 0;
-}
-
 double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, const TKindConstants& kind) {
     if (!method) return 0.0;
     CalcInfo scratch;
@@ -97,36 +75,7 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
     }
 
     // 2. Enclosed volume.
-    double op = 0.0;
-    {
-        TVXList* rows = in.GetList("OP");
-        const uint16_t n = ListCount(rows);
-        uint8_t previous = 255;
-        for (uint16_t i = 0; i < n; ++i) {
-            TVXDataObject* row = ListRecord(rows, i);
-            if (!row) continue;
-            const double value = row->GetExpression("OP").Evaluate();
-            if (std::isnan(value)) continue;
-            op += RoundTo2(value);
-            switch (row->GetByte("Typ")) {
-            case 0:
-                row->SetString("Typ str", "NP"_vx);
-                break;
-            case 1:
-                row->SetString("Typ str", "Z"_vx);
-                break;
-            case 2:
-                row->SetString("Typ str", "PP"_vx);
-                break;
-            default:
-                break;
-            }
-            const uint8_t idx = row->GetByte("Idx");
-            row->SetBool("Is first item", idx != previous);
-            previous = idx;
-            row->SetString("Pristavba str", PristavbaLabel(in, row->GetByte("Pristavba")));
-        }
-    }
+    const double op = WalkEnclosedVolume(in);
 
     // 3. Floors.
     double A = 0.0, S = 0.0, M = 0.0, g = 0.0, m = 0.0, h = 0.0, Z = 0.0;
@@ -261,24 +210,9 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
     double cz = RoundToCents(u * op);
     const double czBefore = cz;
     double cz0 = RoundToCents(u0 * op);
-    if (in.GetBool("Stavba movita")) {
-        bool reduce = false;
-        if (VyhlaskaAtLeast(decree, VYHLASKA_617_2006)) {
-            // An empty list counts as foundations missing: the reduction applies.
-            TVXDataObject* first = ListRecord(in.GetList("Vybaveni"), 0);
-            if (first && first->GetBool("S4"))
-                in.SetBool("Stavba movita", false);
-            else
-                reduce = true;
-        } else if (VyhlaskaBefore(decree, VYHLASKA_452_2003)) {
-            reduce = true;
-        } else {
-            in.SetBool("Stavba movita", false);
-        }
-        if (reduce) {
-            cz = RoundToCents(cz * 0.9);
-            cz0 = RoundToCents(cz0 * 0.9);
-        }
+    if (MovableReduces(in, decree)) {
+        cz = RoundToCents(cz * 0.9);
+        cz0 = RoundToCents(cz0 * 0.9);
     }
     const double R = cz;
 
@@ -344,8 +278,8 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
     if (result) {
         // 8. Result items.
         TVXDataObject& out = *result;
-        out.SetString("Nazev typu", Caption(static_cast<int32_t>(typ), kind.purposes(decree)));
-        out.SetString("Nazev konstr", Caption(konstrukce, HalaStenyItems()));
+        out.SetString("Nazev typu", ChoiceCaption(static_cast<int32_t>(typ), kind.purposes(decree)));
+        out.SetString("Nazev konstr", ChoiceCaption(konstrukce, HalaStenyItems()));
         out.SetString("Kod SKP", FormatSkpCode(method, kind.category, static_cast<uint8_t>(typ), 0));
         out.SetByte("Paragraf", VyhlaskaAtLeast(decree, VYHLASKA_279_1997) ? 3 : 4);
         out.SetByte("Par movita", MovableParagraph(decree));
@@ -429,20 +363,9 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
 bool Check(TVXMethod* method, TVXConsistList& list, bool hall) {
     if (!method) return false;
     TVXDataObject& in = method->Input;
-    const uint32_t part = method->Object ? method->Object->Data.GetDword("Part index") : 0;
     const VyhlaskaCode decree = MethodVyhlaska(method);
 
-    TVXList* accessories = in.GetList("Prislusenstvi objekty");
-    for (uint16_t i = 0, n = ListCount(accessories); i < n; ++i) {
-        TVXDataObject* row = ListRecord(accessories, i);
-        auto* object = row ? dynamic_cast<TVXObject*>(row->GetBasic("Object")) : nullptr;
-        if (!object) continue;
-        object->Data.SetDword("Part index", part);
-        object->Review = method->Review;
-        object->HostMethod = method;
-        for (uint32_t j = 0, count = object->MethodCount(); j < count; ++j)
-            if (TVXMethod* m = object->GetMethod(j)) m->Review = method->Review;
-    }
+    LinkAccessoryObjects(method);
 
     TVXList* floors = in.GetList("Podlazi");
     const uint16_t nFloors = ListCount(floors);
@@ -499,11 +422,6 @@ void ConvertTyp(TVXMethod* method, TVXMVariant* previous, bool building) {
     if (typ != read) in.SetDword("Typ", typ);
 }
 
-TVXFrame* CreateFrame(TBuildingFrameHooks::Creator hook, TVXMethod* method, TVXForm* objectWindow) {
-    if (!hook || !method) return nullptr;
-    return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
-}
-
 struct TAccessoryKind {
     const char* name;
     uint16_t kind;
@@ -557,17 +475,6 @@ void BuildBytPrislusenstviMD(VyhlaskaCode decree, TPrislusenstvi list) {
     }
 }
 
-void Complete(const char* name, TVXMVariant::CheckProc check, TVXMVariant::FrameProc frame,
-              TVXMVariant::ComputeProc compute, TVXMVariant::ConvertProc convert) {
-    const TVariantFacts* facts = KnownVariantFacts(name);
-    if (!facts) return;
-    TVXMVariant* v = UnitVariant(*facts);
-    if (check) v->Check = check;
-    v->CreateFrame = frame;
-    if (compute) v->Compute = compute;
-    v->Convert = convert;
-}
-
 } // namespace
 
 bool CheckBudova(TVXMethod* method, TVXConsistList& list) {
@@ -600,19 +507,19 @@ TBuildingFrameHooks& BuildingFrameHooks() {
 }
 
 TVXFrame* CreateBudovaFrame(TVXMethod* method, TVXForm* objectWindow) {
-    return CreateFrame(BuildingFrameHooks().Budova, method, objectWindow);
+    return CreateFrameThrough(BuildingFrameHooks().Budova, method, objectWindow);
 }
 
 TVXFrame* CreateHalaFrame(TVXMethod* method, TVXForm* objectWindow) {
-    return CreateFrame(BuildingFrameHooks().Hala, method, objectWindow);
+    return CreateFrameThrough(BuildingFrameHooks().Hala, method, objectWindow);
 }
 
 TVXFrame* CreateBytBudovaFrame(TVXMethod* method, TVXForm* objectWindow) {
-    return CreateFrame(BuildingFrameHooks().BytBudova, method, objectWindow);
+    return CreateFrameThrough(BuildingFrameHooks().BytBudova, method, objectWindow);
 }
 
 TVXFrame* CreateBytHalaFrame(TVXMethod* method, TVXForm* objectWindow) {
-    return CreateFrame(BuildingFrameHooks().BytHala, method, objectWindow);
+    return CreateFrameThrough(BuildingFrameHooks().BytHala, method, objectWindow);
 }
 
 TVXMethodDesc* GetBytPrislusenstviMD(TPrislusenstvi list, VyhlaskaCode decree) {
@@ -622,18 +529,19 @@ TVXMethodDesc* GetBytPrislusenstviMD(TPrislusenstvi list, VyhlaskaCode decree) {
 }
 
 void RegisterDecreeValuationKinds() {
-    Complete("Budova", &CheckBudova, &CreateBudovaFrame, &ComputeBudova, &ConvertBudovaTyp);
-    Complete("Budova BUZK", &CheckBudova, &CreateBudovaFrame, &ComputeBudova, &ConvertBudovaTyp);
-    Complete("Hala", &CheckHala, &CreateHalaFrame, &ComputeHala, &ConvertHalaTyp);
-    Complete("Hala BUZK", &CheckHala, &CreateHalaFrame, &ComputeHala, &ConvertHalaTyp);
+    CompleteKind("Budova", &CheckBudova, &CreateBudovaFrame, &ComputeBudova, &ConvertBudovaTyp);
+    CompleteKind("Budova BUZK", &CheckBudova, &CreateBudovaFrame, &ComputeBudova, &ConvertBudovaTyp);
+    CompleteKind("Hala", &CheckHala, &CreateHalaFrame, &ComputeHala, &ConvertHalaTyp);
+    CompleteKind("Hala BUZK", &CheckHala, &CreateHalaFrame, &ComputeHala, &ConvertHalaTyp);
     // The units' own check and computation come with their own unit; until then they keep the
     // declared ones.
-    Complete("Byt v budově", nullptr, &CreateBytBudovaFrame, nullptr, &ConvertBudovaTyp);
-    Complete("Byt v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
-    Complete("Nebytová jednotka v budově", nullptr, &CreateBytBudovaFrame, nullptr, nullptr);
-    Complete("Nebytová jednotka v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
-    Complete("Ing stavba", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
-    Complete("Ing stavba BUZK", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
+    CompleteKind("Byt v budově", nullptr, &CreateBytBudovaFrame, nullptr, &ConvertBudovaTyp);
+    CompleteKind("Byt v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
+    CompleteKind("Nebytová jednotka v budově", nullptr, &CreateBytBudovaFrame, nullptr, nullptr);
+    CompleteKind("Nebytová jednotka v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
+    CompleteKind("Ing stavba", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
+    CompleteKind("Ing stavba BUZK", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
+    RegisterDomky();
     RegisterBremena();
     RegisterKorekce();
     for (VyhlaskaCode d = VYHLASKA_279_1997; d <= VYHLASKA_3_2008; ++d)

@@ -32,6 +32,11 @@ struct TBuildingFrameHooks {
     Creator BytBudova = nullptr;
     Creator BytHala = nullptr;
     Creator Ing = nullptr;
+    Creator Domek = nullptr;
+    Creator Chata = nullptr;
+    Creator Garaz = nullptr;
+    Creator Vedlejsi = nullptr;
+    Creator BytDomek = nullptr;
 };
 TBuildingFrameHooks& BuildingFrameHooks();
 
@@ -45,8 +50,8 @@ enum class TPrislusenstvi : uint8_t { Objekty, Pozemky, Porosty, Bremena };
 // The accessory descriptor of the list under the decree (low 7 bits 3..13); null for any other.
 TVXMethodDesc* GetBytPrislusenstviMD(TPrislusenstvi list, VyhlaskaCode decree);
 
-// Completes the kinds of buildings, halls, units in them and engineering structures, registers the
-// easement kind and the price corrections, then builds the flats' accessory
-// descriptors; runs before the methodology catalogue is built. A repeated call completes the kinds
-// found again and builds the descriptors afresh.
+// Completes the kinds of buildings, halls, houses, cottages, ancillary buildings, garages, the units
+// in them and engineering structures, registers the easement kind and the price corrections, then
+// builds the flats' accessory descriptors; runs before the methodology catalogue is built. A
+// repeated call completes the kinds found again and builds the descriptors afresh.
 void RegisterDecreeValuationKinds();

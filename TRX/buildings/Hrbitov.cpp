@@ -4,6 +4,7 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
+#include "DecreeCommon.h"
 #include "K5.h"
 #include "Ki.h"
 #include "Kp.h"
@@ -34,11 +35,6 @@ double Given(double v) {
 
 double WithoutKp(double price, double kp) {
     return kp != 0.0 ? price / kp : price;
-}
-
-TVXString Caption(int32_t code, const SelItem* table) {
-    const SelItem* item = table ? FindSelItem(code, table) : nullptr;
-    return item && item->caption ? TVXString(item->caption) : TVXString();
 }
 
 TVXDataObject* Item(TVXList* list, uint16_t i) {
@@ -89,7 +85,7 @@ std::unique_ptr<TVXDataClassObject> HrbitovReportData(TVXDataObject* item) {
     if (!item) return out;
     out->SetDouble("Cena konstrukce", HrbitovItemPrice(item));
     const uint8_t kind = item->GetByte("Typ");
-    out->SetString("Nazev typ", Caption(kind, HrbitovTypItems()));
+    out->SetString("Nazev typ", ChoiceCaption(kind, HrbitovTypItems()));
     const SelItem* materials = nullptr;
     switch (kind) {
     case 0:
@@ -118,7 +114,8 @@ std::unique_ptr<TVXDataClassObject> HrbitovReportData(TVXDataObject* item) {
     default:
         break;
     }
-    out->SetString("Nazev material", Caption(item->GetByte("Material"), materials));
+    out->SetString("Nazev material",
+                   materials ? ChoiceCaption(item->GetByte("Material"), materials) : TVXString());
     return out;
 }
 
@@ -150,9 +147,7 @@ bool CheckHrbitov(TVXMethod* method, TVXConsistList& list) {
 }
 
 TVXFrame* CreateHrbitovFrame(TVXMethod* method, TVXForm* objectWindow) {
-    TStructureFrameHooks::Creator hook = StructureFrameHooks().Hrbitov;
-    if (!hook || !method) return nullptr;
-    return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
+    return CreateFrameThrough(StructureFrameHooks().Hrbitov, method, objectWindow);
 }
 
 double ComputeHrbitov(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result) {
@@ -293,11 +288,5 @@ double ComputeHrbitov(TVXMethod* method, CalcInfo* info, TVXDataClassObject* res
 }
 
 void RegisterHrbitov() {
-    const TVariantFacts* facts = KnownVariantFacts("Hrbitov");
-    if (!facts) return;
-    TVXMVariant* v = UnitVariant(*facts);
-    v->Check = &CheckHrbitov;
-    v->CreateFrame = &CreateHrbitovFrame;
-    v->Compute = &ComputeHrbitov;
-    v->Convert = nullptr;
+    CompleteKind("Hrbitov", &CheckHrbitov, &CreateHrbitovFrame, &ComputeHrbitov, nullptr);
 }

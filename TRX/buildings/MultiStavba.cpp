@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
+#include "DecreeCommon.h"
 #include "DecreeEntries.h"
 #include "Ki.h"
 #include "Method.h"
@@ -53,16 +54,6 @@ TVXFrame* CreateFrame(TVXMethod* method, TVXForm* objectWindow, uint8_t mode) {
     if (!hook || !method) return nullptr;
     return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET,
                 mode);
-}
-
-void Complete(const char* name, TVXMVariant::FrameProc frame) {
-    const TVariantFacts* facts = KnownVariantFacts(name);
-    if (!facts) return;
-    TVXMVariant* v = UnitVariant(*facts);
-    v->Check = &CheckMultistavba;
-    v->CreateFrame = frame;
-    v->Compute = &ComputeMultistavba;
-    v->Convert = nullptr;
 }
 
 } // namespace
@@ -203,8 +194,10 @@ TVXMethodDesc* GetVyhl003MultiDesc() {
 void RegisterMultistavba() {
     for (VyhlaskaCode d = VYHLASKA_178_1994; d <= VYHLASKA_3_2008; ++d)
         BuildVyhlMultiDesc(d);
-    Complete("Stavba z více konstrukčních systémů", &CreateMultistavbaKonstrukceFrame);
-    Complete("Stavba s víceúčelovým užitím", &CreateMultistavbaUzitiFrame);
+    CompleteKind("Stavba z více konstrukčních systémů", &CheckMultistavba, &CreateMultistavbaKonstrukceFrame,
+                 &ComputeMultistavba, nullptr);
+    CompleteKind("Stavba s víceúčelovým užitím", &CheckMultistavba, &CreateMultistavbaUzitiFrame,
+                 &ComputeMultistavba, nullptr);
 }
 
 void RegisterStructureKinds() {

@@ -2,6 +2,7 @@
 // Wells, cemetery structures, outdoor works and buildings made of several parts valued by a price decree:
 // their checks, computations, tables and the completion of their catalogue variants.
 
+#include "Budova.h"
 #include "VyhlaskaCode.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct SelItem;
 // The editing frames come from the widget layer; an unset hook creates no frame. Each hook is given
 // the decree byte of the method's descriptor (bank flag included) for the object window.
 struct TStructureFrameHooks {
-    using Creator = TVXFrame* (*)(TVXMethod* method, TVXForm* objectWindow, VyhlaskaCode decree);
+    using Creator = TBuildingFrameHooks::Creator;
     Creator Studna = nullptr;
     Creator Hrbitov = nullptr;
     Creator Uprava = nullptr;

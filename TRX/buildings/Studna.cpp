@@ -4,6 +4,7 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
+#include "DecreeCommon.h"
 #include "Income.h"
 #include "K5.h"
 #include "Ki.h"
@@ -35,17 +36,6 @@ bool PumpCount(uint8_t n) {
 // A Kp of 0 (a correction of -100 % before 338/2001) leaves the price undivided.
 double WithoutKp(double price, double kp) {
     return kp != 0.0 ? price / kp : price;
-}
-
-TVXString Caption(int32_t code, const SelItem* table) {
-    const SelItem* item = FindSelItem(code, table);
-    return item && item->caption ? TVXString(item->caption) : TVXString();
-}
-
-uint32_t ReviewDword(TVXMethod* method, const char* item) {
-    if (!method->Review) return 0;
-    TVXDataObject& data = method->Review->ReviewData;
-    return data.TestData(item) == dtDword ? data.GetDword(item) : 0;
 }
 
 } // namespace
@@ -88,9 +78,7 @@ bool CheckStudna(TVXMethod* method, TVXConsistList& list) {
 }
 
 TVXFrame* CreateStudnaFrame(TVXMethod* method, TVXForm* objectWindow) {
-    TStructureFrameHooks::Creator hook = StructureFrameHooks().Studna;
-    if (!hook || !method) return nullptr;
-    return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
+    return CreateFrameThrough(StructureFrameHooks().Studna, method, objectWindow);
 }
 
 double ComputeStudna(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result) {
@@ -300,7 +288,7 @@ double ComputeStudna(TVXMethod* method, CalcInfo* info, TVXDataClassObject* resu
     if (result) {
         TVXDataObject& out = *result;
         out.SetByte("PARAGRAF", VyhlaskaAtMost(decree, VYHLASKA_295_1995) ? 10 : 9);
-        out.SetString("NAZEV TYPU STUDNY", Caption(entered, StudnaTypItems()));
+        out.SetString("NAZEV TYPU STUDNY", ChoiceCaption(entered, StudnaTypItems()));
         out.SetString("KOD SKP", FormatSkpCode(method, OC_STUDNA, type, 0));
         out.SetBool("IS VRTANA", drilledPart);
         out.SetBool("IS KOPANA", dug);
@@ -375,11 +363,5 @@ double ComputeStudna(TVXMethod* method, CalcInfo* info, TVXDataClassObject* resu
 }
 
 void RegisterStudna() {
-    const TVariantFacts* facts = KnownVariantFacts("Studna");
-    if (!facts) return;
-    TVXMVariant* v = UnitVariant(*facts);
-    v->Check = &CheckStudna;
-    v->CreateFrame = &CreateStudnaFrame;
-    v->Compute = &ComputeStudna;
-    v->Convert = nullptr;
+    CompleteKind("Studna", &CheckStudna, &CreateStudnaFrame, &ComputeStudna, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
+#include "DecreeCommon.h"
 #include "Method.h"
 #include "Rounding.h"
 #include "VXBasic.h"
@@ -16,9 +17,7 @@ bool CheckUprava(TVXMethod*, TVXConsistList&) {
 }
 
 TVXFrame* CreateUpravaFrame(TVXMethod* method, TVXForm* objectWindow) {
-    TStructureFrameHooks::Creator hook = StructureFrameHooks().Uprava;
-    if (!hook || !method) return nullptr;
-    return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
+    return CreateFrameThrough(StructureFrameHooks().Uprava, method, objectWindow);
 }
 
 double ComputeUprava(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result) {
@@ -62,11 +61,5 @@ double ComputeUprava(TVXMethod* method, CalcInfo* info, TVXDataClassObject* resu
 }
 
 void RegisterUprava() {
-    const TVariantFacts* facts = KnownVariantFacts("Uprava");
-    if (!facts) return;
-    TVXMVariant* v = UnitVariant(*facts);
-    v->Check = &CheckUprava;
-    v->CreateFrame = &CreateUpravaFrame;
-    v->Compute = &ComputeUprava;
-    v->Convert = nullptr;
+    CompleteKind("Uprava", &CheckUprava, &CreateUpravaFrame, &ComputeUprava, nullptr);
 }

@@ -141,3 +141,19 @@ double BytBudovaZakladniCena(uint32_t code) {
 double BytHalaZakladniCena(uint32_t code) {
     return PriceOf(DecreeTables::BytHalaZakladniCena, code) * 0.1;
 }
+
+double DomekZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::DomekZakladniCeny, index);
+}
+
+double ChataZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::ChataZakladniCeny, index);
+}
+
+double VedlejsiZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::VedlejsiZakladniCeny, index);
+}
+
+double GarazZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::GarazZakladniCeny, index);
+}

@@ -44,3 +44,8 @@ double HalaZakladniCena(uint32_t code);
 double BytBudovaZakladniCenaDleVyhlasky(VyhlaskaCode decree, uint32_t code);
 double BytBudovaZakladniCena(uint32_t code);
 double BytHalaZakladniCena(uint32_t code);
+// Kč/m³ of family houses, cottages, ancillary buildings and garages by their type index.
+double DomekZakladniCeny(uint32_t index);
+double ChataZakladniCeny(uint32_t index);
+double VedlejsiZakladniCeny(uint32_t index);
+double GarazZakladniCeny(uint32_t index);
