@@ -3,12 +3,18 @@
 // scrolling, the focus passing into and out of grids, page moves and the painted cells.
 
 #include "ControlTestKit.h"
+#include "VXButton.h"
 #include "VXCheckBox.h"
+#include "VXComboBox.h"
 #include "VXDoubleEdit.h"
 #include "VXException.h"
+#include "VXExpEdit.h"
 #include "VXGrid.h"
+#include "VXGroupBox.h"
+#include "VXImageList.h"
 #include "VXList.h"
 #include "VXScrollBox.h"
+#include "VXSelection.h"
 #include "VXStringEdit.h"
 
 #include <QPainter>
@@ -23,10 +29,10 @@ namespace {
 
 TVXDataClass* ParcelClass() {
     static DataItem rows[] = {
-        {"Nazev", dtString, 0, 0, 0, 1, nullptr},
-        {"Plocha", dtDouble, 0, 0, 0, 1, nullptr},
-        {"Obyt", dtBool, 0, 0, 0, 1, nullptr},
-        {nullptr, 0, 0, 0, 0, 0, nullptr},
+        {"Nazev", dtString, 0, 0, 0, 1, nullptr},      {"Plocha", dtDouble, 0, 0, 0, 1, nullptr},
+        {"Obyt", dtBool, 0, 0, 0, 1, nullptr},         {"Typ", dtString, 0, 0, 0, 1, nullptr},
+        {"Vzorec", dtExpression, 0, 0, 0, 1, nullptr}, {"Hlavni", dtBool, 0, 0, 0, 1, nullptr},
+        {"Ikona", dtByte, 0, 0, 0, 1, nullptr},        {nullptr, 0, 0, 0, 0, 0, nullptr},
     };
     static TVXDataClass dc("DC_GRID_PARCEL", 0, rows);
     return &dc;
@@ -38,6 +44,8 @@ TVXDataClass* EstateClass() {
         {"Stavby", dtList, ParcelClass(), 0, 0, 1, nullptr},
         {"Horni", dtString, 0, 0, 0, 1, nullptr},
         {"Dolni", dtString, 0, 0, 0, 1, nullptr},
+        {"OP", dtArray, dtString, 4, 0, 1, nullptr},
+        {"OZ", dtArray, dtBool, 4, 0, 1, nullptr},
         {nullptr, 0, 0, 0, 0, 0, nullptr},
     };
     static TVXDataClass dc("DC_GRID_ESTATE", 0, rows);
@@ -98,8 +106,9 @@ protected:
         return g;
     }
     void Load() {
-        for (TVXGrid* g : form->findChildren<TVXGrid*>())
-            g->Loaded();
+        // The grid has no meta-object of its own: look it up by its class.
+        for (QAbstractScrollArea* a : form->findChildren<QAbstractScrollArea*>())
+            if (auto* g = dynamic_cast<TVXGrid*>(a)) g->Loaded();
         Activate(form.get());
     }
     TVXList* List(const char* name = "Parcely") { return estate->GetList(name); }
@@ -516,6 +525,221 @@ TEST_F(DataGridTest, GrabWithEveryLook) {
     EXPECT_EQ(grid->Row(), 1);
     const QString dir = qEnvironmentVariable("TRX_GRAB_DIR");
     if (!dir.isEmpty()) form->grab().save(dir + "/grid.png");
+}
+
+TEST_F(DataGridTest, VectorGridBindsArrayElements) {
+    for (int i = 0; i < 4; ++i)
+        estate->SetString(QString("OP.#%1").arg(i).toLatin1().constData(),
+                          Utf8ToVX(QString("op%1").arg(i).toUtf8().constData()));
+    estate->SetBool("OZ.#2", true);
+    Pattern(new TVXStringEdit(form.get()), "POP", "OP", 110);
+    Pattern(new TVXCheckBox(form.get()), "POZ", "OZ", 60);
+    auto* v = new TVXGrid(form.get());
+    v->setObjectName("Vektor");
+    v->setGeometry(10, 220, 200, 90);
+    v->ReferenceType = rtVector;
+    v->SetColCount(2);
+    v->SetRowCount(4);
+    v->SetColWidth(0, 110);
+    v->SetColWidth(1, 60);
+    v->ColControls = {"POP", "POZ"};
+    int calls = 0;
+    v->OnGetData = [&](TVXGrid*, bool&) { ++calls; };
+    Load();
+    EXPECT_EQ(calls, 2); // a vector grid asks twice
+    EXPECT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(v->Cell(0, 3), "op3");
+    EXPECT_EQ(v->Cell(1, 2), "1");
+    EXPECT_EQ(v->Cell(1, 1), "0");
+    v->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(v->NewSelection(0, 2));
+    EXPECT_EQ(TVXWinControl::Of(v->CurrentEditor())->Reference, "OP.#2");
+    qobject_cast<QLineEdit*>(v->CurrentEditor())->setText("novy");
+    Press(Qt::Key_Down);
+    EXPECT_EQ(VXToQString(estate->GetString("OP.#2")), "novy");
+    // A handler that fills the grid itself stops the own filling.
+    v->OnGetData = [](TVXGrid* g, bool& handled) {
+        handled = true;
+        g->SetCell(0, 0, "vlastni");
+    };
+    v->GetData();
+    EXPECT_EQ(v->Cell(0, 0), "vlastni");
+    EXPECT_EQ(v->Cell(0, 1), "op1");
+}
+
+TEST_F(DataGridTest, RefillAndAutoHeight) {
+    grid->ReferenceType = rtSeq;
+    grid->AutoHeight = true;
+    Load();
+    EXPECT_EQ(grid->height(), (3 + 1) * 20 + 4); // right after loading
+    Rec(0)->SetString("Nazev", "Louka"_vx);
+    List()->Insert(new TVXDataClassObject(ParcelClass()));
+    grid->GetData();
+    EXPECT_EQ(grid->Cell(0, 0), "Louka");
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->height(), 4 * 20 + 4);
+    // The form's rebinding refills too.
+    auto other = std::make_unique<TVXDataClassObject>(EstateClass());
+    form->SetDataObject(other.get(), nullptr);
+    EXPECT_EQ(grid->RowCount(), 0);
+    form->SetDataObject(estate.get(), nullptr);
+    EXPECT_EQ(grid->RowCount(), 4);
+}
+
+TEST_F(DataGridTest, WheelScrollsTheEnclosingBoxByOneLine) {
+    auto* box = new TVXScrollBox(form.get(), form.get());
+    box->setGeometry(0, 30, 400, 100);
+    grid->setParent(box->widget());
+    grid->move(0, 0);
+    for (int i = 0; i < 17; ++i)
+        List()->Insert(new TVXDataClassObject(ParcelClass()));
+    grid->show();
+    Load();
+    box->widget()->resize(380, 600);
+    QScrollBar* bar = box->verticalScrollBar();
+    bar->setSingleStep(7);
+    bar->setValue(50);
+    const QPointF at = grid->CellRect(0, 1).center();
+    for (int delta : {-120, 120, 120}) {
+        QWheelEvent w(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &w);
+    }
+    EXPECT_EQ(bar->value(), 50 + 7 - 7 - 7);
+    // The editor's wheel reaches the grid too.
+    grid->NewSelection(0, 0);
+    const int before = bar->value();
+    QWheelEvent w(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(grid->CurrentEditor(), &w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), before + 7);
+}
+
+// A grid with a column of every kind over the parcels.
+class EveryKindTest : public DataGridTest {
+protected:
+    void SetUp() override {
+        DataGridTest::SetUp();
+        icons = new TVXImageList(16, 16, form.get());
+        icons->setObjectName("PIkona");
+        icons->Reference = "Ikona";
+        QPixmap red(16, 16), blue(16, 16);
+        red.fill(Qt::red);
+        blue.fill(Qt::blue);
+        icons->Add(red);
+        icons->Add(blue);
+        auto* sel = Pattern(new TVXSelection(form.get()), "PDruh", "Typ", 80);
+        (void)sel;
+        auto* combo = Pattern(new TVXComboBox(form.get()), "PTyp", "Typ", 80);
+        combo->addItems({"orná", "les"});
+        auto* exp = Pattern(new TVXExpEdit(form.get()), "PVzorec", "Vzorec", 130);
+        exp->SetEditWidth(50);
+        auto* radio = Pattern(new TVXRadioButtonG(form.get()), "PHlavni", "Hlavni", 70);
+        radio->setText("Hlavní");
+        auto* button = Pattern(new TVXButton(form.get()), "PTlacitko", "Ikona", 40);
+        button->Images = icons;
+        all = new TVXGrid(form.get());
+        all->setObjectName("Vse");
+        all->setGeometry(0, 0, 800, 100);
+        all->Reference = "Parcely";
+        all->ReferenceType = rtSeqEditor;
+        const char* cols[] = {"PNazev",  "PPlocha", "PObyt",     "PDruh",  "PTyp",
+                              "PVzorec", "PHlavni", "PTlacitko", "PIkona", "*m2"};
+        const int widths[] = {110, 70, 60, 80, 80, 150, 70, 40, 20, 30};
+        all->SetColCount(10);
+        for (int c = 0; c < 10; ++c) {
+            all->ColControls.append(cols[c]);
+            all->SetColWidth(c, widths[c]);
+        }
+        Rec(0)->SetByte("Ikona", 1);
+        Rec(1)->SetByte("Ikona", 255);
+        Rec(2)->SetByte("Ikona", 0);
+        form->resize(820, 320);
+        grid->hide();
+        above->move(10, 250);
+    }
+    int X(int col) const {
+        int x = 0;
+        for (int c = 0; c < col; ++c)
+            x += all->ColWidth(c);
+        return x;
+    }
+    TVXImageList* icons = nullptr;
+    TVXGrid* all = nullptr;
+};
+
+TEST_F(EveryKindTest, PaintsExpressionButtonAndImageCells) {
+    Load();
+    all->SetCell(5, 0, "2*3;= % m2");
+    all->SetCell(5, 1, "2*3;6 m2");
+    all->SetCell(7, 0, "x");
+    all->SetCell(7, 1, "1");
+    const QImage img = all->viewport()->grab().toImage();
+    // The expression's label beside the field, with the expression put in for the "%".
+    auto labelMatches = [&](int row, const QString& label) {
+        QImage ref(img.size(), img.format());
+        ref.fill(VXColor(GetSystemColor(COLOR_BTNFACE)));
+        QPainter p(&ref);
+        p.setFont(all->font());
+        p.setPen(Qt::black);
+        p.drawText(X(5) + 53, row * 20 + 3 + QFontMetrics(all->font()).ascent(), label);
+        p.end();
+        for (int x = X(5) + 53; x < X(6); ++x)
+            for (int y = row * 20; y < row * 20 + 20; ++y)
+                if (img.pixel(x, y) != ref.pixel(x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(labelMatches(0, "= 2*3 m2"));
+    EXPECT_FALSE(labelMatches(0, "= % m2"));
+    EXPECT_TRUE(labelMatches(1, "6 m2"));
+    // A button cell whose text is no number shows image 0 (red), "1" image 1 (blue).
+    auto has = [&](int col, int row, QColor c) {
+        for (int x = X(col); x < X(col + 1); ++x)
+            for (int y = row * 20; y < row * 20 + 20; ++y)
+                if (img.pixelColor(x, y) == c) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(7, 0, Qt::red));
+    EXPECT_FALSE(has(7, 0, Qt::blue));
+    EXPECT_TRUE(has(7, 1, Qt::blue));
+    // The image column draws the stored index; 255 draws nothing.
+    EXPECT_EQ(img.pixelColor(X(8) + 5, 5), QColor(Qt::blue));
+    EXPECT_FALSE(has(8, 1, Qt::red) || has(8, 1, Qt::blue));
+    EXPECT_TRUE(has(8, 2, Qt::red));
+}
+
+TEST_F(EveryKindTest, GrabWithEveryKind) {
+    all->OnEnableCell = [](TVXGrid*, int32_t c, int32_t r, uint8_t& s) {
+        if (c == 1 && r == 1) s = 1;
+        if (c == 2 && r == 2) s = 2;
+    };
+    Load();
+    all->SetCell(5, 0, "2*3;= % m2");
+    all->SetCell(4, 0, QString::fromUtf8("orná"));
+    all->SetCell(3, 1, "Pozemek");
+    all->SetCell(6, 1, "1");
+    for (int r = 0; r < 3; ++r)
+        all->FillCell(9, r);
+    above->SetFocus();
+    ASSERT_TRUE(all->NewSelection(0, 1));
+    EXPECT_EQ(Focused(), all->CurrentEditor());
+    // A button in the new-line row appends a record.
+    int clicks = 0;
+    all->OnButtonClicked = [&](TVXGrid*, int32_t c, int32_t r) {
+        ++clicks;
+        EXPECT_EQ(c, 7);
+        EXPECT_EQ(r, 3);
+    };
+    const QString dir = qEnvironmentVariable("TRX_GRAB_DIR");
+    if (!dir.isEmpty()) form->grab().save(dir + "/grid_every_kind.png");
+    ASSERT_TRUE(all->NewSelection(7, 3));
+    qobject_cast<QAbstractButton*>(all->CurrentEditor())->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(List()->Count(), 4u);
+    EXPECT_EQ(all->RowCount(), 5);
 }
 
 } // namespace
