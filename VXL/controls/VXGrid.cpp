@@ -146,7 +146,7 @@ TVXGrid::TVXGrid(QWidget* parent, TVXComponent* owner)
     prevCol_ = col_;
     prevRow_ = row_;
     VXEnsureFocusTracking();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusLink_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool inOld = old && (old == this || isAncestorOf(old));
         const bool inNow = now && (now == this || isAncestorOf(now));
         if (inOld && !inNow) DoExit();
@@ -165,6 +165,8 @@ TVXGrid::TVXGrid(QWidget* parent, TVXComponent* owner)
 }
 
 TVXGrid::~TVXGrid() {
+    // The editors' focus changes while the widget dies concern no grid any more.
+    disconnect(focusLink_);
     inChange_ = true;
     delete editor_;
     editor_ = nullptr;
@@ -715,8 +717,6 @@ bool TVXGrid::DeleteLine(int32_t row) {
         c = col_;
         r = row_;
     }
-    const QPointer<TVXGrid> self(this);
-    if (!self) return true;
     DeleteRow(row);
     // The saved cell may lie past the remaining rows.
     if (r >= RowCount()) r = RowCount() - 1;

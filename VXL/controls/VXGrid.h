@@ -153,5 +153,6 @@ private:
     bool inChange_ = false;
     bool clicked_ = false;
     bool scrolled_ = false;
+    QMetaObject::Connection focusLink_;
     QPointer<QWidget> pressTarget_; // the editor that took a passed-on press, for its release
 };

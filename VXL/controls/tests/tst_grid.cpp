@@ -742,4 +742,45 @@ TEST_F(EveryKindTest, GrabWithEveryKind) {
     EXPECT_EQ(all->RowCount(), 5);
 }
 
+TEST_F(DataGridTest, ClicksArePassedToTheNewEditor) {
+    Load();
+    Enter();
+    // A left click on a check cell of another row lands in the new check box and commits it.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, 2).topLeft() + QPoint(8, 9));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_TRUE(Rec(2)->GetBool("Obyt"));
+    EXPECT_EQ(grid->Cell(2, 2), "1");
+    // A right click selects an editable cell and its editor gets the press.
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(0, 1).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(Focused(), grid->CurrentEditor());
+}
+
+TEST_F(EveryKindTest, ChoiceCommitsAlwaysReport) {
+    int changes = 0;
+    all->OnDataChanged = [&](TVXGrid*, int32_t, int32_t) { ++changes; };
+    int dropped = 0;
+    all->OnComboDropDown = [&](TVXGrid*, int32_t c, int32_t, QWidget* editor) {
+        ++dropped;
+        EXPECT_EQ(c, 4);
+        EXPECT_NE(dynamic_cast<TVXComboBox*>(editor), nullptr);
+    };
+    Load();
+    above->SetFocus();
+    ASSERT_TRUE(all->NewSelection(4, 0));
+    EXPECT_EQ(dropped, 1);
+    EXPECT_TRUE(all->SetData(4, 0));
+    EXPECT_TRUE(all->SetData(4, 0));
+    EXPECT_EQ(changes, 2);
+    // Leaving the choice commits it once more; an unchanged number commits without a report.
+    ASSERT_TRUE(all->NewSelection(1, 0));
+    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(all->SetData(1, 0));
+    EXPECT_EQ(changes, 3);
+}
+
 } // namespace
