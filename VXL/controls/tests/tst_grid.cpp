@@ -783,4 +783,31 @@ TEST_F(EveryKindTest, ChoiceCommitsAlwaysReport) {
     EXPECT_EQ(changes, 3);
 }
 
+// Records the sheet commands it receives.
+class SheetRecorder : public QWidget {
+public:
+    bool event(QEvent* e) override {
+        if (auto* m = dynamic_cast<TVXMessageEvent*>(e); m && m->Msg == WM_SHEET_COMMAND) {
+            codes.push_back(static_cast<int>(m->WParam));
+            m->Handled = true;
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    std::vector<int> codes;
+};
+
+TEST_F(DataGridTest, EntryFromASheetEditorEndsItsLineEditing) {
+    SheetRecorder sheet;
+    Load();
+    above->Sheet = &sheet;
+    above->SetFocus();
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_NE(grid->CurrentEditor(), nullptr);
+    EXPECT_EQ(grid->Row(), 0); // entered from above: the top cell
+    EXPECT_EQ(sheet.codes, std::vector<int>{12});
+    above->Sheet = nullptr;
+}
+
 } // namespace
