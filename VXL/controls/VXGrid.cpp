@@ -396,14 +396,22 @@ void TVXGrid::GetData() {
     for (int32_t c = 0; c < ColCount(); ++c) {
         const int32_t tag = PatternTag(c);
         if (tag == 0 || tag == TAG_VX_IMAGELIST || tag == TAG_VX_BUTTON) continue;
+        QWidget* twin = nullptr;
         for (int32_t r = 0; r < RowCount(); ++r)
-            FillCell(c, r);
+            FillCellWith(c, r, twin);
+        delete twin;
     }
     TopLeftChanged();
     viewport()->update();
 }
 
 void TVXGrid::FillCell(int32_t col, int32_t row) {
+    QWidget* twin = nullptr;
+    FillCellWith(col, row, twin);
+    delete twin;
+}
+
+void TVXGrid::FillCellWith(int32_t col, int32_t row, QWidget*& twinWidget) {
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return;
     QString& cell = cells_[static_cast<size_t>(row)][col];
     const int32_t tag = PatternTag(col);
@@ -429,12 +437,14 @@ void TVXGrid::FillCell(int32_t col, int32_t row) {
         RepaintCell(col, row);
         return;
     }
-    TVXWinControl* pattern = TVXWinControl::Of(ColumnObject(col));
-    QWidget* twinWidget = MakeControl(tag, this, Owner());
+    // One hidden twin of the pattern reads the cells of a column.
+    if (!twinWidget) {
+        twinWidget = MakeControl(tag, this, Owner());
+        twinWidget->hide();
+        TVXWinControl::Of(twinWidget)->CopyFromPattern(TVXWinControl::Of(ColumnObject(col)), 0, true);
+        TVXWinControl::Of(twinWidget)->ControlFunction = cfGridControl;
+    }
     TVXWinControl* twin = TVXWinControl::Of(twinWidget);
-    twinWidget->hide();
-    twin->CopyFromPattern(pattern, 0, true);
-    twin->ControlFunction = cfGridControl;
     const QString saved = twin->Reference;
     twin->Reference = path;
     if (tag == TAG_VX_EXPEDIT) {
@@ -450,7 +460,6 @@ void TVXGrid::FillCell(int32_t col, int32_t row) {
         cell = Capped(WindowText(twinWidget));
     }
     twin->Reference = saved;
-    delete twinWidget;
     RepaintCell(col, row);
 }
 

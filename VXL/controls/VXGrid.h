@@ -123,6 +123,7 @@ protected:
 private:
     uint8_t CellState(int32_t col, int32_t row);
     bool IsNewLineRow(int32_t row) const;
+    void FillCellWith(int32_t col, int32_t row, QWidget*& twin);
     TVXList* BoundList() const;
     int32_t PatternTag(int32_t col) const;
     void GridCommand(int32_t code, intptr_t lParam);
