@@ -176,6 +176,10 @@ TEST_F(Byty, FlatInBuildingAddsItsShareOfTheAccessories) {
     AddEasement(in, "Prislusenstvi bremena", NaN_Double());
     AddRow(in, "Prislusenstvi bremena")->SetDouble("Cena", 777);
     AddEasement(in, "Prislusenstvi bremena", 2000);
+    // An object whose method bundle is empty counts like a row without an object.
+    TVXDataObject* empty = AddRow(in, "Prislusenstvi porosty");
+    empty->SetDouble("Cena", 777);
+    empty->GetBasic("Object") = new TVXObject;
 
     CalcInfo ci;
     const double price = ComputeBytBudova(m, &ci, &result_);
@@ -228,6 +232,7 @@ TEST_F(Byty, FlatInBuildingAddsItsShareOfTheAccessories) {
     } rows[] = {{"Prislusenstvi objekty", 0, -1, 20000},
                 {"Prislusenstvi bremena", 0, 0, 777},
                 {"Prislusenstvi bremena", 1, 0, 777},
+                {"Prislusenstvi porosty", 0, 0, 777},
                 {"Prislusenstvi bremena", 2, -1, 10000}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.list) + " " + std::to_string(row.i));
@@ -471,6 +476,21 @@ TEST_F(Byty, FamilyHouseUnitByDecreeFamily) {
         ExpectAmount(ci.AdjustedPrice, up, "UP");
         ExpectAmount(price, Cents(up * 73.7), "price");
     }
+    {
+        // The savings bank: K5 and Ki, no Kp.
+        TVXMethod* m = Make("Byt domek", VYHLASKA_617_2006 | VYHLASKA_BANK_FLAG);
+        m->Input.SetByte("Strecha", 1);
+        m->Input.SetByte("Podsklepena", 1);
+        m->Input.SetByte("D konstrukce", 2);
+        Areas(m->Input, "Plocha", {"70"});
+        CalcInfo ci;
+        const double price = ComputeBytDomek(m, &ci, &result_);
+        const double ki = LookupKi(m, 2, 26, 0);
+        EXPECT_FALSE(result_.GetBool("Is KP"));
+        ExpectAmount(ci.K5, 1.05, "K5");
+        ExpectAmount(ci.Ki, ki, "Ki");
+        ExpectAmount(price, Cents(Cents(11201 * 1.05 * ki) * 70), "price");
+    }
     // A flat under 173/2000 takes the flats' category.
     TVXMethod* m = Make("Byt domek", VYHLASKA_173_2000);
     AddRow(m->Input, "OP")->SetExpression("OP", TVXExpression("600"));
@@ -503,7 +523,9 @@ TEST_F(Byty, ChecksByDecreeFamilyWithAccessoryWarnings) {
             TVXMethod* m = Make(kind, c.decree);
             Areas(m->Input, c.list, c.areas);
             TVXObject* land = AddEasement(m->Input, "Prislusenstvi pozemky", NaN_Double());
-            AddRow(m->Input, "Prislusenstvi porosty"); // a row without object is passed over
+            // A row without an object and an object without methods are passed over.
+            AddRow(m->Input, "Prislusenstvi porosty");
+            AddRow(m->Input, "Prislusenstvi porosty")->GetBasic("Object") = new TVXObject;
             land->Data.SetDword("Part index", 3);
             TVXConsistList list;
             EXPECT_FALSE(CheckBytBudovaHala(m, list));
