@@ -28,11 +28,27 @@ enum Property : int {
     ObjectWriteMode = QTextFormat::UserProperty + 11, // int: how the object goes into RTF
     SymbolCode = QTextFormat::UserProperty + 12,      // int: the byte in the symbol font
     // Paragraph properties.
-    ParagraphTag = QTextFormat::UserProperty + 20, // int32: 0 = none
-    StyleNumber = QTextFormat::UserProperty + 21,  // int: paragraph style, absent = none
-    KeepTogether = QTextFormat::UserProperty + 22, // bool: keep the lines of the paragraph together
-    KeepWithNext = QTextFormat::UserProperty + 23, // bool: keep with the next paragraph
+    ParagraphTag = QTextFormat::UserProperty + 20,   // int32: 0 = none
+    StyleNumber = QTextFormat::UserProperty + 21,    // int: paragraph style, absent = none
+    KeepTogether = QTextFormat::UserProperty + 22,   // bool: keep the lines of the paragraph together
+    KeepWithNext = QTextFormat::UserProperty + 23,   // bool: keep with the next paragraph
+    BorderSides = QTextFormat::UserProperty + 24,    // int: TBorderSide bits, 0 = no border
+    BorderStyle = QTextFormat::UserProperty + 25,    // int: TBorderStyle
+    BorderWidth = QTextFormat::UserProperty + 26,    // int: line width in twips
+    BorderColor = QTextFormat::UserProperty + 27,    // QColor: absent = automatic (black)
+    BorderSpacing = QTextFormat::UserProperty + 28,  // int: room between text and border in twips
+    ShadingColor = QTextFormat::UserProperty + 29,   // QColor: the paragraph's shading
+    ShadingPercent = QTextFormat::UserProperty + 30, // int: 0..10000 of the colour over white
 };
+
+enum TBorderSide : int {
+    BorderTop = 1,
+    BorderBottom = 2,
+    BorderLeft = 4,
+    BorderRight = 8,
+    BorderBetween = 16
+};
+enum TBorderStyle : int { BorderSingle = 0, BorderDouble = 1, BorderDotted = 2, BorderHairline = 3 };
 
 // An object placeholder in a template: its name names a file item of the report's data.
 constexpr int kPicturePlaceholderTag = 999;
