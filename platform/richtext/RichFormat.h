@@ -32,23 +32,29 @@ enum Property : int {
     StyleNumber = QTextFormat::UserProperty + 21,    // int: paragraph style, absent = none
     KeepTogether = QTextFormat::UserProperty + 22,   // bool: keep the lines of the paragraph together
     KeepWithNext = QTextFormat::UserProperty + 23,   // bool: keep with the next paragraph
-    BorderSides = QTextFormat::UserProperty + 24,    // int: TBorderSide bits, 0 = no border
-    BorderStyle = QTextFormat::UserProperty + 25,    // int: TBorderStyle
-    BorderWidth = QTextFormat::UserProperty + 26,    // int: line width in twips
-    BorderColor = QTextFormat::UserProperty + 27,    // QColor: absent = automatic (black)
-    BorderSpacing = QTextFormat::UserProperty + 28,  // int: room between text and border in twips
-    ShadingColor = QTextFormat::UserProperty + 29,   // QColor: the paragraph's shading
-    ShadingPercent = QTextFormat::UserProperty + 30, // int: 0..10000 of the colour over white
+    BorderFlags = QTextFormat::UserProperty + 24,    // int: TBorderFlag bits, 0 = no border
+    BorderWidth = QTextFormat::UserProperty + 25,    // int: line thickness in twips
+    BorderSpacing = QTextFormat::UserProperty + 26,  // int: room between text and border in twips
+    BorderColorTop = QTextFormat::UserProperty + 27, // QColor of each side: absent = automatic
+    BorderColorBottom = QTextFormat::UserProperty + 28,
+    BorderColorLeft = QTextFormat::UserProperty + 29,
+    BorderColorRight = QTextFormat::UserProperty + 30,
+    ShadingColor = QTextFormat::UserProperty + 31,   // QColor: the paragraph's shading
+    ShadingPercent = QTextFormat::UserProperty + 32, // int: saturation 0..100 of the colour over white
 };
 
-enum TBorderSide : int {
-    BorderTop = 1,
-    BorderBottom = 2,
-    BorderLeft = 4,
-    BorderRight = 8,
-    BorderBetween = 16
+// The pack's paragraph border flags.
+enum TBorderFlag : int {
+    BorderHas = 1 << 0,
+    BorderTop = 1 << 2,
+    BorderBottom = 1 << 3,
+    BorderLeft = 1 << 4,
+    BorderRight = 1 << 5,
+    BorderBetween = 1 << 6,
+    BorderDouble = 1 << 7,
+    BorderDotted = 1 << 8,
+    BorderThin = 1 << 9,
 };
-enum TBorderStyle : int { BorderSingle = 0, BorderDouble = 1, BorderDotted = 2, BorderHairline = 3 };
 
 // An object placeholder in a template: its name names a file item of the report's data.
 constexpr int kPicturePlaceholderTag = 999;

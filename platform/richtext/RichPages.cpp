@@ -39,12 +39,27 @@ std::unique_ptr<QPaintDevice> LayoutDevice() {
     return image;
 }
 
+QColor Shaded(QColor c, int percent) {
+    const double k = std::clamp(percent, 0, 100) / 100.0;
+    return QColor::fromRgbF(1 - k * (1 - c.redF()), 1 - k * (1 - c.greenF()), 1 - k * (1 - c.blueF()));
+}
+
 std::unique_ptr<QTextDocument> Prepared(const QTextDocument* source, QPaintDevice* device, double width) {
     std::unique_ptr<QTextDocument> doc = VisibleCopy(source);
     doc->documentLayout()->setPaintDevice(device);
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
     doc->setTextWidth(width);
+    // Shading is the block's own background, which Qt draws.
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (!f.hasProperty(RichFormat::ShadingColor)) continue;
+        QTextBlockFormat bg;
+        bg.setBackground(Shaded(
+            f.colorProperty(RichFormat::ShadingColor),
+            f.hasProperty(RichFormat::ShadingPercent) ? f.intProperty(RichFormat::ShadingPercent) : 100));
+        QTextCursor(b).mergeBlockFormat(bg);
+    }
     return doc;
 }
 
@@ -119,12 +134,6 @@ void FillPageFields(QTextDocument* part, int page, int pageCount) {
     }
 }
 
-QColor Shaded(QColor c, int percent100) {
-    // Shading in hundredths of a percent of the colour over white.
-    const double k = std::clamp(percent100, 0, 10000) / 10000.0;
-    return QColor::fromRgbF(1 - k * (1 - c.redF()), 1 - k * (1 - c.greenF()), 1 - k * (1 - c.blueF()));
-}
-
 } // namespace
 
 std::unique_ptr<QTextDocument> VisibleCopy(const QTextDocument* doc) {
@@ -183,39 +192,44 @@ QString PlainText(const QTextDocument* doc) {
 
 void DrawParagraphBorders(QPainter& painter, const QTextDocument* doc, const QRectF& clip) {
     using namespace RichFormat;
+    constexpr int kSides = BorderTop | BorderBottom | BorderLeft | BorderRight | BorderBetween;
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    auto sidesOf = [](const QTextBlock& b) {
+        const int flags = b.isValid() ? b.blockFormat().intProperty(BorderFlags) : 0;
+        return (flags & BorderHas) ? flags : 0;
+    };
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
-        const int sides = f.intProperty(BorderSides);
-        if (!sides) continue;
+        const int flags = sidesOf(b);
+        if (!(flags & kSides)) continue;
         QRectF r = layout->blockBoundingRect(b);
         if (!r.intersects(clip)) continue;
         r.adjust(f.leftMargin(), f.topMargin(), -f.rightMargin(), -f.bottomMargin());
         const double gap = TwipsToPixels(f.intProperty(BorderSpacing));
         r.adjust(-gap, -gap, gap, gap);
-        const int style = f.intProperty(BorderStyle);
         const double width =
-            style == BorderHairline ? 0.5 : std::max(0.5, TwipsToPixels(f.intProperty(BorderWidth)));
-        QPen pen(f.hasProperty(BorderColor) ? f.colorProperty(BorderColor) : QColor(Qt::black), width);
-        pen.setCapStyle(Qt::FlatCap);
-        if (style == BorderDotted) pen.setStyle(Qt::DotLine);
-        painter.save();
-        painter.setPen(pen);
-        auto line = [&](QPointF a, QPointF z, QPointF inward) {
+            (flags & BorderThin) ? 0.5 : std::max(0.5, TwipsToPixels(f.intProperty(BorderWidth)));
+        auto line = [&](int colour, QPointF a, QPointF z, QPointF inward) {
+            QPen pen(f.hasProperty(colour) ? f.colorProperty(colour) : QColor(Qt::black), width);
+            pen.setCapStyle(Qt::FlatCap);
+            if (flags & BorderDotted) pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
             painter.drawLine(a, z);
-            if (style == BorderDouble) painter.drawLine(a + inward * (2 * width), z + inward * (2 * width));
+            if (flags & BorderDouble) painter.drawLine(a + inward * (2 * width), z + inward * (2 * width));
         };
-        // Between paragraphs of one group only one line is drawn, as the group's box.
-        const QTextBlock prev = b.previous(), next = b.next();
-        const bool groupAbove = prev.isValid() && (sides & BorderBetween) &&
-                                (prev.blockFormat().intProperty(BorderSides) == sides);
-        const bool groupBelow = next.isValid() && (sides & BorderBetween) &&
-                                (next.blockFormat().intProperty(BorderSides) == sides);
-        if ((sides & BorderTop) && !groupAbove) line(r.topLeft(), r.topRight(), {0, 1});
-        if ((sides & BorderBetween) && groupAbove) line(r.topLeft(), r.topRight(), {0, 0});
-        if ((sides & BorderBottom) && !groupBelow) line(r.bottomLeft(), r.bottomRight(), {0, -1});
-        if (sides & BorderLeft) line(r.topLeft(), r.bottomLeft(), {1, 0});
-        if (sides & BorderRight) line(r.topRight(), r.bottomRight(), {-1, 0});
+        // Paragraphs of one group (same flags, with a line between) share one box.
+        const bool groupAbove = (flags & BorderBetween) && sidesOf(b.previous()) == flags;
+        const bool groupBelow = (flags & BorderBetween) && sidesOf(b.next()) == flags;
+        painter.save();
+        // The lines lie outside the text by the spacing: only the page's own paragraphs get them.
+        const double out = gap + 3 * width;
+        painter.setClipRect(clip.adjusted(-out, -out, out, out));
+        if ((flags & BorderTop) && !groupAbove) line(BorderColorTop, r.topLeft(), r.topRight(), {0, 1});
+        if (groupAbove) line(BorderColorTop, r.topLeft(), r.topRight(), {0, 0});
+        if ((flags & BorderBottom) && !groupBelow)
+            line(BorderColorBottom, r.bottomLeft(), r.bottomRight(), {0, -1});
+        if (flags & BorderLeft) line(BorderColorLeft, r.topLeft(), r.bottomLeft(), {1, 0});
+        if (flags & BorderRight) line(BorderColorRight, r.topRight(), r.bottomRight(), {-1, 0});
         painter.restore();
     }
 }
@@ -230,16 +244,6 @@ TRichPaginator::TRichPaginator(const TRichDocument& doc) : doc_(doc), device_(La
                    w - TwipsToPixels(page.MarginLeft) - TwipsToPixels(page.MarginRight),
                    h - TwipsToPixels(page.MarginTop) - TwipsToPixels(page.MarginBottom));
     body_ = Prepared(doc.Body(), device_.get(), text_.width());
-    // Shading is the block's own background, which Qt draws.
-    for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat f = b.blockFormat();
-        if (!f.hasProperty(RichFormat::ShadingColor)) continue;
-        QTextBlockFormat bg;
-        bg.setBackground(Shaded(
-            f.colorProperty(RichFormat::ShadingColor),
-            f.hasProperty(RichFormat::ShadingPercent) ? f.intProperty(RichFormat::ShadingPercent) : 10000));
-        QTextCursor(b).mergeBlockFormat(bg);
-    }
     body_->setPageSize(text_.size());
     KeepBlocks();
 }
@@ -336,6 +340,7 @@ void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF 
     context.palette.setColor(QPalette::Text, Qt::black);
     context.clip = clip;
     body_->documentLayout()->draw(&painter, context);
+    painter.setClipping(false);
     DrawParagraphBorders(painter, body_.get(), clip);
     painter.restore();
 

@@ -68,6 +68,12 @@ struct ParaProps {
     int32_t tag = 0;
     std::vector<TabStop> tabs;
     QTextOption::TabType nextTab = QTextOption::LeftTab;
+    int borders = 0; // RichFormat::TBorderFlag bits
+    int32_t borderWidth = 0, borderSpace = 0;
+    int borderColors[4] = {0, 0, 0, 0}; // top, bottom, left, right
+    int borderSide = -1;                // the side the border words apply to: 0..3, 4 all, 5 between
+    int shadingColor = 0;
+    int shading = -1; // hundredths of a per cent, -1: not given
 };
 
 struct Group {
@@ -253,6 +259,22 @@ QTextBlockFormat Reader::BlockFormatOf(const ParaProps& p) const {
     if (p.pagebb || pageBreakPending_) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (p.style >= 0) f.setProperty(StyleNumber, p.style);
     if (p.tag) f.setProperty(ParagraphTag, p.tag);
+    auto colour = [&](int n) -> QColor {
+        return n > 0 && n < doc_.Colors.size() ? doc_.Colors[n] : QColor();
+    };
+    if (p.borders) {
+        f.setProperty(BorderFlags, p.borders);
+        if (p.borderWidth) f.setProperty(BorderWidth, p.borderWidth);
+        if (p.borderSpace) f.setProperty(BorderSpacing, p.borderSpace);
+        static const int kColour[] = {BorderColorTop, BorderColorBottom, BorderColorLeft, BorderColorRight};
+        for (int i = 0; i < 4; ++i)
+            if (QColor c = colour(p.borderColors[i]); c.isValid()) f.setProperty(kColour[i], c);
+    }
+    if (QColor c = colour(p.shadingColor); c.isValid()) {
+        f.setProperty(ShadingColor, c);
+        f.setProperty(ShadingPercent,
+                      p.shading < 0 ? 100 : std::clamp<int32_t>((p.shading + 50) / 100, 0, 100));
+    }
     if (!p.tabs.empty()) {
         QList<QTextOption::Tab> tabs;
         for (const TabStop& t : p.tabs)
@@ -907,6 +929,42 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         p.pagebb = on != 0;
     } else if (w == "s") {
         p.style = std::clamp<int32_t>(n, 0, 4095);
+    } else if (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "box" || w == "brdrbtw") {
+        using namespace RichFormat;
+        static const char* const kSide[] = {"brdrt", "brdrb", "brdrl", "brdrr", "box", "brdrbtw"};
+        static const int kFlag[] = {BorderTop,
+                                    BorderBottom,
+                                    BorderLeft,
+                                    BorderRight,
+                                    BorderTop | BorderBottom | BorderLeft | BorderRight,
+                                    BorderBetween};
+        for (int i = 0; i < 6; ++i)
+            if (w == kSide[i]) {
+                p.borderSide = i;
+                p.borders |= BorderHas | kFlag[i];
+            }
+    } else if (w.starts_with("trbrdr") || w.starts_with("clbrdr")) {
+        p.borderSide = -1; // row and cell borders are the table's
+    } else if (p.borderSide >= 0 && (w == "brdrs" || w == "brdrth" || w == "brdrsh")) {
+        p.borders &= ~(RichFormat::BorderDouble | RichFormat::BorderDotted | RichFormat::BorderThin);
+    } else if (p.borderSide >= 0 && w == "brdrdb") {
+        p.borders |= RichFormat::BorderDouble;
+    } else if (p.borderSide >= 0 && (w == "brdrdot" || w == "brdrdash")) {
+        p.borders |= RichFormat::BorderDotted;
+    } else if (p.borderSide >= 0 && w == "brdrhair") {
+        p.borders |= RichFormat::BorderThin;
+    } else if (p.borderSide >= 0 && w == "brdrw") {
+        p.borderWidth = std::clamp<int32_t>(n, 0, 255);
+    } else if (p.borderSide >= 0 && w == "brsp") {
+        p.borderSpace = std::clamp<int32_t>(n, 0, 4095);
+    } else if (p.borderSide >= 0 && w == "brdrcf") {
+        const int colourNr = std::clamp<int32_t>(n, 0, 65535);
+        if (p.borderSide < 4) p.borderColors[p.borderSide] = colourNr;
+        if (p.borderSide == 4) std::fill(std::begin(p.borderColors), std::end(p.borderColors), colourNr);
+    } else if (w == "cbpat") {
+        p.shadingColor = std::clamp<int32_t>(n, 0, 65535);
+    } else if (w == "shading") {
+        p.shading = std::clamp<int32_t>(n, 0, 10000);
     } else if (w == "tqr") {
         p.nextTab = QTextOption::RightTab;
     } else if (w == "tqc") {

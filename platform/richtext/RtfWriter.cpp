@@ -239,6 +239,32 @@ std::string Writer::ParaWords(const QTextBlockFormat& f) {
     if (f.boolProperty(KeepTogether)) add("keep");
     if (f.boolProperty(KeepWithNext)) add("keepn");
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) add("pagebb");
+    if (const int flags = f.intProperty(BorderFlags); flags & BorderHas) {
+        static const struct {
+            int flag;
+            const char* word;
+            int colour;
+        } kSides[] = {{BorderTop, "brdrt", BorderColorTop},
+                      {BorderBottom, "brdrb", BorderColorBottom},
+                      {BorderLeft, "brdrl", BorderColorLeft},
+                      {BorderRight, "brdrr", BorderColorRight},
+                      {BorderBetween, "brdrbtw", BorderColorTop}};
+        for (const auto& side : kSides) {
+            if (!(flags & side.flag)) continue;
+            add(side.word);
+            add((flags & BorderDouble)   ? "brdrdb"
+                : (flags & BorderDotted) ? "brdrdot"
+                : (flags & BorderThin)   ? "brdrhair"
+                                         : "brdrs");
+            if (const int v = f.intProperty(BorderWidth)) add("brdrw", v);
+            if (const int v = f.intProperty(BorderSpacing)) add("brsp", v);
+            if (f.hasProperty(side.colour)) add("brdrcf", ColorNr(f.colorProperty(side.colour)));
+        }
+    }
+    if (f.hasProperty(ShadingColor)) {
+        add("cbpat", ColorNr(f.colorProperty(ShadingColor)));
+        add("shading", static_cast<long long>(f.intProperty(ShadingPercent)) * 100);
+    }
     for (const QTextOption::Tab& t : f.tabPositions()) {
         if (t.type == QTextOption::RightTab) add("tqr");
         if (t.type == QTextOption::CenterTab) add("tqc");

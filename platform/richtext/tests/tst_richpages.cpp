@@ -142,6 +142,32 @@ TEST(RichPages, DrawnPageKeepsItsMargins) {
     }
 }
 
+TEST(RichPages, BordersAndShadingArePainted) {
+    TRichDocument doc;
+    Read(doc, "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}"
+              "\\margl1500\\margt1500\\pard\\box\\brdrs\\brdrw30\\brsp150\\brdrcf2\\cbpat1\\shading5000"
+              "\\fs24 R\\par\\pard\\par}");
+    const TRichPaginator pages(doc);
+    QImage image(pages.PageSize().toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        QPainter p(&image);
+        pages.DrawPage(p, 0, 1.0);
+    }
+    image.save(QString::fromStdString(testutils::SandboxDir() + "/borders.png"));
+    // The left line 10 px (150 twips) left of the text, red; the shading half blue over white.
+    const int y = 100 + 5;
+    int red = -1;
+    for (int x = 80; x < 100 && red < 0; ++x)
+        if (QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80) red = x;
+    EXPECT_NEAR(red, 100 - 10 - 1, 2);
+    const QColor shade(image.pixel(500, y));
+    EXPECT_NEAR(shade.red(), 128, 3);
+    EXPECT_EQ(shade.blue(), 255);
+    EXPECT_EQ(QColor(image.pixel(500, 160)), QColor(Qt::white)) << "the next paragraph has none";
+}
+
 TEST(RichPages, PdfWithHeadersFootersAndPageNumbers) {
     const std::string head =
         "\\titlepg{\\headerf\\pard\\plain\\f0\\fs20 \\'e8\\'edslo posudku 123/2026\\par}"

@@ -229,6 +229,27 @@ const std::vector<RoundTrip>& RoundTrips() {
              c.setPosition(12);
              EXPECT_FALSE(c.charFormat().hasProperty(ObjectTag));
          }},
+        {"borders and shading",
+         "\\pard\\box\\brdrdb\\brdrw15\\brsp40\\brdrcf1\\cbpat2\\shading2500 Or\\'e1mov\\'e1no\\par"
+         "\\pard\\brdrt\\brdrhair\\brdrcf2\\brdrb\\brdrhair\\brdrbtw\\brdrhair skupina\\par"
+         "\\pard\\trowd\\trbrdrt\\brdrs\\brdrw30\\pard bez\\par",
+         [](const TRichDocument& d) {
+             const QTextBlockFormat box = BlockAt(d, 0).blockFormat();
+             EXPECT_EQ(box.intProperty(BorderFlags),
+                       BorderHas | BorderTop | BorderBottom | BorderLeft | BorderRight | BorderDouble);
+             EXPECT_EQ(box.intProperty(BorderWidth), 15);
+             EXPECT_EQ(box.intProperty(BorderSpacing), 40);
+             for (int side : {BorderColorTop, BorderColorBottom, BorderColorLeft, BorderColorRight})
+                 EXPECT_EQ(box.colorProperty(side), QColor(255, 0, 0));
+             EXPECT_EQ(box.colorProperty(ShadingColor), QColor(0, 0, 255));
+             EXPECT_EQ(box.intProperty(ShadingPercent), 25);
+             const QTextBlockFormat group = BlockAt(d, 1).blockFormat();
+             EXPECT_EQ(group.intProperty(BorderFlags),
+                       BorderHas | BorderTop | BorderBottom | BorderBetween | BorderThin);
+             EXPECT_EQ(group.colorProperty(BorderColorTop), QColor(0, 0, 255));
+             EXPECT_FALSE(group.hasProperty(BorderColorBottom));
+             EXPECT_FALSE(BlockAt(d, 2).blockFormat().hasProperty(BorderFlags));
+         }},
         {"tables keep their text",
          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
          "{\\pict\\pngblip 89504e47}after\\par",
