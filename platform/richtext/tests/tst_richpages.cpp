@@ -243,9 +243,14 @@ TEST(RichPages, FailedPdfLeavesTheOldFile) {
     EXPECT_ANY_THROW(WriteRichPdf(doc, QString::fromStdString(dir + "/missing-folder/a.pdf")));
 }
 
-TEST(RichPages, HiddenTextInNoPlainText) {
+TEST(RichPages, HiddenTextInNoPlainTextAndNoHtml) {
     TRichDocument doc;
     Read(doc, "{\\rtf1\\ansi Prvn\\'ed{\\v SKRYTE}\\par Druh\\'fd\\line konec\\par}");
     EXPECT_EQ(PlainText(doc.Body()), QString::fromUtf8("První\r\nDruhý\r\nkonec"));
     EXPECT_EQ(VisibleText(VisibleCopy(doc.Body()).get()), QString::fromUtf8("První\nDruhý\nkonec"));
+    const std::string html = SaveRichText(doc, "HTML");
+    EXPECT_EQ(html.find("SKRYTE"), std::string::npos);
+    EXPECT_NE(html.find("První"), std::string::npos) << "UTF-8";
+    EXPECT_NE(html.find("<meta charset=\"utf-8\""), std::string::npos) << html;
+    EXPECT_EQ(std::system(("echo '" + html + "' | xmllint --html --noout - 2>/dev/null").c_str()), 0);
 }
