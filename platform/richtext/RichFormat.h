@@ -41,7 +41,16 @@ enum Property : int {
     BorderColorRight = QTextFormat::UserProperty + 30,
     ShadingColor = QTextFormat::UserProperty + 31,   // QColor: the paragraph's shading
     ShadingPercent = QTextFormat::UserProperty + 32, // int: saturation 0..100 of the colour over white
+    // Table properties (the border and shading ones above serve table cells too).
+    TableGap = QTextFormat::UserProperty + 40,    // int: half the room between cells in twips
+    TableLeft = QTextFormat::UserProperty + 41,   // int: left edge of the rows in twips
+    RowKeep = QTextFormat::UserProperty + 42,     // bool, on a row's cells: the row must not break
+    RowHeight = QTextFormat::UserProperty + 43,   // int, on a row's cells: twips, < 0 exact
+    CellVAlign = QTextFormat::UserProperty + 44,  // int: 1 centre, 2 bottom
 };
+
+constexpr int kMaxTableColumns = 63;
+constexpr int kMaxTableRows = 10000;
 
 // The pack's paragraph border flags.
 enum TBorderFlag : int {

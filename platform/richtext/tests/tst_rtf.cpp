@@ -2,6 +2,7 @@
 // other load and save formats, hidden text and the rich-text globals.
 
 #include "RichDocument.h"
+#include "RichPages.h"
 #include "RichFormat.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -250,10 +252,55 @@ const std::vector<RoundTrip>& RoundTrips() {
              EXPECT_FALSE(group.hasProperty(BorderColorBottom));
              EXPECT_FALSE(BlockAt(d, 2).blockFormat().hasProperty(BorderFlags));
          }},
-        {"tables keep their text",
-         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
-         "{\\pict\\pngblip 89504e47}after\\par",
-         [](const TRichDocument& d) { EXPECT_EQ(d.Body()->toPlainText(), "A\tB\t\nafter"); }},
+        {"tables",
+         "\\pard before\\par"
+         "\\trowd\\trgaph108\\trleft-108\\trqc\\trhdr\\trkeep\\trrh400\\clcbpat1\\clshdng2000\\clbrdrt\\brdrs"
+         "\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\clvertalc\\cellx4000\\clvmgf\\cellx6000"
+         "\\pard\\intbl\\b Cena\\b0\\cell\\pard\\intbl\\qr 1\\par 2\\cell\\pard\\intbl C\\cell\\row"
+         "\\trowd\\trgaph108\\trleft-108\\trqc\\cellx4000\\clvmrg\\cellx6000"
+         "\\pard\\intbl wide\\cell\\pard\\intbl\\cell\\row"
+         "\\pard after\\par"
+         "\\trowd\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\pard\\intbl x\\cell y\\cell z\\cell\\row",
+         [](const TRichDocument& d) {
+             QTextBlock b = d.Body()->begin();
+             EXPECT_EQ(b.text(), "before");
+             QTextTable* t = QTextCursor(b.next()).currentTable();
+             ASSERT_NE(t, nullptr);
+             ASSERT_EQ(t->rows(), 2);
+             ASSERT_EQ(t->columns(), 3);
+             EXPECT_EQ(t->format().headerRowCount(), 1);
+             EXPECT_EQ(t->format().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+             EXPECT_EQ(t->format().intProperty(TableGap), 108);
+             const QList<QTextLength> widths = t->format().columnWidthConstraints();
+             ASSERT_EQ(widths.size(), 3);
+             EXPECT_NEAR(widths[0].rawValue(), TwipsToPixels(2108), 0.01);
+             const QTextTableCell price = t->cellAt(0, 0);
+             EXPECT_EQ(QTextCursor(price.firstCursorPosition()).block().text(), "Cena");
+             const QTextTableCellFormat pf = price.format().toTableCellFormat();
+             EXPECT_EQ(pf.colorProperty(ShadingColor), QColor(255, 0, 0));
+             EXPECT_EQ(pf.intProperty(ShadingPercent), 20);
+             EXPECT_EQ(pf.intProperty(BorderFlags), BorderHas | BorderTop | BorderBottom);
+             EXPECT_TRUE(pf.boolProperty(RowKeep));
+             EXPECT_EQ(pf.intProperty(RowHeight), 400);
+             const QTextTableCell two = t->cellAt(0, 1);
+             EXPECT_EQ(two.firstCursorPosition().block().text(), "1");
+             EXPECT_EQ(two.lastCursorPosition().block().text(), "2");
+             EXPECT_EQ(two.lastCursorPosition().block().blockFormat().alignment(), Qt::AlignRight);
+             EXPECT_EQ(two.format().intProperty(CellVAlign), 1);
+             EXPECT_EQ(t->cellAt(0, 2).rowSpan(), 2);
+             EXPECT_EQ(t->cellAt(1, 0).columnSpan(), 2);
+             EXPECT_EQ(t->cellAt(1, 0).firstCursorPosition().block().text(), "wide");
+             EXPECT_FALSE(t->cellAt(1, 0).format().hasProperty(RowKeep));
+             QTextBlock after = d.Body()->findBlock(t->lastPosition() + 1);
+             while (after.isValid() && after.text() != "after")
+                 after = after.next();
+             ASSERT_TRUE(after.isValid());
+             QTextTable* merged = QTextCursor(after.next()).currentTable();
+             ASSERT_NE(merged, nullptr);
+             EXPECT_EQ(merged->cellAt(0, 1).columnSpan(), 2);
+             EXPECT_EQ(merged->cellAt(0, 1).firstCursorPosition().block().text(), "y");
+             EXPECT_EQ(PlainText(d.Body()), "before\r\nCena\t1\r\n2\tC\r\nwide\r\nafter\r\nx\ty\r\n");
+         }},
     };
     return cases;
 }
@@ -468,6 +515,36 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
         EXPECT_EQ(Dump(back), Dump(doc));
     }
     EXPECT_LT(testutils::LargestAllocation().load(), size_t(16) << 20);
+}
+
+TEST(RtfReader, TablesOfOutsideInputAreLimited) {
+    // 64 cells in a row: the 63rd keeps the text of the rest.
+    std::string wide = kHead + "\\trowd";
+    for (int i = 1; i <= 64; ++i)
+        wide += "\\cellx" + std::to_string(i * 100);
+    for (int i = 1; i <= 64; ++i)
+        wide += "\\pard\\intbl c" + std::to_string(i) + "\\cell";
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(wide + "\\row}", doc), TRtfReadResult::Ok);
+    QTextTable* t = QTextCursor(doc.Body()->begin().next()).currentTable();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->columns(), kMaxTableColumns);
+    EXPECT_EQ(t->cellAt(0, 62).firstCursorPosition().block().text(), "c63");
+    EXPECT_EQ(t->cellAt(0, 62).lastCursorPosition().block().text(), "c64");
+
+    // Rows beyond the limit are read as text; a row without boundaries and a cut table still read.
+    std::string tall = kHead;
+    for (int i = 0; i < kMaxTableRows + 2; ++i)
+        tall += "\\trowd\\cellx1000\\pard\\intbl r" + std::to_string(i) + "\\cell\\row\n";
+    ASSERT_EQ(ReadRtf(tall + "\\pard after\\par}", doc), TRtfReadResult::Ok);
+    t = QTextCursor(doc.Body()->begin().next()).currentTable();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), kMaxTableRows);
+    const QString text = PlainText(doc.Body());
+    EXPECT_TRUE(text.endsWith("\r\nr10000\r\nr10001\r\nafter")) << text.right(40).toStdString();
+    EXPECT_EQ(ReadRtf(kHead + "\\pard\\intbl a\\cell b\\cell\\row\\trowd\\cellx500\\pard\\intbl cut", doc),
+              TRtfReadResult::Damaged);
+    EXPECT_EQ(PlainText(doc.Body()), "\r\na\tb\t\r\ncut\r\n");
 }
 
 TEST(RtfReader, CheckedReadRaisesTheCzechError) {
