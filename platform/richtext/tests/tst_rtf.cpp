@@ -2,8 +2,8 @@
 // other load and save formats, hidden text and the rich-text globals.
 
 #include "RichDocument.h"
-#include "RichPages.h"
 #include "RichFormat.h"
+#include "RichPages.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
 #include "Rtf.h"
@@ -19,8 +19,8 @@
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextTable>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 
 #include <gtest/gtest.h>
