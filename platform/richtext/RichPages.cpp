@@ -338,7 +338,9 @@ void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF 
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
-    context.clip = clip;
+    // Lines that touch the page's edges belong to the pages around it: never drawn here, not even
+    // clipped away, as PDF readers would still find their text.
+    context.clip = clip.adjusted(0, 0.5, 0, -0.5);
     body_->documentLayout()->draw(&painter, context);
     painter.setClipping(false);
     DrawParagraphBorders(painter, body_.get(), clip);

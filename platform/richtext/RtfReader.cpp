@@ -8,9 +8,9 @@
 #include "VXString.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdint>
@@ -488,7 +488,8 @@ void Reader::BuildTable(Sink& s) {
             }
             int end = next;
             if (spans)
-                end = static_cast<int>(std::lower_bound(bounds.begin(), bounds.end(), c.right) - bounds.begin());
+                end = static_cast<int>(std::lower_bound(bounds.begin(), bounds.end(), c.right) -
+                                       bounds.begin());
             end = std::clamp(end, next, columns - 1);
             if (c.hMerged && lastReal >= 0) {
                 row[lastReal].span = end - row[lastReal].column + 1;
@@ -561,7 +562,8 @@ void Reader::BuildTable(Sink& s) {
         QList<QTextLength> widths;
         int32_t left = def.left;
         for (int32_t b : bounds) {
-            widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max<int32_t>(b - left, 1))));
+            widths.append(
+                QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max<int32_t>(b - left, 1))));
             left = b;
         }
         tf.setColumnWidthConstraints(widths);
@@ -569,7 +571,9 @@ void Reader::BuildTable(Sink& s) {
     const int rows = static_cast<int>(placed.size());
     QTextTable* table = cut.insertTable(rows, columns, tf);
 
-    auto colour = [&](int n) -> QColor { return n > 0 && n < doc_.Colors.size() ? doc_.Colors[n] : QColor(); };
+    auto colour = [&](int n) -> QColor {
+        return n > 0 && n < doc_.Colors.size() ? doc_.Colors[n] : QColor();
+    };
     auto continues = [&](int r, int column) {
         if (r >= rows) return false;
         for (const Placed& q : placed[r])
@@ -596,7 +600,8 @@ void Reader::BuildTable(Sink& s) {
             }
             if (c.valign) {
                 cf.setProperty(CellVAlign, c.valign);
-                cf.setVerticalAlignment(c.valign == 1 ? QTextCharFormat::AlignMiddle : QTextCharFormat::AlignBottom);
+                cf.setVerticalAlignment(c.valign == 1 ? QTextCharFormat::AlignMiddle
+                                                      : QTextCharFormat::AlignBottom);
             }
             if (c.borders) {
                 cf.setProperty(BorderFlags, c.borders | BorderHas);
@@ -630,7 +635,6 @@ void Reader::BuildTable(Sink& s) {
     s.cursor.setBlockCharFormat(CharFormatOf(G().chp));
     s.needBlock = false;
 }
-
 
 // An unended last paragraph takes the formats in effect at the end.
 void Reader::FinishSink(int index, const Group& last) {

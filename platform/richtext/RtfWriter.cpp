@@ -6,8 +6,8 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextTable>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <climits>
 #include <cmath>
@@ -417,7 +417,8 @@ void Writer::Table(const QTextTable* table) {
     const QList<QTextLength> widths = tf.columnWidthConstraints();
     for (int c = 0; c < table->columns(); ++c) {
         const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
-        edge += w.type() == QTextLength::FixedLength ? std::max<int32_t>(PixelsToTwips(w.rawValue()), 1) : 1440;
+        edge +=
+            w.type() == QTextLength::FixedLength ? std::max<int32_t>(PixelsToTwips(w.rawValue()), 1) : 1440;
         bounds.push_back(edge);
     }
     // A boundary that no row's cell ends on would be lost by a wide cell: merged cells keep it.
@@ -459,8 +460,10 @@ void Writer::Table(const QTextTable* table) {
             if (f.intProperty(CellVAlign) == 1) Word("clvertalc");
             if (f.intProperty(CellVAlign) == 2) Word("clvertalb");
             if (const int sides = f.intProperty(BorderFlags)) {
-                static const std::pair<int, const char*> kSides[] = {
-                    {BorderTop, "clbrdrt"}, {BorderLeft, "clbrdrl"}, {BorderBottom, "clbrdrb"}, {BorderRight, "clbrdrr"}};
+                static const std::pair<int, const char*> kSides[] = {{BorderTop, "clbrdrt"},
+                                                                     {BorderLeft, "clbrdrl"},
+                                                                     {BorderBottom, "clbrdrb"},
+                                                                     {BorderRight, "clbrdrr"}};
                 for (const auto& [flag, word] : kSides) {
                     if (!(sides & flag)) continue;
                     Word(word);
@@ -472,7 +475,8 @@ void Writer::Table(const QTextTable* table) {
                 Word("clcbpat", ColorNr(f.colorProperty(ShadingColor)));
                 Word("clshdng", static_cast<long long>(f.intProperty(ShadingPercent)) * 100);
             }
-            Word("cellx", bounds[wide(cell) ? std::min<int>(c + cell.columnSpan(), table->columns()) - 1 : c]);
+            Word("cellx",
+                 bounds[wide(cell) ? std::min<int>(c + cell.columnSpan(), table->columns()) - 1 : c]);
         }
         NewLine();
         for (const auto& [cell, merged] : cells) {

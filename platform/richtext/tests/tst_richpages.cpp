@@ -210,7 +210,7 @@ TEST(RichPages, PdfWithHeadersFootersAndPageNumbers) {
     }
     // Every paragraph once, none cut at a page's foot and drawn again.
     const std::string all = Tool("pdftotext '" + pdf + "' -");
-    for (int i : {0, 40, 41, 42, 80, 81, 119}) {
+    for (int i = 0; i < 120; ++i) {
         const std::string p = "Odstavec " + std::to_string(i) + "\n";
         const size_t at = all.find(p);
         EXPECT_NE(at, std::string::npos) << p;
