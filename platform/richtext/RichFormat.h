@@ -42,11 +42,21 @@ enum Property : int {
     ShadingColor = QTextFormat::UserProperty + 31,   // QColor: the paragraph's shading
     ShadingPercent = QTextFormat::UserProperty + 32, // int: saturation 0..100 of the colour over white
     // Table properties (the border and shading ones above serve table cells too).
-    TableGap = QTextFormat::UserProperty + 40,    // int: half the room between cells in twips
-    TableLeft = QTextFormat::UserProperty + 41,   // int: left edge of the rows in twips
-    RowKeep = QTextFormat::UserProperty + 42,     // bool, on a row's cells: the row must not break
-    RowHeight = QTextFormat::UserProperty + 43,   // int, on a row's cells: twips, < 0 exact
-    CellVAlign = QTextFormat::UserProperty + 44,  // int: 1 centre, 2 bottom
+    TableGap = QTextFormat::UserProperty + 40,   // int: half the room between cells in twips
+    TableLeft = QTextFormat::UserProperty + 41,  // int: left edge of the rows in twips
+    RowKeep = QTextFormat::UserProperty + 42,    // bool, on a row's cells: the row must not break
+    RowHeight = QTextFormat::UserProperty + 43,  // int, on a row's cells: twips, < 0 exact
+    CellVAlign = QTextFormat::UserProperty + 44, // int: 1 centre, 2 bottom
+    // Picture properties of an image format: the picture as read, whatever Qt can draw of it.
+    PictureData = QTextFormat::UserProperty + 50,       // QByteArray
+    PictureKind = QTextFormat::UserProperty + 51,       // int: TRichPicture::TKind
+    PictureKindParam = QTextFormat::UserProperty + 52,  // int: e.g. the mapping mode of a metafile
+    PictureWidth = QTextFormat::UserProperty + 53,      // int: RTF \picw
+    PictureHeight = QTextFormat::UserProperty + 54,     // int: RTF \pich
+    PictureGoalWidth = QTextFormat::UserProperty + 55,  // int: twips
+    PictureGoalHeight = QTextFormat::UserProperty + 56, // int: twips
+    PictureScaleX = QTextFormat::UserProperty + 57,     // int: per cent
+    PictureScaleY = QTextFormat::UserProperty + 58,     // int: per cent
 };
 
 constexpr int kMaxTableColumns = 63;

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 #include "RichTextGlobals.h"
 #include "VXStream.h"
 #include "VXString.h"
@@ -44,12 +45,14 @@ QColor Shaded(QColor c, int percent) {
     return QColor::fromRgbF(1 - k * (1 - c.redF()), 1 - k * (1 - c.greenF()), 1 - k * (1 - c.blueF()));
 }
 
-std::unique_ptr<QTextDocument> Prepared(const QTextDocument* source, QPaintDevice* device, double width) {
+std::unique_ptr<QTextDocument> Prepared(const QTextDocument* source, QPaintDevice* device, double width,
+                                        double maxHeight) {
     std::unique_ptr<QTextDocument> doc = VisibleCopy(source);
     doc->documentLayout()->setPaintDevice(device);
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
     doc->setTextWidth(width);
+    RestorePictures(doc.get(), QSizeF(width, maxHeight));
     // Shading is the block's own background, which Qt draws.
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
@@ -158,6 +161,7 @@ std::unique_ptr<QTextDocument> VisibleCopy(const QTextDocument* doc) {
         c.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
         c.removeSelectedText();
     }
+    RestorePictures(copy.get());
     return copy;
 }
 
@@ -243,7 +247,7 @@ TRichPaginator::TRichPaginator(const TRichDocument& doc) : doc_(doc), device_(La
     text_ = QRectF(TwipsToPixels(page.MarginLeft), TwipsToPixels(page.MarginTop),
                    w - TwipsToPixels(page.MarginLeft) - TwipsToPixels(page.MarginRight),
                    h - TwipsToPixels(page.MarginTop) - TwipsToPixels(page.MarginBottom));
-    body_ = Prepared(doc.Body(), device_.get(), text_.width());
+    body_ = Prepared(doc.Body(), device_.get(), text_.width(), text_.height());
     body_->setPageSize(text_.size());
     KeepBlocks();
 }
@@ -306,7 +310,7 @@ int TRichPaginator::PageOfBlock(int blockNumber) const {
 
 void TRichPaginator::DrawPart(QPainter& painter, const QTextDocument* source, int page, bool header) const {
     if (source->isEmpty()) return;
-    std::unique_ptr<QTextDocument> part = Prepared(source, device_.get(), text_.width());
+    std::unique_ptr<QTextDocument> part = Prepared(source, device_.get(), text_.width(), text_.height());
     FillPageFields(part.get(), page, PageCount());
     const double height = part->documentLayout()->documentSize().height();
     const double y = header ? TwipsToPixels(doc_.Page.HeaderDistance)

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 #include "RtfCodePages.h"
 #include "VXException.h"
 #include "VXString.h"
@@ -25,6 +26,8 @@ constexpr int kMaxTabs = 128;
 constexpr size_t kMaxTableEntries = 4096; // colours, styles and font numbers of hostile input
 constexpr int kMaxWordLength = 32;
 
+int HexValue(unsigned char c);
+
 enum class Dest {
     Text, // the body, a header or footer, a field result
     Skip, // a destination we do not keep
@@ -36,6 +39,7 @@ enum class Dest {
     Footnote,
     ParTag,
     Object,
+    Picture,
 };
 
 enum class FieldKind { Page, Merge, Other };
@@ -182,6 +186,7 @@ private:
     int CodePageOf(const CharProps& p) const;
     void CloseDestination(const Group& closing);
     void AttachFootnote(const QString& text);
+    void InsertPicture(Sink& s, const Group& g);
     Sink& OpenSink(QTextDocument* doc);
 
     std::string_view in_;
@@ -221,6 +226,10 @@ private:
     RowDef rowDef_;
     CellDef cellDef_;
     int cellBorder_ = -1; // the cell side the border words apply to
+
+    TRichPicture picture_;
+    int pictureNibble_ = -1; // the first hex digit of a byte, -1: none
+    int pictures_ = 0;
 
     std::vector<Field> fields_;
     QString destText_; // text of the footnote, field instruction or object being read
@@ -744,6 +753,16 @@ void Reader::Char(char32_t u, int symbolCode) {
         else if (!styleNamed_ && styleName_.size() < 200)
             styleName_ += QChar(static_cast<char16_t>(u));
         return;
+    case Dest::Picture:
+        if (const int d = u < 0x80 ? HexValue(static_cast<unsigned char>(u)) : -1; d >= 0) {
+            if (pictureNibble_ < 0) {
+                pictureNibble_ = d;
+            } else {
+                picture_.Data.append(static_cast<char>(pictureNibble_ * 16 + d));
+                pictureNibble_ = -1;
+            }
+        }
+        return;
     case Dest::FieldInst:
     case Dest::Footnote:
     case Dest::Object:
@@ -779,6 +798,18 @@ void Reader::Byte(unsigned char b) {
         return;
     }
     Char(DecodeByte(cp == kSymbolCodePage ? ansiCodePage_ : cp, b));
+}
+
+void Reader::InsertPicture(Sink& s, const Group& g) {
+    if (picture_.Data.isEmpty()) return;
+    Flush(s);
+    BeforeContent(s);
+    StartBlockIfNeeded(s);
+    s.touched = true;
+    QTextCharFormat around = CharFormatOf(g.chp);
+    QTextImageFormat image = PictureFormat(s.doc, picture_, QStringLiteral("rtfpict:%1").arg(++pictures_));
+    around.merge(image);
+    s.cursor.insertText(QString(QChar::ObjectReplacementCharacter), around);
 }
 
 void Reader::AttachFootnote(const QString& text) {
@@ -842,6 +873,10 @@ void Reader::CloseDestination(const Group& closing) {
         destText_.clear();
         break;
     case Dest::ParTag:
+        break;
+    case Dest::Picture:
+        if (parent.dest == Dest::Text) InsertPicture(sinks_[parent.sink], parent);
+        picture_ = {};
         break;
     case Dest::Object:
         pendingObject_ = object_;
@@ -926,7 +961,6 @@ void Reader::CloseGroup() {
 bool SkippedDestination(const std::string& w) {
     static const char* const kSkipped[] = {
         "info",
-        "pict",
         "object",
         "filetbl",
         "revtbl",
@@ -1063,6 +1097,14 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         destText_.clear();
         return;
     }
+    if (w == "pict") {
+        g.dest = g.dest == Dest::Text ? Dest::Picture : Dest::Skip;
+        picture_ = {};
+        pictureNibble_ = -1;
+        return;
+    }
+    // The picture for programs that read shapes, preferred to the one for those that do not.
+    if (w == "shppict") return;
     if (SkippedDestination(w) || (starred && first)) {
         g.dest = Dest::Skip;
         return;
@@ -1086,6 +1128,27 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
 
     if (g.dest == Dest::Skip || g.dest == Dest::ParTag) return;
+    if (g.dest == Dest::Picture) {
+        static const std::pair<const char*, TRichPicture::TKind> kKinds[] = {
+            {"pngblip", TRichPicture::Png},   {"jpegblip", TRichPicture::Jpeg},
+            {"dibitmap", TRichPicture::Dib},  {"wbitmap", TRichPicture::Bitmap},
+            {"wmetafile", TRichPicture::Wmf}, {"emfblip", TRichPicture::Emf},
+            {"macpict", TRichPicture::Other}, {"pmmetafile", TRichPicture::Other},
+        };
+        for (const auto& [word, kind] : kKinds)
+            if (w == word) {
+                picture_.Kind = kind;
+                picture_.KindParam = hasParam ? n : -1;
+            }
+        const int32_t v = std::clamp<int32_t>(n, 0, 1000000);
+        if (w == "picw") picture_.Width = v;
+        if (w == "pich") picture_.Height = v;
+        if (w == "picwgoal") picture_.GoalWidth = v;
+        if (w == "pichgoal") picture_.GoalHeight = v;
+        if (w == "picscalex") picture_.ScaleX = std::clamp<int32_t>(n, 1, 1000);
+        if (w == "picscaley") picture_.ScaleY = std::clamp<int32_t>(n, 1, 1000);
+        return;
+    }
 
     if (g.dest == Dest::Object) {
         if (w == "vxtag") object_.tag = n;
@@ -1439,6 +1502,13 @@ void Reader::ControlSymbol(char c) {
     }
 }
 
+int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 int HexDigit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -1511,6 +1581,8 @@ void Reader::ReadControl() {
             pos_ = in_.size();
             return;
         }
+        if (!groups_.empty() && G().dest == Dest::Picture)
+            picture_.Data.append(in_.data() + pos_, static_cast<qsizetype>(count));
         pos_ += static_cast<size_t>(count);
         return;
     }

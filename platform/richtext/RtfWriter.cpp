@@ -3,11 +3,15 @@
 #include "Cp1250.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QUrl>
 
 #include <climits>
 #include <cmath>
@@ -44,12 +48,14 @@ private:
     void Words(const std::string& words);
     void Fragment(const QTextFragment& fragment);
     void CloseField();
+    void Picture(const QTextImageFormat& f);
     void Part(const char* word, TRichDocument::THeaderFooter which);
 
     const TRichDocument& doc_;
     std::vector<TRichFont> fonts_;
     QList<QColor> colors_;
     std::string out_;
+    const QTextDocument* writing_ = nullptr;
     size_t lineStart_ = 0;
     bool needDelim_ = false;
     std::string current_; // the character words in effect, "" when unknown
@@ -322,6 +328,11 @@ void Writer::Fragment(const QTextFragment& fragment) {
     }
     SetChar(f);
     const QString text = fragment.text();
+    if (f.isImageFormat()) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            Picture(f.toImageFormat());
+        return;
+    }
     const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
                          f.hasProperty(ObjectName);
     QString family = f.fontFamilies().toStringList().value(0);
@@ -366,6 +377,56 @@ void Writer::Fragment(const QTextFragment& fragment) {
         }
     }
     unicodeOnly_ = false;
+}
+
+void Writer::Picture(const QTextImageFormat& f) {
+    TRichPicture p = PictureOf(f);
+    if (!f.hasProperty(RichFormat::PictureData)) {
+        // A picture that came without our properties goes out as PNG of what the text shows.
+        const QImage image =
+            writing_ ? writing_->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>()
+                     : QImage();
+        if (image.isNull()) return;
+        QBuffer buffer(&p.Data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        p.Kind = TRichPicture::Png;
+        p.Width = image.width();
+        p.Height = image.height();
+        p.GoalWidth = RichFormat::PixelsToTwips(f.width() > 0 ? f.width() : image.width());
+        p.GoalHeight = RichFormat::PixelsToTwips(f.height() > 0 ? f.height() : image.height());
+    }
+    static const char* const kKinds[] = {"pngblip",   "jpegblip", "dibitmap", "wbitmap",
+                                         "wmetafile", "emfblip",  nullptr};
+    const char* kind = kKinds[p.Kind];
+    if (!kind) return; // nothing RTF could name again
+    Open();
+    Word("pict");
+    if (p.KindParam >= 0)
+        Word(kind, p.KindParam);
+    else
+        Word(kind);
+    if (p.Width) Word("picw", p.Width);
+    if (p.Height) Word("pich", p.Height);
+    if (p.GoalWidth) Word("picwgoal", p.GoalWidth);
+    if (p.GoalHeight) Word("pichgoal", p.GoalHeight);
+    if (p.ScaleX != 100) Word("picscalex", p.ScaleX);
+    if (p.ScaleY != 100) Word("picscaley", p.ScaleY);
+    NewLine();
+    static const char kHex[] = "0123456789abcdef";
+    std::string line;
+    for (char c : p.Data) {
+        const auto b = static_cast<unsigned char>(c);
+        line += kHex[b >> 4];
+        line += kHex[b & 15];
+        if (line.size() >= 128) {
+            out_ += line;
+            NewLine();
+            line.clear();
+        }
+    }
+    out_ += line;
+    Close();
 }
 
 void Writer::CloseField() {
@@ -498,6 +559,7 @@ void Writer::Table(const QTextTable* table) {
 }
 
 void Writer::Blocks(const QTextDocument* doc) {
+    writing_ = doc;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         if (QTextTable* table = QTextCursor(b).currentTable()) {
             Table(table);

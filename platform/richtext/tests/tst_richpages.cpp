@@ -10,10 +10,12 @@
 
 #include "TestUtils.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextImageFormat>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,35 @@ TEST(RichPages, PdfWithHeadersFootersAndPageNumbers) {
         EXPECT_NE(at, std::string::npos) << p;
         EXPECT_EQ(all.find(p, at + 1), std::string::npos) << p;
     }
+}
+
+TEST(RichPages, PicturesAreDrawnWithinThePageAndGoIntoThePdf) {
+    QImage photo(200, 100, QImage::Format_RGB32);
+    photo.fill(QColor(200, 30, 30));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG");
+    // 50 cm wide: never drawn wider than the text.
+    TRichDocument doc;
+    Read(doc, "{\\rtf1\\ansi Foto:\\par{\\pict\\jpegblip\\picwgoal28350\\pichgoal14175 " +
+                  jpeg.toHex().toStdString() + "}\\par}");
+    const TRichPaginator pages(doc);
+    const QTextBlock block = pages.Layout()->findBlockByNumber(1);
+    ASSERT_TRUE(block.begin().fragment().charFormat().isImageFormat());
+    const QTextImageFormat shown = block.begin().fragment().charFormat().toImageFormat();
+    EXPECT_LE(shown.width(), pages.TextRect().width() + 0.01);
+    EXPECT_NEAR(shown.width() / shown.height(), 2.0, 0.01);
+    EXPECT_GT(shown.width(), 0.9 * pages.TextRect().width());
+    const double original =
+        doc.Body()->findBlockByNumber(1).begin().fragment().charFormat().toImageFormat().width();
+    EXPECT_NEAR(original, 28350 / 15.0, 0.01) << "the text keeps its size";
+
+    const std::string pdf = testutils::MakeTempDir("photo") + "/foto.pdf";
+    WriteRichPdf(doc, QString::fromStdString(pdf));
+    const std::string images = Tool("pdfimages -list '" + pdf + "'");
+    EXPECT_TRUE(std::regex_search(images, std::regex("\\n +1 +0 +image +200 +100 "))) << images;
+    Tool("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf + "' '" + testutils::SandboxDir() + "/photo'");
 }
 
 TEST(RichPages, PageFieldHookChainsInFront) {

@@ -4,6 +4,7 @@
 #include "RichDocument.h"
 #include "RichFormat.h"
 #include "RichPages.h"
+#include "RichPicture.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
 #include "Rtf.h"
@@ -16,6 +17,7 @@
 #include "VXString.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -653,3 +655,116 @@ TEST(RichTextGlobals, FieldHookChainsAndGlobalsAreKept) {
 }
 
 } // namespace
+
+namespace {
+
+QByteArray ImageBytes(const char* format, QColor colour, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+std::vector<QTextImageFormat> Pictures(const QTextDocument* doc) {
+    std::vector<QTextImageFormat> found;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    found.push_back(it.fragment().charFormat().toImageFormat());
+    return found;
+}
+
+} // namespace
+
+TEST(RtfPictures, KeptAsReadShownOrFramedAndWrittenBack) {
+    const QByteArray png = ImageBytes("PNG", Qt::red, {4, 3});
+    const QByteArray jpeg = ImageBytes("JPEG", Qt::blue, {8, 8});
+    const std::string rtf =
+        kHead + "{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " +
+        png.toHex().toStdString() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}" +
+        " {\\pict\\jpegblip\\picscalex50\\picscaley50\\picwgoal1500\\pichgoal1500\n" +
+        jpeg.toHex().toStdString() +
+        "} {\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 01 02 03 04 05}" +
+        "{\\pict\\pngblip 00ff}{\\pict\\pngblip\\bin4 \x89PNG}\\par}";
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(rtf, doc), TRtfReadResult::Ok);
+    const auto pictures = Pictures(doc.Body());
+    ASSERT_EQ(pictures.size(), 5u) << "the picture for shape readers only, not its stand-in";
+    struct Expected {
+        int kind;
+        QByteArray data;
+        QSizeF shown;
+        bool drawn; // Qt draws the picture itself, else its frame
+    };
+    const Expected expected[] = {
+        {TRichPicture::Png, png, {40, 30}, true},
+        {TRichPicture::Jpeg, jpeg, {50, 50}, true},
+        {TRichPicture::Wmf, QByteArray::fromHex("0102030405"), {96, 48}, false},
+        {TRichPicture::Png, QByteArray::fromHex("00ff"), {96, 96}, false},
+        {TRichPicture::Png, QByteArray("\x89PNG", 4), {96, 96}, false},
+    };
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QTextImageFormat& f = pictures[i];
+        EXPECT_EQ(f.intProperty(PictureKind), expected[i].kind);
+        EXPECT_EQ(f.property(PictureData).toByteArray(), expected[i].data);
+        EXPECT_NEAR(f.width(), expected[i].shown.width(), 0.01);
+        EXPECT_NEAR(f.height(), expected[i].shown.height(), 0.01);
+        const QImage shown =
+            doc.Body()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+        ASSERT_FALSE(shown.isNull());
+        if (expected[i].drawn) {
+            EXPECT_EQ(shown.size(), QImage::fromData(expected[i].data).size());
+        } else {
+            EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).alpha(), 0) << "an empty frame";
+        }
+    }
+    EXPECT_EQ(pictures[2].intProperty(PictureKindParam), 8);
+
+    const std::string written = WriteRtf(doc);
+    TRichDocument again;
+    ASSERT_EQ(ReadRtf(written, again), TRtfReadResult::Ok);
+    EXPECT_EQ(Dump(again), Dump(doc));
+    EXPECT_EQ(WriteRtf(again), written);
+    EXPECT_NE(written.find("\\jpegblip"), std::string::npos) << "a JPEG stays a JPEG";
+
+    // Binary data longer than the text left is damage, never an allocation.
+    EXPECT_EQ(ReadRtf(kHead + "{\\pict\\pngblip\\bin2000000000 ab}}", doc), TRtfReadResult::Damaged);
+    EXPECT_LT(testutils::LargestAllocation().load(), size_t(100) << 20);
+}
+
+TEST(RtfPictures, FilesByExtension) {
+    const std::string dir = testutils::MakeTempDir("pictures");
+    const QByteArray jpeg = ImageBytes("JPEG", Qt::green, {10, 5});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool picture;
+        int kind;
+    };
+    const Case cases[] = {
+        {"foto.JPG", jpeg, true, TRichPicture::Jpeg},
+        {"plan.png", ImageBytes("PNG", Qt::red, {3, 3}), true, TRichPicture::Png},
+        {"mapa.bmp", ImageBytes("BMP", Qt::red, {3, 3}), true, TRichPicture::Png},
+        {"ikona.gif", ImageBytes("PNG", Qt::red, {3, 3}), true, TRichPicture::Png}, // Qt reads by content
+        {"smlouva.pdf", jpeg, false, 0},
+        {"rozbite.png", QByteArray("not a picture"), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        testutils::WriteBytes(path, c.bytes.toStdString());
+        const auto picture = PictureFromFile(QString::fromStdString(path));
+        ASSERT_EQ(picture.has_value(), c.picture);
+        if (!picture) continue;
+        EXPECT_EQ(picture->Kind, c.kind);
+        if (c.kind == TRichPicture::Jpeg) {
+            EXPECT_EQ(picture->Data, c.bytes);
+        }
+        EXPECT_FALSE(QImage::fromData(picture->Data).isNull());
+    }
+}
