@@ -11,6 +11,8 @@
 
 #include "TestUtils.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -71,6 +73,8 @@ const char kTableFodt[] = R"(<?xml version="1.0" encoding="UTF-8"?>
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
  <office:automatic-styles>
   <style:style style:name="Tab" style:family="table"><style:table-properties style:width="10cm" table:align="left"/></style:style>
@@ -92,6 +96,8 @@ const char kTableFodt[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <table:covered-table-cell/></table:table-row>
   </table:table>
   <text:p text:style-name="Framed">Orámováno</text:p>
+  <text:p><draw:frame draw:name="Foto" text:anchor-type="as-char" svg:width="4cm" svg:height="2cm"><draw:image>
+   <office:binary-data>PICTURE</office:binary-data></draw:image></draw:frame></text:p>
  </office:text></office:body>
 </office:document>
 )";
@@ -112,7 +118,16 @@ TEST(RtfFromLibreOffice, TextFormatsPageAndHeaderAreRead) {
     if (!rtftest::HaveTool("soffice")) return;
     const std::string dir = testutils::MakeTempDir("from");
     testutils::WriteBytes(dir + "/posudek.fodt", kFodt);
-    testutils::WriteBytes(dir + "/ceny.fodt", kTableFodt);
+    // The picture is made here: a red PNG of 40 by 20 pixels.
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    std::string pricesFodt = kTableFodt;
+    pricesFodt.replace(pricesFodt.find("PICTURE"), 7, png.toBase64().toStdString());
+    testutils::WriteBytes(dir + "/ceny.fodt", pricesFodt);
     ASSERT_TRUE(rtftest::Convert("rtf", {dir + "/posudek.fodt", dir + "/ceny.fodt"}, dir));
     const std::string rtf = testutils::ReadBytes(dir + "/posudek.rtf");
 
@@ -194,6 +209,18 @@ TEST(RtfFromLibreOffice, TextFormatsPageAndHeaderAreRead) {
     EXPECT_EQ(framed.blockFormat().intProperty(BorderFlags) & (BorderTop | BorderLeft),
               BorderTop | BorderLeft);
     EXPECT_EQ(framed.blockFormat().colorProperty(ShadingColor), QColor(192, 192, 192));
+    int pictures = 0;
+    for (QTextBlock b = framed; b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            ++pictures;
+            const QImage image = QImage::fromData(f.property(PictureData).toByteArray());
+            EXPECT_EQ(image.size(), QSize(40, 20));
+            EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
+            EXPECT_NEAR(f.toImageFormat().width(), TwipsToPixels(2268), 2); // 4 cm
+        }
+    EXPECT_EQ(pictures, 1);
     const std::string ourTable = WriteRtf(prices);
     TRichDocument pricesAgain;
     ASSERT_EQ(ReadRtf(ourTable, pricesAgain), TRtfReadResult::Ok);

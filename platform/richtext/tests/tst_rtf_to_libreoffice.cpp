@@ -4,10 +4,13 @@
 #include "LibreOffice.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 #include "Rtf.h"
 
 #include "TestUtils.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -81,6 +84,17 @@ void Build(TRichDocument& doc) {
     framed.setProperty(ShadingPercent, 100);
     c.insertBlock(framed, Font());
     c.insertText(QString::fromUtf8("Orámováno"), Font());
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    TRichPicture picture;
+    QBuffer buffer(&picture.Data);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG");
+    picture.Kind = TRichPicture::Jpeg;
+    picture.GoalWidth = 2268; // 4 cm
+    picture.GoalHeight = 1134;
+    c.insertBlock();
+    c.insertImage(PictureFormat(doc.Body(), picture, "foto"));
 
     QTextCursor h(doc.HeaderFooter(TRichDocument::hfHeaderAll));
     QTextBlockFormat right;
@@ -192,6 +206,14 @@ TEST(RtfToLibreOffice, OpensOurRtfWithItsTextAndFormats) {
                                XPath(fodt, framedProps + "/" + Attr("border-left"));
     EXPECT_NE(border.find("solid"), std::string::npos) << border;
     EXPECT_EQ(XPath(fodt, framedProps + "/" + Attr("background-color")), "#c0c0c0");
+
+    // The photo: one picture, 4 cm wide, its data a JPEG.
+    const std::string frame = "//" + Element("frame") + "[" + Element("image") + "]";
+    EXPECT_EQ(XPath(fodt, "count(" + frame + ")"), "1");
+    EXPECT_NEAR(Twips(XPath(fodt, frame + "/" + Attr("width"))), 2268, 20);
+    const std::string data = XPath(fodt, frame + "/" + Element("image") + "/" + Element("binary-data"));
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(data));
+    EXPECT_TRUE(bytes.startsWith("\xFF\xD8")) << "still a JPEG";
 }
 
 } // namespace
