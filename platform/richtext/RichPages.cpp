@@ -72,11 +72,17 @@ struct LineSpan {
     bool valid = false;
 };
 
+// The top of the block's layout in the document: blocks in table cells are laid out in their cell.
+double LayoutTop(const QTextBlock& b) {
+    const QTextLayout* l = b.layout();
+    return b.document()->documentLayout()->blockBoundingRect(b).top() - l->boundingRect().top();
+}
+
 LineSpan FirstLine(const QTextBlock& b) {
     const QTextLayout* l = b.layout();
     if (!l || l->lineCount() == 0) return {};
     const QTextLine line = l->lineAt(0);
-    const double y = l->position().y() + line.y();
+    const double y = LayoutTop(b) + line.y();
     return {y, y + line.height(), true};
 }
 
@@ -84,7 +90,7 @@ LineSpan LastLine(const QTextBlock& b) {
     const QTextLayout* l = b.layout();
     if (!l || l->lineCount() == 0) return {};
     const QTextLine line = l->lineAt(l->lineCount() - 1);
-    const double y = l->position().y() + line.y();
+    const double y = LayoutTop(b) + line.y();
     return {y, y + line.height(), true};
 }
 
@@ -238,7 +244,8 @@ void DrawParagraphBorders(QPainter& painter, const QTextDocument* doc, const QRe
     }
 }
 
-TRichPaginator::TRichPaginator(const TRichDocument& doc) : doc_(doc), device_(LayoutDevice()) {
+TRichPaginator::TRichPaginator(const TRichDocument& doc, bool dontBreakTableRows)
+    : doc_(doc), device_(LayoutDevice()), dontBreakRows_(dontBreakTableRows) {
     TRichPageLayout page = doc.Page;
     page.Normalize();
     double w = TwipsToPixels(page.PaperWidth), h = TwipsToPixels(page.PaperHeight);
@@ -291,8 +298,55 @@ void TRichPaginator::KeepBlocks() {
             SetBreakBefore(start);
             changed = true;
         }
+        if (!changed) changed = KeepRows();
         if (!changed) return;
     }
+}
+
+// A row that must not break and fits a page starts the next page with all its cells.
+bool TRichPaginator::KeepRows() {
+    const double h = text_.height();
+    auto pageOf = [h](double y) { return static_cast<int>(std::floor((y + 0.5) / h)); };
+    QTextTable* seen = nullptr;
+    for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
+        QTextTable* table = QTextCursor(b).currentTable();
+        if (!table || table == seen) continue;
+        seen = table;
+        for (int r = 0; r < table->rows(); ++r) {
+            double top = 1e300, bottom = -1e300;
+            bool keep = dontBreakRows_, broken = false, moved = false;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                keep = keep || cell.format().boolProperty(RichFormat::RowKeep);
+                moved = moved || (cell.format().hasProperty(RichFormat::RowKeep) &&
+                                  !cell.format().boolProperty(RichFormat::RowKeep));
+                const QTextBlock first = cell.firstCursorPosition().block();
+                broken = broken || BreaksBefore(first);
+                if (const LineSpan l = FirstLine(first); l.valid) top = std::min(top, l.top);
+                if (const LineSpan l = LastLine(cell.lastCursorPosition().block()); l.valid)
+                    bottom = std::max(bottom, l.bottom);
+            }
+            if (!keep || moved || broken || top > bottom || pageOf(top) == pageOf(bottom - 1) ||
+                bottom - top > h || top - pageOf(top) * h < 1.0)
+                continue;
+            // Qt breaks pages inside cells by cell coordinates: the row's cells get room above instead.
+            const double room = (pageOf(top) + 1) * h - top + 0.5;
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                const double padding = f.hasProperty(QTextFormat::TableCellTopPadding)
+                                           ? f.topPadding()
+                                           : table->format().cellPadding();
+                f.setTopPadding(padding + room);
+                f.setProperty(RichFormat::RowKeep, false); // moved once
+                cell.setFormat(f);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 int TRichPaginator::PageCount() const {

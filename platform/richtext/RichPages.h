@@ -16,7 +16,8 @@ class TRichDocument;
 
 class TRichPaginator {
 public:
-    explicit TRichPaginator(const TRichDocument& doc);
+    // dontBreakTableRows: no table row breaks over pages (else only rows marked to keep).
+    explicit TRichPaginator(const TRichDocument& doc, bool dontBreakTableRows = false);
     ~TRichPaginator();
     TRichPaginator(const TRichPaginator&) = delete;
     TRichPaginator& operator=(const TRichPaginator&) = delete;
@@ -35,6 +36,7 @@ public:
 
 private:
     void KeepBlocks();
+    bool KeepRows();
     void DrawPart(QPainter& painter, const QTextDocument* part, int page, bool header) const;
 
     const TRichDocument& doc_;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<QTextDocument> body_;
     QSizeF paper_;
     QRectF text_;
+    bool dontBreakRows_ = false;
 };
 
 // A copy of a text without its hidden characters (tables, images and formats kept).

@@ -14,8 +14,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,38 @@ TEST(RichPages, BreaksAndKeeps) {
     ASSERT_GT(b.layout()->lineCount(), 1);
     EXPECT_EQ(splitPages.PageOfBlock(last), 0);
     EXPECT_FALSE(split.Body()->pageSize().isValid() && split.Body()->pageSize().height() > 0);
+
+    // A table row that does not fit the rest of the page starts the next page whole; a row taller
+    // than a page breaks over the pages, and the text after it follows.
+    for (int rowLines : {6, 80}) {
+        SCOPED_TRACE(rowLines);
+        std::string cell;
+        for (int i = 0; i < rowLines; ++i)
+            cell += "radek\\par ";
+        TRichDocument doc;
+        Read(doc, Paragraphs(kCount, [&](int i) {
+                 return i == last - 2 ? "\\trowd\\trkeep\\cellx3000\\cellx6000\\intbl " + cell +
+                                            "konec\\cell B\\cell\\row\\pard\\plain\\f0\\fs24 "
+                                      : std::string();
+             }));
+        const TRichPaginator pages(doc);
+        const QTextTable* table = nullptr;
+        for (QTextBlock b = pages.Layout()->begin(); b.isValid() && !table; b = b.next())
+            table = QTextCursor(b).currentTable();
+        ASSERT_NE(table, nullptr);
+        const QTextTableCell a = table->cellAt(0, 0);
+        const int first = pages.PageOfBlock(a.firstCursorPosition().block().blockNumber());
+        const int lastLine = pages.PageOfBlock(a.lastCursorPosition().block().blockNumber());
+        if (rowLines == 6) {
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(lastLine, 1);
+            EXPECT_EQ(pages.PageOfBlock(table->cellAt(0, 1).firstCursorPosition().block().blockNumber()), 1);
+        } else {
+            EXPECT_EQ(first, 0);
+            EXPECT_EQ(lastLine, 2);
+        }
+        EXPECT_EQ(pages.PageOfBlock(pages.Layout()->blockCount() - 1), pages.PageCount() - 1);
+    }
 
     // A chain of keeps longer than a page breaks as it can, and ends.
     TRichDocument endless;
