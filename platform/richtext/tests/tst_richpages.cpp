@@ -10,6 +10,7 @@
 
 #include "TestUtils.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -202,6 +203,35 @@ TEST(RichPages, BordersAndShadingArePainted) {
     EXPECT_NEAR(shade.red(), 128, 3);
     EXPECT_EQ(shade.blue(), 255);
     EXPECT_EQ(QColor(image.pixel(500, 160)), QColor(Qt::white)) << "the next paragraph has none";
+}
+
+TEST(RichPages, TablesArePaintedWithTheirCells) {
+    TRichDocument doc;
+    Read(doc,
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}{\\colortbl;\\red255\\green255\\blue0;}"
+         "\\margl1500\\margt1500\\f0\\fs24 Ceny:\\par"
+         "\\trowd\\trgaph60\\clcbpat1\\clbrdrb\\brdrs\\brdrw20\\cellx3000\\clbrdrb\\brdrs\\brdrw20\\cellx6000"
+         "\\pard\\intbl Polo\\'9eka\\cell\\qr Cena\\cell\\row"
+         "\\trowd\\trgaph60\\cellx3000\\cellx6000\\pard\\intbl Pozemek\\cell\\qr 100 000\\cell\\row"
+         "\\pard po tabulce\\par}");
+    const TRichPaginator pages(doc);
+    QImage image(pages.PageSize().toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        QPainter p(&image);
+        pages.DrawPage(p, 0, 1.0);
+    }
+    image.save(QString::fromStdString(testutils::SandboxDir() + "/table.png"));
+    // The first cell (100 px from the left, 200 px wide) is yellow, the second is not.
+    int yellowRow = -1;
+    for (int y = 100; y < 200 && yellowRow < 0; ++y)
+        if (QColor(image.pixel(250, y)) == QColor(255, 255, 0)) yellowRow = y;
+    ASSERT_GE(yellowRow, 0);
+    EXPECT_EQ(QColor(image.pixel(350, yellowRow)), QColor(Qt::white));
+    const QTextBlock after = pages.Layout()->lastBlock();
+    EXPECT_EQ(after.text(), "po tabulce");
+    EXPECT_GT(pages.Layout()->documentLayout()->blockBoundingRect(after).top(), yellowRow - 100 + 30);
 }
 
 TEST(RichPages, PdfWithHeadersFootersAndPageNumbers) {
