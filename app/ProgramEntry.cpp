@@ -7,6 +7,7 @@
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "Review.h"
+#include "RichText.h"
 #include "RichTextGlobals.h"
 #include "Startup.h"
 #include "StartupServices.h"
@@ -16,6 +17,7 @@
 #include "VXException.h"
 #include "VXMessageBox.h"
 #include "VXWinControl.h"
+#include "VXXMLInterface.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
             services.FreeContextTexts = &FreeKontexty;
             InstallStyleServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
+            SetXMLRichPlainText(&StoragePlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
 
             auto main = std::make_unique<TFMainWindow>();

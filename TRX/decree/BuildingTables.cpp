@@ -102,3 +102,58 @@ int32_t HalaKonstrukcePopis(TVXString& out, VyhlaskaCode decree, uint32_t purpos
 void BudovaZivotnost(int32_t index, int32_t& minimum, int32_t& maximum) {
     LifetimeOf(DecreeTables::BudovaZivotnost, index, minimum, maximum);
 }
+
+namespace {
+
+uint32_t PriceOf(const TDecreeTable<PriceRow>& table, uint32_t code) {
+    for (const PriceRow* r = table.Rows; r && r->Code != 0xFFFFFFFFu; ++r)
+        if (r->Code == code) return r->Value;
+    return 0;
+}
+
+} // namespace
+
+double BudovaZakladniCena(uint32_t code) {
+    return PriceOf(DecreeTables::BudovaZakladniCena, code);
+}
+
+double HalaZakladniCena(uint32_t code) {
+    return PriceOf(DecreeTables::HalaZakladniCena, code);
+}
+
+double BytBudovaZakladniCenaDleVyhlasky(VyhlaskaCode decree, uint32_t code) {
+    const uint8_t d = Low(decree);
+    const TDecreeTable<PriceRow>* table = &DecreeTables::BytBudovaZakladniCena_11;
+    if (d >= 1 && d <= 3)
+        table = &DecreeTables::BytBudovaZakladniCena_1_3;
+    else if (d >= 4 && d <= 7)
+        table = &DecreeTables::BytBudovaZakladniCena_4_7;
+    else if (d >= 8 && d <= 10)
+        table = &DecreeTables::BytBudovaZakladniCena_8_10;
+    // The stored hundredths are dropped.
+    return static_cast<double>(PriceOf(*table, code) / 100);
+}
+
+double BytBudovaZakladniCena(uint32_t code) {
+    return BytBudovaZakladniCenaDleVyhlasky(VYHLASKA_178_1994, code);
+}
+
+double BytHalaZakladniCena(uint32_t code) {
+    return PriceOf(DecreeTables::BytHalaZakladniCena, code) * 0.1;
+}
+
+double DomekZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::DomekZakladniCeny, index);
+}
+
+double ChataZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::ChataZakladniCeny, index);
+}
+
+double VedlejsiZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::VedlejsiZakladniCeny, index);
+}
+
+double GarazZakladniCeny(uint32_t index) {
+    return PriceOf(DecreeTables::GarazZakladniCeny, index);
+}

@@ -35,3 +35,17 @@ int32_t HalaKonstrukcePopis(TVXString& out, VyhlaskaCode decree, uint32_t purpos
 
 // Lifetime range of the element at index (from 0), halls included; 10 and 100 beyond the list.
 void BudovaZivotnost(int32_t index, int32_t& minimum, int32_t& maximum);
+
+// Base prices by purpose code; a code a table lacks gives 0. Buildings and halls in Kč/m³, units in
+// Kč/m²: in a building by the decree's table (whole Kč), the first table for any decree, in a hall
+// with its tenths.
+double BudovaZakladniCena(uint32_t code);
+double HalaZakladniCena(uint32_t code);
+double BytBudovaZakladniCenaDleVyhlasky(VyhlaskaCode decree, uint32_t code);
+double BytBudovaZakladniCena(uint32_t code);
+double BytHalaZakladniCena(uint32_t code);
+// Kč/m³ of family houses, cottages, ancillary buildings and garages by their type index.
+double DomekZakladniCeny(uint32_t index);
+double ChataZakladniCeny(uint32_t index);
+double VedlejsiZakladniCeny(uint32_t index);
+double GarazZakladniCeny(uint32_t index);

@@ -214,3 +214,44 @@ struct LandPriceRow {
     uint32_t Price;
     uint8_t Factor;
 };
+
+// A base price by purpose code, in the unit its table names; the end row has code 0xFFFFFFFF.
+struct PriceRow {
+    uint32_t Code;
+    uint32_t Value;
+};
+
+// One row of an outdoor-works table: an item, or a section header (code 0xFFFF0000) or section end
+// (0xFFFF0001) nesting the items; the end row has code 0xFFFF0002. Group is the top-level section
+// 1..35 (36 for the special item), Unit the unit code 1..10, Price in Kč per unit, the lifetime in
+// years (0 and 0 for an item without one).
+struct UpravaRow {
+    uint32_t Code;
+    uint8_t Group;
+    const char* Text; // cp1250; null on section ends and the end row
+    uint8_t Unit;
+    uint32_t Price;
+    uint8_t LifeFrom;
+    uint8_t LifeTo;
+};
+
+// One kind of engineering structure: its texts (cp1250, units as rich text), the codes and names of
+// its two attributes' choices (names one after another, each ended by a NUL; null when none), and
+// its price matrix in Kč per unit, one row per attribute-1 choice and one column per attribute-2
+// choice (0: not priced; null when the table holds no prices). The end row has code 0.
+struct IngKindRow {
+    uint8_t Code;
+    const char* Name;
+    const char* Unit;
+    const char* UnitText;
+    const char* Label1;
+    const char* Label2; // null when the kind has no second attribute
+    const uint16_t* Codes1;
+    uint32_t Count1;
+    const char* Names1;
+    const uint16_t* Codes2;
+    uint32_t Count2;
+    const char* Names2;
+    const uint32_t* Prices;
+    uint32_t PriceCount; // 0 or Count1 * Count2
+};

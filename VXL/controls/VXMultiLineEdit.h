@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-class TVXLabel;
+#include "VXLabel.h"
 
 enum TMemoContentType : uint8_t { mctAuto, mctString, mctExpression };
 

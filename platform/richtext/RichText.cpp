@@ -5,6 +5,8 @@
 #include "RichFormat.h"
 #include "RichPages.h"
 #include "Rtf.h"
+#include "RtfStorage.h"
+#include "VXString.h"
 
 #include <QStringConverter>
 #include <QTextBlock>
@@ -148,4 +150,11 @@ void ApplyHiddenTextLook(const QTextBlock& block, bool shown) {
 void ApplyHiddenTextLook(QTextDocument* doc, bool shown) {
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         ApplyHiddenTextLook(b, shown);
+}
+
+TVXString StoragePlainText(const TWPRtfStorage& storage) {
+    TRichDocument doc;
+    LoadRichText(doc, storage.RtfText(), QStringLiteral("AUTO"));
+    const std::string bytes = Utf8ToCp1250(VisibleText(doc.Body()).toStdString());
+    return TVXString(bytes.c_str());
 }

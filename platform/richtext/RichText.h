@@ -10,6 +10,8 @@
 class QTextBlock;
 class QTextDocument;
 class TRichDocument;
+class TVXString;
+class TWPRtfStorage;
 
 // "AUTO": "{\rtf" is RTF, "<html" or "<!DOCTYPE html" is HTML, anything else plain text in cp1250;
 // "RTF": RTF; "ANSI": plain text in cp1250. An unknown name reads as "AUTO". False when the text
@@ -21,6 +23,8 @@ std::string SaveRichText(const TRichDocument& doc, const QString& format = QStri
 
 // The text without hidden characters, paragraphs and line breaks as "\n".
 QString VisibleText(const QTextDocument* doc);
+// The visible text of a stored rich text, in cp1250 (what the XML export writes for it).
+TVXString StoragePlainText(const TWPRtfStorage& storage);
 
 // Hidden text keeps its positions and formats; it shows only when shown is true. The look is a
 // presentation format of the block layouts, so the document's own formats stay as stored; blocks

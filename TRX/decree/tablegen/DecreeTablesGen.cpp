@@ -360,6 +360,57 @@ const std::vector<KindDef>& Kinds() {
          "",
          "{0xFFFFFFFFu, 0u, 0}",
          nullptr},
+        {"prices",
+         "PriceRow",
+         {{"code", FieldType::U32, 0xFFFFFFFEu}, {"value", FieldType::U32}},
+         -1,
+         "",
+         "{0xFFFFFFFFu, 0u}",
+         nullptr},
+        {"upravy",
+         "UpravaRow",
+         {{"code", FieldType::U32, 0xFFFEFFFFu},
+          {"group", FieldType::U8, 36},
+          {"text", FieldType::Text},
+          {"unit", FieldType::U8, 10},
+          {"price", FieldType::U32},
+          {"from", FieldType::U8},
+          {"to", FieldType::U8}},
+         0,
+         "",
+         "{0xFFFF0002u, 0, nullptr, 0, 0u, 0, 0}",
+         [](const Row& r) {
+             if (Num(r[5]) > Num(r[6])) throw std::string("lifetime from above to");
+         }},
+        {"ingkinds",
+         "IngKindRow",
+         {{"code", FieldType::U8, 254},
+          {"name", FieldType::Text},
+          {"unit", FieldType::Text},
+          {"unit text", FieldType::Text},
+          {"label1", FieldType::Text},
+          {"label2", FieldType::OptText},
+          {"codes1", FieldType::List16},
+          {"names1", FieldType::TextList},
+          {"codes2", FieldType::List16},
+          {"names2", FieldType::TextList},
+          {"prices", FieldType::List32}},
+         -1,
+         "",
+         "{0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, "
+         "nullptr, 0}",
+         [](const Row& r) {
+             if (Num(r[0]) == 0) throw std::string("kind code 0 ends the table");
+             const auto names = [](const std::string& s) -> size_t {
+                 return s.empty() ? 0 : 1 + std::count(s.begin(), s.end(), '|');
+             };
+             const size_t n1 = ListLength(r[6]), n2 = ListLength(r[8]), prices = ListLength(r[10]);
+             if (names(r[7]) != n1 || names(r[9]) != n2)
+                 throw std::string("choice names do not match the choice codes one for one");
+             if (prices != 0 && prices != n1 * n2)
+                 throw "price matrix has " + std::to_string(prices) + " values, not " +
+                     std::to_string(n1 * n2);
+         }},
     };
     return kinds;
 }

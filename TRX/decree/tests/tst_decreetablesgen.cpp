@@ -120,6 +120,14 @@ TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
         {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA|B\tX\nEND\n", 2, "short texts do not match"},
         {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA||B\t\nEND\n", 2, "has an empty name"},
         {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x100\t\t\nEND\n", 2, "field mask is out of range"},
+        {"TABLE\tupravy\tX\tsample\n1\t1\tPřípojka\t11\t340\t40\t60\nEND\n", 2, "field unit is out of range"},
+        {"TABLE\tupravy\tX\tsample\n1\t1\tPřípojka\t1\t340\t60\t40\nEND\n", 2, "lifetime from above to"},
+        {"TABLE\tingkinds\tX\tsample\n1\tVěže\tm\tm\tObjekt\t\t1 2\tA\t\t\t\nEND\n", 2,
+         "choice names do not match the choice codes"},
+        {"TABLE\tingkinds\tX\tsample\n1\tVěže\tm\tm\tObjekt\t\t1 2\tA|B\t1\ta\t5 6 7\nEND\n", 2,
+         "price matrix has 3 values, not 2"},
+        {"TABLE\tingkinds\tX\tsample\n0\tVěže\tm\tm\tObjekt\t\t\t\t\t\t\nEND\n", 2,
+         "kind code 0 ends the table"},
     };
     int n = 0;
     for (const auto& r : rows) {

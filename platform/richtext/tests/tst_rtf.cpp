@@ -8,6 +8,7 @@
 #include "RichText.h"
 #include "RichTextGlobals.h"
 #include "Rtf.h"
+#include "RtfStorage.h"
 #include "RtfTestKit.h"
 
 #include "Cp1250.h"
@@ -767,4 +768,11 @@ TEST(RtfPictures, FilesByExtension) {
         }
         EXPECT_FALSE(QImage::fromData(picture->Data).isNull());
     }
+
+// What the XML export writes for a rich item: its visible text, without hidden commands, in cp1250.
+TEST(RtfPlainText, StoredRichTextGivesItsVisibleText) {
+    TWPRtfStorage storage;
+    storage.SetRtfText("{\\rtf1\\ansi\\ansicpg1250 Plocha \\b pozemku\\b0 {\\v [skryto]}\\'e8\\par druh\\'fd}");
+    EXPECT_EQ(VXToUtf8(StoragePlainText(storage)), "Plocha pozemkuč\ndruhý");
+    EXPECT_EQ(VXToUtf8(StoragePlainText(TWPRtfStorage())), "");
 }

@@ -1,0 +1,118 @@
+#include "DecreeCommon.h"
+
+#include "CatalogueVariants.h"
+#include "ConstructionShares.h"
+#include "DecreeLookups.h"
+#include "Method.h"
+#include "Object.h"
+#include "RecordTables.h"
+#include "Review.h"
+#include "Rounding.h"
+#include "VXDataObject.h"
+#include "VXExpression.h"
+#include "VXList.h"
+#include "VXString.h"
+
+#include <cmath>
+
+TVXString PristavbaLabel(TVXDataObject& in, uint8_t pristavba) {
+    if (pristavba == 255) return "Původní část"_vx;
+    // An extension that is gone leaves the label empty rather than ending the computation.
+    if (pristavba >= ListCount(in.GetList("Pristavba"))) return TVXString();
+    return in.GetString("Pristavba.%.Nazev", pristavba);
+}
+
+TVXString ChoiceCaption(int32_t code, const SelItem* table) {
+    const SelItem* item = FindSelItem(code, table);
+    return item && item->caption ? TVXString(item->caption) : TVXString();
+}
+
+void SetReviewDouble(TVXMethod* method, const char* item, double value) {
+    if (!method->Review) return;
+    TVXDataObject& data = method->Review->ReviewData;
+    if (data.TestData(item) == dtDouble) data.SetDouble(item, value);
+}
+
+uint32_t ReviewDword(TVXMethod* method, const char* item) {
+    if (!method->Review) return 0;
+    TVXDataObject& data = method->Review->ReviewData;
+    return data.TestData(item) == dtDword ? data.GetDword(item) : 0;
+}
+
+double WalkEnclosedVolume(TVXDataObject& in) {
+    double op = 0.0;
+    TVXList* rows = in.GetList("OP");
+    const uint16_t n = ListCount(rows);
+    uint8_t previous = 255;
+    for (uint16_t i = 0; i < n; ++i) {
+        TVXDataObject* row = ListRecord(rows, i);
+        if (!row) continue;
+        const double value = row->GetExpression("OP").Evaluate();
+        if (std::isnan(value)) continue;
+        op += RoundTo2(value);
+        switch (row->GetByte("Typ")) {
+        case 0:
+            row->SetString("Typ str", "NP"_vx);
+            break;
+        case 1:
+            row->SetString("Typ str", "Z"_vx);
+            break;
+        case 2:
+            row->SetString("Typ str", "PP"_vx);
+            break;
+        default:
+            break;
+        }
+        const uint8_t idx = row->GetByte("Idx");
+        row->SetBool("Is first item", idx != previous);
+        previous = idx;
+        row->SetString("Pristavba str", PristavbaLabel(in, row->GetByte("Pristavba")));
+    }
+    return op;
+}
+
+bool MovableReduces(TVXDataObject& in, VyhlaskaCode decree) {
+    if (!in.GetBool("Stavba movita")) return false;
+    if (VyhlaskaAtLeast(decree, VYHLASKA_617_2006)) {
+        TVXDataObject* first = ListRecord(in.GetList("Vybaveni"), 0);
+        if (first && first->GetBool("S4")) {
+            in.SetBool("Stavba movita", false);
+            return false;
+        }
+        return true;
+    }
+    if (VyhlaskaBefore(decree, VYHLASKA_452_2003)) return true;
+    in.SetBool("Stavba movita", false);
+    return false;
+}
+
+void LinkAccessoryObjects(TVXMethod* method) {
+    const uint32_t part = method->Object ? method->Object->Data.GetDword("Part index") : 0;
+    TVXList* accessories = method->Input.GetList("Prislusenstvi objekty");
+    for (uint16_t i = 0, n = ListCount(accessories); i < n; ++i) {
+        TVXDataObject* row = ListRecord(accessories, i);
+        auto* object = row ? dynamic_cast<TVXObject*>(row->GetBasic("Object")) : nullptr;
+        if (!object) continue;
+        object->Data.SetDword("Part index", part);
+        object->Review = method->Review;
+        object->HostMethod = method;
+        for (uint32_t j = 0, count = object->MethodCount(); j < count; ++j)
+            if (TVXMethod* m = object->GetMethod(j)) m->Review = method->Review;
+    }
+}
+
+void CompleteKind(const char* name, TVXMVariant::CheckProc check, TVXMVariant::FrameProc frame,
+                  TVXMVariant::ComputeProc compute, TVXMVariant::ConvertProc convert) {
+    const TVariantFacts* facts = KnownVariantFacts(name);
+    if (!facts) return;
+    TVXMVariant* v = UnitVariant(*facts);
+    if (check) v->Check = check;
+    v->CreateFrame = frame;
+    if (compute) v->Compute = compute;
+    v->Convert = convert;
+}
+
+TVXFrame* CreateFrameThrough(TBuildingFrameHooks::Creator hook, TVXMethod* method, TVXForm* objectWindow) {
+    if (!hook || !method) return nullptr;
+    return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The income part of building valuations under the early decrees: the building's price is the
+// average of its cost price and an income value from the rent, and while it is switched on Kp is
+// not applied.
+
+#include "VyhlaskaCode.h"
+
+#include <vector>
+
+class TVXConsistList;
+class TVXDataObject;
+class TVXMethod;
+class TVXMethodDesc;
+
+// The price after the income part of the record's "Vynos"; used tells whether it applied and
+// income receives the income value (the price itself when it did not apply).
+double CalcVynos(TVXDataObject* record, VyhlaskaCode decree, double price, double priceBeforeWear, bool& used,
+                 double& income);
+// The findings for the sub-record "Vynos"; returns 0.
+int CheckVynos(TVXDataObject* vynos, TVXConsistList& list, VyhlaskaCode decree);
+
+// Whether the method's descriptor is one of the administrative income method's; fallback until
+// that method hands its descriptors over.
+bool IsVynosAdminMethod(const TVXMethod* method, bool fallback);
+void SetVynosAdminDescriptors(std::vector<const TVXMethodDesc*> descriptors);

@@ -1,0 +1,126 @@
+#pragma once
+// TVXRichTextCore: what the library's rich-text control does without a window, on one TWPRichText:
+// style and font look-ups, loading with style sync, merge fields shown as names or values, headers
+// and footers that end with an empty paragraph, the reset to the default font. The report
+// generator runs several of these without widgets; the control owns one.
+
+#include "WPRichText.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TStream;
+class TVXStyleCollection;
+class TWPRtfStorage;
+class TWPStyleCollection;
+
+enum TVXFieldViewMode : uint8_t { vmNames = 0, vmValues = 1 };
+enum TVXResetFontInRTFMode : uint8_t { rfAllways = 0, rfAutomatic = 1, rfNever = 2 };
+
+class TVXRichTextCore {
+public:
+    // The caller's merge-text provider: the text of a field in vmValues.
+    using TMailMergeGetText =
+        std::function<void(const QString& fieldName, QString& text, QTextCharFormat& attr)>;
+
+    TVXRichTextCore();
+    ~TVXRichTextCore();
+    TVXRichTextCore(const TVXRichTextCore&) = delete;
+    TVXRichTextCore& operator=(const TVXRichTextCore&) = delete;
+
+    TWPRichText& Editor() { return editor_; }
+    const TWPRichText& Editor() const { return editor_; }
+
+    std::string RtfText() const { return editor_.RtfText(); }
+    void SetRtfText(std::string_view rtf) { editor_.SetRtfText(rtf); }
+
+    // Loading: the stream's rest is the text in TextLoadFormat. LoadFromStream then brings the
+    // styles of the text and of the style collection in use into line; the others do not.
+    bool LoadFromStream(TStream& stream);
+    bool LoadFromStreamNoStyleSync(TStream& stream);
+    bool LoadFromBuffer(const char* buffer, int64_t length);
+    // The file in TextLoadFormat; an unreadable file raises EVXException.
+    void LoadFromFile(const QString& fileName);
+    // Inserts the file's text at the caret.
+    void InsertFile(const QString& fileName);
+    // Clears, then loads the file.
+    void LoadFromFileWithClear(const QString& fileName);
+    // The styles are synchronised by LoadFromStream alone; kept for the callers.
+    void SyncStylesWithGlobalStyCol() {}
+    // By TextSaveFormat ("AUTO" by the extension: ".htm"/".html" HTML, ".txt" ANSI, else RTF),
+    // written beside the file and renamed over it; a failure raises EVXException and leaves the
+    // old file.
+    void SaveToFile(const QString& fileName) const;
+    void SetSaveFormat(const QString& format) { editor_.TextSaveFormat = format; }
+    void SetLoadFormat(const QString& format) { editor_.TextLoadFormat = format; }
+    void SetInitialDir(const QString& dir) { InitialDir = dir; }
+    QString InitialDir;
+
+    // Styles: the global collection, or the own one (not owned).
+    void SetUseGlobalStyCol(bool value) { UseGlobalStyCol = value; }
+    bool UseGlobalStyCol = true;
+    TWPStyleCollection* GetStyleCollection() const;
+    void SetStyleCollection(TWPStyleCollection* collection) { ownStyles_ = collection; }
+    // Adds the collection's styles that the text lacks to its style table (by name).
+    void UpdateAll(TWPStyleCollection* collection);
+    int GetFontNr(const QString& name) const { return editor_.Document().GetFontNr(name); }
+    QString GetFontName(int nr) const { return editor_.Document().GetFontName(nr); }
+    // -1 for an unknown name, an empty text for an unknown number.
+    int GetStyleNrForName(const QString& name) const;
+    QString GetStyleNameForNr(int nr) const;
+
+    // The default font: from Globals with UseGlobalDefaultFont, else the own one.
+    bool UseGlobalDefaultFont = true;
+    QString DefaultFontName = QStringLiteral("Arial");
+    double DefaultFontSize = 9;
+    void TakeGlobalDefaultFont();
+    TVXResetFontInRTFMode ResetFontInRTFMode = rfAutomatic;
+    // Whole text in the default font, justified; caret at 0. Acts by ResetFontInRTFMode.
+    void ResetToDefaultFont();
+
+    // Merge fields.
+    TVXFieldViewMode FieldViewMode() const { return viewMode_; }
+    void SetFieldViewMode(TVXFieldViewMode mode);
+    TMailMergeGetText OnMailMergeGetText;
+    // Asked before each provider call; false means the owner is gone and no provider runs.
+    std::function<bool()> ProviderAlive;
+    // Every field shows its name ("name]") or its value; the caret and selection stay.
+    void MergeAndScroll();
+    void InputField(QChar opening, const QString& text, const QString& name) {
+        editor_.InputField(opening, text, name);
+    }
+    // A field "[name]" at the caret whose "[" is hidden.
+    void InsertFieldAtCP(const QString& name);
+    void HideFieldDelimeters();
+    void ShowFieldDelimeters();
+    // The RTF as the fields show in vmValues, leaving the view as it is.
+    std::string RtfTextAsValues() const;
+
+    // Header or footer: null removes it; one empty paragraph is taken as it is; any other text gets
+    // an empty paragraph appended.
+    void AssignToHeader(const TWPRtfStorage* text);
+    void AssignToFooter(const TWPRtfStorage* text);
+    // The text with an empty paragraph appended, unless it is a single empty paragraph.
+    static std::string WithClosingParagraph(const std::string& rtf);
+
+    void ChangeAttrOfWord(const QString& word, const QTextCharFormat& attr, uint32_t kinds) {
+        editor_.ChangeAttrOfWord(word, attr, kinds);
+    }
+    void NewTable(const QString& name, int32_t cols, int32_t rows, int32_t width) {
+        editor_.NewTable(name, cols, rows, width);
+    }
+    void FootNoteInsert(QChar mark, int32_t number, const QString& text) {
+        editor_.FootNoteInsert(mark, number, text);
+    }
+
+private:
+    void MergeAs(TWPRichText& editor, TVXFieldViewMode mode) const;
+    bool LoadBytes(std::string_view bytes);
+
+    TWPRichText editor_;
+    TVXFieldViewMode viewMode_ = vmNames;
+    TWPStyleCollection* ownStyles_ = nullptr;
+};

@@ -1,0 +1,205 @@
+#pragma once
+// TVXRichText: the library's data-bound rich-text editor. It binds one RichText item of its form's
+// data object (or extra data object), shows it in an inner editor, stores it when the focus leaves
+// it within the program, shows merge fields as names or values, and records undo entries for the
+// library's undo stack. The work without a window is its TVXRichTextCore's.
+
+#include "VXRichTextCore.h"
+#include "VXString.h"
+#include "VXWinControl.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+
+class QMimeData;
+class TVXRichText;
+class TVXStyleCollection;
+
+enum eDataObjectType : uint8_t { dotBasic = 0, dotExtra = 1 };
+enum TVXAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// The inner editor: shows and edits the core's document and routes focus and clipboard to its
+// owner. Copy and cut put our RTF, HTML and plain text on the clipboard; paste prefers our RTF.
+class TVXRichText_Internal : public QTextEdit {
+public:
+    explicit TVXRichText_Internal(TVXRichText* owner);
+    TVXRichText* Owner() const { return owner_; }
+
+    // The selection as RTF of its own document.
+    static std::string SelectionRtf(const QTextCursor& selection, const TRichDocument& source);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    TVXRichText* owner_;
+};
+
+class TVXRichText : public QFrame, public TVXWinControl {
+public:
+    using TChangeDataEvent = std::function<void(TVXRichText* sender, TWPRtfStorage* value, bool fromLoaded)>;
+    using TGetContextEvent = std::function<void(TVXRichText* sender, uint16_t& context)>;
+    using TRichNotifyEvent = std::function<void(TVXRichText* sender)>;
+    using TMailMergeGetText = TVXRichTextCore::TMailMergeGetText;
+
+    explicit TVXRichText(QWidget* parent = nullptr, TVXComponent* owner = nullptr);
+    // Nothing leaves it.
+    ~TVXRichText() override;
+
+    static const std::set<TVXRichText*>& ExistingRichTexts();
+    static TVXStyleCollection* GlobalStyleCollection();
+
+    TVXRichTextCore& Core() { return core_; }
+    TWPRichText& Editor() { return core_.Editor(); }
+    TVXRichText_Internal* Internal() const { return inner_; }
+
+    void Loaded() override;
+    void GetData() override;
+    // value non-null: a TWPRtfStorage stored in place of the editor's text. False when nothing
+    // could be stored.
+    bool SetData(void* value, eSetOperation operation) override;
+    void ChangeData(bool onLoad) override;
+    void SetEdited() override;
+    void SetActive() override;
+    void SetInactive() override;
+    // A receiving widget of the program stores an edited text (and, outside this control,
+    // deactivates it); null (another program) stores nothing and keeps the state.
+    bool KillFocus(QWidget* receiving) override;
+    void FocusGained(QWidget* previous) override;
+    uint16_t GetContext();
+    void SetFocus();
+    bool CanFocus() const;
+    // Text and properties of another control.
+    void Assign(const TVXRichText* source);
+    // The nearest parent marked as a page control, null when none.
+    QWidget* GetParentPageControl() const;
+
+    // Loading and saving (the core's, then the view is refreshed).
+    void LoadFromStream(TStream& stream);
+    void LoadFromStreamNoStyleSync(TStream& stream);
+    void LoadFromBuffer(const char* buffer, int64_t length);
+    void Load(TStream& stream) { LoadFromStream(stream); }
+    void LoadFlowTextFromStream(TStream& stream);
+    // reader: converts the stream's bytes into text of a format that LoadRichText knows.
+    void LoadFromStreamWithReader(TStream& stream, const std::function<std::string(TStream&)>& reader);
+    void LoadFromFile(const QString& fileName);
+    void InsertFile(const QString& fileName);
+    void LoadFromFileWithClear(const QString& fileName);
+    void SyncStylesWithGlobalStyCol() { core_.SyncStylesWithGlobalStyCol(); }
+    void SaveToFile(const QString& fileName) const { core_.SaveToFile(fileName); }
+    void SetSaveFormat(const QString& format) { core_.SetSaveFormat(format); }
+    void SetLoadFormat(const QString& format) { core_.SetLoadFormat(format); }
+    void SetInitialDir(const QString& dir) { core_.SetInitialDir(dir); }
+
+    // Styles and fonts.
+    void SetUseGlobalStyCol(bool value) { core_.SetUseGlobalStyCol(value); }
+    bool UseGlobalStyCol() const { return core_.UseGlobalStyCol; }
+    TWPStyleCollection* GetStyleCollection() const { return core_.GetStyleCollection(); }
+    void SetStyleCollection(TWPStyleCollection* collection) { core_.SetStyleCollection(collection); }
+    int GetFontNr(const QString& name) const { return core_.GetFontNr(name); }
+    QString GetFontName(int nr) const { return core_.GetFontName(nr); }
+    int GetStyleNrForName(const QString& name) const { return core_.GetStyleNrForName(name); }
+    QString GetStyleNameForNr(int nr) const { return core_.GetStyleNameForNr(nr); }
+    void ResetToDefaultFont();
+    void ChangeAttrOfWord(const QString& word, const QTextCharFormat& attr, uint32_t kinds);
+    void NewTable(const QString& name, int32_t cols, int32_t rows, int32_t width);
+    void FootNoteInsert(QChar mark, int32_t number, const QString& text);
+
+    // Merge fields and view.
+    TVXFieldViewMode FieldViewMode() const { return core_.FieldViewMode(); }
+    void SetFieldViewMode(TVXFieldViewMode mode);
+    void MergeAndScroll();
+    void InsertFieldAtCP(const QString& name);
+    void InputField(QChar opening, const QString& text, const QString& name);
+    void HideFieldDelimeters();
+    void ShowFieldDelimeters();
+    TWPLayoutMode LayoutMode() const { return core_.Editor().LayoutMode; }
+    void SetLayoutMode(TWPLayoutMode mode);
+    int32_t Zooming() const { return core_.Editor().Zooming; }
+    void SetZooming(int32_t percent);
+    uint32_t ViewOptions() const { return core_.Editor().ViewOptions(); }
+    void SetViewOptions(uint32_t options);
+    void AssignToHeader(const TWPRtfStorage* text) { core_.AssignToHeader(text); }
+    void AssignToFooter(const TWPRtfStorage* text) { core_.AssignToFooter(text); }
+    // The header of all pages (read only).
+    const QTextDocument* Header() const;
+
+    std::string RtfText() const { return core_.RtfText(); }
+    void SetRtfText(std::string_view rtf);
+    QString TextSaveFormat() const { return core_.Editor().TextSaveFormat; }
+    QString TextLoadFormat() const { return core_.Editor().TextLoadFormat; }
+    bool WordWrap() const { return core_.Editor().WordWrap; }
+    void SetWordWrap(bool value);
+    uint32_t EditBoxModes() const { return core_.Editor().EditBoxModes; }
+    void SetEditBoxModes(uint32_t modes);
+    void SetReadOnly(bool value);
+    void SetDefaultFont(const QString& name, double size);
+
+    // Size: ignored along an aligned side; the inner editor follows the control.
+    void SetWidth(int w);
+    void SetHeight(int h);
+    TVXAlign Align = alNone;
+    bool AutoSize = false;
+
+    // Undo: state kind 4; a group start and a step save the text, a group end nothing.
+    void CreateUndo(uint8_t kind);
+    void MakeUndo(TVXUndoItem* entry, bool remove) override;
+
+    eDataObjectType DataObjectType = dotBasic;
+    TVXResetFontInRTFMode& ResetFontInRTFMode() { return core_.ResetFontInRTFMode; }
+    bool& UseGlobalDefaultFont() { return core_.UseGlobalDefaultFont; }
+    uint32_t LastSelLength = 0;
+    // The report generator's data stack (read by the text assembly), not owned.
+    void* DataStack = nullptr;
+    // Rulers and tool bar the caller supplies, or none.
+    QPointer<QWidget> WPRuler, WPVertRuler, WPToolBar;
+
+    TChangeDataEvent OnChangeData;
+    TGetContextEvent OnGetContext;
+    TRichNotifyEvent OnSetDefaultText, OnSetLayoutMode;
+    // The caller's handlers, chained behind the control's own.
+    std::function<void(TVXRichText* sender, const QMimeData* data, bool& accept)> OnBeforePasteEvent;
+    std::function<void(TVXRichText* sender, int paragraph)> OnNewParCreatedEvent;
+    TMailMergeGetText OnMailMergeGetText;
+    TRichNotifyEvent OnChange, OnChangeSelection;
+
+    static const char* const UndoDescription;
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void InheritedKeyPress(QKeyEvent* e) override;
+    TVXUndoState* SaveUndoState() override;
+    void InheritedCut() override { inner_->cut(); }
+    void InheritedCopy() override { inner_->copy(); }
+    void InheritedPaste() override { inner_->paste(); }
+
+private:
+    friend class TVXRichText_Internal;
+    TVXDataObject* BoundObject() const;
+    TVXString Path() const;
+    // The core works on its caret; the view has its own.
+    void CaretToCore();
+    void CaretToView();
+    void ApplyLayout();
+    void AutoSizeHeight();
+    void BeforePaste(const QMimeData* data, bool& accept);
+    void NewParCreated(int paragraph);
+    void AddStepEntry(std::string rtf);
+
+    TVXRichTextCore core_;
+    TVXRichText_Internal* inner_ = nullptr;
+    uint16_t context_ = 0;
+    uint8_t pendingUndoKind_ = 0;
+    bool hadOwner_ = false;
+    bool storing_ = false;
+};
