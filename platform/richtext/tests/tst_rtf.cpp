@@ -768,6 +768,7 @@ TEST(RtfPictures, FilesByExtension) {
         }
         EXPECT_FALSE(QImage::fromData(picture->Data).isNull());
     }
+}
 
 // What the XML export writes for a rich item: its visible text, without hidden commands, in cp1250.
 TEST(RtfPlainText, StoredRichTextGivesItsVisibleText) {
