@@ -590,6 +590,22 @@ void Reader::BuildTable(Sink& s) {
         return false;
     };
     for (int r = 0; r < rows; ++r) {
+        for (size_t i = 0; i < placed[r].size(); ++i) {
+            const Placed& p = placed[r][i];
+            // Cells are filled before they are merged; covered and merged-away cells stay empty.
+            if (p.column < 0 || p.def->vMerged) continue;
+            QTextTableCell cell = table->cellAt(r, p.column);
+            const Content& c = contents[r][i];
+            if (p.blocks > 0) cell.firstCursorPosition().insertFragment(c.text);
+            QTextCursor head = cell.firstCursorPosition();
+            head.setBlockFormat(p.blocks > 0 ? c.blockFormat : QTextBlockFormat());
+            // The cell's own format is the character format of its first paragraph mark.
+            QTextCharFormat mark = cell.format();
+            mark.merge(p.blocks > 0 ? c.charFormat : CharFormatOf(CharProps()));
+            head.setBlockCharFormat(mark);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
         const RowDef& rd = t.rows[r].first;
         for (const Placed& p : placed[r]) {
             if (p.column < 0 || (p.def->vMerged && r > 0 && table->cellAt(r, p.column).row() != r)) continue;
@@ -622,23 +638,11 @@ void Reader::BuildTable(Sink& s) {
             cell.setFormat(cf);
         }
     }
-    for (int r = 0; r < rows; ++r) {
-        for (size_t i = 0; i < placed[r].size(); ++i) {
-            const Placed& p = placed[r][i];
-            if (p.column < 0 || p.blocks == 0) continue;
-            QTextTableCell cell = table->cellAt(r, p.column);
-            if (cell.row() != r || cell.column() != p.column) continue;
-            const Content& c = contents[r][i];
-            QTextCursor in = cell.firstCursorPosition();
-            in.insertFragment(c.text);
-            QTextCursor head = cell.firstCursorPosition();
-            head.setBlockFormat(c.blockFormat);
-            // The cell's own format is the character format of its first paragraph mark.
-            QTextCharFormat mark = cell.format();
-            mark.merge(c.charFormat);
-            head.setBlockCharFormat(mark);
-        }
-    }
+    // Paragraph marks that merging left without a font get the plain one, as the writer would.
+    for (QTextBlock b = doc->findBlock(table->firstPosition());
+         b.isValid() && b.position() <= table->lastPosition(); b = b.next())
+        if (!b.charFormat().hasProperty(QTextFormat::FontFamilies))
+            QTextCursor(b).mergeBlockCharFormat(CharFormatOf(CharProps()));
     s.cursor.movePosition(QTextCursor::End);
     s.cursor.setBlockFormat(QTextBlockFormat());
     s.cursor.setBlockCharFormat(CharFormatOf(G().chp));
