@@ -41,12 +41,14 @@ enum Property : int {
     BorderColorRight = QTextFormat::UserProperty + 30,
     ShadingColor = QTextFormat::UserProperty + 31,   // QColor: the paragraph's shading
     ShadingPercent = QTextFormat::UserProperty + 32, // int: saturation 0..100 of the colour over white
-    // Table properties (the border and shading ones above serve table cells too).
+    // Table properties (the border, side colour and shading ones above serve table cells too).
     TableGap = QTextFormat::UserProperty + 40,   // int: half the room between cells in twips
     TableLeft = QTextFormat::UserProperty + 41,  // int: left edge of the rows in twips
     RowKeep = QTextFormat::UserProperty + 42,    // bool, on a row's cells: the row must not break
     RowHeight = QTextFormat::UserProperty + 43,  // int, on a row's cells: twips, < 0 exact
     CellVAlign = QTextFormat::UserProperty + 44, // int: 1 centre, 2 bottom
+    TableRight = QTextFormat::UserProperty + 45, // int: right distance of the table in twips
+    TableName = QTextFormat::UserProperty + 46,  // QString: the name a template gives its table
     // Picture properties of an image format: the picture as read, whatever Qt can draw of it.
     PictureData = QTextFormat::UserProperty + 50,       // QByteArray
     PictureKind = QTextFormat::UserProperty + 51,       // int: TRichPicture::TKind

@@ -38,6 +38,7 @@ enum class Dest {
     FieldInst,
     Footnote,
     ParTag,
+    TableName,
     Object,
     Picture,
 };
@@ -90,11 +91,14 @@ struct CellDef {
     int valign = 0;  // 1 centre, 2 bottom
     int borders = 0; // TBorderFlag sides
     int32_t borderWidth = 0;
+    int borderColors[4] = {0, 0, 0, 0}; // top, bottom, left, right
     bool hMergeFirst = false, hMerged = false, vMergeFirst = false, vMerged = false;
 };
 
 struct RowDef {
     int32_t gap = 0, left = 0, height = 0;
+    int32_t right = -1; // the table's right distance, -1: not given
+    QString name;
     int align = 0;
     bool header = false, keep = false;
     std::vector<CellDef> cells;
@@ -560,6 +564,11 @@ void Reader::BuildTable(Sink& s) {
     tf.setCellPadding(TwipsToPixels(std::clamp<int32_t>(def.gap, 0, 1440)));
     if (def.gap) tf.setProperty(TableGap, def.gap);
     if (def.left) tf.setProperty(TableLeft, def.left);
+    if (def.right >= 0) {
+        tf.setProperty(TableRight, def.right);
+        tf.setRightMargin(TwipsToPixels(def.right));
+    }
+    if (!def.name.isEmpty()) tf.setProperty(TableName, def.name);
     tf.setLeftMargin(TwipsToPixels(std::clamp<int32_t>(def.left + def.gap, 0, 31680)));
     static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     if (def.align) tf.setAlignment(kAlign[def.align]);
@@ -632,6 +641,16 @@ void Reader::BuildTable(Sink& s) {
                 cf.setProperty(BorderFlags, c.borders | BorderHas);
                 if (c.borderWidth) cf.setProperty(BorderWidth, c.borderWidth);
                 SetCellBorder(cf, c.borders, std::max(0.5, TwipsToPixels(c.borderWidth)));
+                static const std::pair<int, QTextFormat::Property> kSideColours[] = {
+                    {BorderColorTop, QTextFormat::TableCellTopBorderBrush},
+                    {BorderColorBottom, QTextFormat::TableCellBottomBorderBrush},
+                    {BorderColorLeft, QTextFormat::TableCellLeftBorderBrush},
+                    {BorderColorRight, QTextFormat::TableCellRightBorderBrush}};
+                for (int i = 0; i < 4; ++i)
+                    if (QColor bc = colour(c.borderColors[i]); bc.isValid()) {
+                        cf.setProperty(kSideColours[i].first, bc);
+                        cf.setProperty(kSideColours[i].second, QBrush(bc));
+                    }
             }
             if (rd.keep) cf.setProperty(RowKeep, true);
             if (rd.height) cf.setProperty(RowHeight, rd.height);
@@ -770,6 +789,7 @@ void Reader::Char(char32_t u, int symbolCode) {
     case Dest::FieldInst:
     case Dest::Footnote:
     case Dest::Object:
+    case Dest::TableName:
         if (destText_.size() < 4096) {
             if (u > 0xFFFF)
                 destText_ += QChar(0xFFFD);
@@ -877,6 +897,10 @@ void Reader::CloseDestination(const Group& closing) {
         destText_.clear();
         break;
     case Dest::ParTag:
+        break;
+    case Dest::TableName:
+        rowDef_.name = destText_;
+        destText_.clear();
         break;
     case Dest::Picture:
         if (parent.dest == Dest::Text) InsertPicture(sinks_[parent.sink], parent);
@@ -1095,6 +1119,11 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         }
         return;
     }
+    if (w == "vxtblname") {
+        g.dest = starred && g.dest == Dest::Text ? Dest::TableName : Dest::Skip;
+        destText_.clear();
+        return;
+    }
     if (w == "vxobj") {
         g.dest = starred && g.dest == Dest::Text ? Dest::Object : Dest::Skip;
         object_ = {};
@@ -1308,6 +1337,8 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         rowDef_.gap = std::clamp<int32_t>(n, 0, 31680);
     } else if (w == "trleft") {
         rowDef_.left = std::clamp<int32_t>(n, -31680, 31680);
+    } else if (w == "vxtblright") {
+        rowDef_.right = std::clamp<int32_t>(n, 0, 31680);
     } else if (w == "trrh") {
         rowDef_.height = std::clamp<int32_t>(n, -31680, 31680);
     } else if (w == "trql" || w == "trqc" || w == "trqr") {
@@ -1351,6 +1382,12 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         p.borderSide = -1;
     } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrw") {
         cellDef_.borderWidth = std::clamp<int32_t>(n, 0, 255);
+    } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrcf") {
+        const int side = cellBorder_ == RichFormat::BorderTop      ? 0
+                         : cellBorder_ == RichFormat::BorderBottom ? 1
+                         : cellBorder_ == RichFormat::BorderLeft   ? 2
+                                                                   : 3;
+        cellDef_.borderColors[side] = std::clamp<int32_t>(n, 0, 65535);
     } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrnone") {
         cellDef_.borders &= ~cellBorder_;
 

@@ -499,6 +499,14 @@ void Writer::Table(const QTextTable* table) {
         Word("trowd");
         Word("trgaph", tf.intProperty(TableGap));
         Word("trleft", left);
+        if (tf.hasProperty(TableRight)) Word("vxtblright", tf.intProperty(TableRight));
+        if (r == 0 && tf.hasProperty(TableName)) {
+            Open();
+            Emit("\\*", false);
+            Word("vxtblname");
+            Text(tf.stringProperty(TableName));
+            Close();
+        }
         if (align & Qt::AlignHCenter) Word("trqc");
         if (align & Qt::AlignRight) Word("trqr");
         if (r < tf.headerRowCount()) Word("trhdr");
@@ -521,15 +529,20 @@ void Writer::Table(const QTextTable* table) {
             if (f.intProperty(CellVAlign) == 1) Word("clvertalc");
             if (f.intProperty(CellVAlign) == 2) Word("clvertalb");
             if (const int sides = f.intProperty(BorderFlags)) {
-                static const std::pair<int, const char*> kSides[] = {{BorderTop, "clbrdrt"},
-                                                                     {BorderLeft, "clbrdrl"},
-                                                                     {BorderBottom, "clbrdrb"},
-                                                                     {BorderRight, "clbrdrr"}};
-                for (const auto& [flag, word] : kSides) {
-                    if (!(sides & flag)) continue;
-                    Word(word);
+                static const struct {
+                    int flag;
+                    const char* word;
+                    int colour;
+                } kSides[] = {{BorderTop, "clbrdrt", BorderColorTop},
+                              {BorderLeft, "clbrdrl", BorderColorLeft},
+                              {BorderBottom, "clbrdrb", BorderColorBottom},
+                              {BorderRight, "clbrdrr", BorderColorRight}};
+                for (const auto& side : kSides) {
+                    if (!(sides & side.flag)) continue;
+                    Word(side.word);
                     Word("brdrs");
                     if (f.hasProperty(BorderWidth)) Word("brdrw", f.intProperty(BorderWidth));
+                    if (f.hasProperty(side.colour)) Word("brdrcf", ColorNr(f.colorProperty(side.colour)));
                 }
             }
             if (f.hasProperty(ShadingColor)) {

@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <string>
 #include <utility>
@@ -44,6 +46,17 @@ inline std::string Format(const QTextFormat& f) {
 inline std::string Text(const QTextDocument* doc) {
     std::string s;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // Tables show where they and their cells begin, with their formats.
+        if (const QTextTable* t = QTextCursor(b).currentTable()) {
+            if (t->firstPosition() == b.position())
+                s += "T" + std::to_string(t->rows()) + "x" + std::to_string(t->columns()) + "[" +
+                     Format(t->format()) + "]\n";
+            const QTextTableCell cell = t->cellAt(b.position());
+            if (cell.firstPosition() == b.position())
+                s += "C" + std::to_string(cell.row()) + "," + std::to_string(cell.column()) + " " +
+                     std::to_string(cell.rowSpan()) + "x" + std::to_string(cell.columnSpan()) + "[" +
+                     Format(cell.format()) + "]\n";
+        }
         s += "P[" + Format(b.blockFormat()) + "][" + Format(b.charFormat()) + "]\n";
         for (auto it = b.begin(); !it.atEnd(); ++it)
             s +=

@@ -304,6 +304,23 @@ const std::vector<RoundTrip>& RoundTrips() {
              EXPECT_EQ(merged->cellAt(0, 1).firstCursorPosition().block().text(), "y");
              EXPECT_EQ(PlainText(d.Body()), "before\r\nCena\t1\r\n2\tC\r\nwide\r\nafter\r\nx\ty\r\n");
          }},
+        {"table name, distances and cell side colours",
+         "\\trowd{\\*\\vxtblname Rekapitulace}\\trleft500\\vxtblright700\\clbrdrt\\brdrs\\brdrcf1"
+         "\\clbrdrl\\brdrs\\brdrcf2\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\brdrcf1\\cellx3000"
+         "\\pard\\intbl a\\cell\\row\\pard\\par",
+         [](const TRichDocument& d) {
+             QTextTable* t = QTextCursor(d.Body()->begin().next()).currentTable();
+             ASSERT_NE(t, nullptr);
+             EXPECT_EQ(t->format().stringProperty(TableName), "Rekapitulace");
+             EXPECT_EQ(t->format().intProperty(TableLeft), 500);
+             EXPECT_EQ(t->format().intProperty(TableRight), 700);
+             const QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+             EXPECT_EQ(f.colorProperty(BorderColorTop), QColor(255, 0, 0));
+             EXPECT_EQ(f.colorProperty(BorderColorLeft), QColor(0, 0, 255));
+             EXPECT_FALSE(f.hasProperty(BorderColorBottom));
+             EXPECT_EQ(f.colorProperty(BorderColorRight), QColor(255, 0, 0));
+             EXPECT_EQ(f.topBorderBrush().color(), QColor(255, 0, 0));
+         }},
     };
     return cases;
 }
@@ -773,7 +790,8 @@ TEST(RtfPictures, FilesByExtension) {
 // What the XML export writes for a rich item: its visible text, without hidden commands, in cp1250.
 TEST(RtfPlainText, StoredRichTextGivesItsVisibleText) {
     TWPRtfStorage storage;
-    storage.SetRtfText("{\\rtf1\\ansi\\ansicpg1250 Plocha \\b pozemku\\b0 {\\v [skryto]}\\'e8\\par druh\\'fd}");
+    storage.SetRtfText(
+        "{\\rtf1\\ansi\\ansicpg1250 Plocha \\b pozemku\\b0 {\\v [skryto]}\\'e8\\par druh\\'fd}");
     EXPECT_EQ(VXToUtf8(StoragePlainText(storage)), "Plocha pozemkuč\ndruhý");
     EXPECT_EQ(VXToUtf8(StoragePlainText(TWPRtfStorage())), "");
 }
