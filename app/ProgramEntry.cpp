@@ -7,6 +7,7 @@
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "Review.h"
+#include "RichPagePainter.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
 #include "Startup.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
             services.FreeContextTexts = &FreeKontexty;
             InstallStyleServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
+            InstallRichPagePainter();
             SetXMLRichPlainText(&StoragePlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
 

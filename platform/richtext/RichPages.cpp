@@ -379,7 +379,7 @@ void TRichPaginator::DrawPart(QPainter& painter, const QTextDocument* source, in
     painter.restore();
 }
 
-void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF offset) const {
+void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF offset, bool body) const {
     painter.save();
     painter.translate(offset);
     // A 96 dpi pixel in the device's own pixels.
@@ -389,20 +389,22 @@ void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF 
     painter.fillRect(QRectF(QPointF(), paper_), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    painter.save();
-    const double h = text_.height();
-    painter.translate(text_.left(), text_.top() - page * h);
-    const QRectF clip(0, page * h, text_.width(), h);
-    painter.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    // Lines that touch the page's edges belong to the pages around it: never drawn here, not even
-    // clipped away, as PDF readers would still find their text.
-    context.clip = clip.adjusted(0, 0.5, 0, -0.5);
-    body_->documentLayout()->draw(&painter, context);
-    painter.setClipping(false);
-    DrawParagraphBorders(painter, body_.get(), clip);
-    painter.restore();
+    if (body) {
+        painter.save();
+        const double h = text_.height();
+        painter.translate(text_.left(), text_.top() - page * h);
+        const QRectF clip(0, page * h, text_.width(), h);
+        painter.setClipRect(clip);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        // Lines that touch the page's edges belong to the pages around it: never drawn here, not even
+        // clipped away, as PDF readers would still find their text.
+        context.clip = clip.adjusted(0, 0.5, 0, -0.5);
+        body_->documentLayout()->draw(&painter, context);
+        painter.setClipping(false);
+        DrawParagraphBorders(painter, body_.get(), clip);
+        painter.restore();
+    }
 
     // The first page takes its own header or footer where the text has one, else the others.
     auto part = [&](TRichDocument::THeaderFooter first, TRichDocument::THeaderFooter all) {

@@ -29,8 +29,9 @@ public:
     // The page (from 0) on which a block of the document's body starts; -1 for a block left out.
     int PageOfBlock(int blockNumber) const;
     // Draws page (from 0) with the paper white: one layout pixel becomes zoom device pixels of a
-    // 96 dpi device, and the page's top left corner lands on offset (device pixels).
-    void DrawPage(QPainter& painter, int page, double zoom, QPointF offset = {}) const;
+    // 96 dpi device, and the page's top left corner lands on offset (device pixels). Without the
+    // body only the paper, the header and the footer are drawn (an editor draws the body itself).
+    void DrawPage(QPainter& painter, int page, double zoom, QPointF offset = {}, bool body = true) const;
     // The laid-out copy of the body, for tests and previews.
     const QTextDocument* Layout() const { return body_.get(); }
 

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QtMath>
 
 namespace {
 constexpr uint8_t kRichTextState = 4;
@@ -176,7 +177,23 @@ TVXRichText::TVXRichText(QWidget* parent, TVXComponent* owner) : QFrame(parent),
         if (mine(old) && !mine(now)) KillFocus(now);
         if (mine(now) && !mine(old) && QApplication::focusWidget() == now) FocusGained(old);
     });
+    // The pages reach above and left of the text: Qt's ranges, set anew on every layout, grow.
+    for (QScrollBar* bar : {inner_->horizontalScrollBar(), inner_->verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { ExtendScrolling(); });
     ApplyLayout();
+}
+
+void TVXRichText::ExtendScrolling() {
+    QScrollBar* h = inner_->horizontalScrollBar();
+    QScrollBar* v = inner_->verticalScrollBar();
+    if (pageArea_.isNull()) {
+        if (h->minimum() < 0) h->setMinimum(0);
+        if (v->minimum() < 0) v->setMinimum(0);
+        return;
+    }
+    const int right = qMax(h->maximum(), pageArea_.right() - inner_->viewport()->width());
+    if (h->minimum() != pageArea_.left() || h->maximum() != right) h->setRange(pageArea_.left(), right);
+    if (v->minimum() != pageArea_.top()) v->setMinimum(pageArea_.top());
 }
 
 TVXRichText::~TVXRichText() {
@@ -477,10 +494,26 @@ void TVXRichText::ApplyLayout() {
         const double zoom = e.Zooming / 100.0;
         const int32_t width =
             (page.Landscape ? page.PaperHeight : page.PaperWidth) - page.MarginLeft - page.MarginRight;
+        // With pages drawn the text fills the text area, and the view scrolls to the paper's edges.
+        const bool pages = RichPagePainter() != nullptr;
         inner_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        inner_->setLineWrapColumnOrWidth(qMax(1, static_cast<int>(RichFormat::TwipsToPixels(width) * zoom)));
+        inner_->setLineWrapColumnOrWidth(qMax(1, static_cast<int>(RichFormat::TwipsToPixels(width) * zoom +
+                                                                  (pages ? 2 * kRichEditorMargin : 0))));
+        if (pages) {
+            const QPointF origin = RichPageOrigin(page, zoom) - QPointF(kRichPageGap, kRichPageGap);
+            pageArea_ = QRect(QPoint(qFloor(origin.x()), qFloor(origin.y())),
+                              QPoint(qCeil(RichPageRight(page, zoom)), 0));
+        } else {
+            pageArea_ = {};
+        }
     } else {
+        pageArea_ = {};
         inner_->setLineWrapMode(e.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    }
+    ExtendScrolling();
+    if (!pageArea_.isNull()) {
+        inner_->horizontalScrollBar()->setValue(inner_->horizontalScrollBar()->minimum());
+        inner_->verticalScrollBar()->setValue(inner_->verticalScrollBar()->minimum());
     }
 }
 

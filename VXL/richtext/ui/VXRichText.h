@@ -191,6 +191,7 @@ private:
     void CaretToCore();
     void CaretToView();
     void ApplyLayout();
+    void ExtendScrolling();
     void AutoSizeHeight();
     void BeforePaste(const QMimeData* data, bool& accept);
     void NewParCreated(int paragraph);
@@ -198,6 +199,7 @@ private:
 
     TVXRichTextCore core_;
     TVXRichText_Internal* inner_ = nullptr;
+    QRect pageArea_; // full-page layout with pages: where the view may scroll to (top, left, right)
     uint16_t context_ = 0;
     uint8_t pendingUndoKind_ = 0;
     bool hadOwner_ = false;
