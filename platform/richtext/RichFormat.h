@@ -63,6 +63,8 @@ enum Property : int {
 
 constexpr int kMaxTableColumns = 63;
 constexpr int kMaxTableRows = 10000;
+// Tables in tables: the cells of deeper ones are read into the deepest level allowed.
+constexpr int kMaxTableDepth = 8;
 
 // The pack's paragraph border flags.
 enum TBorderFlag : int {

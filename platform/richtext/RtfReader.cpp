@@ -82,7 +82,12 @@ struct ParaProps {
     int shadingColor = 0;
     int shading = -1; // hundredths of a per cent, -1: not given
     bool inTable = false;
+    int nest = 0; // \itap: the table level of the paragraph
 };
+
+int TableDepth(const ParaProps& p) {
+    return std::clamp(std::max(p.nest, p.inTable ? 1 : 0), 0, RichFormat::kMaxTableDepth);
+}
 
 struct CellDef {
     int32_t right = 0;
@@ -124,6 +129,7 @@ struct Group {
     bool starred = false;    // "\*" seen: the next control word names a destination
     bool firstWord = true;   // no control word read yet in this group
     bool fieldGroup = false; // this group is a \field: closing it ends the field
+    bool nestProps = false;  // in {\*\nesttableprops}: the row words are a nested table's
 };
 
 struct Field {
@@ -145,7 +151,7 @@ struct Sink {
     QString pending;
     QTextCharFormat pendingFormat;
     int pendingVersion = 0;
-    TableRead table;
+    std::vector<TableRead> tables; // from the outermost to the table being read
 };
 
 struct PendingObject {
@@ -178,8 +184,8 @@ private:
     void TextChar(QChar c, int symbolCode);
     void EndParagraph();
     void BeforeContent(Sink& s);
-    void EndCell();
-    void EndRow();
+    void EndCell(bool nested = false);
+    void EndRow(bool nested = false);
     void BuildTable(Sink& s);
     void FinishSink(int index, const Group& last);
     void CommitFont();
@@ -228,6 +234,8 @@ private:
     bool styleNamed_ = false;
 
     RowDef rowDef_;
+    RowDef nestDef_; // the row being defined in {\*\nesttableprops}
+    RowDef& Def() { return G().nestProps ? nestDef_ : rowDef_; }
     CellDef cellDef_;
     int cellBorder_ = -1; // the cell side the border words apply to
 
@@ -368,28 +376,36 @@ void Reader::EndParagraph() {
     pageBreakPending_ = false;
     s.needBlock = true;
     s.touched = false;
-    if (s.table.open) ++s.table.blocks;
+    if (!s.tables.empty() && s.tables.back().open) ++s.tables.back().blocks;
 }
 
 // A paragraph in a table opens one; the first paragraph outside ends it.
 void Reader::BeforeContent(Sink& s) {
-    const bool inTable = G().pap.inTable;
-    if (!inTable) s.table.refused = false;
-    if (s.table.open && !inTable) BuildTable(s);
-    if (!s.table.open && inTable && !s.table.refused) {
+    const size_t depth = static_cast<size_t>(TableDepth(G().pap));
+    while (s.tables.size() > depth) {
+        if (s.tables.back().open)
+            BuildTable(s);
+        else
+            s.tables.pop_back();
+    }
+    while (s.tables.size() < depth) {
         StartBlockIfNeeded(s);
-        s.table.open = true;
-        s.table.startBlock = s.cursor.block().blockNumber();
+        TableRead t;
+        t.open = true;
+        t.startBlock = s.cursor.block().blockNumber();
+        s.tables.push_back(std::move(t));
     }
 }
 
-void Reader::EndCell() {
+void Reader::EndCell(bool nested) {
     Group& g = G();
     if (g.dest != Dest::Text) return;
     g.pap.inTable = true;
+    if (nested) g.pap.nest = std::max(g.pap.nest, 2);
     EndParagraph();
-    TableRead& t = sinks_[g.sink].table;
-    if (!t.open) return;
+    Sink& s = sinks_[g.sink];
+    if (s.tables.empty() || !s.tables.back().open) return;
+    TableRead& t = s.tables.back();
     // Cells beyond the limit stay in the last one.
     if (static_cast<int>(t.cells.size()) < RichFormat::kMaxTableColumns) {
         t.cells.push_back(t.blocks);
@@ -397,22 +413,31 @@ void Reader::EndCell() {
     }
 }
 
-void Reader::EndRow() {
+void Reader::EndRow(bool nested) {
     if (G().dest != Dest::Text) return;
     Sink& s = sinks_[G().sink];
-    TableRead& t = s.table;
-    if (!t.open) return;
+    // A row of the outermost table ends the tables in its last cell.
+    while (!nested && s.tables.size() > 1) {
+        if (s.tables.back().open)
+            BuildTable(s);
+        else
+            s.tables.pop_back();
+    }
+    if (s.tables.empty() || !s.tables.back().open) return;
+    TableRead& t = s.tables.back();
     if (t.blocks) {
         if (t.cells.empty()) t.cells.push_back(0);
         t.cells.back() += t.blocks;
         t.blocks = 0;
     }
     if (t.cells.empty()) return;
-    t.rows.push_back({rowDef_, std::move(t.cells)});
+    t.rows.push_back({nested ? nestDef_ : rowDef_, std::move(t.cells)});
     t.cells.clear();
     if (static_cast<int>(t.rows.size()) >= RichFormat::kMaxTableRows) {
         BuildTable(s);
-        s.table.refused = true;
+        TableRead refused;
+        refused.refused = true;
+        s.tables.push_back(std::move(refused));
     }
 }
 
@@ -448,14 +473,24 @@ void SetCellBorder(QTextTableCellFormat& f, int sides, double width) {
 
 void Reader::BuildTable(Sink& s) {
     using namespace RichFormat;
-    TableRead t = std::move(s.table);
-    s.table = {};
+    const bool nested = s.tables.size() > 1;
+    TableRead t = std::move(s.tables.back());
+    s.tables.pop_back();
     if (t.blocks || !t.cells.empty()) {
         if (t.cells.empty()) t.cells.push_back(0);
         t.cells.back() += t.blocks;
-        t.rows.push_back({rowDef_, std::move(t.cells)});
+        t.rows.push_back({nested ? nestDef_ : rowDef_, std::move(t.cells)});
     }
     Flush(s);
+    // The paragraphs of a nested table, and then the table, are the cell's around it.
+    struct CountBlocks {
+        Sink& s;
+        int start;
+        ~CountBlocks() {
+            if (s.tables.empty() || !s.tables.back().open) return;
+            s.tables.back().blocks += s.doc->blockCount() - (s.needBlock ? 0 : 1) - start;
+        }
+    } count{s, t.startBlock};
     int total = 0;
     for (const auto& row : t.rows)
         for (int n : row.second)
@@ -672,14 +707,21 @@ void Reader::BuildTable(Sink& s) {
 void Reader::FinishSink(int index, const Group& last) {
     Sink& s = sinks_[index];
     Flush(s);
-    if (s.table.open) {
+    while (!s.tables.empty() && !s.tables.back().open)
+        s.tables.pop_back();
+    if (!s.tables.empty()) {
         if (!s.needBlock) {
             s.cursor.setBlockFormat(BlockFormatOf(last.pap));
             s.cursor.setBlockCharFormat(CharFormatOf(last.chp));
             s.needBlock = true;
-            ++s.table.blocks;
+            ++s.tables.back().blocks;
         }
-        BuildTable(s);
+        while (!s.tables.empty()) {
+            if (s.tables.back().open)
+                BuildTable(s);
+            else
+                s.tables.pop_back();
+        }
         return;
     }
     if (!s.needBlock) {
@@ -899,7 +941,7 @@ void Reader::CloseDestination(const Group& closing) {
     case Dest::ParTag:
         break;
     case Dest::TableName:
-        rowDef_.name = destText_;
+        Def().name = destText_;
         destText_.clear();
         break;
     case Dest::Picture:
@@ -1138,6 +1180,19 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
     // The picture for programs that read shapes, preferred to the one for those that do not.
     if (w == "shppict") return;
+    // A nested table's row: its definition and its end; the text in its place for other readers
+    // is not ours.
+    if (w == "nesttableprops") {
+        if (g.dest == Dest::Text)
+            g.nestProps = true;
+        else
+            g.dest = Dest::Skip;
+        return;
+    }
+    if (w == "nonesttables") {
+        g.dest = Dest::Skip;
+        return;
+    }
     if (SkippedDestination(w) || (starred && first)) {
         g.dest = Dest::Skip;
         return;
@@ -1329,28 +1384,31 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         p = ParaProps();
     } else if (w == "intbl") {
         p.inTable = on != 0;
+    } else if (w == "itap") {
+        p.nest = std::clamp<int32_t>(n, 0, RichFormat::kMaxTableDepth);
+        if (p.nest > 0) p.inTable = true;
     } else if (w == "trowd") {
-        rowDef_ = RowDef();
+        Def() = RowDef();
         cellDef_ = CellDef();
         cellBorder_ = -1;
     } else if (w == "trgaph") {
-        rowDef_.gap = std::clamp<int32_t>(n, 0, 31680);
+        Def().gap = std::clamp<int32_t>(n, 0, 31680);
     } else if (w == "trleft") {
-        rowDef_.left = std::clamp<int32_t>(n, -31680, 31680);
+        Def().left = std::clamp<int32_t>(n, -31680, 31680);
     } else if (w == "vxtblright") {
-        rowDef_.right = std::clamp<int32_t>(n, 0, 31680);
+        Def().right = std::clamp<int32_t>(n, 0, 31680);
     } else if (w == "trrh") {
-        rowDef_.height = std::clamp<int32_t>(n, -31680, 31680);
+        Def().height = std::clamp<int32_t>(n, -31680, 31680);
     } else if (w == "trql" || w == "trqc" || w == "trqr") {
-        rowDef_.align = w == "trqc" ? 1 : w == "trqr" ? 2 : 0;
+        Def().align = w == "trqc" ? 1 : w == "trqr" ? 2 : 0;
     } else if (w == "trhdr") {
-        rowDef_.header = on != 0;
+        Def().header = on != 0;
     } else if (w == "trkeep") {
-        rowDef_.keep = on != 0;
+        Def().keep = on != 0;
     } else if (w == "cellx") {
         cellDef_.right = std::clamp<int32_t>(n, -31680, 31680);
-        if (static_cast<int>(rowDef_.cells.size()) < RichFormat::kMaxTableColumns)
-            rowDef_.cells.push_back(cellDef_);
+        if (static_cast<int>(Def().cells.size()) < RichFormat::kMaxTableColumns)
+            Def().cells.push_back(cellDef_);
         cellDef_ = CellDef();
         cellBorder_ = -1;
     } else if (w == "clcbpat") {
@@ -1470,18 +1528,18 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         p.nextTab = QTextOption::LeftTab;
     }
     // Special characters and breaks.
-    else if (w == "cell") {
-        EndCell();
-    } else if (w == "row") {
-        EndRow();
-    } else if (w == "par" || w == "nestrow" || w == "sect") {
+    else if (w == "cell" || w == "nestcell") {
+        EndCell(w == "nestcell");
+    } else if (w == "row" || w == "nestrow") {
+        EndRow(w == "nestrow");
+    } else if (w == "par" || w == "sect") {
         EndParagraph();
     } else if (w == "page") {
         EndParagraph();
         if (g.dest == Dest::Text) pageBreakPending_ = true;
     } else if (w == "line") {
         Char(0x2028);
-    } else if (w == "tab" || w == "nestcell") {
+    } else if (w == "tab") {
         Char('\t');
     } else if (w == "chpgn") {
         if (g.dest == Dest::Text && fields_.empty()) {

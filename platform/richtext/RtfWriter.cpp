@@ -43,8 +43,9 @@ private:
     std::string ParaWords(const QTextBlockFormat& f);
     void SetChar(const QTextCharFormat& f);
     void Blocks(const QTextDocument* doc);
-    void Block(const QTextBlock& block, bool inTable = false, bool endsCell = false);
-    void Table(const QTextTable* table);
+    // depth: 0 outside tables, 1 in a table, 2 and more in nested tables.
+    void Block(const QTextBlock& block, int depth = 0, bool endsCell = false);
+    void Table(const QTextTable* table, int depth = 1);
     void Words(const std::string& words);
     void Fragment(const QTextFragment& fragment);
     void CloseField();
@@ -447,9 +448,11 @@ void Writer::Words(const std::string& words) {
     }
 }
 
-void Writer::Block(const QTextBlock& block, bool inTable, bool endsCell) {
+void Writer::Block(const QTextBlock& block, int depth, bool endsCell) {
+    const bool inTable = depth > 0;
     Word("pard");
     if (inTable) Word("intbl");
+    if (depth > 1) Word("itap", depth);
     const QTextBlockFormat bf = block.blockFormat();
     Words(ParaWords(bf));
     if (const int32_t tag = bf.intProperty(RichFormat::ParagraphTag)) {
@@ -464,12 +467,12 @@ void Writer::Block(const QTextBlock& block, bool inTable, bool endsCell) {
     QTextCharFormat mark = block.charFormat();
     if (mark.hasProperty(RichFormat::ShadingColor)) mark.clearBackground(); // the cell's shading
     SetChar(mark);
-    Word(endsCell ? "cell" : "par");
+    Word(!endsCell ? "par" : depth > 1 ? "nestcell" : "cell");
     if (!inTable) NewLine();
 }
 
 // Each row with its own cell boundaries: a cell spanning columns ends at its last column's edge.
-void Writer::Table(const QTextTable* table) {
+void Writer::Table(const QTextTable* table, int depth) {
     using namespace RichFormat;
     const QTextTableFormat tf = table->format();
     const int32_t left = tf.intProperty(TableLeft);
@@ -495,39 +498,43 @@ void Writer::Table(const QTextTable* table) {
         return true;
     };
     const Qt::Alignment align = tf.alignment() & Qt::AlignHorizontal_Mask;
-    for (int r = 0; r < table->rows(); ++r) {
-        Word("trowd");
-        Word("trgaph", tf.intProperty(TableGap));
-        Word("trleft", left);
-        if (tf.hasProperty(TableRight)) Word("vxtblright", tf.intProperty(TableRight));
-        if (r == 0 && tf.hasProperty(TableName)) {
+    // A row's definition: at its start in the outermost table, at its end in a nested one.
+    auto definition = [&](int r, bool write) {
+        auto word = [&](const char* w, auto... n) {
+            if (write) Word(w, n...);
+        };
+        word("trowd");
+        word("trgaph", tf.intProperty(TableGap));
+        word("trleft", left);
+        if (tf.hasProperty(TableRight)) word("vxtblright", tf.intProperty(TableRight));
+        if (write && r == 0 && tf.hasProperty(TableName)) {
             Open();
             Emit("\\*", false);
             Word("vxtblname");
             Text(tf.stringProperty(TableName));
             Close();
         }
-        if (align & Qt::AlignHCenter) Word("trqc");
-        if (align & Qt::AlignRight) Word("trqr");
-        if (r < tf.headerRowCount()) Word("trhdr");
+        if (align & Qt::AlignHCenter) word("trqc");
+        if (align & Qt::AlignRight) word("trqr");
+        if (r < tf.headerRowCount()) word("trhdr");
         const QTextTableCellFormat rowFormat = table->cellAt(r, 0).format().toTableCellFormat();
-        if (rowFormat.boolProperty(RowKeep)) Word("trkeep");
-        if (rowFormat.hasProperty(RowHeight)) Word("trrh", rowFormat.intProperty(RowHeight));
+        if (rowFormat.boolProperty(RowKeep)) word("trkeep");
+        if (rowFormat.hasProperty(RowHeight)) word("trrh", rowFormat.intProperty(RowHeight));
         std::vector<std::pair<QTextTableCell, bool>> cells; // a cell, merged into the one before
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             const bool merged = cell.column() != c;
             if (merged && wide(cell)) continue;
             cells.push_back({cell, merged});
-            if (cell.columnSpan() > 1 && !wide(cell)) Word(merged ? "clmrg" : "clmgf");
+            if (cell.columnSpan() > 1 && !wide(cell)) word(merged ? "clmrg" : "clmgf");
             if (cell.row() != r) {
-                Word("clvmrg");
+                word("clvmrg");
             } else if (cell.rowSpan() > 1) {
-                Word("clvmgf");
+                word("clvmgf");
             }
             const QTextTableCellFormat f = cell.format().toTableCellFormat();
-            if (f.intProperty(CellVAlign) == 1) Word("clvertalc");
-            if (f.intProperty(CellVAlign) == 2) Word("clvertalb");
+            if (f.intProperty(CellVAlign) == 1) word("clvertalc");
+            if (f.intProperty(CellVAlign) == 2) word("clvertalb");
             if (const int sides = f.intProperty(BorderFlags)) {
                 static const struct {
                     int flag;
@@ -539,34 +546,63 @@ void Writer::Table(const QTextTable* table) {
                               {BorderRight, "clbrdrr", BorderColorRight}};
                 for (const auto& side : kSides) {
                     if (!(sides & side.flag)) continue;
-                    Word(side.word);
-                    Word("brdrs");
-                    if (f.hasProperty(BorderWidth)) Word("brdrw", f.intProperty(BorderWidth));
-                    if (f.hasProperty(side.colour)) Word("brdrcf", ColorNr(f.colorProperty(side.colour)));
+                    word(side.word);
+                    word("brdrs");
+                    if (f.hasProperty(BorderWidth)) word("brdrw", f.intProperty(BorderWidth));
+                    if (f.hasProperty(side.colour)) word("brdrcf", ColorNr(f.colorProperty(side.colour)));
                 }
             }
             if (f.hasProperty(ShadingColor)) {
-                Word("clcbpat", ColorNr(f.colorProperty(ShadingColor)));
-                Word("clshdng", static_cast<long long>(f.intProperty(ShadingPercent)) * 100);
+                word("clcbpat", ColorNr(f.colorProperty(ShadingColor)));
+                word("clshdng", static_cast<long long>(f.intProperty(ShadingPercent)) * 100);
             }
-            Word("cellx",
+            word("cellx",
                  bounds[wide(cell) ? std::min<int>(c + cell.columnSpan(), table->columns()) - 1 : c]);
         }
+        return cells;
+    };
+    for (int r = 0; r < table->rows(); ++r) {
+        const auto cells = definition(r, depth == 1);
         NewLine();
         for (const auto& [cell, merged] : cells) {
             if (cell.row() != r || merged) {
                 Word("pard");
                 Word("intbl");
-                Word("cell");
+                if (depth > 1) Word("itap", depth);
+                Word(depth > 1 ? "nestcell" : "cell");
                 continue;
             }
             const QTextBlock last = cell.lastCursorPosition().block();
             for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid(); b = b.next()) {
-                Block(b, true, b == last);
+                // A table in the cell: the one right inside this one, however deep the block lies.
+                const QTextFrame* inner = QTextCursor(b).currentTable();
+                while (inner && inner->parentFrame() != table)
+                    inner = inner->parentFrame();
+                if (inner && inner != table) {
+                    Table(static_cast<const QTextTable*>(inner), depth + 1);
+                    while (b.next().isValid() && b.next().position() <= inner->lastPosition())
+                        b = b.next();
+                    if (b == last) break;
+                    continue;
+                }
+                // Qt's empty paragraph before a table at the cell's start, as at the text's start.
+                if (b == cell.firstCursorPosition().block() && b != last && b.length() == 1 &&
+                    QTextCursor(b.next()).currentTable() != table && b.blockFormat() == QTextBlockFormat())
+                    continue;
+                Block(b, depth, b == last);
                 if (b == last) break;
             }
         }
-        Word("row");
+        if (depth > 1) {
+            Open();
+            Emit("\\*", false);
+            Word("nesttableprops");
+            definition(r, true);
+            Word("nestrow");
+            Close();
+        } else {
+            Word("row");
+        }
         NewLine();
     }
 }

@@ -321,6 +321,49 @@ const std::vector<RoundTrip>& RoundTrips() {
              EXPECT_EQ(f.colorProperty(BorderColorRight), QColor(255, 0, 0));
              EXPECT_EQ(f.topBorderBrush().color(), QColor(255, 0, 0));
          }},
+        // The outer row defined before its cells, the inner ones after theirs, as others write
+        // them; an inner table at a cell's start and one after text, two levels deep.
+        {"nested tables",
+         "\\trowd\\trgaph50\\cellx3000\\cellx6000"
+         "\\pard\\intbl\\itap2 a1\\nestcell\\pard\\intbl\\itap2 a2\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\trgaph20{\\*\\vxtblname Vnitrni}\\cellx1000\\cellx2000\\nestrow}"
+         "{\\nonesttables\\par}"
+         "\\pard\\intbl\\itap2 b1\\nestcell\\pard\\intbl\\itap3 c\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\pard\\intbl\\itap2\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\trgaph20\\cellx1000\\cellx2000\\nestrow}"
+         "\\pard\\intbl po\\cell\\pard\\intbl text\\par"
+         "\\pard\\intbl\\itap2 d\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
+         "\\pard\\intbl\\cell\\row\\pard za\\par",
+         [](const TRichDocument& d) {
+             QTextTable* outer = QTextCursor(d.Body()->begin().next()).currentTable();
+             ASSERT_NE(outer, nullptr);
+             ASSERT_EQ(outer->rows(), 1);
+             ASSERT_EQ(outer->columns(), 2);
+             EXPECT_EQ(outer->format().intProperty(TableGap), 50);
+             auto tableIn = [](const QTextTableCell& cell, const QString& text) -> QTextTable* {
+                 for (QTextBlock b = cell.firstCursorPosition().block();
+                      b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+                     if (b.text() == text) return QTextCursor(b).currentTable();
+                 return nullptr;
+             };
+             QTextTable* inner = tableIn(outer->cellAt(0, 0), "a1");
+             ASSERT_NE(inner, nullptr);
+             ASSERT_NE(inner, outer);
+             EXPECT_EQ(inner->parentFrame(), outer);
+             EXPECT_EQ(inner->rows(), 2);
+             EXPECT_EQ(inner->columns(), 2);
+             EXPECT_EQ(inner->format().stringProperty(TableName), "Vnitrni");
+             EXPECT_EQ(inner->cellAt(1, 0).firstCursorPosition().block().text(), "b1");
+             QTextTable* third = tableIn(inner->cellAt(1, 1), "c");
+             ASSERT_NE(third, nullptr);
+             EXPECT_EQ(third->parentFrame(), inner);
+             EXPECT_EQ(outer->cellAt(0, 0).lastCursorPosition().block().text(), "po");
+             QTextTable* second = tableIn(outer->cellAt(0, 1), "d");
+             ASSERT_NE(second, nullptr);
+             EXPECT_EQ(second->parentFrame(), outer);
+             EXPECT_EQ(outer->cellAt(0, 1).firstCursorPosition().block().text(), "text");
+             EXPECT_EQ(d.Body()->lastBlock().text(), "za");
+         }},
     };
     return cases;
 }
@@ -565,6 +608,25 @@ TEST(RtfReader, TablesOfOutsideInputAreLimited) {
     EXPECT_EQ(ReadRtf(kHead + "\\pard\\intbl a\\cell b\\cell\\row\\trowd\\cellx500\\pard\\intbl cut", doc),
               TRtfReadResult::Damaged);
     EXPECT_EQ(PlainText(doc.Body()), "\r\na\tb\t\r\ncut\r\n");
+
+    // Nesting deeper than allowed, a nested row without its table and a table cut inside a nested
+    // one: the text stays, the tables stop at the deepest level.
+    std::string deep = kHead +
+                       "\\pard\\intbl\\itap2000000000 tief\\nestcell"
+                       "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\nestrow\\pard\\intbl\\cell\\row"
+                       "\\pard\\intbl\\itap3 cut";
+    EXPECT_EQ(ReadRtf(deep, doc), TRtfReadResult::Damaged);
+    int depth = 0;
+    for (QTextBlock b = doc.Body()->begin(); b.isValid(); b = b.next()) {
+        int d = 0;
+        for (const QTextFrame* f = QTextCursor(b).currentTable(); f && f != doc.Body()->rootFrame();
+             f = f->parentFrame())
+            ++d;
+        depth = std::max(depth, d);
+    }
+    EXPECT_EQ(depth, kMaxTableDepth);
+    EXPECT_TRUE(PlainText(doc.Body()).contains("tief"));
+    EXPECT_TRUE(PlainText(doc.Body()).contains("cut"));
 }
 
 TEST(RtfReader, CheckedReadRaisesTheCzechError) {
