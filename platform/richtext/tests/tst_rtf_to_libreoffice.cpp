@@ -95,6 +95,17 @@ void Build(TRichDocument& doc) {
     picture.GoalHeight = 1134;
     c.insertBlock();
     c.insertImage(PictureFormat(doc.Body(), picture, "foto"));
+    // A table in a table's cell.
+    c.insertBlock();
+    QTextTable* outer = c.insertTable(1, 2, tf);
+    outer->cellAt(0, 0).firstCursorPosition().insertText(QString::fromUtf8("Vnější"), Font());
+    QTextTableFormat innerFormat;
+    innerFormat.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, TwipsToPixels(1700))});
+    QTextTable* inner = outer->cellAt(0, 1).firstCursorPosition().insertTable(2, 1, innerFormat);
+    for (int i = 0; i < 2; ++i)
+        inner->cellAt(i, 0).firstCursorPosition().insertText(QString::fromUtf8("Vnitřní %1").arg(i + 1),
+                                                             Font());
+    c.movePosition(QTextCursor::End);
 
     QTextCursor h(doc.HeaderFooter(TRichDocument::hfHeaderAll));
     QTextBlockFormat right;
@@ -188,7 +199,7 @@ TEST(RtfToLibreOffice, OpensOurRtfWithItsTextAndFormats) {
               "italic");
 
     // The table as LibreOffice reads it: three rows, five cells, one of them over two columns.
-    const std::string table = "//" + Element("table");
+    const std::string table = "(//" + Element("table") + ")[1]";
     EXPECT_EQ(XPath(fodt, "count(" + table + "/" + Element("table-row") + ")"), "3");
     EXPECT_EQ(XPath(fodt, "count(" + table + "//" + Element("table-cell") + ")"), "5");
     EXPECT_EQ(XPath(fodt, "normalize-space(" + table + "//" + Element("table-cell") + "[" +
@@ -197,6 +208,12 @@ TEST(RtfToLibreOffice, OpensOurRtfWithItsTextAndFormats) {
     EXPECT_EQ(XPath(fodt, "normalize-space(" + table + "/" + Element("table-row") + "[2]/" +
                               Element("table-cell") + "[2])"),
               "100 000 Kč");
+    // The table in the last table's cell, with its two rows.
+    const std::string nested = "//" + Element("table-cell") + "//" + Element("table");
+    EXPECT_EQ(XPath(fodt, "count(" + nested + ")"), "1");
+    EXPECT_EQ(XPath(fodt, "count(" + nested + "/" + Element("table-row") + ")"), "2");
+    EXPECT_EQ(XPath(fodt, "normalize-space((" + nested + "//" + Element("table-cell") + ")[2])"),
+              "Vnitřní 2");
     const std::string framedStyle =
         XPath(fodt, "//" + Element("p") + "[.=\"Orámováno\"]/" + Attr("style-name"));
     ASSERT_FALSE(framedStyle.empty());
