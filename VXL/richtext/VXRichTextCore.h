@@ -12,8 +12,10 @@
 #include <functional>
 #include <string>
 
+class QTextBlock;
 class TStream;
 class TVXStyleCollection;
+class TWPParStyle;
 class TWPRtfStorage;
 class TWPStyleCollection;
 
@@ -115,6 +117,19 @@ public:
     void FootNoteInsert(QChar mark, int32_t number, const QString& text) {
         editor_.FootNoteInsert(mark, number, text);
     }
+
+    // Styles applied to paragraphs (a paragraph is a block of the body) and to the selection; an
+    // unknown name, no collection, no paragraph or an empty selection change nothing.
+    void ApplyStyleToCurPar(const QString& name);
+    void ApplyStyleToPar(const QString& name, const QTextBlock& par);
+    void ApplyCurParStyle2UnstyledPars();
+    // Font, size, bold, italic and underline of the style; a "Size" that is not a whole number
+    // raises EVXException before any character changes.
+    void ApplyStyleAttrToCurSel(const QString& name);
+    void AssignAttrFromStyle(const TWPParStyle* style, const QTextBlock& par);
+    void AssignStyleFromPar(TWPParStyle* style, const QTextBlock& par) const;
+    // In Czech words, all attributes or (relative) those that differ from the parent style.
+    QString GetStyleDescription(const TWPParStyle* style, bool relative);
 
 private:
     void MergeAs(TWPRichText& editor, TVXFieldViewMode mode) const;
