@@ -102,6 +102,10 @@ void TVXRichText_Internal::insertFromMimeData(const QMimeData* source) {
 bool TVXRichText_Internal::event(QEvent* e) {
     // The library's messages are the owner's.
     if (owner_ && dynamic_cast<TVXMessageEvent*>(e)) return owner_->event(e);
+    // Keys go through the control's handling before the editor's own.
+    if (owner_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        owner_->InnerKeyEvent(static_cast<QKeyEvent*>(e)))
+        return true;
     return QTextEdit::event(e);
 }
 
@@ -131,6 +135,7 @@ TVXRichText::TVXRichText(QWidget* parent, TVXComponent* owner) : QFrame(parent),
     inner_->setGeometry(contentsRect());
     setFocusProxy(inner_);
     setCursor(Qt::IBeamCursor);
+    inner_->viewport()->installEventFilter(this);
 
     Existing().insert(this);
     TRichPageLayout& page = core_.Editor().Document().Page;
@@ -551,12 +556,17 @@ void TVXRichText::resizeEvent(QResizeEvent* e) {
 }
 
 bool TVXRichText::event(QEvent* e) {
+    // A key the inner editor leaves while handling it for the control ends here.
+    if (innerKey_ && e->type() == QEvent::KeyPress) return true;
     if (ControlEvent(e)) return true;
     return QFrame::event(e);
 }
 
 void TVXRichText::InheritedKeyPress(QKeyEvent* e) {
+    const bool was = innerKey_;
+    innerKey_ = true;
     QCoreApplication::sendEvent(inner_, e);
+    innerKey_ = was;
 }
 
 void TVXRichText::BeforePaste(const QMimeData* data, bool& accept) {

@@ -17,6 +17,7 @@
 #include <set>
 
 class QMimeData;
+class TVXLabel;
 class TVXRichText;
 class TVXStyleCollection;
 
@@ -110,6 +111,15 @@ public:
     int GetStyleNrForName(const QString& name) const { return core_.GetStyleNrForName(name); }
     QString GetStyleNameForNr(int nr) const { return core_.GetStyleNameForNr(nr); }
     void ResetToDefaultFont();
+    // The core's style operations at the view's caret and selection.
+    void ApplyStyleToCurPar(const QString& name);
+    void ApplyCurParStyle2UnstyledPars();
+    void ApplyStyleAttrToCurSel(const QString& name);
+    QString GetStyleDescription(const TWPParStyle* style, bool relative) {
+        return core_.GetStyleDescription(style, relative);
+    }
+    // The label shows the style's font name in that font, size, colour and styles.
+    void StyleFontPreviewToLabel(const TWPParStyle* style, TVXLabel* label);
     void ChangeAttrOfWord(const QString& word, const QTextCharFormat& attr, uint32_t kinds);
     void NewTable(const QString& name, int32_t cols, int32_t rows, int32_t width);
     void FootNoteInsert(QChar mark, int32_t number, const QString& text);
@@ -171,6 +181,21 @@ public:
     std::function<void(TVXRichText* sender, int paragraph)> OnNewParCreatedEvent;
     TMailMergeGetText OnMailMergeGetText;
     TRichNotifyEvent OnChange, OnChangeSelection;
+    // The control's own key and mouse events, called before the inner editor's handling.
+    std::function<void(TVXRichText*sender, int key, Qt::KeyboardModifiers shift)> OnKeyDown, OnKeyUp;
+    std::function<void(TVXRichText* sender, QChar key)> OnKeyPress;
+    std::function<void(TVXRichText*sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos)>
+        OnMouseDown, OnMouseUp, OnMouseMove;
+    TRichNotifyEvent OnClick, OnDblClick;
+
+    // True when the selection's length changed; a selection starting or ending is announced.
+    bool InspectSelection();
+    // The typing aids, shared by all controls: the character to insert for c.
+    QChar OnWM_CHAR(QChar c);
+    // The Ctrl shortcut of a letter key.
+    void OnCtrlWM_CHAR(int key);
+    // Alt+Left and Alt+Right on a page control; true when the key went no further.
+    bool OnCN_SYSKEYDOWN(QKeyEvent* e);
 
     static const char* const UndoDescription;
 
@@ -181,7 +206,10 @@ protected:
     TVXUndoState* SaveUndoState() override;
     void InheritedCut() override { inner_->cut(); }
     void InheritedCopy() override { inner_->copy(); }
-    void InheritedPaste() override { inner_->paste(); }
+    void InheritedPaste() override;
+    void WMKeyDown(QKeyEvent* e) override;
+    void WMChar(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class TVXRichText_Internal;
@@ -195,6 +223,11 @@ private:
     void BeforePaste(const QMimeData* data, bool& accept);
     void NewParCreated(int paragraph);
     void AddStepEntry(std::string rtf);
+    // A key event of the inner editor; true when the control dealt with it.
+    bool InnerKeyEvent(QKeyEvent* e);
+    bool OnFirstLine() const;
+    bool OnLastLine() const;
+    void RaiseCharBeforeCaret();
 
     TVXRichTextCore core_;
     TVXRichText_Internal* inner_ = nullptr;
@@ -202,4 +235,8 @@ private:
     uint8_t pendingUndoKind_ = 0;
     bool hadOwner_ = false;
     bool storing_ = false;
+    // The inner editor handles a key itself (the control's handling is done).
+    bool innerKey_ = false;
+    // The key part stopped the key, so the character part does nothing.
+    bool keyStopped_ = false;
 };
