@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -90,6 +91,7 @@ void TVXRichText_Internal::insertFromMimeData(const QMimeData* source) {
         if (ReadRtf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), part) ==
             TRtfReadResult::NotRtf)
             continue;
+        TVXRichText::ClearParTags(part.Body());
         QTextCursor c = textCursor();
         c.insertFragment(QTextDocumentFragment(part.Body()));
         setTextCursor(c);
@@ -188,6 +190,7 @@ TVXRichText::~TVXRichText() {
     disconnect(qApp, nullptr, this, nullptr);
     Existing().erase(this);
     try {
+        if (Existing().empty()) SaveParTags();
         core_.Editor().OnTextReplaced = nullptr;
         // The view goes before the document it shows.
         delete inner_;
@@ -574,6 +577,7 @@ void TVXRichText::BeforePaste(const QMimeData* data, bool& accept) {
 }
 
 void TVXRichText::NewParCreated(int paragraph) {
+    SetParTag(inner_->textCursor().block(), 0);
     if (OnNewParCreatedEvent) OnNewParCreatedEvent(this, paragraph);
 }
 

@@ -15,9 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
+class QAction;
+class QMenu;
 class QMimeData;
 class TVXLabel;
+class TVXPopupMenu;
 class TVXRichText;
 class TVXStyleCollection;
 
@@ -188,6 +192,34 @@ public:
         OnMouseDown, OnMouseUp, OnMouseMove;
     TRichNotifyEvent OnClick, OnDblClick;
 
+    // Paragraph tags: a program-wide list of named numbers kept in "partags.dat" of the program
+    // folder; a paragraph's tag is a property of the paragraph (0 none).
+    struct TParTagDesc {
+        uint32_t Tag = 0;
+        TVXString Name; // cp1250, at most 511 bytes
+    };
+    static std::vector<TParTagDesc>& ParTagPopupItemsDesc();
+    // The list was loaded (or its load attempted).
+    static bool& desc_created();
+    // Where the list is kept; empty: the program folder's "partags.dat".
+    static TVXString& ParTagsFileName();
+    static constexpr uint32_t kNewParTagCommand = 0x80000001u;
+    static void LoadParTags();
+    // Written beside the old file and renamed over it, only when loaded and not empty; a failure
+    // is shown and the old file stays.
+    static void SaveParTags();
+    static uint32_t getNewParTag();
+    // The submenu "Značky" with the list's tags checked by the current paragraph's tag, owned by
+    // popup for the caller to add; the list is loaded on the first call.
+    QMenu* GetParTagPopupItems(TVXPopupMenu* popup);
+    void ParTagPopupItemsClick(QObject* sender);
+    uint32_t CurParTag() const;
+    void SetParTag(const QTextBlock& par, uint32_t tag);
+    // Under each of this text's tagged paragraphs, the texts that follow the equally tagged ones
+    // of source.
+    void GetTaggedParsFrom(TVXRichText* source);
+    void CopyTextOfPar(const QTextBlock& source, const QTextBlock& destination);
+
     // True when the selection's length changed; a selection starting or ending is announced.
     bool InspectSelection();
     // The typing aids, shared by all controls: the character to insert for c.
@@ -225,6 +257,7 @@ private:
     void AddStepEntry(std::string rtf);
     // A key event of the inner editor; true when the control dealt with it.
     bool InnerKeyEvent(QKeyEvent* e);
+    static void ClearParTags(QTextDocument* doc);
     bool OnFirstLine() const;
     bool OnLastLine() const;
     void RaiseCharBeforeCaret();
