@@ -216,6 +216,7 @@ TEST_F(MailTest, FailedStepsShowTheirTextAndCode) {
         TFMail w;
         w.Komu->setText(c.komu);
         QTest::mouseClick(w.Odeslat, Qt::LeftButton);
+        EXPECT_TRUE(MailParams().Password.empty()); // the worker holds the only copy
         ASSERT_TRUE(WaitWorkerEnded(&w));
         EXPECT_EQ(w.Status->text(), c.status);
         EXPECT_LT(w.SendState, 0);
