@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QImage>
@@ -191,6 +192,46 @@ TEST_F(MailTest, OdeslatSendsTheMessageToTheServer) {
     QTest::mouseClick(w->ZrusitOdesilani, Qt::LeftButton);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_TRUE(QTest::qWaitFor([] { return OpenMailWindow() == nullptr; }, 5000));
+}
+
+// The worker's reports in their order, as the window receives them.
+TEST_F(MailTest, WorkerReportsEachStepInOrder) {
+    TestSmtpServer server(testutils::MakeTempDir("steps"), {});
+    ASSERT_TRUE(server.Running());
+    QObject receiver;
+    QStringList statuses;
+    std::vector<int32_t> results;
+    int sent = 0;
+    TMailReport report;
+    report.Receiver = &receiver;
+    report.Status = [&](const QString& text) { statuses << text; };
+    report.Result = [&](int32_t code) { results.push_back(code); };
+    report.Sent = [&] { ++sent; };
+    MailParams() = TMailParams{};
+    MailParams().Server = "127.0.0.1";
+    MailParams().Port = static_cast<uint16_t>(server.Port());
+    MailParams().Sender = "<jan@example.cz>";
+    MailParams().Recipients = "<petr@example.cz>";
+    MailParams().CopyRecipients = "<>";
+    MailParams().Subject = "Kroky";
+    TMailThread worker(report);
+    worker.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.isFinished() && !results.empty(); }, 20000));
+    QCoreApplication::processEvents();
+    QStringList steps;
+    for (const QString& s : statuses) {
+        // The progress lines: a step text followed by one or more points.
+        if (s.startsWith(QStringLiteral("Připojování k SMTP serveru.")) ||
+            s.startsWith(QStringLiteral("Odesílání zprávy.")))
+            continue;
+        steps << s;
+    }
+    EXPECT_EQ(steps, QStringList({QStringLiteral("Inicializace interního poštovního klienta..."),
+                                  QStringLiteral("Připojení k SMTP serveru..."),
+                                  QStringLiteral("Odeslání zprávy..."), QStringLiteral("Zpráva odeslána.")}));
+    EXPECT_EQ(results, std::vector<int32_t>{kMailSent});
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(server.MessageCount(), 1);
 }
 
 TEST_F(MailTest, FailedStepsShowTheirTextAndCode) {
