@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,14 @@ int32_t SendMailMAPI(const TVXString& recipients, const TVXString& copyRecipient
     for (size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1)
         args << QStringLiteral("--attach")
              << QString::fromStdString(Cp1250ToUtf8(list.substr(start, end - start)));
-    if (recipients.c_str()[0]) args << Q(recipients);
+    if (recipients.c_str()[0]) {
+        // A recipient text that starts like an option goes as a mailto address, which no tool takes
+        // for one.
+        QString to = Q(recipients).trimmed();
+        if (to.startsWith(u'-'))
+            to = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(to, "@,;.+-_~"));
+        args << to;
+    }
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(program, args);

@@ -342,6 +342,9 @@ TEST_F(MailTest, SystemClientGetsTheMessageFromXdgEmail) {
                                             "petr@example.cz|");
     EXPECT_EQ(SendMail("petr@example.cz"_vx, ""_vx, ""_vx, "/tmp/a.pdf"_vx, ""_vx), 0);
     EXPECT_EQ(testutils::ReadBytes(record), "--body||--attach|/tmp/a.pdf|petr@example.cz|");
+    // A recipient that reads like an option reaches the client as a mailto address.
+    EXPECT_EQ(SendMailMAPI("--utf8 -x@example.cz"_vx, ""_vx, ""_vx, ""_vx, ""_vx), 0);
+    EXPECT_EQ(testutils::ReadBytes(record), "--body||mailto:--utf8%20-x@example.cz|");
     script(1);
     EXPECT_EQ(SendMailMAPI("petr@example.cz"_vx, ""_vx, ""_vx, ""_vx, ""_vx), 2);
     std::filesystem::remove(bin + "/xdg-email");
