@@ -2,7 +2,9 @@
 // into command markers, else, endif and endfor bound to their partners.
 
 #include "Cp1250.h"
+#include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichText.h"
 #include "SouborProfilu.h"
 #include "VXException.h"
 #include "VXFiles.h"
@@ -13,9 +15,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 
 using namespace RichFormat;
@@ -150,6 +155,45 @@ void Delete(QTextDocument* doc, int position, int count) {
     c.setPosition(position);
     c.setPosition(position + count, QTextCursor::KeepAnchor);
     c.removeSelectedText();
+}
+
+// The loaded text's styles and fonts join the store's by name; its paragraphs take the store's
+// style numbers.
+void MergeProperties(TVXRichTextCore& store, TRichDocument& loaded) {
+    std::vector<TRichStyle>& styles = store.Editor().Document().Styles;
+    std::map<int, int> numbers;
+    int firstAdded = 1;
+    for (const TRichStyle& own : styles)
+        firstAdded = std::max(firstAdded, own.Number + 1);
+    for (const TRichStyle& s : loaded.Styles) {
+        int nr = store.GetStyleNrForName(s.Name);
+        if (nr < 0) {
+            nr = 1;
+            for (const TRichStyle& own : styles)
+                nr = std::max(nr, own.Number + 1);
+            TRichStyle copy = s;
+            copy.Number = nr;
+            styles.push_back(copy);
+        }
+        numbers[s.Number] = nr;
+    }
+    // Styles added here still name their relatives by the loaded numbers.
+    for (TRichStyle& s : styles) {
+        if (s.Number < firstAdded) continue;
+        if (const auto b = numbers.find(s.BasedOn); s.BasedOn != 222 && b != numbers.end())
+            s.BasedOn = b->second;
+        if (const auto n = numbers.find(s.Next); s.Next != -1 && n != numbers.end()) s.Next = n->second;
+    }
+    for (const TRichFont& f : loaded.Fonts())
+        store.Editor().Document().AddFont(f.Name, f.CharSet, f.Pitch);
+    for (QTextBlock b = loaded.Body()->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat bf = b.blockFormat();
+        if (!bf.hasProperty(StyleNumber)) continue;
+        const auto found = numbers.find(bf.intProperty(StyleNumber));
+        if (found == numbers.end() || found->second == bf.intProperty(StyleNumber)) continue;
+        bf.setProperty(StyleNumber, found->second);
+        QTextCursor(b).setBlockFormat(bf);
+    }
 }
 
 void SetUpStore(TVXRichTextCore& store) {
@@ -322,8 +366,16 @@ std::unique_ptr<TTemplateItem> TVXReporter::LoadOneTemplate(const char* name) {
     editor.SetCPPosition(start);
     {
         const std::vector<uint8_t>& bytes = stream->Bytes();
-        editor.InsertBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                           QStringLiteral("RTF"));
+        TRichDocument loaded;
+        LoadRichText(loaded, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     QStringLiteral("RTF"));
+        MergeProperties(*store_, loaded);
+        editor.Cursor().insertFragment(QTextDocumentFragment(loaded.Body()));
+        // The fragment's first paragraph lands in the store's last one, whose format it must take.
+        QTextCursor first(doc->findBlock(start));
+        first.setBlockFormat(loaded.Body()->begin().blockFormat());
+        first.setBlockCharFormat(loaded.Body()->begin().charFormat());
+        ApplyHiddenTextLook(doc, editor.ViewOptions() & wpShowInvisibleText);
     }
     stream.reset();
     if (TWPStyleCollection* styles = store_->GetStyleCollection()) store_->UpdateAll(styles);

@@ -274,3 +274,33 @@ TEST(TemplateLoading, AFailedLoadLeavesTheStoreAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TemplateLoading, StylesJoinTheStoreByName) {
+    TVXReporter r;
+    UseTemplates(r, {{"a", Rtf("{\\stylesheet{\\s1 Jiny;}}\\pard\\s1 a{\\v endtemplate}\\par")},
+                     {"b", Rtf("{\\stylesheet{\\fs20 Normal;}{\\s1\\sbasedon0 Nadpis;}{\\s3 Jiny;}}"
+                               "\\pard b\\par\\pard\\s1 c\\par\\pard\\s3 d{\\v endtemplate}\\par")}});
+    ASSERT_NE(r.InsertTemplate("a"), nullptr);
+    TTemplateItem* b = r.InsertTemplate("b");
+    ASSERT_NE(b, nullptr);
+    TVXRichTextCore& store = r.TemplateStore();
+    auto styleOf = [&](const QString& text) {
+        for (QTextBlock bl = store.Editor().Body()->begin(); bl.isValid(); bl = bl.next())
+            if (bl.text().startsWith(text))
+                return store.GetStyleNameForNr(bl.blockFormat().intProperty(StyleNumber));
+        return QStringLiteral("?");
+    };
+    // b's default paragraphs carry their own style, not the store's style 0 or a's style 1.
+    EXPECT_EQ(styleOf("a"), QStringLiteral("Jiny"));
+    EXPECT_EQ(styleOf("b"), QStringLiteral("Normal"));
+    EXPECT_EQ(styleOf("c"), QStringLiteral("Nadpis"));
+    EXPECT_EQ(styleOf("d"), QStringLiteral("Jiny"));
+    const int nadpis = store.GetStyleNrForName(QStringLiteral("Nadpis"));
+    const TRichStyle* s = store.Editor().Document().FindStyle(nadpis);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(store.GetStyleNameForNr(s->BasedOn), QStringLiteral("Normal"));
+}
+
+} // namespace
