@@ -171,10 +171,19 @@ void TVXRichTextCore::CopyPar(const TVXRichTextCore& source, const QTextBlock& s
     c.setBlockFormat(bf);
     QTextCharFormat cf = sourcePar.charFormat();
     const QString family = cf.fontFamilies().toStringList().value(0);
-    if (!family.isEmpty()) VXGetFontNr(source, source.GetFontNr(family));
+    TakeFont(source, family);
     c.setBlockCharFormat(cf);
     // Tables are not rebuilt here: a table paragraph arrives as a plain paragraph.
     if (inTable_) *inTable_ = false;
+}
+
+void TVXRichTextCore::TakeFont(const TVXRichTextCore& source, const QString& family) {
+    if (family.isEmpty()) return;
+    const int nr = source.GetFontNr(family);
+    if (nr >= 0)
+        VXGetFontNr(source, nr);
+    else
+        VXGetFontNr(family);
 }
 
 bool TVXRichTextCore::ResolvePlaceholder(const QTextCharFormat& placeholder, TVXPendingObject& object) const {
@@ -221,7 +230,7 @@ void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock&
         if (a >= b) continue;
         QTextCharFormat f = frag.charFormat();
         const QString family = f.fontFamilies().toStringList().value(0);
-        if (!family.isEmpty()) VXGetFontNr(source, source.GetFontNr(family));
+        TakeFont(source, family);
         const QString text = frag.text().mid(a - frag.position(), b - a);
         if (!IsObjectChar(f) && !f.isImageFormat()) {
             dest.insertText(text, f);

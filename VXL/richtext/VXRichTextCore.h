@@ -159,6 +159,8 @@ public:
 private:
     void CopyChars(const TVXRichTextCore& source, const QTextBlock& sourcePar, int start, int count,
                    QTextCursor& dest);
+    // The font table entry for a family that a copied format names.
+    void TakeFont(const TVXRichTextCore& source, const QString& family);
     bool ResolvePlaceholder(const QTextCharFormat& placeholder, TVXPendingObject& object) const;
     void MergeAs(TWPRichText& editor, TVXFieldViewMode mode) const;
     bool LoadBytes(std::string_view bytes);
