@@ -35,6 +35,14 @@ std::vector<int> LineStarts(const QString& text) {
     return starts;
 }
 
+// A picture resource, whether the document holds it as an image, a pixmap or its file's bytes.
+QImage PictureOf(QTextDocument* doc, const QString& name) {
+    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.typeId() == QMetaType::QByteArray) return QImage::fromData(v.toByteArray());
+    if (v.canConvert<QImage>()) return v.value<QImage>();
+    return {};
+}
+
 bool IsObjectChar(const QTextCharFormat& f) {
     return (f.hasProperty(ObjectTag) || f.hasProperty(ObjectName)) && !f.boolProperty(Footnote);
 }
@@ -247,10 +255,7 @@ void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock&
                 object.Format.setProperty(ObjectWriteMode, 2);
                 if (f.isImageFormat()) {
                     const QTextImageFormat img = f.toImageFormat();
-                    object.Picture = source.Editor()
-                                         .Body()
-                                         ->resource(QTextDocument::ImageResource, QUrl(img.name()))
-                                         .value<QImage>();
+                    object.Picture = PictureOf(source.Editor().Body(), img.name());
                     object.WidthTwips = PixelsToTwips(img.width());
                     object.HeightTwips = PixelsToTwips(img.height());
                 }
@@ -397,8 +402,11 @@ void TVXRichTextCore::PostProcess() {
             if (slot >= pending_.size()) continue;
             const TVXPendingObject& o = pending_[slot];
             if (!o.Picture.isNull()) {
-                const QString name = QStringLiteral("vxobj:%1")
-                                         .arg(reinterpret_cast<quintptr>(&o) ^ slot ^ quintptr(d->first));
+                // A name that no resource of the text has yet.
+                QString name;
+                do
+                    name = QStringLiteral("vxobj:%1").arg(++objectCounter_);
+                while (!doc->resource(QTextDocument::ImageResource, QUrl(name)).isNull());
                 doc->addResource(QTextDocument::ImageResource, QUrl(name), o.Picture);
                 QTextImageFormat img;
                 img.merge(o.Format);

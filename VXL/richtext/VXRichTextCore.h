@@ -170,6 +170,7 @@ private:
     TWPStyleCollection* ownStyles_ = nullptr;
     std::vector<TVXPendingObject> pending_;
     int32_t destTable_ = 0;
+    int objectCounter_ = 0;
     bool* inTable_ = nullptr;
     int* column_ = nullptr;
     int* row_ = nullptr;

@@ -297,6 +297,16 @@ TEST(TextAssembly, PicturesAndPlaceholdersArePlacedInOrder) {
                                          {QSize(30, 30), QColor(Qt::blue).rgb()}}));
     EXPECT_EQ(dst.GetCPPosition(), 0);
 
+    // A second assembly into the same text leaves the pictures placed before as they were.
+    dst.CopyFrom(src, 0, 2, st.inTable, st.column, st.row, st.join, st.keepLast);
+    dst.PostProcess();
+    const std::vector<PictureImage> twice = Pictures(dst.Editor().Body());
+    ASSERT_EQ(twice.size(), 4u);
+    EXPECT_EQ(twice[0].color, QColor(Qt::red).rgb());
+    EXPECT_EQ(twice[1].color, QColor(Qt::green).rgb());
+    EXPECT_EQ(twice[2].color, QColor(Qt::blue).rgb());
+    EXPECT_EQ(twice[3].color, QColor(Qt::red).rgb());
+
     // Without a data stack the placeholder yields nothing either.
     TVXRichTextCore bare;
     bare.CopyFrom(src, 0, src.GetCharCount(true) - 1, st.inTable, st.column, st.row, st.join, st.keepLast);
