@@ -11,6 +11,8 @@
 #include "ProgramFolders.h"
 #include "Review.h"
 #include "StartupServices.h"
+#include "Structures.h"
+#include "Tisk.h"
 #include "VXAppStatus.h"
 #include "VXDataObject.h"
 #include "VXDocument.h"
@@ -321,7 +323,12 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // The valuation units' variants before the catalogue lists them.
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
+    RegisterStructureKinds();
     BuildMethodologyCatalogue();
+    // A repeated start releases the earlier record first, so that its class leaves the registry
+    // before the new one enters it.
+    ReleaseTisk(services.PrintSettings);
+    services.PrintSettings = RegisterTisk();
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };
     main->AutoSaveOwnFile = [] { return GetOptions(OPT_PROGRAM)->GetBool("Auto save"); };
@@ -406,6 +413,7 @@ void ShutDown(TFMainWindow* main) {
             RemoveFile(file);
     }
     Run(services.ClearReporter);
+    ReleaseTisk(services.PrintSettings);
     TVXRegReviewHierarchy::Clear();
     message.Hide();
 }

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class TPrintSettings;
 
 struct TStartupServices {
     // The global paragraph-style collection: made before the first form, its system styles loaded
@@ -41,6 +44,8 @@ struct TStartupServices {
     std::function<void()> FreeContextTexts;
     // Whether the spell check can run (its command is enabled then).
     std::function<bool()> SpellCheckAvailable;
+    // The print command's settings record ("DC_TISK"), from start-up to shutdown.
+    std::shared_ptr<TPrintSettings> PrintSettings;
 };
 
 TStartupServices& StartupServices();

@@ -1,11 +1,16 @@
 // Reading and writing the RTF of a 60-page report text (about 600 kB), as every save of an
-// appraisal with long descriptions and every report run does.
+// appraisal with long descriptions and every report run does, and making its PDF.
 
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPages.h"
+#include "RichPicture.h"
 #include "Rtf.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -77,7 +82,46 @@ void WriteReport(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ReportRtf().size()));
 }
 
+// The valuer waits for this at every PDF output and bank e-mail: the report laid out on A4 pages
+// with a header and page numbers, and 20 photos of 1600 x 1200 pixels, written as PDF.
+void PdfReport(benchmark::State& state) {
+    TRichDocument doc;
+    ReadRtf(ReportRtf(), doc);
+    QTextCursor(doc.HeaderFooter(TRichDocument::hfHeaderAll))
+        .insertText(QString::fromUtf8("číslo posudku 123/2026"));
+    QTextCharFormat page;
+    page.setProperty(RichFormat::PageField, QString("PAGE"));
+    QTextCursor footer(doc.HeaderFooter(TRichDocument::hfFooterAll));
+    footer.insertText("- ");
+    footer.insertText("1", page);
+    footer.insertText(" -");
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    TRichPicture picture;
+    QBuffer buffer(&picture.Data);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 85);
+    picture.Kind = TRichPicture::Jpeg;
+    picture.GoalWidth = 8505; // 15 cm
+    picture.GoalHeight = 6379;
+    const int step = doc.Body()->blockCount() / 20;
+    for (int i = 0; i < 20; ++i) {
+        QTextCursor at(doc.Body()->findBlockByNumber(i * step));
+        at.movePosition(QTextCursor::EndOfBlock);
+        at.insertBlock();
+        at.insertImage(PictureFormat(doc.Body(), picture, QString("foto%1").arg(i)));
+    }
+    const char* root = std::getenv("TRX_ROOT");
+    const QString path = QString::fromLocal8Bit(root ? root : "/tmp") + "/bench-report.pdf";
+    for (auto _ : state)
+        WriteRichPdf(doc, path);
+    state.counters["pages"] = TRichPaginator(doc).PageCount();
+}
+
 BENCHMARK(ReadReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteReport)->Unit(benchmark::kMillisecond);
 
 } // namespace

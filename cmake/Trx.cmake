@@ -117,3 +117,13 @@ function(trx_decree_tables target)
   target_sources(${target} PRIVATE ${base}.h ${base}.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# trx_add_calc_pictures(<target>): the calculator's body pictures (drawn at build time into
+# calc_pictures/ of the build tree) as Graphics/Calculator beside the target's binary.
+function(trx_add_calc_pictures target)
+  add_dependencies(${target} calc_pictures)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/calc_pictures
+            $<TARGET_FILE_DIR:${target}>/Graphics/Calculator
+    VERBATIM)
+endfunction()

@@ -4,6 +4,7 @@
 #include "Bremena.h"
 #include "BuildingData.h"
 #include "BuildingTables.h"
+#include "Byty.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
@@ -533,12 +534,13 @@ void RegisterDecreeValuationKinds() {
     CompleteKind("Budova BUZK", &CheckBudova, &CreateBudovaFrame, &ComputeBudova, &ConvertBudovaTyp);
     CompleteKind("Hala", &CheckHala, &CreateHalaFrame, &ComputeHala, &ConvertHalaTyp);
     CompleteKind("Hala BUZK", &CheckHala, &CreateHalaFrame, &ComputeHala, &ConvertHalaTyp);
-    // The units' own check and computation come with their own unit; until then they keep the
-    // declared ones.
-    CompleteKind("Byt v budově", nullptr, &CreateBytBudovaFrame, nullptr, &ConvertBudovaTyp);
-    CompleteKind("Byt v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
-    CompleteKind("Nebytová jednotka v budově", nullptr, &CreateBytBudovaFrame, nullptr, nullptr);
-    CompleteKind("Nebytová jednotka v hale", nullptr, &CreateBytHalaFrame, nullptr, &ConvertHalaTyp);
+    CompleteKind("Byt v budově", &CheckBytBudovaHala, &CreateBytBudovaFrame, &ComputeBytBudova,
+                 &ConvertBudovaTyp);
+    CompleteKind("Byt v hale", &CheckBytBudovaHala, &CreateBytHalaFrame, &ComputeBytHala, &ConvertHalaTyp);
+    CompleteKind("Nebytová jednotka v budově", &CheckBytBudovaHala, &CreateBytBudovaFrame, &ComputeBytBudova,
+                 nullptr);
+    CompleteKind("Nebytová jednotka v hale", &CheckBytBudovaHala, &CreateBytHalaFrame, &ComputeBytHala,
+                 &ConvertHalaTyp);
     CompleteKind("Ing stavba", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
     CompleteKind("Ing stavba BUZK", &CheckIngStavba, &CreateIngStavbaFrame, &ComputeIngStavba, nullptr);
     RegisterDomky();

@@ -86,9 +86,9 @@ bool MovableReduces(TVXDataObject& in, VyhlaskaCode decree) {
     return false;
 }
 
-void LinkAccessoryObjects(TVXMethod* method) {
+void LinkAccessoryObjects(TVXMethod* method, const char* list) {
     const uint32_t part = method->Object ? method->Object->Data.GetDword("Part index") : 0;
-    TVXList* accessories = method->Input.GetList("Prislusenstvi objekty");
+    TVXList* accessories = method->Input.GetList(list);
     for (uint16_t i = 0, n = ListCount(accessories); i < n; ++i) {
         TVXDataObject* row = ListRecord(accessories, i);
         auto* object = row ? dynamic_cast<TVXObject*>(row->GetBasic("Object")) : nullptr;

@@ -28,8 +28,9 @@ double WalkEnclosedVolume(TVXDataObject& in);
 // does not apply. An empty construction list counts as foundations present.
 bool MovableReduces(TVXDataObject& in, VyhlaskaCode decree);
 
-// Gives every accessory object of "Prislusenstvi objekty" the owner's part, appraisal and host.
-void LinkAccessoryObjects(TVXMethod* method);
+// Gives every accessory object of the list the owner's part, appraisal and host; rows without an
+// object are passed over.
+void LinkAccessoryObjects(TVXMethod* method, const char* list = "Prislusenstvi objekty");
 
 // Completes the registered kind of that name in place; a null check or compute keeps the declared.
 void CompleteKind(const char* name, TVXMVariant::CheckProc check, TVXMVariant::FrameProc frame,

@@ -5,6 +5,7 @@
 #include "Budova.h"
 #include "BuildingData.h"
 #include "BuildingTables.h"
+#include "Byty.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "ConstructionShares.h"
@@ -602,8 +603,6 @@ void RegisterDomky() {
     CompleteKind("Garáž BUZK", &CheckDomek, &CreateGarazFrame, &ComputeGaraz, nullptr);
     CompleteKind("Vedlejsi stavba", &CheckVedlejsi, &CreateVedlejsiFrame, &ComputeVedlejsi, nullptr);
     CompleteKind("Vedlejsi stavba BUZK", &CheckVedlejsi, &CreateVedlejsiFrame, &ComputeVedlejsi, nullptr);
-    // The units' own check and computation come with their own unit; until then they keep the
-    // declared ones.
-    CompleteKind("Byt domek", nullptr, &CreateBytDomekFrame, nullptr, nullptr);
-    CompleteKind("Nebyt domek", nullptr, &CreateBytDomekFrame, nullptr, nullptr);
+    CompleteKind("Byt domek", &CheckBytDomek, &CreateBytDomekFrame, &ComputeBytDomek, nullptr);
+    CompleteKind("Nebyt domek", &CheckBytDomek, &CreateBytDomekFrame, &ComputeBytDomek, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "VXForm.h"
 #include "VXFrame.h"
+#include "VXGrid.h"
 #include "VXScrollBox.h"
 
 #include <QScrollArea>
@@ -356,7 +357,7 @@ ScrollSpace ScrollSpaceOf(QWidget* c) {
     return s;
 }
 
-QWidget* PageWalk(PageKey key, QWidget* c) {
+QWidget* PageWalk(PageKey key, QWidget* c, int64_t* targetY = nullptr) {
     const ScrollSpace s = ScrollSpaceOf(c);
     if (!s.area) return nullptr;
     const QRect own = NavRect(c, s.area);
@@ -423,12 +424,21 @@ QWidget* PageWalk(PageKey key, QWidget* c) {
         }
         taken = next;
     }
+    if (targetY) *targetY = y;
     return taken;
 }
 
 bool PageMove(PageKey key, QWidget* c) {
-    QWidget* taken = PageWalk(key, c);
+    int64_t y = 0;
+    QWidget* taken = PageWalk(key, c, &y);
     if (!taken || !taken->isEnabled() || !Visible(taken)) return false;
+    // A grid places its current cell by the target height, in its parent's coordinates.
+    if (auto* grid = dynamic_cast<TVXGrid*>(taken)) {
+        QWidget* container = NavParent(grid);
+        if (container) y += grid->geometry().top() - NavRect(grid, container).top();
+        grid->SelectCellAtPosY(static_cast<int32_t>(y), container);
+        if (grid->CurrentEditor()) return true;
+    }
     FocusControl(taken);
     return true;
 }

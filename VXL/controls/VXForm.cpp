@@ -4,6 +4,7 @@
 #include "VXConfig.h"
 #include "VXFocusWalk.h"
 #include "VXFrame.h"
+#include "VXGrid.h"
 #include "VXWindowHooks.h"
 
 #include <QApplication>
@@ -130,6 +131,10 @@ void TVXForm::RebindComponents(TVXComponent* owner) {
                 if (narrowed != DataObject) frame->DataObject = narrowed;
             }
             RebindComponents(frame);
+            continue;
+        }
+        if (c->Tag == TAG_VX_GRID) {
+            if (auto* grid = dynamic_cast<TVXGrid*>(c)) grid->GetData();
             continue;
         }
         auto* control = dynamic_cast<TVXWinControl*>(c);

@@ -2,6 +2,7 @@
 
 #include "VXDataObject.h"
 #include "VXForm.h"
+#include "VXGrid.h"
 
 TVXDataObject* NarrowToPath(TVXDataObject* data, const TVXString& path) {
     if (!data || path.IsEmpty()) return data;
@@ -74,6 +75,10 @@ void TVXCustomFrame::GetDataAll(TVXCustomFrame* frame) {
     for (TVXComponent* c : components) {
         if (c->Tag == TAG_VX_FRAME) {
             if (auto* inner = dynamic_cast<TVXCustomFrame*>(c)) GetDataAll(inner);
+            continue;
+        }
+        if (c->Tag == TAG_VX_GRID) {
+            if (auto* grid = dynamic_cast<TVXGrid*>(c)) grid->GetData();
             continue;
         }
         auto* control = dynamic_cast<TVXWinControl*>(c);

@@ -5,6 +5,7 @@
 #include "VXCheckBox.h"
 #include "VXClipboardFormats.h"
 #include "VXConfig.h"
+#include "VXControlsDrawing.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
@@ -489,46 +490,6 @@ int32_t TGridCell::SetTextComputeMinHeight(TGridLineMode mode) {
     TextHeight = h;
     if (!multiLine) return h + 6;
     return SingleLine ? h + 7 : h + 8;
-}
-
-// Drawing pieces shared with the grid's cells: each imitates one control at its size and place.
-void VXDrawSunkenField(QPainter& p, const QRect& r, const QColor& fill) {
-    p.fillRect(r, fill);
-    p.setPen(Ref(0x808080));
-    p.drawLine(r.left(), r.bottom(), r.left(), r.top());
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.setPen(Ref(0xFFFFFF));
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.bottom(), r.right(), r.top());
-}
-
-void VXDrawCheckBox(QPainter& p, QWidget* w, const QRect& box, bool checked, bool enabled) {
-    QStyleOptionButton o;
-    o.initFrom(w);
-    o.rect = box;
-    o.state = (checked ? QStyle::State_On : QStyle::State_Off) |
-              (enabled ? QStyle::State_Enabled : QStyle::State_None);
-    w->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &p, w);
-}
-
-void VXDrawPushButton(QPainter& p, QWidget* w, const QRect& r, const QString& text, const QFont& font,
-                      bool enabled) {
-    QStyleOptionButton o;
-    o.initFrom(w);
-    o.rect = r;
-    o.text = text;
-    o.state = QStyle::State_Raised | (enabled ? QStyle::State_Enabled : QStyle::State_None);
-    p.save();
-    p.setFont(font);
-    w->style()->drawControl(QStyle::CE_PushButton, &o, &p, w);
-    p.restore();
-}
-
-void VXDrawComboArrow(QPainter& p, QWidget* w, const QRect& r) {
-    QStyleOption o;
-    o.initFrom(w);
-    o.rect = r;
-    w->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &o, &p, w);
 }
 
 namespace {

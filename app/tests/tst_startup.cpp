@@ -1,4 +1,5 @@
 #include "CatalogueRegistry.h"
+#include "CatalogueVariants.h"
 #include "Cp1250.h"
 #include "DecreeMethodologies.h"
 #include "MainWindow.h"
@@ -12,9 +13,11 @@
 #include "Startup.h"
 #include "StartupServices.h"
 #include "TestUtils.h"
+#include "Tisk.h"
 #include "VXAppStatus.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
+#include "VXDataClassObject.h"
 #include "VXDataObject.h"
 #include "VXException.h"
 #include "VXFiles.h"
@@ -252,4 +255,28 @@ TEST(StartupStyles, TheSlotsMakeLoadAndFreeTheGlobalCollection) {
     EXPECT_EQ(GlobalStyleCollection()->Items(6)->Tag, stSystem);
     services.FreeStyleCollection();
     EXPECT_FALSE(GlobalStyleCollection());
+}
+
+// Start-up completes the valuation units' kinds before the catalogue lists them and makes the print
+// settings record, which shutdown releases.
+TEST_F(Startup, KindsAreCompletedAndPrintSettingsLiveUntilShutdown) {
+    TFMainWindow window;
+    StartUp(&window, TVXString());
+    for (const char* name : {"Studna", "Hrbitov", "Uprava", "Stavba z více konstrukčních systémů",
+                             "Stavba s víceúčelovým užitím"}) {
+        SCOPED_TRACE(name);
+        TVXMVariant* v = TVXRegReviewHierarchy::FindVariant(Utf8ToVX(name).c_str());
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(IsDeclaredVariant(v));
+    }
+    TVXDataClassObject* record =
+        StartupServices().PrintSettings ? StartupServices().PrintSettings->Record() : nullptr;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(TVXDataClass::FindDataClass("DC_TISK"), record->GetDataClass());
+    EXPECT_EQ(record->GetByte("ROZSAH"), 0);
+    EXPECT_EQ(record->GetByte("STRANKY"), 0);
+    EXPECT_EQ(record->GetByte("POCET_KOPII"), 1);
+    ShutDown(&window);
+    EXPECT_FALSE(StartupServices().PrintSettings);
+    EXPECT_EQ(TVXDataClass::FindDataClass("DC_TISK"), nullptr);
 }

@@ -28,10 +28,51 @@ enum Property : int {
     ObjectWriteMode = QTextFormat::UserProperty + 11, // int: how the object goes into RTF
     SymbolCode = QTextFormat::UserProperty + 12,      // int: the byte in the symbol font
     // Paragraph properties.
-    ParagraphTag = QTextFormat::UserProperty + 20, // int32: 0 = none
-    StyleNumber = QTextFormat::UserProperty + 21,  // int: paragraph style, absent = none
-    KeepTogether = QTextFormat::UserProperty + 22, // bool: keep the lines of the paragraph together
-    KeepWithNext = QTextFormat::UserProperty + 23, // bool: keep with the next paragraph
+    ParagraphTag = QTextFormat::UserProperty + 20,   // int32: 0 = none
+    StyleNumber = QTextFormat::UserProperty + 21,    // int: paragraph style, absent = none
+    KeepTogether = QTextFormat::UserProperty + 22,   // bool: keep the lines of the paragraph together
+    KeepWithNext = QTextFormat::UserProperty + 23,   // bool: keep with the next paragraph
+    BorderFlags = QTextFormat::UserProperty + 24,    // int: TBorderFlag bits, 0 = no border
+    BorderWidth = QTextFormat::UserProperty + 25,    // int: line thickness in twips
+    BorderSpacing = QTextFormat::UserProperty + 26,  // int: room between text and border in twips
+    BorderColorTop = QTextFormat::UserProperty + 27, // QColor of each side: absent = automatic
+    BorderColorBottom = QTextFormat::UserProperty + 28,
+    BorderColorLeft = QTextFormat::UserProperty + 29,
+    BorderColorRight = QTextFormat::UserProperty + 30,
+    ShadingColor = QTextFormat::UserProperty + 31,   // QColor: the paragraph's shading
+    ShadingPercent = QTextFormat::UserProperty + 32, // int: saturation 0..100 of the colour over white
+    // Table properties (the border and shading ones above serve table cells too).
+    TableGap = QTextFormat::UserProperty + 40,   // int: half the room between cells in twips
+    TableLeft = QTextFormat::UserProperty + 41,  // int: left edge of the rows in twips
+    RowKeep = QTextFormat::UserProperty + 42,    // bool, on a row's cells: the row must not break
+    RowHeight = QTextFormat::UserProperty + 43,  // int, on a row's cells: twips, < 0 exact
+    CellVAlign = QTextFormat::UserProperty + 44, // int: 1 centre, 2 bottom
+    // Picture properties of an image format: the picture as read, whatever Qt can draw of it.
+    PictureData = QTextFormat::UserProperty + 50,       // QByteArray
+    PictureKind = QTextFormat::UserProperty + 51,       // int: TRichPicture::TKind
+    PictureKindParam = QTextFormat::UserProperty + 52,  // int: e.g. the mapping mode of a metafile
+    PictureWidth = QTextFormat::UserProperty + 53,      // int: RTF \picw
+    PictureHeight = QTextFormat::UserProperty + 54,     // int: RTF \pich
+    PictureGoalWidth = QTextFormat::UserProperty + 55,  // int: twips
+    PictureGoalHeight = QTextFormat::UserProperty + 56, // int: twips
+    PictureScaleX = QTextFormat::UserProperty + 57,     // int: per cent
+    PictureScaleY = QTextFormat::UserProperty + 58,     // int: per cent
+};
+
+constexpr int kMaxTableColumns = 63;
+constexpr int kMaxTableRows = 10000;
+
+// The pack's paragraph border flags.
+enum TBorderFlag : int {
+    BorderHas = 1 << 0,
+    BorderTop = 1 << 2,
+    BorderBottom = 1 << 3,
+    BorderLeft = 1 << 4,
+    BorderRight = 1 << 5,
+    BorderBetween = 1 << 6,
+    BorderDouble = 1 << 7,
+    BorderDotted = 1 << 8,
+    BorderThin = 1 << 9,
 };
 
 // An object placeholder in a template: its name names a file item of the report's data.

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPages.h"
 #include "Rtf.h"
 #include "RtfStorage.h"
 #include "VXString.h"
@@ -94,6 +95,7 @@ bool LoadRichText(TRichDocument& doc, std::string_view bytes, const QString& for
 }
 
 std::string SaveRichText(const TRichDocument& doc, const QString& format) {
+    if (format.toUpper() == QLatin1String("HTML")) return VisibleCopy(doc.Body())->toHtml().toStdString();
     if (format.toUpper() == QLatin1String("ANSI")) {
         QString text = VisibleText(doc.Body());
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));

@@ -17,7 +17,8 @@ class TWPRtfStorage;
 // "RTF": RTF; "ANSI": plain text in cp1250. An unknown name reads as "AUTO". False when the text
 // was damaged or is not of the format (the document then holds what could be read).
 bool LoadRichText(TRichDocument& doc, std::string_view bytes, const QString& format = QStringLiteral("AUTO"));
-// "ANSI": the visible text in cp1250 with CR LF line ends; every other name: RTF.
+// "ANSI": the visible text in cp1250 with CR LF line ends; "HTML": the visible text as HTML in
+// UTF-8; every other name: RTF.
 std::string SaveRichText(const TRichDocument& doc, const QString& format = QStringLiteral("AUTO"));
 
 // The text without hidden characters, paragraphs and line breaks as "\n".

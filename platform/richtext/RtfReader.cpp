@@ -3,12 +3,15 @@
 #include "Cp1250.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 #include "RtfCodePages.h"
 #include "VXException.h"
 #include "VXString.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +26,8 @@ constexpr int kMaxTabs = 128;
 constexpr size_t kMaxTableEntries = 4096; // colours, styles and font numbers of hostile input
 constexpr int kMaxWordLength = 32;
 
+int HexValue(unsigned char c);
+
 enum class Dest {
     Text, // the body, a header or footer, a field result
     Skip, // a destination we do not keep
@@ -34,6 +39,7 @@ enum class Dest {
     Footnote,
     ParTag,
     Object,
+    Picture,
 };
 
 enum class FieldKind { Page, Merge, Other };
@@ -68,6 +74,41 @@ struct ParaProps {
     int32_t tag = 0;
     std::vector<TabStop> tabs;
     QTextOption::TabType nextTab = QTextOption::LeftTab;
+    int borders = 0; // RichFormat::TBorderFlag bits
+    int32_t borderWidth = 0, borderSpace = 0;
+    int borderColors[4] = {0, 0, 0, 0}; // top, bottom, left, right
+    int borderSide = -1;                // the side the border words apply to: 0..3, 4 all, 5 between
+    int shadingColor = 0;
+    int shading = -1; // hundredths of a per cent, -1: not given
+    bool inTable = false;
+};
+
+struct CellDef {
+    int32_t right = 0;
+    int shadingColor = 0;
+    int shading = -1;
+    int valign = 0;  // 1 centre, 2 bottom
+    int borders = 0; // TBorderFlag sides
+    int32_t borderWidth = 0;
+    bool hMergeFirst = false, hMerged = false, vMergeFirst = false, vMerged = false;
+};
+
+struct RowDef {
+    int32_t gap = 0, left = 0, height = 0;
+    int align = 0;
+    bool header = false, keep = false;
+    std::vector<CellDef> cells;
+};
+
+// A table being read: its paragraphs go into the text as they come and become the table's cells
+// when it ends, since a row's cells are known only at its end.
+struct TableRead {
+    bool open = false;
+    bool refused = false; // beyond the row limit: read as text until the table ends
+    int startBlock = 0;
+    int blocks = 0; // paragraphs of the cell being read
+    std::vector<int> cells;
+    std::vector<std::pair<RowDef, std::vector<int>>> rows;
 };
 
 struct Group {
@@ -100,6 +141,7 @@ struct Sink {
     QString pending;
     QTextCharFormat pendingFormat;
     int pendingVersion = 0;
+    TableRead table;
 };
 
 struct PendingObject {
@@ -131,6 +173,10 @@ private:
     void Char(char32_t u, int symbolCode = -1);
     void TextChar(QChar c, int symbolCode);
     void EndParagraph();
+    void BeforeContent(Sink& s);
+    void EndCell();
+    void EndRow();
+    void BuildTable(Sink& s);
     void FinishSink(int index, const Group& last);
     void CommitFont();
     void Flush(Sink& s);
@@ -140,6 +186,7 @@ private:
     int CodePageOf(const CharProps& p) const;
     void CloseDestination(const Group& closing);
     void AttachFootnote(const QString& text);
+    void InsertPicture(Sink& s, const Group& g);
     Sink& OpenSink(QTextDocument* doc);
 
     std::string_view in_;
@@ -175,6 +222,14 @@ private:
     bool styleKept_ = true;
     QString styleName_;
     bool styleNamed_ = false;
+
+    RowDef rowDef_;
+    CellDef cellDef_;
+    int cellBorder_ = -1; // the cell side the border words apply to
+
+    TRichPicture picture_;
+    int pictureNibble_ = -1; // the first hex digit of a byte, -1: none
+    int pictures_ = 0;
 
     std::vector<Field> fields_;
     QString destText_; // text of the footnote, field instruction or object being read
@@ -253,6 +308,22 @@ QTextBlockFormat Reader::BlockFormatOf(const ParaProps& p) const {
     if (p.pagebb || pageBreakPending_) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (p.style >= 0) f.setProperty(StyleNumber, p.style);
     if (p.tag) f.setProperty(ParagraphTag, p.tag);
+    auto colour = [&](int n) -> QColor {
+        return n > 0 && n < doc_.Colors.size() ? doc_.Colors[n] : QColor();
+    };
+    if (p.borders) {
+        f.setProperty(BorderFlags, p.borders);
+        if (p.borderWidth) f.setProperty(BorderWidth, p.borderWidth);
+        if (p.borderSpace) f.setProperty(BorderSpacing, p.borderSpace);
+        static const int kColour[] = {BorderColorTop, BorderColorBottom, BorderColorLeft, BorderColorRight};
+        for (int i = 0; i < 4; ++i)
+            if (QColor c = colour(p.borderColors[i]); c.isValid()) f.setProperty(kColour[i], c);
+    }
+    if (QColor c = colour(p.shadingColor); c.isValid()) {
+        f.setProperty(ShadingColor, c);
+        f.setProperty(ShadingPercent,
+                      p.shading < 0 ? 100 : std::clamp<int32_t>((p.shading + 50) / 100, 0, 100));
+    }
     if (!p.tabs.empty()) {
         QList<QTextOption::Tab> tabs;
         for (const TabStop& t : p.tabs)
@@ -285,6 +356,7 @@ void Reader::EndParagraph() {
     }
     if (g.dest != Dest::Text) return;
     Sink& s = sinks_[g.sink];
+    BeforeContent(s);
     StartBlockIfNeeded(s);
     Flush(s);
     s.cursor.setBlockFormat(BlockFormatOf(g.pap));
@@ -292,12 +364,305 @@ void Reader::EndParagraph() {
     pageBreakPending_ = false;
     s.needBlock = true;
     s.touched = false;
+    if (s.table.open) ++s.table.blocks;
+}
+
+// A paragraph in a table opens one; the first paragraph outside ends it.
+void Reader::BeforeContent(Sink& s) {
+    const bool inTable = G().pap.inTable;
+    if (!inTable) s.table.refused = false;
+    if (s.table.open && !inTable) BuildTable(s);
+    if (!s.table.open && inTable && !s.table.refused) {
+        StartBlockIfNeeded(s);
+        s.table.open = true;
+        s.table.startBlock = s.cursor.block().blockNumber();
+    }
+}
+
+void Reader::EndCell() {
+    Group& g = G();
+    if (g.dest != Dest::Text) return;
+    g.pap.inTable = true;
+    EndParagraph();
+    TableRead& t = sinks_[g.sink].table;
+    if (!t.open) return;
+    // Cells beyond the limit stay in the last one.
+    if (static_cast<int>(t.cells.size()) < RichFormat::kMaxTableColumns) {
+        t.cells.push_back(t.blocks);
+        t.blocks = 0;
+    }
+}
+
+void Reader::EndRow() {
+    if (G().dest != Dest::Text) return;
+    Sink& s = sinks_[G().sink];
+    TableRead& t = s.table;
+    if (!t.open) return;
+    if (t.blocks) {
+        if (t.cells.empty()) t.cells.push_back(0);
+        t.cells.back() += t.blocks;
+        t.blocks = 0;
+    }
+    if (t.cells.empty()) return;
+    t.rows.push_back({rowDef_, std::move(t.cells)});
+    t.cells.clear();
+    if (static_cast<int>(t.rows.size()) >= RichFormat::kMaxTableRows) {
+        BuildTable(s);
+        s.table.refused = true;
+    }
+}
+
+namespace {
+
+QColor ShadedColor(const QColor& c, int percent) {
+    const double k = percent / 100.0;
+    return QColor::fromRgbF(1 - k * (1 - c.redF()), 1 - k * (1 - c.greenF()), 1 - k * (1 - c.blueF()));
+}
+
+void SetCellBorder(QTextTableCellFormat& f, int sides, double width) {
+    using namespace RichFormat;
+    const auto solid = QTextFrameFormat::BorderStyle_Solid;
+    if (sides & BorderTop) {
+        f.setTopBorder(width);
+        f.setTopBorderStyle(solid);
+    }
+    if (sides & BorderBottom) {
+        f.setBottomBorder(width);
+        f.setBottomBorderStyle(solid);
+    }
+    if (sides & BorderLeft) {
+        f.setLeftBorder(width);
+        f.setLeftBorderStyle(solid);
+    }
+    if (sides & BorderRight) {
+        f.setRightBorder(width);
+        f.setRightBorderStyle(solid);
+    }
+}
+
+} // namespace
+
+void Reader::BuildTable(Sink& s) {
+    using namespace RichFormat;
+    TableRead t = std::move(s.table);
+    s.table = {};
+    if (t.blocks || !t.cells.empty()) {
+        if (t.cells.empty()) t.cells.push_back(0);
+        t.cells.back() += t.blocks;
+        t.rows.push_back({rowDef_, std::move(t.cells)});
+    }
+    Flush(s);
+    int total = 0;
+    for (const auto& row : t.rows)
+        for (int n : row.second)
+            total += n;
+    QTextDocument* doc = s.doc;
+    if (t.rows.empty() || total == 0 || t.startBlock + total > doc->blockCount()) return;
+
+    // Columns over the union of the rows' cell boundaries.
+    std::vector<int32_t> bounds;
+    for (auto& [def, cells] : t.rows) {
+        def.cells.resize(cells.size(), def.cells.empty() ? CellDef() : def.cells.back());
+        int32_t last = def.left;
+        for (CellDef& c : def.cells) {
+            c.right = std::max<int32_t>(c.right, last + 1);
+            last = c.right;
+            bounds.push_back(c.right);
+        }
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    const bool spans = static_cast<int>(bounds.size()) <= kMaxTableColumns;
+    int columns = 0;
+    for (const auto& row : t.rows)
+        columns = std::max<int>(columns, static_cast<int>(row.second.size()));
+    if (spans) columns = static_cast<int>(bounds.size());
+
+    struct Placed {
+        int column, span, blocks, first;
+        const CellDef* def;
+    };
+    std::vector<std::vector<Placed>> placed;
+    int block = t.startBlock;
+    for (const auto& [def, cells] : t.rows) {
+        std::vector<Placed> row;
+        int next = 0, lastReal = -1;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const CellDef& c = def.cells[i];
+            if (next >= columns) {
+                // No column left for it: its text joins the cell before.
+                if (lastReal >= 0) row[lastReal].blocks += cells[i];
+                block += cells[i];
+                continue;
+            }
+            int end = next;
+            if (spans)
+                end = static_cast<int>(std::lower_bound(bounds.begin(), bounds.end(), c.right) -
+                                       bounds.begin());
+            end = std::clamp(end, next, columns - 1);
+            if (c.hMerged && lastReal >= 0) {
+                row[lastReal].span = end - row[lastReal].column + 1;
+                row.push_back({-1, 0, cells[i], block, &c}); // its text is dropped
+            } else {
+                lastReal = static_cast<int>(row.size());
+                row.push_back({next, end - next + 1, cells[i], block, &c});
+            }
+            block += cells[i];
+            next = end + 1;
+        }
+        placed.push_back(std::move(row));
+    }
+
+    // The cells' texts, with their first paragraph's formats, which a fragment leaves out.
+    struct Content {
+        QTextDocumentFragment text;
+        QTextBlockFormat blockFormat;
+        QTextCharFormat charFormat;
+    };
+    std::vector<std::vector<Content>> contents;
+    for (const auto& row : placed) {
+        std::vector<Content> texts;
+        for (const Placed& p : row) {
+            Content c;
+            if (p.blocks > 0) {
+                const QTextBlock first = doc->findBlockByNumber(p.first);
+                const QTextBlock last = doc->findBlockByNumber(p.first + p.blocks - 1);
+                QTextCursor sel(doc);
+                sel.setPosition(first.position());
+                sel.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+                c.text = sel.selection();
+                c.blockFormat = first.blockFormat();
+                c.charFormat = first.charFormat();
+            }
+            texts.push_back(std::move(c));
+        }
+        contents.push_back(std::move(texts));
+    }
+
+    // The paragraphs give way to the table, which follows the paragraph before them.
+    const QTextBlock first = doc->findBlockByNumber(t.startBlock);
+    const QTextBlock last = doc->findBlockByNumber(t.startBlock + total - 1);
+    const QTextBlock before = first.previous();
+    const QTextBlockFormat beforeFormat = before.isValid() ? before.blockFormat() : QTextBlockFormat();
+    const QTextCharFormat beforeChar = before.isValid() ? before.charFormat() : QTextCharFormat();
+    QTextCursor cut(doc);
+    cut.setPosition(before.isValid() ? first.position() - 1 : first.position());
+    cut.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.setBlockFormat(beforeFormat);
+    cut.setBlockCharFormat(beforeChar);
+
+    const RowDef& def = t.rows.front().first;
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setCellSpacing(0);
+    tf.setBorderCollapse(true);
+    tf.setCellPadding(TwipsToPixels(std::clamp<int32_t>(def.gap, 0, 1440)));
+    if (def.gap) tf.setProperty(TableGap, def.gap);
+    if (def.left) tf.setProperty(TableLeft, def.left);
+    tf.setLeftMargin(TwipsToPixels(std::clamp<int32_t>(def.left + def.gap, 0, 31680)));
+    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    if (def.align) tf.setAlignment(kAlign[def.align]);
+    int headers = 0;
+    while (headers < static_cast<int>(t.rows.size()) && t.rows[headers].first.header)
+        ++headers;
+    if (headers) tf.setHeaderRowCount(headers);
+    if (spans) {
+        QList<QTextLength> widths;
+        int32_t left = def.left;
+        for (int32_t b : bounds) {
+            widths.append(
+                QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max<int32_t>(b - left, 1))));
+            left = b;
+        }
+        tf.setColumnWidthConstraints(widths);
+    }
+    const int rows = static_cast<int>(placed.size());
+    QTextTable* table = cut.insertTable(rows, columns, tf);
+
+    auto colour = [&](int n) -> QColor {
+        return n > 0 && n < doc_.Colors.size() ? doc_.Colors[n] : QColor();
+    };
+    auto continues = [&](int r, int column) {
+        if (r >= rows) return false;
+        for (const Placed& q : placed[r])
+            if (q.column == column && q.def->vMerged) return true;
+        return false;
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (size_t i = 0; i < placed[r].size(); ++i) {
+            const Placed& p = placed[r][i];
+            // Cells are filled before they are merged; covered and merged-away cells stay empty.
+            if (p.column < 0 || p.def->vMerged) continue;
+            QTextTableCell cell = table->cellAt(r, p.column);
+            const Content& c = contents[r][i];
+            if (p.blocks > 0) cell.firstCursorPosition().insertFragment(c.text);
+            QTextCursor head = cell.firstCursorPosition();
+            head.setBlockFormat(p.blocks > 0 ? c.blockFormat : QTextBlockFormat());
+            // The cell's own format is the character format of its first paragraph mark.
+            QTextCharFormat mark = cell.format();
+            mark.merge(p.blocks > 0 ? c.charFormat : CharFormatOf(CharProps()));
+            head.setBlockCharFormat(mark);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        const RowDef& rd = t.rows[r].first;
+        for (const Placed& p : placed[r]) {
+            if (p.column < 0 || (p.def->vMerged && r > 0 && table->cellAt(r, p.column).row() != r)) continue;
+            int rowSpan = 1;
+            if (p.def->vMergeFirst)
+                while (continues(r + rowSpan, p.column))
+                    ++rowSpan;
+            if (rowSpan > 1 || p.span > 1) table->mergeCells(r, p.column, rowSpan, p.span);
+            QTextTableCell cell = table->cellAt(r, p.column);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            const CellDef& c = *p.def;
+            if (QColor sc = colour(c.shadingColor); sc.isValid()) {
+                const int percent = c.shading < 0 ? 100 : std::clamp<int32_t>((c.shading + 50) / 100, 0, 100);
+                cf.setProperty(ShadingColor, sc);
+                cf.setProperty(ShadingPercent, percent);
+                cf.setBackground(ShadedColor(sc, percent));
+            }
+            if (c.valign) {
+                cf.setProperty(CellVAlign, c.valign);
+                cf.setVerticalAlignment(c.valign == 1 ? QTextCharFormat::AlignMiddle
+                                                      : QTextCharFormat::AlignBottom);
+            }
+            if (c.borders) {
+                cf.setProperty(BorderFlags, c.borders | BorderHas);
+                if (c.borderWidth) cf.setProperty(BorderWidth, c.borderWidth);
+                SetCellBorder(cf, c.borders, std::max(0.5, TwipsToPixels(c.borderWidth)));
+            }
+            if (rd.keep) cf.setProperty(RowKeep, true);
+            if (rd.height) cf.setProperty(RowHeight, rd.height);
+            cell.setFormat(cf);
+        }
+    }
+    // Paragraph marks that merging left without a font get the plain one, as the writer would.
+    for (QTextBlock b = doc->findBlock(table->firstPosition());
+         b.isValid() && b.position() <= table->lastPosition(); b = b.next())
+        if (!b.charFormat().hasProperty(QTextFormat::FontFamilies))
+            QTextCursor(b).mergeBlockCharFormat(CharFormatOf(CharProps()));
+    s.cursor.movePosition(QTextCursor::End);
+    s.cursor.setBlockFormat(QTextBlockFormat());
+    s.cursor.setBlockCharFormat(CharFormatOf(G().chp));
+    s.needBlock = false;
 }
 
 // An unended last paragraph takes the formats in effect at the end.
 void Reader::FinishSink(int index, const Group& last) {
     Sink& s = sinks_[index];
     Flush(s);
+    if (s.table.open) {
+        if (!s.needBlock) {
+            s.cursor.setBlockFormat(BlockFormatOf(last.pap));
+            s.cursor.setBlockCharFormat(CharFormatOf(last.chp));
+            s.needBlock = true;
+            ++s.table.blocks;
+        }
+        BuildTable(s);
+        return;
+    }
     if (!s.needBlock) {
         s.cursor.setBlockFormat(BlockFormatOf(last.pap));
         s.cursor.setBlockCharFormat(CharFormatOf(last.chp));
@@ -342,6 +707,7 @@ void Reader::TextChar(QChar c, int symbolCode) {
         special = lastFormat_;
     }
     if (field) fields_.back().emitted = true;
+    BeforeContent(s);
     StartBlockIfNeeded(s);
     s.touched = true;
     if (isSpecial) {
@@ -391,6 +757,16 @@ void Reader::Char(char32_t u, int symbolCode) {
         else if (!styleNamed_ && styleName_.size() < 200)
             styleName_ += QChar(static_cast<char16_t>(u));
         return;
+    case Dest::Picture:
+        if (const int d = u < 0x80 ? HexValue(static_cast<unsigned char>(u)) : -1; d >= 0) {
+            if (pictureNibble_ < 0) {
+                pictureNibble_ = d;
+            } else {
+                picture_.Data.append(static_cast<char>(pictureNibble_ * 16 + d));
+                pictureNibble_ = -1;
+            }
+        }
+        return;
     case Dest::FieldInst:
     case Dest::Footnote:
     case Dest::Object:
@@ -428,6 +804,18 @@ void Reader::Byte(unsigned char b) {
     Char(DecodeByte(cp == kSymbolCodePage ? ansiCodePage_ : cp, b));
 }
 
+void Reader::InsertPicture(Sink& s, const Group& g) {
+    if (picture_.Data.isEmpty()) return;
+    Flush(s);
+    BeforeContent(s);
+    StartBlockIfNeeded(s);
+    s.touched = true;
+    QTextCharFormat around = CharFormatOf(g.chp);
+    QTextImageFormat image = PictureFormat(s.doc, picture_, QStringLiteral("rtfpict:%1").arg(++pictures_));
+    around.merge(image);
+    s.cursor.insertText(QString(QChar::ObjectReplacementCharacter), around);
+}
+
 void Reader::AttachFootnote(const QString& text) {
     Sink& s = sinks_[G().sink];
     QChar mark = QLatin1Char('*');
@@ -438,6 +826,7 @@ void Reader::AttachFootnote(const QString& text) {
         s.pending.chop(1);
     }
     Flush(s);
+    BeforeContent(s);
     StartBlockIfNeeded(s);
     s.touched = true;
     format.setProperty(RichFormat::Footnote, true);
@@ -488,6 +877,10 @@ void Reader::CloseDestination(const Group& closing) {
         destText_.clear();
         break;
     case Dest::ParTag:
+        break;
+    case Dest::Picture:
+        if (parent.dest == Dest::Text) InsertPicture(sinks_[parent.sink], parent);
+        picture_ = {};
         break;
     case Dest::Object:
         pendingObject_ = object_;
@@ -572,7 +965,6 @@ void Reader::CloseGroup() {
 bool SkippedDestination(const std::string& w) {
     static const char* const kSkipped[] = {
         "info",
-        "pict",
         "object",
         "filetbl",
         "revtbl",
@@ -709,6 +1101,14 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         destText_.clear();
         return;
     }
+    if (w == "pict") {
+        g.dest = g.dest == Dest::Text ? Dest::Picture : Dest::Skip;
+        picture_ = {};
+        pictureNibble_ = -1;
+        return;
+    }
+    // The picture for programs that read shapes, preferred to the one for those that do not.
+    if (w == "shppict") return;
     if (SkippedDestination(w) || (starred && first)) {
         g.dest = Dest::Skip;
         return;
@@ -732,6 +1132,27 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
 
     if (g.dest == Dest::Skip || g.dest == Dest::ParTag) return;
+    if (g.dest == Dest::Picture) {
+        static const std::pair<const char*, TRichPicture::TKind> kKinds[] = {
+            {"pngblip", TRichPicture::Png},   {"jpegblip", TRichPicture::Jpeg},
+            {"dibitmap", TRichPicture::Dib},  {"wbitmap", TRichPicture::Bitmap},
+            {"wmetafile", TRichPicture::Wmf}, {"emfblip", TRichPicture::Emf},
+            {"macpict", TRichPicture::Other}, {"pmmetafile", TRichPicture::Other},
+        };
+        for (const auto& [word, kind] : kKinds)
+            if (w == word) {
+                picture_.Kind = kind;
+                picture_.KindParam = hasParam ? n : -1;
+            }
+        const int32_t v = std::clamp<int32_t>(n, 0, 1000000);
+        if (w == "picw") picture_.Width = v;
+        if (w == "pich") picture_.Height = v;
+        if (w == "picwgoal") picture_.GoalWidth = v;
+        if (w == "pichgoal") picture_.GoalHeight = v;
+        if (w == "picscalex") picture_.ScaleX = std::clamp<int32_t>(n, 1, 1000);
+        if (w == "picscaley") picture_.ScaleY = std::clamp<int32_t>(n, 1, 1000);
+        return;
+    }
 
     if (g.dest == Dest::Object) {
         if (w == "vxtag") object_.tag = n;
@@ -877,6 +1298,62 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     ParaProps& p = g.pap;
     if (w == "pard") {
         p = ParaProps();
+    } else if (w == "intbl") {
+        p.inTable = on != 0;
+    } else if (w == "trowd") {
+        rowDef_ = RowDef();
+        cellDef_ = CellDef();
+        cellBorder_ = -1;
+    } else if (w == "trgaph") {
+        rowDef_.gap = std::clamp<int32_t>(n, 0, 31680);
+    } else if (w == "trleft") {
+        rowDef_.left = std::clamp<int32_t>(n, -31680, 31680);
+    } else if (w == "trrh") {
+        rowDef_.height = std::clamp<int32_t>(n, -31680, 31680);
+    } else if (w == "trql" || w == "trqc" || w == "trqr") {
+        rowDef_.align = w == "trqc" ? 1 : w == "trqr" ? 2 : 0;
+    } else if (w == "trhdr") {
+        rowDef_.header = on != 0;
+    } else if (w == "trkeep") {
+        rowDef_.keep = on != 0;
+    } else if (w == "cellx") {
+        cellDef_.right = std::clamp<int32_t>(n, -31680, 31680);
+        if (static_cast<int>(rowDef_.cells.size()) < RichFormat::kMaxTableColumns)
+            rowDef_.cells.push_back(cellDef_);
+        cellDef_ = CellDef();
+        cellBorder_ = -1;
+    } else if (w == "clcbpat") {
+        cellDef_.shadingColor = std::clamp<int32_t>(n, 0, 65535);
+    } else if (w == "clshdng") {
+        cellDef_.shading = std::clamp<int32_t>(n, 0, 10000);
+    } else if (w == "clvertalt") {
+        cellDef_.valign = 0;
+    } else if (w == "clvertalc") {
+        cellDef_.valign = 1;
+    } else if (w == "clvertalb") {
+        cellDef_.valign = 2;
+    } else if (w == "clmgf") {
+        cellDef_.hMergeFirst = true;
+    } else if (w == "clmrg") {
+        cellDef_.hMerged = true;
+    } else if (w == "clvmgf") {
+        cellDef_.vMergeFirst = true;
+    } else if (w == "clvmrg") {
+        cellDef_.vMerged = true;
+    } else if (w == "clbrdrt" || w == "clbrdrb" || w == "clbrdrl" || w == "clbrdrr") {
+        using namespace RichFormat;
+        const int side = w == "clbrdrt"   ? BorderTop
+                         : w == "clbrdrb" ? BorderBottom
+                         : w == "clbrdrl" ? BorderLeft
+                                          : BorderRight;
+        cellDef_.borders |= side;
+        cellBorder_ = side;
+        p.borderSide = -1;
+    } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrw") {
+        cellDef_.borderWidth = std::clamp<int32_t>(n, 0, 255);
+    } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrnone") {
+        cellDef_.borders &= ~cellBorder_;
+
     } else if (w == "ql") {
         p.align = 0;
     } else if (w == "qc") {
@@ -907,6 +1384,44 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         p.pagebb = on != 0;
     } else if (w == "s") {
         p.style = std::clamp<int32_t>(n, 0, 4095);
+    } else if (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "box" || w == "brdrbtw") {
+        using namespace RichFormat;
+        static const char* const kSide[] = {"brdrt", "brdrb", "brdrl", "brdrr", "box", "brdrbtw"};
+        static const int kFlag[] = {BorderTop,
+                                    BorderBottom,
+                                    BorderLeft,
+                                    BorderRight,
+                                    BorderTop | BorderBottom | BorderLeft | BorderRight,
+                                    BorderBetween};
+        cellBorder_ = -1;
+        for (int i = 0; i < 6; ++i)
+            if (w == kSide[i]) {
+                p.borderSide = i;
+                p.borders |= BorderHas | kFlag[i];
+            }
+    } else if (w.starts_with("trbrdr")) {
+        p.borderSide = -1; // the row's borders are its cells'
+        cellBorder_ = -1;
+    } else if (p.borderSide >= 0 && (w == "brdrs" || w == "brdrth" || w == "brdrsh")) {
+        p.borders &= ~(RichFormat::BorderDouble | RichFormat::BorderDotted | RichFormat::BorderThin);
+    } else if (p.borderSide >= 0 && w == "brdrdb") {
+        p.borders |= RichFormat::BorderDouble;
+    } else if (p.borderSide >= 0 && (w == "brdrdot" || w == "brdrdash")) {
+        p.borders |= RichFormat::BorderDotted;
+    } else if (p.borderSide >= 0 && w == "brdrhair") {
+        p.borders |= RichFormat::BorderThin;
+    } else if (p.borderSide >= 0 && w == "brdrw") {
+        p.borderWidth = std::clamp<int32_t>(n, 0, 255);
+    } else if (p.borderSide >= 0 && w == "brsp") {
+        p.borderSpace = std::clamp<int32_t>(n, 0, 4095);
+    } else if (p.borderSide >= 0 && w == "brdrcf") {
+        const int colourNr = std::clamp<int32_t>(n, 0, 65535);
+        if (p.borderSide < 4) p.borderColors[p.borderSide] = colourNr;
+        if (p.borderSide == 4) std::fill(std::begin(p.borderColors), std::end(p.borderColors), colourNr);
+    } else if (w == "cbpat") {
+        p.shadingColor = std::clamp<int32_t>(n, 0, 65535);
+    } else if (w == "shading") {
+        p.shading = std::clamp<int32_t>(n, 0, 10000);
     } else if (w == "tqr") {
         p.nextTab = QTextOption::RightTab;
     } else if (w == "tqc") {
@@ -918,14 +1433,18 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         p.nextTab = QTextOption::LeftTab;
     }
     // Special characters and breaks.
-    else if (w == "par" || w == "row" || w == "nestrow" || w == "sect") {
+    else if (w == "cell") {
+        EndCell();
+    } else if (w == "row") {
+        EndRow();
+    } else if (w == "par" || w == "nestrow" || w == "sect") {
         EndParagraph();
     } else if (w == "page") {
         EndParagraph();
         if (g.dest == Dest::Text) pageBreakPending_ = true;
     } else if (w == "line") {
         Char(0x2028);
-    } else if (w == "tab" || w == "cell" || w == "nestcell") {
+    } else if (w == "tab" || w == "nestcell") {
         Char('\t');
     } else if (w == "chpgn") {
         if (g.dest == Dest::Text && fields_.empty()) {
@@ -985,6 +1504,13 @@ void Reader::ControlSymbol(char c) {
     default:
         break;
     }
+}
+
+int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 int HexDigit(unsigned char c) {
@@ -1059,6 +1585,8 @@ void Reader::ReadControl() {
             pos_ = in_.size();
             return;
         }
+        if (!groups_.empty() && G().dest == Dest::Picture)
+            picture_.Data.append(in_.data() + pos_, static_cast<qsizetype>(count));
         pos_ += static_cast<size_t>(count);
         return;
     }

@@ -3,9 +3,15 @@
 #include "Cp1250.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
 
 #include <climits>
 #include <cmath>
@@ -37,15 +43,19 @@ private:
     std::string ParaWords(const QTextBlockFormat& f);
     void SetChar(const QTextCharFormat& f);
     void Blocks(const QTextDocument* doc);
-    void Block(const QTextBlock& block);
+    void Block(const QTextBlock& block, bool inTable = false, bool endsCell = false);
+    void Table(const QTextTable* table);
+    void Words(const std::string& words);
     void Fragment(const QTextFragment& fragment);
     void CloseField();
+    void Picture(const QTextImageFormat& f);
     void Part(const char* word, TRichDocument::THeaderFooter which);
 
     const TRichDocument& doc_;
     std::vector<TRichFont> fonts_;
     QList<QColor> colors_;
     std::string out_;
+    const QTextDocument* writing_ = nullptr;
     size_t lineStart_ = 0;
     bool needDelim_ = false;
     std::string current_; // the character words in effect, "" when unknown
@@ -239,6 +249,32 @@ std::string Writer::ParaWords(const QTextBlockFormat& f) {
     if (f.boolProperty(KeepTogether)) add("keep");
     if (f.boolProperty(KeepWithNext)) add("keepn");
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) add("pagebb");
+    if (const int flags = f.intProperty(BorderFlags); flags & BorderHas) {
+        static const struct {
+            int flag;
+            const char* word;
+            int colour;
+        } kSides[] = {{BorderTop, "brdrt", BorderColorTop},
+                      {BorderBottom, "brdrb", BorderColorBottom},
+                      {BorderLeft, "brdrl", BorderColorLeft},
+                      {BorderRight, "brdrr", BorderColorRight},
+                      {BorderBetween, "brdrbtw", BorderColorTop}};
+        for (const auto& side : kSides) {
+            if (!(flags & side.flag)) continue;
+            add(side.word);
+            add((flags & BorderDouble)   ? "brdrdb"
+                : (flags & BorderDotted) ? "brdrdot"
+                : (flags & BorderThin)   ? "brdrhair"
+                                         : "brdrs");
+            if (const int v = f.intProperty(BorderWidth)) add("brdrw", v);
+            if (const int v = f.intProperty(BorderSpacing)) add("brsp", v);
+            if (f.hasProperty(side.colour)) add("brdrcf", ColorNr(f.colorProperty(side.colour)));
+        }
+    }
+    if (f.hasProperty(ShadingColor)) {
+        add("cbpat", ColorNr(f.colorProperty(ShadingColor)));
+        add("shading", static_cast<long long>(f.intProperty(ShadingPercent)) * 100);
+    }
     for (const QTextOption::Tab& t : f.tabPositions()) {
         if (t.type == QTextOption::RightTab) add("tqr");
         if (t.type == QTextOption::CenterTab) add("tqc");
@@ -292,6 +328,11 @@ void Writer::Fragment(const QTextFragment& fragment) {
     }
     SetChar(f);
     const QString text = fragment.text();
+    if (f.isImageFormat()) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            Picture(f.toImageFormat());
+        return;
+    }
     const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
                          f.hasProperty(ObjectName);
     QString family = f.fontFamilies().toStringList().value(0);
@@ -338,6 +379,56 @@ void Writer::Fragment(const QTextFragment& fragment) {
     unicodeOnly_ = false;
 }
 
+void Writer::Picture(const QTextImageFormat& f) {
+    TRichPicture p = PictureOf(f);
+    if (!f.hasProperty(RichFormat::PictureData)) {
+        // A picture that came without our properties goes out as PNG of what the text shows.
+        const QImage image =
+            writing_ ? writing_->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>()
+                     : QImage();
+        if (image.isNull()) return;
+        QBuffer buffer(&p.Data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        p.Kind = TRichPicture::Png;
+        p.Width = image.width();
+        p.Height = image.height();
+        p.GoalWidth = RichFormat::PixelsToTwips(f.width() > 0 ? f.width() : image.width());
+        p.GoalHeight = RichFormat::PixelsToTwips(f.height() > 0 ? f.height() : image.height());
+    }
+    static const char* const kKinds[] = {"pngblip",   "jpegblip", "dibitmap", "wbitmap",
+                                         "wmetafile", "emfblip",  nullptr};
+    const char* kind = kKinds[p.Kind];
+    if (!kind) return; // nothing RTF could name again
+    Open();
+    Word("pict");
+    if (p.KindParam >= 0)
+        Word(kind, p.KindParam);
+    else
+        Word(kind);
+    if (p.Width) Word("picw", p.Width);
+    if (p.Height) Word("pich", p.Height);
+    if (p.GoalWidth) Word("picwgoal", p.GoalWidth);
+    if (p.GoalHeight) Word("pichgoal", p.GoalHeight);
+    if (p.ScaleX != 100) Word("picscalex", p.ScaleX);
+    if (p.ScaleY != 100) Word("picscaley", p.ScaleY);
+    NewLine();
+    static const char kHex[] = "0123456789abcdef";
+    std::string line;
+    for (char c : p.Data) {
+        const auto b = static_cast<unsigned char>(c);
+        line += kHex[b >> 4];
+        line += kHex[b & 15];
+        if (line.size() >= 128) {
+            out_ += line;
+            NewLine();
+            line.clear();
+        }
+    }
+    out_ += line;
+    Close();
+}
+
 void Writer::CloseField() {
     Close();
     Close();
@@ -345,18 +436,22 @@ void Writer::CloseField() {
     field_ = QString();
 }
 
-void Writer::Block(const QTextBlock& block) {
-    Word("pard");
-    const QTextBlockFormat bf = block.blockFormat();
-    const std::string para = ParaWords(bf);
+void Writer::Words(const std::string& words) {
     size_t at = 0;
-    while (at < para.size()) {
-        size_t next = para.find('\\', at + 1);
-        if (next == std::string::npos) next = para.size();
-        Emit(std::string_view(para).substr(at, next - at), false);
+    while (at < words.size()) {
+        size_t next = words.find('\\', at + 1);
+        if (next == std::string::npos) next = words.size();
+        Emit(std::string_view(words).substr(at, next - at), false);
         needDelim_ = true;
         at = next;
     }
+}
+
+void Writer::Block(const QTextBlock& block, bool inTable, bool endsCell) {
+    Word("pard");
+    if (inTable) Word("intbl");
+    const QTextBlockFormat bf = block.blockFormat();
+    Words(ParaWords(bf));
     if (const int32_t tag = bf.intProperty(RichFormat::ParagraphTag)) {
         Open();
         Emit("\\*", false);
@@ -366,14 +461,119 @@ void Writer::Block(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it)
         if (it.fragment().isValid()) Fragment(it.fragment());
     if (!field_.isNull()) CloseField();
-    SetChar(block.charFormat());
-    Word("par");
-    NewLine();
+    QTextCharFormat mark = block.charFormat();
+    if (mark.hasProperty(RichFormat::ShadingColor)) mark.clearBackground(); // the cell's shading
+    SetChar(mark);
+    Word(endsCell ? "cell" : "par");
+    if (!inTable) NewLine();
+}
+
+// Each row with its own cell boundaries: a cell spanning columns ends at its last column's edge.
+void Writer::Table(const QTextTable* table) {
+    using namespace RichFormat;
+    const QTextTableFormat tf = table->format();
+    const int32_t left = tf.intProperty(TableLeft);
+    std::vector<int32_t> bounds;
+    int32_t edge = left;
+    const QList<QTextLength> widths = tf.columnWidthConstraints();
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
+        edge +=
+            w.type() == QTextLength::FixedLength ? std::max<int32_t>(PixelsToTwips(w.rawValue()), 1) : 1440;
+        bounds.push_back(edge);
+    }
+    // A boundary that no row's cell ends on would be lost by a wide cell: merged cells keep it.
+    std::vector<bool> used(bounds.size(), false);
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.column() == c) used[std::min<int>(c + cell.columnSpan(), table->columns()) - 1] = true;
+        }
+    auto wide = [&](const QTextTableCell& cell) {
+        for (int c = cell.column(); c < cell.column() + cell.columnSpan() - 1 && c < table->columns(); ++c)
+            if (!used[c]) return false;
+        return true;
+    };
+    const Qt::Alignment align = tf.alignment() & Qt::AlignHorizontal_Mask;
+    for (int r = 0; r < table->rows(); ++r) {
+        Word("trowd");
+        Word("trgaph", tf.intProperty(TableGap));
+        Word("trleft", left);
+        if (align & Qt::AlignHCenter) Word("trqc");
+        if (align & Qt::AlignRight) Word("trqr");
+        if (r < tf.headerRowCount()) Word("trhdr");
+        const QTextTableCellFormat rowFormat = table->cellAt(r, 0).format().toTableCellFormat();
+        if (rowFormat.boolProperty(RowKeep)) Word("trkeep");
+        if (rowFormat.hasProperty(RowHeight)) Word("trrh", rowFormat.intProperty(RowHeight));
+        std::vector<std::pair<QTextTableCell, bool>> cells; // a cell, merged into the one before
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            const bool merged = cell.column() != c;
+            if (merged && wide(cell)) continue;
+            cells.push_back({cell, merged});
+            if (cell.columnSpan() > 1 && !wide(cell)) Word(merged ? "clmrg" : "clmgf");
+            if (cell.row() != r) {
+                Word("clvmrg");
+            } else if (cell.rowSpan() > 1) {
+                Word("clvmgf");
+            }
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            if (f.intProperty(CellVAlign) == 1) Word("clvertalc");
+            if (f.intProperty(CellVAlign) == 2) Word("clvertalb");
+            if (const int sides = f.intProperty(BorderFlags)) {
+                static const std::pair<int, const char*> kSides[] = {{BorderTop, "clbrdrt"},
+                                                                     {BorderLeft, "clbrdrl"},
+                                                                     {BorderBottom, "clbrdrb"},
+                                                                     {BorderRight, "clbrdrr"}};
+                for (const auto& [flag, word] : kSides) {
+                    if (!(sides & flag)) continue;
+                    Word(word);
+                    Word("brdrs");
+                    if (f.hasProperty(BorderWidth)) Word("brdrw", f.intProperty(BorderWidth));
+                }
+            }
+            if (f.hasProperty(ShadingColor)) {
+                Word("clcbpat", ColorNr(f.colorProperty(ShadingColor)));
+                Word("clshdng", static_cast<long long>(f.intProperty(ShadingPercent)) * 100);
+            }
+            Word("cellx",
+                 bounds[wide(cell) ? std::min<int>(c + cell.columnSpan(), table->columns()) - 1 : c]);
+        }
+        NewLine();
+        for (const auto& [cell, merged] : cells) {
+            if (cell.row() != r || merged) {
+                Word("pard");
+                Word("intbl");
+                Word("cell");
+                continue;
+            }
+            const QTextBlock last = cell.lastCursorPosition().block();
+            for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid(); b = b.next()) {
+                Block(b, true, b == last);
+                if (b == last) break;
+            }
+        }
+        Word("row");
+        NewLine();
+    }
 }
 
 void Writer::Blocks(const QTextDocument* doc) {
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    writing_ = doc;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (QTextTable* table = QTextCursor(b).currentTable()) {
+            Table(table);
+            while (b.next().isValid() && b.next().position() <= table->lastPosition())
+                b = b.next();
+            continue;
+        }
+        // A table at the start follows an empty paragraph that Qt keeps before every frame.
+        const QTextBlock next = b.next();
+        if (b == doc->begin() && b.length() == 1 && next.isValid() && QTextCursor(next).currentTable() &&
+            b.blockFormat() == QTextBlockFormat())
+            continue;
         Block(b);
+    }
 }
 
 void Writer::Part(const char* word, TRichDocument::THeaderFooter which) {

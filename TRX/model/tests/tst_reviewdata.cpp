@@ -25,6 +25,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -372,6 +373,16 @@ TEST_F(ReviewData, NestedRecordDefaults) {
         EXPECT_TRUE(std::isnan(unit.GetDouble(item))) << item;
     EXPECT_EQ(std::string(DC_PREHLED_JEDNOTEK_ITEM()->GetItem("VZ")->description),
               Cp("Vhodná/nevhodná zástava"));
+
+    TVXDataClassObject overview(DC_PREHLED_JEDNOTEK());
+    const std::pair<const char*, double> coefficients[] = {
+        {"Koef byt", 1.0},         {"Koef byt sklep", 0.7},    {"Koef byt balkon", 0.3}, {"Koef nebyt", 1.0},
+        {"Koef nebyt sklep", 0.7}, {"Koef nebyt balkon", 0.3}, {"Koef garaz", 0.7}};
+    for (const auto& [item, value] : coefficients)
+        EXPECT_EQ(overview.GetDouble(item), value) << item;
+    for (const char* list : {"Byty", "Nebyty", "Garaze", "Typy bytu", "Typy garazi", "Typy nebytu"})
+        EXPECT_EQ(overview.GetList(list)->Count(), 0u) << list;
+    EXPECT_EQ(overview.GetDword("Base index"), 0u);
 
     TVXDataClassObject typ(DC_PREHLED_JEDNOTEK_TYP()), typN(DC_PREHLED_JEDNOTEK_TYP_N());
     EXPECT_EQ(typ.GetDouble("DPH"), 10.0);

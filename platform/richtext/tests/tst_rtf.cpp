@@ -3,6 +3,8 @@
 
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPages.h"
+#include "RichPicture.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
 #include "Rtf.h"
@@ -16,10 +18,12 @@
 #include "VXString.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -230,10 +234,76 @@ const std::vector<RoundTrip>& RoundTrips() {
              c.setPosition(12);
              EXPECT_FALSE(c.charFormat().hasProperty(ObjectTag));
          }},
-        {"tables keep their text",
-         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
-         "{\\pict\\pngblip 89504e47}after\\par",
-         [](const TRichDocument& d) { EXPECT_EQ(d.Body()->toPlainText(), "A\tB\t\nafter"); }},
+        {"borders and shading",
+         "\\pard\\box\\brdrdb\\brdrw15\\brsp40\\brdrcf1\\cbpat2\\shading2500 Or\\'e1mov\\'e1no\\par"
+         "\\pard\\brdrt\\brdrhair\\brdrcf2\\brdrb\\brdrhair\\brdrbtw\\brdrhair skupina\\par"
+         "\\pard\\trowd\\trbrdrt\\brdrs\\brdrw30\\pard bez\\par",
+         [](const TRichDocument& d) {
+             const QTextBlockFormat box = BlockAt(d, 0).blockFormat();
+             EXPECT_EQ(box.intProperty(BorderFlags),
+                       BorderHas | BorderTop | BorderBottom | BorderLeft | BorderRight | BorderDouble);
+             EXPECT_EQ(box.intProperty(BorderWidth), 15);
+             EXPECT_EQ(box.intProperty(BorderSpacing), 40);
+             for (int side : {BorderColorTop, BorderColorBottom, BorderColorLeft, BorderColorRight})
+                 EXPECT_EQ(box.colorProperty(side), QColor(255, 0, 0));
+             EXPECT_EQ(box.colorProperty(ShadingColor), QColor(0, 0, 255));
+             EXPECT_EQ(box.intProperty(ShadingPercent), 25);
+             const QTextBlockFormat group = BlockAt(d, 1).blockFormat();
+             EXPECT_EQ(group.intProperty(BorderFlags),
+                       BorderHas | BorderTop | BorderBottom | BorderBetween | BorderThin);
+             EXPECT_EQ(group.colorProperty(BorderColorTop), QColor(0, 0, 255));
+             EXPECT_FALSE(group.hasProperty(BorderColorBottom));
+             EXPECT_FALSE(BlockAt(d, 2).blockFormat().hasProperty(BorderFlags));
+         }},
+        {"tables",
+         "\\pard before\\par"
+         "\\trowd\\trgaph108\\trleft-108\\trqc\\trhdr\\trkeep\\trrh400\\clcbpat1\\clshdng2000\\clbrdrt\\brdrs"
+         "\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\clvertalc\\cellx4000\\clvmgf\\cellx6000"
+         "\\pard\\intbl\\b Cena\\b0\\cell\\pard\\intbl\\qr 1\\par 2\\cell\\pard\\intbl C\\cell\\row"
+         "\\trowd\\trgaph108\\trleft-108\\trqc\\cellx4000\\clvmrg\\cellx6000"
+         "\\pard\\intbl wide\\cell\\pard\\intbl\\cell\\row"
+         "\\pard after\\par"
+         "\\trowd\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\pard\\intbl x\\cell y\\cell z\\cell\\row",
+         [](const TRichDocument& d) {
+             QTextBlock b = d.Body()->begin();
+             EXPECT_EQ(b.text(), "before");
+             QTextTable* t = QTextCursor(b.next()).currentTable();
+             ASSERT_NE(t, nullptr);
+             ASSERT_EQ(t->rows(), 2);
+             ASSERT_EQ(t->columns(), 3);
+             EXPECT_EQ(t->format().headerRowCount(), 1);
+             EXPECT_EQ(t->format().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+             EXPECT_EQ(t->format().intProperty(TableGap), 108);
+             const QList<QTextLength> widths = t->format().columnWidthConstraints();
+             ASSERT_EQ(widths.size(), 3);
+             EXPECT_NEAR(widths[0].rawValue(), TwipsToPixels(2108), 0.01);
+             const QTextTableCell price = t->cellAt(0, 0);
+             EXPECT_EQ(QTextCursor(price.firstCursorPosition()).block().text(), "Cena");
+             const QTextTableCellFormat pf = price.format().toTableCellFormat();
+             EXPECT_EQ(pf.colorProperty(ShadingColor), QColor(255, 0, 0));
+             EXPECT_EQ(pf.intProperty(ShadingPercent), 20);
+             EXPECT_EQ(pf.intProperty(BorderFlags), BorderHas | BorderTop | BorderBottom);
+             EXPECT_TRUE(pf.boolProperty(RowKeep));
+             EXPECT_EQ(pf.intProperty(RowHeight), 400);
+             const QTextTableCell two = t->cellAt(0, 1);
+             EXPECT_EQ(two.firstCursorPosition().block().text(), "1");
+             EXPECT_EQ(two.lastCursorPosition().block().text(), "2");
+             EXPECT_EQ(two.lastCursorPosition().block().blockFormat().alignment(), Qt::AlignRight);
+             EXPECT_EQ(two.format().intProperty(CellVAlign), 1);
+             EXPECT_EQ(t->cellAt(0, 2).rowSpan(), 2);
+             EXPECT_EQ(t->cellAt(1, 0).columnSpan(), 2);
+             EXPECT_EQ(t->cellAt(1, 0).firstCursorPosition().block().text(), "wide");
+             EXPECT_FALSE(t->cellAt(1, 0).format().hasProperty(RowKeep));
+             QTextBlock after = d.Body()->findBlock(t->lastPosition() + 1);
+             while (after.isValid() && after.text() != "after")
+                 after = after.next();
+             ASSERT_TRUE(after.isValid());
+             QTextTable* merged = QTextCursor(after.next()).currentTable();
+             ASSERT_NE(merged, nullptr);
+             EXPECT_EQ(merged->cellAt(0, 1).columnSpan(), 2);
+             EXPECT_EQ(merged->cellAt(0, 1).firstCursorPosition().block().text(), "y");
+             EXPECT_EQ(PlainText(d.Body()), "before\r\nCena\t1\r\n2\tC\r\nwide\r\nafter\r\nx\ty\r\n");
+         }},
     };
     return cases;
 }
@@ -450,6 +520,36 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
     EXPECT_LT(testutils::LargestAllocation().load(), size_t(16) << 20);
 }
 
+TEST(RtfReader, TablesOfOutsideInputAreLimited) {
+    // 64 cells in a row: the 63rd keeps the text of the rest.
+    std::string wide = kHead + "\\trowd";
+    for (int i = 1; i <= 64; ++i)
+        wide += "\\cellx" + std::to_string(i * 100);
+    for (int i = 1; i <= 64; ++i)
+        wide += "\\pard\\intbl c" + std::to_string(i) + "\\cell";
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(wide + "\\row}", doc), TRtfReadResult::Ok);
+    QTextTable* t = QTextCursor(doc.Body()->begin().next()).currentTable();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->columns(), kMaxTableColumns);
+    EXPECT_EQ(t->cellAt(0, 62).firstCursorPosition().block().text(), "c63");
+    EXPECT_EQ(t->cellAt(0, 62).lastCursorPosition().block().text(), "c64");
+
+    // Rows beyond the limit are read as text; a row without boundaries and a cut table still read.
+    std::string tall = kHead;
+    for (int i = 0; i < kMaxTableRows + 2; ++i)
+        tall += "\\trowd\\cellx1000\\pard\\intbl r" + std::to_string(i) + "\\cell\\row\n";
+    ASSERT_EQ(ReadRtf(tall + "\\pard after\\par}", doc), TRtfReadResult::Ok);
+    t = QTextCursor(doc.Body()->begin().next()).currentTable();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rows(), kMaxTableRows);
+    const QString text = PlainText(doc.Body());
+    EXPECT_TRUE(text.endsWith("\r\nr10000\r\nr10001\r\nafter")) << text.right(40).toStdString();
+    EXPECT_EQ(ReadRtf(kHead + "\\pard\\intbl a\\cell b\\cell\\row\\trowd\\cellx500\\pard\\intbl cut", doc),
+              TRtfReadResult::Damaged);
+    EXPECT_EQ(PlainText(doc.Body()), "\r\na\tb\t\r\ncut\r\n");
+}
+
 TEST(RtfReader, CheckedReadRaisesTheCzechError) {
     TRichDocument doc;
     try {
@@ -556,6 +656,119 @@ TEST(RichTextGlobals, FieldHookChainsAndGlobalsAreKept) {
 }
 
 } // namespace
+
+namespace {
+
+QByteArray ImageBytes(const char* format, QColor colour, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+std::vector<QTextImageFormat> Pictures(const QTextDocument* doc) {
+    std::vector<QTextImageFormat> found;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    found.push_back(it.fragment().charFormat().toImageFormat());
+    return found;
+}
+
+} // namespace
+
+TEST(RtfPictures, KeptAsReadShownOrFramedAndWrittenBack) {
+    const QByteArray png = ImageBytes("PNG", Qt::red, {4, 3});
+    const QByteArray jpeg = ImageBytes("JPEG", Qt::blue, {8, 8});
+    const std::string rtf =
+        kHead + "{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " +
+        png.toHex().toStdString() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}" +
+        " {\\pict\\jpegblip\\picscalex50\\picscaley50\\picwgoal1500\\pichgoal1500\n" +
+        jpeg.toHex().toStdString() +
+        "} {\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 01 02 03 04 05}" +
+        "{\\pict\\pngblip 00ff}{\\pict\\pngblip\\bin4 \x89PNG}\\par}";
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(rtf, doc), TRtfReadResult::Ok);
+    const auto pictures = Pictures(doc.Body());
+    ASSERT_EQ(pictures.size(), 5u) << "the picture for shape readers only, not its stand-in";
+    struct Expected {
+        int kind;
+        QByteArray data;
+        QSizeF shown;
+        bool drawn; // Qt draws the picture itself, else its frame
+    };
+    const Expected expected[] = {
+        {TRichPicture::Png, png, {40, 30}, true},
+        {TRichPicture::Jpeg, jpeg, {50, 50}, true},
+        {TRichPicture::Wmf, QByteArray::fromHex("0102030405"), {96, 48}, false},
+        {TRichPicture::Png, QByteArray::fromHex("00ff"), {96, 96}, false},
+        {TRichPicture::Png, QByteArray("\x89PNG", 4), {96, 96}, false},
+    };
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QTextImageFormat& f = pictures[i];
+        EXPECT_EQ(f.intProperty(PictureKind), expected[i].kind);
+        EXPECT_EQ(f.property(PictureData).toByteArray(), expected[i].data);
+        EXPECT_NEAR(f.width(), expected[i].shown.width(), 0.01);
+        EXPECT_NEAR(f.height(), expected[i].shown.height(), 0.01);
+        const QImage shown =
+            doc.Body()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+        ASSERT_FALSE(shown.isNull());
+        if (expected[i].drawn) {
+            EXPECT_EQ(shown.size(), QImage::fromData(expected[i].data).size());
+        } else {
+            EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).alpha(), 0) << "an empty frame";
+        }
+    }
+    EXPECT_EQ(pictures[2].intProperty(PictureKindParam), 8);
+
+    const std::string written = WriteRtf(doc);
+    TRichDocument again;
+    ASSERT_EQ(ReadRtf(written, again), TRtfReadResult::Ok);
+    EXPECT_EQ(Dump(again), Dump(doc));
+    EXPECT_EQ(WriteRtf(again), written);
+    EXPECT_NE(written.find("\\jpegblip"), std::string::npos) << "a JPEG stays a JPEG";
+
+    // Binary data longer than the text left is damage, never an allocation.
+    EXPECT_EQ(ReadRtf(kHead + "{\\pict\\pngblip\\bin2000000000 ab}}", doc), TRtfReadResult::Damaged);
+    EXPECT_LT(testutils::LargestAllocation().load(), size_t(100) << 20);
+}
+
+TEST(RtfPictures, FilesByExtension) {
+    const std::string dir = testutils::MakeTempDir("pictures");
+    const QByteArray jpeg = ImageBytes("JPEG", Qt::green, {10, 5});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool picture;
+        int kind;
+    };
+    const Case cases[] = {
+        {"foto.JPG", jpeg, true, TRichPicture::Jpeg},
+        {"plan.png", ImageBytes("PNG", Qt::red, {3, 3}), true, TRichPicture::Png},
+        {"mapa.bmp", ImageBytes("BMP", Qt::red, {3, 3}), true, TRichPicture::Png},
+        {"ikona.gif", ImageBytes("PNG", Qt::red, {3, 3}), true, TRichPicture::Png}, // Qt reads by content
+        {"smlouva.pdf", jpeg, false, 0},
+        {"rozbite.png", QByteArray("not a picture"), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        testutils::WriteBytes(path, c.bytes.toStdString());
+        const auto picture = PictureFromFile(QString::fromStdString(path));
+        ASSERT_EQ(picture.has_value(), c.picture);
+        if (!picture) continue;
+        EXPECT_EQ(picture->Kind, c.kind);
+        if (c.kind == TRichPicture::Jpeg) {
+            EXPECT_EQ(picture->Data, c.bytes);
+        }
+        EXPECT_FALSE(QImage::fromData(picture->Data).isNull());
+    }
+}
 
 // What the XML export writes for a rich item: its visible text, without hidden commands, in cp1250.
 TEST(RtfPlainText, StoredRichTextGivesItsVisibleText) {

@@ -4,14 +4,18 @@
 #include "LibreOffice.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPages.h"
 #include "RichText.h"
 #include "Rtf.h"
 #include "RtfTestKit.h"
 
 #include "TestUtils.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,42 @@ const char kFodt[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:document>
 )";
 
+// A price table with a merged last row, and a framed, shaded paragraph.
+const char kTableFodt[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="Tab" style:family="table"><style:table-properties style:width="10cm" table:align="left"/></style:style>
+  <style:style style:name="ColA" style:family="table-column"><style:table-column-properties style:column-width="6cm"/></style:style>
+  <style:style style:name="ColB" style:family="table-column"><style:table-column-properties style:column-width="4cm"/></style:style>
+  <style:style style:name="Shaded" style:family="table-cell"><style:table-cell-properties fo:background-color="#ffff00" fo:border="0.5pt solid #000000"/></style:style>
+  <style:style style:name="Framed" style:family="paragraph">
+   <style:paragraph-properties fo:border="0.5pt solid #000000" fo:padding="0.1cm" fo:background-color="#c0c0c0"/></style:style>
+ </office:automatic-styles>
+ <office:body><office:text>
+  <text:p>Před tabulkou</text:p>
+  <table:table table:name="Ceny" table:style-name="Tab">
+   <table:table-column table:style-name="ColA"/><table:table-column table:style-name="ColB"/>
+   <table:table-row><table:table-cell table:style-name="Shaded"><text:p>Položka</text:p></table:table-cell>
+    <table:table-cell table:style-name="Shaded"><text:p>Cena</text:p></table:table-cell></table:table-row>
+   <table:table-row><table:table-cell><text:p>Pozemek</text:p></table:table-cell>
+    <table:table-cell><text:p>100 000 Kč</text:p></table:table-cell></table:table-row>
+   <table:table-row><table:table-cell table:number-columns-spanned="2"><text:p>Celkem 100 000 Kč</text:p></table:table-cell>
+    <table:covered-table-cell/></table:table-row>
+  </table:table>
+  <text:p text:style-name="Framed">Orámováno</text:p>
+  <text:p><draw:frame draw:name="Foto" text:anchor-type="as-char" svg:width="4cm" svg:height="2cm"><draw:image>
+   <office:binary-data>PICTURE</office:binary-data></draw:image></draw:frame></text:p>
+ </office:text></office:body>
+</office:document>
+)";
+
 // The format of the first character of text in the block, which must hold it.
 QTextCharFormat FormatOf(const QTextBlock& block, const QString& text) {
     const int at = block.text().indexOf(text);
@@ -78,7 +118,17 @@ TEST(RtfFromLibreOffice, TextFormatsPageAndHeaderAreRead) {
     if (!rtftest::HaveTool("soffice")) return;
     const std::string dir = testutils::MakeTempDir("from");
     testutils::WriteBytes(dir + "/posudek.fodt", kFodt);
-    ASSERT_TRUE(rtftest::Convert("rtf", {dir + "/posudek.fodt"}, dir));
+    // The picture is made here: a red PNG of 40 by 20 pixels.
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    std::string pricesFodt = kTableFodt;
+    pricesFodt.replace(pricesFodt.find("PICTURE"), 7, png.toBase64().toStdString());
+    testutils::WriteBytes(dir + "/ceny.fodt", pricesFodt);
+    ASSERT_TRUE(rtftest::Convert("rtf", {dir + "/posudek.fodt", dir + "/ceny.fodt"}, dir));
     const std::string rtf = testutils::ReadBytes(dir + "/posudek.rtf");
 
     TRichDocument doc;
@@ -133,6 +183,48 @@ TEST(RtfFromLibreOffice, TextFormatsPageAndHeaderAreRead) {
     ASSERT_EQ(ReadRtf(ours, again), TRtfReadResult::Ok);
     EXPECT_EQ(rtftest::Text(again.Body()), rtftest::Text(doc.Body()));
     EXPECT_EQ(WriteRtf(again), ours);
+
+    // LibreOffice's table: rows, cells, widths, shading, the merged row; the framed paragraph.
+    TRichDocument prices;
+    ASSERT_EQ(ReadRtf(testutils::ReadBytes(dir + "/ceny.rtf"), prices), TRtfReadResult::Ok);
+    EXPECT_EQ(PlainText(prices.Body()).split("\r\n").mid(0, 4).join("|"),
+              QString::fromUtf8("Před tabulkou|Položka\tCena|Pozemek\t100 000 Kč|Celkem 100 000 Kč"));
+    QTextTable* table = QTextCursor(prices.Body()->begin().next()).currentTable();
+    ASSERT_NE(table, nullptr) << rtftest::Dump(prices);
+    EXPECT_EQ(table->rows(), 3);
+    ASSERT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->cellAt(2, 0).columnSpan(), 2);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_NEAR(PixelsToTwips(widths[0].rawValue()), 3402, 30); // 6 cm
+    EXPECT_NEAR(PixelsToTwips(widths[1].rawValue()), 2268, 30); // 4 cm
+    const QTextTableCellFormat head = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(head.colorProperty(ShadingColor), QColor(255, 255, 0));
+    EXPECT_EQ(head.intProperty(BorderFlags) & (BorderTop | BorderBottom | BorderLeft | BorderRight),
+              BorderTop | BorderBottom | BorderLeft | BorderRight);
+    QTextBlock framed = prices.Body()->findBlock(table->lastPosition() + 1);
+    while (framed.isValid() && framed.text() != QString::fromUtf8("Orámováno"))
+        framed = framed.next();
+    ASSERT_TRUE(framed.isValid());
+    EXPECT_EQ(framed.blockFormat().intProperty(BorderFlags) & (BorderTop | BorderLeft),
+              BorderTop | BorderLeft);
+    EXPECT_EQ(framed.blockFormat().colorProperty(ShadingColor), QColor(192, 192, 192));
+    int pictures = 0;
+    for (QTextBlock b = framed; b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            ++pictures;
+            const QImage image = QImage::fromData(f.property(PictureData).toByteArray());
+            EXPECT_EQ(image.size(), QSize(40, 20));
+            EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
+            EXPECT_NEAR(f.toImageFormat().width(), TwipsToPixels(2268), 2); // 4 cm
+        }
+    EXPECT_EQ(pictures, 1);
+    const std::string ourTable = WriteRtf(prices);
+    TRichDocument pricesAgain;
+    ASSERT_EQ(ReadRtf(ourTable, pricesAgain), TRtfReadResult::Ok);
+    EXPECT_EQ(rtftest::Text(pricesAgain.Body()), rtftest::Text(prices.Body())) << ourTable;
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 #include "LibreOffice.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 #include "Rtf.h"
 
 #include "TestUtils.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,40 @@ void Build(TRichDocument& doc) {
     QTextCharFormat italic = Font();
     italic.setFontItalic(true);
     c.insertText(QString::fromUtf8("Druhá strana"), italic);
+
+    // A price table, its last row one cell over both columns, and a framed, shaded paragraph.
+    QTextTableFormat tf;
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, TwipsToPixels(3402)),
+                                  QTextLength(QTextLength::FixedLength, TwipsToPixels(2268))});
+    QTextTable* table = c.insertTable(3, 2, tf);
+    const char* const kCells[] = {"Položka", "Cena", "Pozemek", "100 000 Kč"};
+    for (int i = 0; i < 4; ++i)
+        table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(QString::fromUtf8(kCells[i]), Font());
+    table->mergeCells(2, 0, 1, 2);
+    table->cellAt(2, 0).firstCursorPosition().insertText(QString::fromUtf8("Celkem 100 000 Kč"), Font());
+    QTextTableCellFormat shaded = table->cellAt(0, 0).format().toTableCellFormat();
+    shaded.setProperty(ShadingColor, QColor(255, 255, 0));
+    shaded.setProperty(ShadingPercent, 100);
+    table->cellAt(0, 0).setFormat(shaded);
+    c.movePosition(QTextCursor::End);
+    QTextBlockFormat framed;
+    framed.setProperty(BorderFlags, BorderHas | BorderTop | BorderBottom | BorderLeft | BorderRight);
+    framed.setProperty(BorderWidth, 10);
+    framed.setProperty(ShadingColor, QColor(192, 192, 192));
+    framed.setProperty(ShadingPercent, 100);
+    c.insertBlock(framed, Font());
+    c.insertText(QString::fromUtf8("Orámováno"), Font());
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    TRichPicture picture;
+    QBuffer buffer(&picture.Data);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG");
+    picture.Kind = TRichPicture::Jpeg;
+    picture.GoalWidth = 2268; // 4 cm
+    picture.GoalHeight = 1134;
+    c.insertBlock();
+    c.insertImage(PictureFormat(doc.Body(), picture, "foto"));
 
     QTextCursor h(doc.HeaderFooter(TRichDocument::hfHeaderAll));
     QTextBlockFormat right;
@@ -148,6 +186,34 @@ TEST(RtfToLibreOffice, OpensOurRtfWithItsTextAndFormats) {
     EXPECT_EQ(XPath(fodt, "//" + Element("style") + "[" + Attr("name") + "=\"" + italicStyle + "\"]/" +
                               Element("text-properties") + "/" + Attr("font-style")),
               "italic");
+
+    // The table as LibreOffice reads it: three rows, five cells, one of them over two columns.
+    const std::string table = "//" + Element("table");
+    EXPECT_EQ(XPath(fodt, "count(" + table + "/" + Element("table-row") + ")"), "3");
+    EXPECT_EQ(XPath(fodt, "count(" + table + "//" + Element("table-cell") + ")"), "5");
+    EXPECT_EQ(XPath(fodt, "normalize-space(" + table + "//" + Element("table-cell") + "[" +
+                              Attr("number-columns-spanned") + "=\"2\"])"),
+              "Celkem 100 000 Kč");
+    EXPECT_EQ(XPath(fodt, "normalize-space(" + table + "/" + Element("table-row") + "[2]/" +
+                              Element("table-cell") + "[2])"),
+              "100 000 Kč");
+    const std::string framedStyle =
+        XPath(fodt, "//" + Element("p") + "[.=\"Orámováno\"]/" + Attr("style-name"));
+    ASSERT_FALSE(framedStyle.empty());
+    const std::string framedProps = "//" + Element("style") + "[" + Attr("name") + "=\"" + framedStyle +
+                                    "\"]/" + Element("paragraph-properties");
+    const std::string border = XPath(fodt, framedProps + "/" + Attr("border")) +
+                               XPath(fodt, framedProps + "/" + Attr("border-left"));
+    EXPECT_NE(border.find("solid"), std::string::npos) << border;
+    EXPECT_EQ(XPath(fodt, framedProps + "/" + Attr("background-color")), "#c0c0c0");
+
+    // The photo: one picture, 4 cm wide, its data a JPEG.
+    const std::string frame = "//" + Element("frame") + "[" + Element("image") + "]";
+    EXPECT_EQ(XPath(fodt, "count(" + frame + ")"), "1");
+    EXPECT_NEAR(Twips(XPath(fodt, frame + "/" + Attr("width"))), 2268, 20);
+    const std::string data = XPath(fodt, frame + "/" + Element("image") + "/" + Element("binary-data"));
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(data));
+    EXPECT_TRUE(bytes.startsWith("\xFF\xD8")) << "still a JPEG";
 }
 
 } // namespace

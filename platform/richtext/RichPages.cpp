@@ -1,0 +1,444 @@
+#include "RichPages.h"
+
+#include "Cp1250.h"
+#include "RichDocument.h"
+#include "RichFormat.h"
+#include "RichPicture.h"
+#include "RichTextGlobals.h"
+#include "VXStream.h"
+#include "VXString.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using RichFormat::TwipsToPixels;
+
+constexpr int kMaxKeepRounds = 64;
+
+// Laid out at 96 dpi whatever the screen, so the pages are the same on screen, in print and in PDF.
+std::unique_ptr<QPaintDevice> LayoutDevice() {
+    auto image = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    image->setDotsPerMeterX(3780);
+    image->setDotsPerMeterY(3780);
+    return image;
+}
+
+QColor Shaded(QColor c, int percent) {
+    const double k = std::clamp(percent, 0, 100) / 100.0;
+    return QColor::fromRgbF(1 - k * (1 - c.redF()), 1 - k * (1 - c.greenF()), 1 - k * (1 - c.blueF()));
+}
+
+std::unique_ptr<QTextDocument> Prepared(const QTextDocument* source, QPaintDevice* device, double width,
+                                        double maxHeight) {
+    std::unique_ptr<QTextDocument> doc = VisibleCopy(source);
+    doc->documentLayout()->setPaintDevice(device);
+    doc->setUseDesignMetrics(true);
+    doc->setDocumentMargin(0);
+    doc->setTextWidth(width);
+    RestorePictures(doc.get(), QSizeF(width, maxHeight));
+    // Shading is the block's own background, which Qt draws.
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (!f.hasProperty(RichFormat::ShadingColor)) continue;
+        QTextBlockFormat bg;
+        bg.setBackground(Shaded(
+            f.colorProperty(RichFormat::ShadingColor),
+            f.hasProperty(RichFormat::ShadingPercent) ? f.intProperty(RichFormat::ShadingPercent) : 100));
+        QTextCursor(b).mergeBlockFormat(bg);
+    }
+    return doc;
+}
+
+// The lines of a block as top and bottom in document coordinates.
+struct LineSpan {
+    double top = 0, bottom = 0;
+    bool valid = false;
+};
+
+// The top of the block's layout in the document: blocks in table cells are laid out in their cell.
+double LayoutTop(const QTextBlock& b) {
+    const QTextLayout* l = b.layout();
+    return b.document()->documentLayout()->blockBoundingRect(b).top() - l->boundingRect().top();
+}
+
+LineSpan FirstLine(const QTextBlock& b) {
+    const QTextLayout* l = b.layout();
+    if (!l || l->lineCount() == 0) return {};
+    const QTextLine line = l->lineAt(0);
+    const double y = LayoutTop(b) + line.y();
+    return {y, y + line.height(), true};
+}
+
+LineSpan LastLine(const QTextBlock& b) {
+    const QTextLayout* l = b.layout();
+    if (!l || l->lineCount() == 0) return {};
+    const QTextLine line = l->lineAt(l->lineCount() - 1);
+    const double y = LayoutTop(b) + line.y();
+    return {y, y + line.height(), true};
+}
+
+bool BreaksBefore(const QTextBlock& b) {
+    return b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+void SetBreakBefore(const QTextBlock& b) {
+    QTextBlockFormat f;
+    f.setPageBreakPolicy(b.blockFormat().pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(b).mergeBlockFormat(f);
+}
+
+bool InTable(const QTextBlock& b) {
+    return qobject_cast<QTextTable*>(QTextCursor(b).currentFrame()) != nullptr;
+}
+
+// Replaces the results of the page fields by their text on this page.
+void FillPageFields(QTextDocument* part, int page, int pageCount) {
+    for (QTextBlock b = part->begin(); b.isValid(); b = b.next()) {
+        std::vector<std::pair<int, int>> runs; // position, length of each field's result
+        QString name;
+        std::vector<QString> names;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QString field = f.charFormat().stringProperty(RichFormat::PageField);
+            if (field.isEmpty()) {
+                name.clear();
+                continue;
+            }
+            if (field == name && !runs.empty() && runs.back().first + runs.back().second == f.position()) {
+                runs.back().second += f.length();
+            } else {
+                runs.push_back({f.position(), f.length()});
+                names.push_back(field);
+            }
+            name = field;
+        }
+        for (size_t i = runs.size(); i-- > 0;) {
+            QTextCursor c(part);
+            c.setPosition(runs[i].first);
+            const QTextCharFormat format = [&] {
+                QTextCursor at(part);
+                at.setPosition(runs[i].first + 1);
+                return at.charFormat();
+            }();
+            c.setPosition(runs[i].first + runs[i].second, QTextCursor::KeepAnchor);
+            c.insertText(PageFieldText(names[i], page + 1, pageCount), format);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> VisibleCopy(const QTextDocument* doc) {
+    std::unique_ptr<QTextDocument> copy = NewRichTextDocument();
+    copy->setDefaultFont(doc->defaultFont());
+    {
+        QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(doc));
+        // insertFragment drops the first block's format: take it over.
+        QTextCursor first(copy.get());
+        first.setBlockFormat(doc->begin().blockFormat());
+        first.setBlockCharFormat(doc->begin().charFormat());
+    }
+    copy->setUndoRedoEnabled(false);
+    std::vector<std::pair<int, int>> hidden;
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().isValid() && RichFormat::IsHidden(it.fragment().charFormat()))
+                hidden.push_back({it.fragment().position(), it.fragment().length()});
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
+        QTextCursor c(copy.get());
+        c.setPosition(it->first);
+        c.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    RestorePictures(copy.get());
+    return copy;
+}
+
+QString PlainText(const QTextDocument* doc) {
+    QString text;
+    QTextTable* lastTable = nullptr;
+    int lastRow = -1;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextCursor at(b);
+        QTextTable* table = qobject_cast<QTextTable*>(at.currentFrame());
+        QString sep = QStringLiteral("\r\n");
+        if (table && table == lastTable) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            if (cell.row() == lastRow && b.position() == cell.firstPosition()) sep = QStringLiteral("\t");
+            lastRow = cell.row();
+        } else if (table) {
+            lastRow = table->cellAt(b.position()).row();
+        }
+        lastTable = table;
+        if (b != doc->begin()) text += sep;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || RichFormat::IsHidden(f.charFormat())) continue;
+            QString part = f.text();
+            part.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+            part.remove(QChar::ObjectReplacementCharacter);
+            text += part;
+        }
+    }
+    return text;
+}
+
+void DrawParagraphBorders(QPainter& painter, const QTextDocument* doc, const QRectF& clip) {
+    using namespace RichFormat;
+    constexpr int kSides = BorderTop | BorderBottom | BorderLeft | BorderRight | BorderBetween;
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    auto sidesOf = [](const QTextBlock& b) {
+        const int flags = b.isValid() ? b.blockFormat().intProperty(BorderFlags) : 0;
+        return (flags & BorderHas) ? flags : 0;
+    };
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        const int flags = sidesOf(b);
+        if (!(flags & kSides)) continue;
+        QRectF r = layout->blockBoundingRect(b);
+        if (!r.intersects(clip)) continue;
+        r.adjust(f.leftMargin(), f.topMargin(), -f.rightMargin(), -f.bottomMargin());
+        const double gap = TwipsToPixels(f.intProperty(BorderSpacing));
+        r.adjust(-gap, -gap, gap, gap);
+        const double width =
+            (flags & BorderThin) ? 0.5 : std::max(0.5, TwipsToPixels(f.intProperty(BorderWidth)));
+        auto line = [&](int colour, QPointF a, QPointF z, QPointF inward) {
+            QPen pen(f.hasProperty(colour) ? f.colorProperty(colour) : QColor(Qt::black), width);
+            pen.setCapStyle(Qt::FlatCap);
+            if (flags & BorderDotted) pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.drawLine(a, z);
+            if (flags & BorderDouble) painter.drawLine(a + inward * (2 * width), z + inward * (2 * width));
+        };
+        // Paragraphs of one group (same flags, with a line between) share one box.
+        const bool groupAbove = (flags & BorderBetween) && sidesOf(b.previous()) == flags;
+        const bool groupBelow = (flags & BorderBetween) && sidesOf(b.next()) == flags;
+        painter.save();
+        // The lines lie outside the text by the spacing: only the page's own paragraphs get them.
+        const double out = gap + 3 * width;
+        painter.setClipRect(clip.adjusted(-out, -out, out, out));
+        if ((flags & BorderTop) && !groupAbove) line(BorderColorTop, r.topLeft(), r.topRight(), {0, 1});
+        if (groupAbove) line(BorderColorTop, r.topLeft(), r.topRight(), {0, 0});
+        if ((flags & BorderBottom) && !groupBelow)
+            line(BorderColorBottom, r.bottomLeft(), r.bottomRight(), {0, -1});
+        if (flags & BorderLeft) line(BorderColorLeft, r.topLeft(), r.bottomLeft(), {1, 0});
+        if (flags & BorderRight) line(BorderColorRight, r.topRight(), r.bottomRight(), {-1, 0});
+        painter.restore();
+    }
+}
+
+TRichPaginator::TRichPaginator(const TRichDocument& doc, bool dontBreakTableRows)
+    : doc_(doc), device_(LayoutDevice()), dontBreakRows_(dontBreakTableRows) {
+    TRichPageLayout page = doc.Page;
+    page.Normalize();
+    double w = TwipsToPixels(page.PaperWidth), h = TwipsToPixels(page.PaperHeight);
+    if (page.Landscape != (w > h)) std::swap(w, h);
+    paper_ = {w, h};
+    text_ = QRectF(TwipsToPixels(page.MarginLeft), TwipsToPixels(page.MarginTop),
+                   w - TwipsToPixels(page.MarginLeft) - TwipsToPixels(page.MarginRight),
+                   h - TwipsToPixels(page.MarginTop) - TwipsToPixels(page.MarginBottom));
+    body_ = Prepared(doc.Body(), device_.get(), text_.width(), text_.height());
+    body_->setPageSize(text_.size());
+    KeepBlocks();
+}
+
+TRichPaginator::~TRichPaginator() = default;
+
+// Qt breaks pages before a paragraph that asks for it and between lines; keeps are ours: a
+// paragraph that breaks where it must not starts the next page (unless it stands at a page's top).
+void TRichPaginator::KeepBlocks() {
+    const double h = text_.height();
+    auto pageOf = [h](double y) { return static_cast<int>(std::floor((y + 0.5) / h)); };
+    auto atPageTop = [&](const QTextBlock& b) {
+        const LineSpan l = FirstLine(b);
+        return !l.valid || l.top - pageOf(l.top) * h < 1.0 || !b.previous().isValid();
+    };
+    for (int round = 0; round < kMaxKeepRounds; ++round) {
+        body_->documentLayout()->documentSize(); // lays out
+        bool changed = false;
+        for (QTextBlock b = body_->begin(); b.isValid() && !changed; b = b.next()) {
+            if (InTable(b)) continue;
+            const QTextBlockFormat f = b.blockFormat();
+            const LineSpan first = FirstLine(b), last = LastLine(b);
+            if (!first.valid) continue;
+            if (f.boolProperty(RichFormat::KeepTogether) && pageOf(first.top) != pageOf(last.top) &&
+                last.bottom - first.top <= h && !atPageTop(b) && !BreaksBefore(b)) {
+                SetBreakBefore(b);
+                changed = true;
+                break;
+            }
+            const QTextBlock next = b.next();
+            if (!f.boolProperty(RichFormat::KeepWithNext) || !next.isValid() || BreaksBefore(next)) continue;
+            const LineSpan nextFirst = FirstLine(next);
+            if (!nextFirst.valid || pageOf(nextFirst.top) == pageOf(last.top)) continue;
+            // The chain of paragraphs kept with each other moves as one, when it fits a page.
+            QTextBlock start = b;
+            while (start.previous().isValid() && !BreaksBefore(start) && !InTable(start.previous()) &&
+                   start.previous().blockFormat().boolProperty(RichFormat::KeepWithNext))
+                start = start.previous();
+            const LineSpan startLine = FirstLine(start);
+            if (atPageTop(start) || BreaksBefore(start) || nextFirst.top + 1 - startLine.top > h) continue;
+            SetBreakBefore(start);
+            changed = true;
+        }
+        if (!changed) changed = KeepRows();
+        if (!changed) return;
+    }
+}
+
+// A row that must not break and fits a page starts the next page with all its cells.
+bool TRichPaginator::KeepRows() {
+    const double h = text_.height();
+    auto pageOf = [h](double y) { return static_cast<int>(std::floor((y + 0.5) / h)); };
+    QTextTable* seen = nullptr;
+    for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
+        QTextTable* table = QTextCursor(b).currentTable();
+        if (!table || table == seen) continue;
+        seen = table;
+        for (int r = 0; r < table->rows(); ++r) {
+            double top = 1e300, bottom = -1e300;
+            bool keep = dontBreakRows_, broken = false, moved = false;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                keep = keep || cell.format().boolProperty(RichFormat::RowKeep);
+                moved = moved || (cell.format().hasProperty(RichFormat::RowKeep) &&
+                                  !cell.format().boolProperty(RichFormat::RowKeep));
+                const QTextBlock first = cell.firstCursorPosition().block();
+                broken = broken || BreaksBefore(first);
+                if (const LineSpan l = FirstLine(first); l.valid) top = std::min(top, l.top);
+                if (const LineSpan l = LastLine(cell.lastCursorPosition().block()); l.valid)
+                    bottom = std::max(bottom, l.bottom);
+            }
+            if (!keep || moved || broken || top > bottom || pageOf(top) == pageOf(bottom - 1) ||
+                bottom - top > h || top - pageOf(top) * h < 1.0)
+                continue;
+            // Qt breaks pages inside cells by cell coordinates: the row's cells get room above instead.
+            const double room = (pageOf(top) + 1) * h - top + 0.5;
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                const double padding = f.hasProperty(QTextFormat::TableCellTopPadding)
+                                           ? f.topPadding()
+                                           : table->format().cellPadding();
+                f.setTopPadding(padding + room);
+                f.setProperty(RichFormat::RowKeep, false); // moved once
+                cell.setFormat(f);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+int TRichPaginator::PageCount() const {
+    return std::max(1, body_->documentLayout()->pageCount());
+}
+
+int TRichPaginator::PageOfBlock(int blockNumber) const {
+    // The copy has the same paragraphs as the body: hidden text never removes a paragraph mark.
+    const QTextBlock b = body_->findBlockByNumber(blockNumber);
+    const LineSpan l = FirstLine(b);
+    if (!b.isValid()) return -1;
+    const double y = l.valid ? l.top : body_->documentLayout()->blockBoundingRect(b).top();
+    return static_cast<int>(std::floor((y + 0.5) / text_.height()));
+}
+
+void TRichPaginator::DrawPart(QPainter& painter, const QTextDocument* source, int page, bool header) const {
+    if (source->isEmpty()) return;
+    std::unique_ptr<QTextDocument> part = Prepared(source, device_.get(), text_.width(), text_.height());
+    FillPageFields(part.get(), page, PageCount());
+    const double height = part->documentLayout()->documentSize().height();
+    const double y = header ? TwipsToPixels(doc_.Page.HeaderDistance)
+                            : paper_.height() - TwipsToPixels(doc_.Page.FooterDistance) - height;
+    painter.save();
+    painter.translate(text_.left(), y);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.clip = QRectF(0, 0, text_.width(), height);
+    part->documentLayout()->draw(&painter, context);
+    DrawParagraphBorders(painter, part.get(), context.clip);
+    painter.restore();
+}
+
+void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF offset) const {
+    painter.save();
+    painter.translate(offset);
+    // A 96 dpi pixel in the device's own pixels.
+    const double dpi = painter.device() ? painter.device()->logicalDpiX() : 96;
+    const double scale = zoom * (dpi > 0 ? dpi / 96.0 : 1.0);
+    painter.scale(scale, scale);
+    painter.fillRect(QRectF(QPointF(), paper_), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    painter.save();
+    const double h = text_.height();
+    painter.translate(text_.left(), text_.top() - page * h);
+    const QRectF clip(0, page * h, text_.width(), h);
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    // Lines that touch the page's edges belong to the pages around it: never drawn here, not even
+    // clipped away, as PDF readers would still find their text.
+    context.clip = clip.adjusted(0, 0.5, 0, -0.5);
+    body_->documentLayout()->draw(&painter, context);
+    painter.setClipping(false);
+    DrawParagraphBorders(painter, body_.get(), clip);
+    painter.restore();
+
+    // The first page takes its own header or footer where the text has one, else the others.
+    auto part = [&](TRichDocument::THeaderFooter first, TRichDocument::THeaderFooter all) {
+        const QTextDocument* own = doc_.HeaderFooter(first);
+        return page == 0 && doc_.TitlePage && !own->isEmpty() ? own : doc_.HeaderFooter(all);
+    };
+    DrawPart(painter, part(TRichDocument::hfHeaderFirst, TRichDocument::hfHeaderAll), page, true);
+    DrawPart(painter, part(TRichDocument::hfFooterFirst, TRichDocument::hfFooterAll), page, false);
+    painter.restore();
+}
+
+void WriteRichPdf(const TRichDocument& doc, const QString& path, const TRichPdfSettings& settings) {
+    const TRichPaginator pages(doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(settings.Resolution);
+        writer.setTitle(settings.Title);
+        writer.setCreator(settings.Creator);
+        const QSizeF paper = pages.PageSize();
+        const bool landscape = paper.width() > paper.height();
+        const QSizeF portrait = landscape ? paper.transposed() : paper;
+        // Paper sizes in points; a listed size keeps its name in the PDF.
+        const QPageSize size(QPageSize(QSizeF(portrait.width() * 0.75, portrait.height() * 0.75),
+                                       QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+        writer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        for (int i = 0; i < pages.PageCount(); ++i) {
+            if (i) writer.newPage();
+            pages.DrawPage(painter, i, 1.0);
+        }
+        painter.end();
+    }
+    const QByteArray& bytes = buffer.data();
+    SaveBytesReplacing(Utf8ToVX(path.toStdString().c_str()), bytes.constData(),
+                       static_cast<size_t>(bytes.size()));
+}
