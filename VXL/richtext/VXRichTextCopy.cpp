@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -181,8 +182,6 @@ void TVXRichTextCore::CopyPar(const TVXRichTextCore& source, const QTextBlock& s
     const QString family = cf.fontFamilies().toStringList().value(0);
     TakeFont(source, family);
     c.setBlockCharFormat(cf);
-    // Tables are not rebuilt here: a table paragraph arrives as a plain paragraph.
-    if (inTable_) *inTable_ = false;
 }
 
 void TVXRichTextCore::TakeFont(const TVXRichTextCore& source, const QString& family) {
@@ -286,6 +285,56 @@ void TVXRichTextCore::CopyLine(const TVXRichTextCore& source, const QTextBlock& 
     remaining -= n;
 }
 
+void TVXRichTextCore::PlaceFor(const QTextBlock& sp, QTextCursor& dest, bool newParagraph) {
+    const QTextTable* table = QTextCursor(sp).currentTable();
+    if (!table) {
+        if (*inTable_ && outTable_) {
+            // Leaving the table: on with the paragraph after it.
+            dest.setPosition(outTable_->lastPosition() + 1);
+            newParagraph = newParagraph && dest.block().length() > 1;
+        }
+        outTable_ = nullptr;
+        *inTable_ = false;
+        if (newParagraph) dest.insertBlock();
+        return;
+    }
+    const QTextTableCell cell = table->cellAt(sp.position());
+    if (!*inTable_ || !outTable_) {
+        // Entering a template table starts an output table of its definition with one row.
+        if (dest.block().length() > 1 || newParagraph) dest.insertBlock();
+        const QTextTableFormat tf = table->format();
+        editor_.Cursor() = dest;
+        editor_.NewTable(tf.stringProperty(ObjectName), table->columns(), 1,
+                         tf.width().type() == QTextLength::FixedLength ? PixelsToTwips(tf.width().rawValue())
+                                                                       : 0);
+        outTable_ = editor_.Cursor().currentTable();
+        if (!outTable_) return;
+        QTextTableFormat own = tf;
+        own.setColumns(table->columns());
+        outTable_->setFormat(own);
+        ++destTable_;
+        outRow_ = 0;
+    } else if (cell.column() != *column_ || cell.row() != *row_) {
+        // A column not right of the last one begins a new output row: a row in a loop repeats.
+        if (cell.column() <= *column_) {
+            outTable_->appendRows(1);
+            ++outRow_;
+        }
+    } else {
+        if (newParagraph) dest.insertBlock();
+        *inTable_ = true;
+        return;
+    }
+    *column_ = cell.column();
+    *row_ = cell.row();
+    *inTable_ = true;
+    const int col = std::min(cell.column(), outTable_->columns() - 1);
+    if (cell.columnSpan() > 1) outTable_->mergeCells(outRow_, col, 1, cell.columnSpan());
+    QTextTableCell out = outTable_->cellAt(outRow_, col);
+    out.setFormat(cell.format());
+    dest = out.lastCursorPosition();
+}
+
 void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, bool& inTable, int& column,
                                int& row, bool& join, bool& keepLast) {
     if (from >= to) return;
@@ -300,18 +349,26 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
     QTextBlock sp = loc.Paragraph;
     int offset = from - sp.position();
     QTextCursor dest(editor_.Body());
-    dest.movePosition(QTextCursor::End);
+    if (inTable && outTable_)
+        dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
+    else
+        dest.movePosition(QTextCursor::End);
     if (offset >= sp.length() - 1) {
+        bool newParagraph = true;
         if (join) {
             join = false;
             inTable = false;
-        } else {
-            dest.insertBlock();
+            newParagraph = false;
+        } else if (QTextCursor(sp).currentTable()) {
+            CopyPar(source, sp, dest.block());
         }
         --count;
         sp = sp.next();
         offset = 0;
         if (!sp.isValid()) return;
+        PlaceFor(sp, dest, newParagraph);
+    } else {
+        PlaceFor(sp, dest, false);
     }
     CopyPar(source, sp, dest.block());
     while (count > 0 && sp.isValid()) {
@@ -319,10 +376,14 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
         if (n > 0) CopyChars(source, sp, offset, n, dest);
         count -= std::max(n, 0);
         if (count < 1) break;
-        dest.insertBlock();
         sp = sp.next();
         offset = 0;
-        if (sp.isValid()) CopyPar(source, sp, dest.block());
+        if (sp.isValid()) {
+            PlaceFor(sp, dest, true);
+            CopyPar(source, sp, dest.block());
+        } else {
+            dest.insertBlock();
+        }
         --count;
     }
 }

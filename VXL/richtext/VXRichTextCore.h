@@ -7,7 +7,9 @@
 #include "VXRichTextCopy.h"
 #include "WPRichText.h"
 
+#include <QPointer>
 #include <QString>
+#include <QTextTable>
 
 #include <cstdint>
 #include <functional>
@@ -159,6 +161,9 @@ public:
 private:
     void CopyChars(const TVXRichTextCore& source, const QTextBlock& sourcePar, int start, int count,
                    QTextCursor& dest);
+    // Puts dest where the copy of source paragraph sp goes: a new paragraph, or the output table's
+    // cell for sp's cell, the table made when sp enters one.
+    void PlaceFor(const QTextBlock& sp, QTextCursor& dest, bool newParagraph);
     // The font table entry for a family that a copied format names.
     void TakeFont(const TVXRichTextCore& source, const QString& family);
     bool ResolvePlaceholder(const QTextCharFormat& placeholder, TVXPendingObject& object) const;
@@ -171,6 +176,8 @@ private:
     std::vector<TVXPendingObject> pending_;
     int32_t destTable_ = 0;
     int objectCounter_ = 0;
+    QPointer<QTextTable> outTable_;
+    int outRow_ = 0;
     bool* inTable_ = nullptr;
     int* column_ = nullptr;
     int* row_ = nullptr;

@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -461,6 +462,100 @@ TEST(TextAssembly, CommandCodes) {
     EXPECT_EQ(CommandIdentifier(QStringLiteral("1")), std::nullopt);
     EXPECT_EQ(CommandIdentifier(QStringLiteral("!! !!")), std::nullopt);
     EXPECT_EQ(CommandIdentifier(QString(5, QChar(0x100))), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// "před", a table "T" of 2 x 2 cells A B / C D (B spans no more, C has a background), "po".
+void FillTableSource(TVXRichTextCore& src) {
+    QTextCursor c(src.Editor().Body());
+    c.insertText(QStringLiteral("před"), Plain());
+    c.insertBlock();
+    src.Editor().Cursor() = c;
+    src.NewTable(QStringLiteral("T"), 2, 2, 6000);
+    QTextTable* t = src.Editor().Cursor().currentTable();
+    const char* texts[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+        QTextTableCell cell = t->cellAt(i / 2, i % 2);
+        cell.firstCursorPosition().insertText(QString::fromUtf8(texts[i]), Plain());
+    }
+    QTextTableCellFormat shaded = t->cellAt(1, 0).format().toTableCellFormat();
+    shaded.setBackground(Qt::yellow);
+    t->cellAt(1, 0).setFormat(shaded);
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("po"), Plain());
+}
+
+// The output's tables as rows of cell texts, "/" between rows.
+QStringList Tables(const QTextDocument* doc) {
+    QStringList out;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f)) {
+            QString s = t->format().stringProperty(ObjectName) + ":";
+            for (int r = 0; r < t->rows(); ++r) {
+                if (r) s += "/";
+                for (int c = 0; c < t->columns(); ++c)
+                    s += (c ? "," : "") + t->cellAt(r, c).firstCursorPosition().block().text();
+            }
+            out << s;
+        }
+    return out;
+}
+
+int PositionOf(const TVXRichTextCore& core, const QString& text) {
+    for (QTextBlock b = core.Editor().Body()->begin(); b.isValid(); b = b.next())
+        if (b.text() == text) return b.position();
+    return -1;
+}
+
+TEST(TextAssembly, TablesAreRebuiltAsTheCopyGoes) {
+    TVXRichTextCore src;
+    FillTableSource(src);
+    const int a = PositionOf(src, "A"), b = PositionOf(src, "B"), c = PositionOf(src, "C"),
+              d = PositionOf(src, "D"), po = PositionOf(src, "po");
+    ASSERT_TRUE(a > 0 && b > a && c > b && d > c && po > d);
+
+    {
+        SCOPED_TRACE("all of it");
+        TVXRichTextCore dst;
+        CopyState st;
+        dst.CopyFrom(src, 0, src.GetCharCount(true) - 1, st.inTable, st.column, st.row, st.join, st.keepLast);
+        EXPECT_EQ(Tables(dst.Editor().Body()), QStringList{"T:A,B/C,D"});
+        EXPECT_EQ(dst.DestinationTable(), 1);
+        EXPECT_EQ(dst.Editor().Body()->begin().text(), QStringLiteral("před"));
+        EXPECT_EQ(dst.Editor().Body()->lastBlock().text(), QStringLiteral("po"));
+        EXPECT_FALSE(st.inTable);
+        QTextTable* t = qobject_cast<QTextTable*>(dst.Editor().Body()->rootFrame()->childFrames().value(0));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->cellAt(1, 0).format().background().color(), QColor(Qt::yellow));
+        EXPECT_NE(t->cellAt(0, 0).format().background().color(), QColor(Qt::yellow));
+    }
+    {
+        SCOPED_TRACE("a row in a loop, cell by cell");
+        TVXRichTextCore dst;
+        CopyState st;
+        for (int pass = 0; pass < 3; ++pass) {
+            dst.CopyFrom(src, a, a + 1, st.inTable, st.column, st.row, st.join, st.keepLast);
+            dst.CopyFrom(src, b, b + 1, st.inTable, st.column, st.row, st.join, st.keepLast);
+            EXPECT_TRUE(st.inTable);
+        }
+        dst.CopyFrom(src, po, po + 2, st.inTable, st.column, st.row, st.join, st.keepLast);
+        EXPECT_FALSE(st.inTable);
+        EXPECT_EQ(Tables(dst.Editor().Body()), QStringList{"T:A,B/A,B/A,B"});
+        EXPECT_EQ(dst.Editor().Body()->lastBlock().text(), QStringLiteral("po"));
+        // Entered again, the table is a new one.
+        dst.CopyFrom(src, c, d + 1, st.inTable, st.column, st.row, st.join, st.keepLast);
+        EXPECT_EQ(Tables(dst.Editor().Body()), (QStringList{"T:A,B/A,B/A,B", "T:C,D"}));
+        EXPECT_EQ(dst.DestinationTable(), 2);
+    }
+    {
+        SCOPED_TRACE("appended as lines");
+        TVXRichTextCore dst;
+        dst.AppendTextIgnoreTables(src);
+        EXPECT_TRUE(Tables(dst.Editor().Body()).isEmpty());
+    }
 }
 
 } // namespace
