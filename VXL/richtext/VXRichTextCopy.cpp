@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "DataStack.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 #include "VXDataClass.h"
 #include "VXFile.h"
 #include "VXRichTextCore.h"
@@ -36,12 +37,23 @@ std::vector<int> LineStarts(const QString& text) {
     return starts;
 }
 
-// A picture resource, whether the document holds it as an image, a pixmap or its file's bytes.
-QImage PictureOf(QTextDocument* doc, const QString& name) {
-    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
-    if (v.typeId() == QMetaType::QByteArray) return QImage::fromData(v.toByteArray());
-    if (v.canConvert<QImage>()) return v.value<QImage>();
-    return {};
+// The picture of a template's image: as read, or made from what the text shows.
+std::optional<TRichPicture> TemplatePicture(QTextDocument* doc, const QTextImageFormat& f) {
+    if (f.hasProperty(PictureData)) return PictureOf(f);
+    const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
+    QImage image =
+        v.typeId() == QMetaType::QByteArray ? QImage::fromData(v.toByteArray()) : v.value<QImage>();
+    if (image.isNull()) return std::nullopt;
+    TRichPicture p;
+    p.Kind = TRichPicture::Png;
+    QBuffer buffer(&p.Data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    p.Width = image.width();
+    p.Height = image.height();
+    p.GoalWidth = PixelsToTwips(f.width() > 0 ? f.width() : image.width());
+    p.GoalHeight = PixelsToTwips(f.height() > 0 ? f.height() : image.height());
+    return p;
 }
 
 bool IsObjectChar(const QTextCharFormat& f) {
@@ -203,25 +215,26 @@ bool TVXRichTextCore::ResolvePlaceholder(const QTextCharFormat& placeholder, TVX
     const TVXFile* file = *static_cast<TVXFile* const*>(data);
     if (!file) return false;
     const QString fileName = QString::fromStdString(Cp1250ToUtf8(file->GetName().c_str()));
-    const QString ext = QFileInfo(fileName).suffix().toUpper();
-    if (ext.isEmpty() || !QImageReader::supportedImageFormats().contains(ext.toLower().toLatin1()))
-        return false;
     TMemoryStream* contents = file->GetFile();
     if (!contents || contents->Bytes().empty()) return false;
     const QByteArray bytes(reinterpret_cast<const char*>(contents->Memory()),
                            static_cast<qsizetype>(contents->Bytes().size()));
-    QImage picture;
-    if (!picture.loadFromData(bytes)) return false;
-    object.Picture = picture;
-    object.FileType = ext;
-    object.WidthTwips = PixelsToTwips(picture.width());
-    object.HeightTwips = PixelsToTwips(picture.height());
+    const QString ext = QFileInfo(fileName).suffix().toUpper();
+    std::optional<TRichPicture> picture = PictureFromData(bytes, ext);
+    if (!picture) return false;
     const QTextImageFormat box = placeholder.toImageFormat();
-    FitPicture(object.WidthTwips, object.HeightTwips, PixelsToTwips(box.width()),
-               PixelsToTwips(box.height()));
+    int32_t w = picture->GoalWidth * picture->ScaleX / 100, h = picture->GoalHeight * picture->ScaleY / 100;
+    FitPicture(w, h, PixelsToTwips(box.width()), PixelsToTwips(box.height()));
+    picture->GoalWidth = w;
+    picture->GoalHeight = h;
+    picture->ScaleX = picture->ScaleY = 100;
+    object.Picture = std::move(picture);
+    object.FileType = ext;
     object.Format = placeholder;
     object.Format.clearProperty(ObjectTag);
     object.Format.clearProperty(ObjectName);
+    object.Format.clearProperty(QTextFormat::ImageWidth);
+    object.Format.clearProperty(QTextFormat::ImageHeight);
     object.Format.setProperty(ObjectWriteMode, 2);
     return true;
 }
@@ -245,19 +258,15 @@ void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock&
         }
         for (int i = 0; i < text.size(); ++i) {
             TVXPendingObject object;
-            if (f.intProperty(ObjectTag) == kPicturePlaceholderTag && !f.isImageFormat()) {
+            if (f.intProperty(ObjectTag) == kPicturePlaceholderTag) {
                 // A placeholder that nothing answers leaves no trace, so later pictures keep
                 // their places.
                 if (!ResolvePlaceholder(f, object)) continue;
             } else {
                 object.Format = f;
                 object.Format.setProperty(ObjectWriteMode, 2);
-                if (f.isImageFormat()) {
-                    const QTextImageFormat img = f.toImageFormat();
-                    object.Picture = PictureOf(source.Editor().Body(), img.name());
-                    object.WidthTwips = PixelsToTwips(img.width());
-                    object.HeightTwips = PixelsToTwips(img.height());
-                }
+                if (f.isImageFormat())
+                    object.Picture = TemplatePicture(source.Editor().Body(), f.toImageFormat());
             }
             pending_.push_back(std::move(object));
             QTextCharFormat mark = f.isImageFormat() ? QTextCharFormat() : f;
@@ -462,20 +471,22 @@ void TVXRichTextCore::PostProcess() {
             --slot;
             if (slot >= pending_.size()) continue;
             const TVXPendingObject& o = pending_[slot];
-            if (!o.Picture.isNull()) {
+            if (o.Picture) {
                 // A name that no resource of the text has yet.
                 QString name;
                 do
                     name = QStringLiteral("vxobj:%1").arg(++objectCounter_);
                 while (!doc->resource(QTextDocument::ImageResource, QUrl(name)).isNull());
-                doc->addResource(QTextDocument::ImageResource, QUrl(name), o.Picture);
-                QTextImageFormat img;
-                img.merge(o.Format);
-                img.setName(name);
-                img.setWidth(TwipsToPixels(o.WidthTwips));
-                img.setHeight(TwipsToPixels(o.HeightTwips));
-                img.setProperty(ObjectWriteMode, 2);
-                c.insertImage(img);
+                const QTextImageFormat img = PictureFormat(doc, *o.Picture, name);
+                QTextCharFormat placed = o.Format;
+                placed.merge(img);
+                if (o.Format.isImageFormat()) {
+                    // A duplicate keeps the size it was shown in.
+                    placed.setProperty(QTextFormat::ImageWidth, o.Format.property(QTextFormat::ImageWidth));
+                    placed.setProperty(QTextFormat::ImageHeight, o.Format.property(QTextFormat::ImageHeight));
+                }
+                placed.setProperty(ObjectWriteMode, 2);
+                c.insertText(QString(QChar::ObjectReplacementCharacter), placed);
             } else {
                 c.insertText(QString(QChar::ObjectReplacementCharacter), o.Format);
             }

@@ -3,7 +3,8 @@
 // until the text is finished, and the five-character codes of command identifiers that template
 // markers carry in their footnote text.
 
-#include <QImage>
+#include "RichPicture.h"
+
 #include <QString>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -24,10 +25,8 @@ struct TLocationInRichText {
 // object (its character's format) or a picture.
 struct TVXPendingObject {
     QTextCharFormat Format;
-    QImage Picture; // null for a template object that is no picture
+    std::optional<TRichPicture> Picture; // none for a template object that is no picture
     QString FileType;
-    int32_t WidthTwips = 0;
-    int32_t HeightTwips = 0;
 };
 
 constexpr uint32_t kNoCommand = 0xFFFFFFFF;

@@ -4,6 +4,7 @@
 
 #include "DataStack.h"
 #include "RichFormat.h"
+#include "RichPicture.h"
 #include "TestUtils.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
@@ -199,7 +200,25 @@ TEST(TextAssembly, FontNumbersFillTheTableAndAFullTableGivesTheDefault) {
     EXPECT_EQ(dst.VXGetFontNr(QStringLiteral("Times New Roman")), times);
 }
 
-// A picture of the text: its bytes as a resource of the document, at the place of an image.
+// A picture as the RTF reader makes it: its bytes in the format.
+void InsertReadPicture(QTextCursor& c, int w, int h, Qt::GlobalColor color) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(color);
+    TRichPicture p;
+    p.Kind = TRichPicture::Png;
+    QBuffer buffer(&p.Data);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    p.Width = w;
+    p.Height = h;
+    p.GoalWidth = PixelsToTwips(w);
+    p.GoalHeight = PixelsToTwips(h);
+    QTextCharFormat f = Plain();
+    f.merge(PictureFormat(c.document(), p, QStringLiteral("rtfpict:%1").arg(int(color))));
+    c.insertText(QString(QChar::ObjectReplacementCharacter), f);
+}
+
+// A picture that only Qt holds: an image resource of the document.
 void InsertPicture(QTextCursor& c, int w, int h, Qt::GlobalColor color) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(color);
@@ -272,7 +291,7 @@ TEST(TextAssembly, PicturesAndPlaceholdersArePlacedInOrder) {
     InsertPlaceholder(c, QStringLiteral("Popis"), 100, 100); // not a File item
     InsertPlaceholder(c, QStringLiteral("Chybi"), 100, 100); // nothing answers
     InsertPlaceholder(c, QString(), 100, 100);               // no name
-    InsertPicture(c, 30, 30, Qt::blue);
+    InsertReadPicture(c, 30, 30, Qt::blue);
     QTextCharFormat insertPoint = Plain();
     insertPoint.setProperty(InsertPoint, true);
     c.insertText(QStringLiteral("#"), insertPoint);
@@ -285,8 +304,10 @@ TEST(TextAssembly, PicturesAndPlaceholdersArePlacedInOrder) {
     ASSERT_EQ(dst.PendingObjects().size(), 3u);
     EXPECT_EQ(dst.PendingObjects()[1].FileType, QStringLiteral("PNG"));
     // 3000 x 1500 twips into 1500 x 1500: halved.
-    EXPECT_EQ(dst.PendingObjects()[1].WidthTwips, 1500);
-    EXPECT_EQ(dst.PendingObjects()[1].HeightTwips, 750);
+    ASSERT_TRUE(dst.PendingObjects()[1].Picture);
+    EXPECT_EQ(dst.PendingObjects()[1].Picture->GoalWidth, 1500);
+    EXPECT_EQ(dst.PendingObjects()[1].Picture->GoalHeight, 750);
+    EXPECT_EQ(dst.PendingObjects()[1].Picture->Kind, TRichPicture::Png);
     dst.PostProcess();
     EXPECT_TRUE(dst.PendingObjects().empty());
     const QString text = dst.Editor().Body()->toPlainText();
@@ -297,6 +318,12 @@ TEST(TextAssembly, PicturesAndPlaceholdersArePlacedInOrder) {
                                          {QSize(100, 50), QColor(Qt::green).rgb()},
                                          {QSize(30, 30), QColor(Qt::blue).rgb()}}));
     EXPECT_EQ(dst.GetCPPosition(), 0);
+    // The fitted picture goes into RTF at its new size, and comes back from it.
+    const std::string rtf = dst.RtfText();
+    EXPECT_NE(rtf.find("\\picwgoal1500\\pichgoal750"), std::string::npos) << rtf.substr(0, 400);
+    TVXRichTextCore reread;
+    reread.SetRtfText(rtf);
+    EXPECT_EQ(Pictures(reread.Editor().Body()), Pictures(dst.Editor().Body()));
 
     // A second assembly into the same text leaves the pictures placed before as they were.
     dst.CopyFrom(src, 0, 2, st.inTable, st.column, st.row, st.join, st.keepLast);
