@@ -148,7 +148,6 @@ private:
     std::vector<TVXString> diagnostics_;
     std::unique_ptr<TSouborProfilu> profiles_;
     std::unique_ptr<TVXRichTextCore> store_;
-    bool storeReadOnly_ = true;
     uint32_t commandCounter_ = 1; // 0 is "no partner"
     std::vector<std::unique_ptr<TBookMarkItem>> commands_;
     std::vector<std::unique_ptr<TTemplateItem>> templates_;

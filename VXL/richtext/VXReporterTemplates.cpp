@@ -240,11 +240,6 @@ TTemplateItem* TVXReporter::InsertTemplate(const char* name) {
     if (!name) return nullptr;
     const TVXString key = GetName(name);
     if (TTemplateItem* t = GetTemplateDesc(key.c_str())) return t;
-    struct Writable {
-        bool& readOnly;
-        explicit Writable(bool& r) : readOnly(r) { readOnly = false; }
-        ~Writable() { readOnly = true; }
-    } writable(storeReadOnly_);
     std::unique_ptr<TTemplateItem> item = LoadOneTemplate(name);
     if (!item) return nullptr;
     item->Name = key;
