@@ -338,7 +338,8 @@ void TVXRichTextCore::PlaceFor(const QTextBlock& sp, QTextCursor& dest, bool new
     *row_ = cell.row();
     *inTable_ = true;
     const int col = std::min(cell.column(), outTable_->columns() - 1);
-    if (cell.columnSpan() > 1) outTable_->mergeCells(outRow_, col, 1, cell.columnSpan());
+    const int span = std::min(cell.columnSpan(), outTable_->columns() - col);
+    if (span > 1) outTable_->mergeCells(outRow_, col, 1, span);
     QTextTableCell out = outTable_->cellAt(outRow_, col);
     out.setFormat(cell.format());
     dest = out.lastCursorPosition();

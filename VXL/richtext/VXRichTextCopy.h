@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of text assembly: a place in a rich text, the objects that a copy leaves pending
+// What text assembly works with: a place in a rich text, the objects that a copy leaves pending
 // until the text is finished, and the five-character codes of command identifiers that template
 // markers carry in their footnote text.
 

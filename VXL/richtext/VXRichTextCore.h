@@ -144,7 +144,7 @@ public:
                   bool& join, bool& keepLast);
     // All of the source as lines of the last paragraph, a soft line break between paragraphs.
     void AppendTextIgnoreTables(const TVXRichTextCore& source);
-    // text at the caret in attr; a "{\super x}" part is raised. With source, a caret at a paragraph's
+    // text at the caret in attr; the x of "{\super x}" is raised. With source, a caret at a paragraph's
     // start gives that paragraph the formatting of the source's current paragraph.
     void InsertTextAtCP(const QString& text, const QTextCharFormat& attr, const TVXRichTextCore* source);
     // Removes insert points and puts the pending pictures in their places.

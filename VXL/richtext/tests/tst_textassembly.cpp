@@ -495,16 +495,17 @@ TEST(TextAssembly, CommandCodes) {
 
 namespace {
 
-// "před", a table "T" of 2 x 2 cells A B / C D (B spans no more, C has a background), "po".
+// "před", a table "T" of cells A B / C D / E spanning both columns (C has a background), "po".
 void FillTableSource(TVXRichTextCore& src) {
     QTextCursor c(src.Editor().Body());
     c.insertText(QStringLiteral("před"), Plain());
     c.insertBlock();
     src.Editor().Cursor() = c;
-    src.NewTable(QStringLiteral("T"), 2, 2, 6000);
+    src.NewTable(QStringLiteral("T"), 2, 3, 6000);
     QTextTable* t = src.Editor().Cursor().currentTable();
-    const char* texts[] = {"A", "B", "C", "D"};
-    for (int i = 0; i < 4; ++i) {
+    t->mergeCells(2, 0, 1, 2);
+    const char* texts[] = {"A", "B", "C", "D", "E"};
+    for (int i = 0; i < 5; ++i) {
         QTextTableCell cell = t->cellAt(i / 2, i % 2);
         cell.firstCursorPosition().insertText(QString::fromUtf8(texts[i]), Plain());
     }
@@ -549,7 +550,7 @@ TEST(TextAssembly, TablesAreRebuiltAsTheCopyGoes) {
         TVXRichTextCore dst;
         CopyState st;
         dst.CopyFrom(src, 0, src.GetCharCount(true) - 1, st.inTable, st.column, st.row, st.join, st.keepLast);
-        EXPECT_EQ(Tables(dst.Editor().Body()), QStringList{"T:A,B/C,D"});
+        EXPECT_EQ(Tables(dst.Editor().Body()), QStringList{"T:A,B/C,D/E,E"});
         EXPECT_EQ(dst.DestinationTable(), 1);
         EXPECT_EQ(dst.Editor().Body()->begin().text(), QStringLiteral("před"));
         EXPECT_EQ(dst.Editor().Body()->lastBlock().text(), QStringLiteral("po"));
@@ -558,6 +559,8 @@ TEST(TextAssembly, TablesAreRebuiltAsTheCopyGoes) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->cellAt(1, 0).format().background().color(), QColor(Qt::yellow));
         EXPECT_NE(t->cellAt(0, 0).format().background().color(), QColor(Qt::yellow));
+        EXPECT_EQ(t->cellAt(2, 0).columnSpan(), 2);
+        EXPECT_EQ(t->cellAt(1, 0).columnSpan(), 1);
     }
     {
         SCOPED_TRACE("a row in a loop, cell by cell");
