@@ -3,6 +3,7 @@
 // stack, text appended as lines, raised parts of inserted text and the final clean-up.
 
 #include "DataStack.h"
+#include "LibreOffice.h"
 #include "RichFormat.h"
 #include "RichPicture.h"
 #include "TestUtils.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 using namespace RichFormat;
 
@@ -586,6 +588,50 @@ TEST(TextAssembly, TablesAreRebuiltAsTheCopyGoes) {
         dst.AppendTextIgnoreTables(src);
         EXPECT_TRUE(Tables(dst.Editor().Body()).isEmpty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// LibreOffice reads the assembled text as RTF: the loop's table rows and the picture are there.
+TEST(TextAssembly, LibreOfficeReadsTheAssembledText) {
+    for (const char* tool : {"soffice", "xmllint"})
+        if (!rtftest::HaveTool(tool)) return;
+    TVXRichTextCore src;
+    FillTableSource(src);
+    QTextCursor c(src.Editor().Body());
+    c.movePosition(QTextCursor::End);
+    InsertReadPicture(c, 60, 30, Qt::magenta);
+    const int a = PositionOf(src, "A"), b = PositionOf(src, "B"),
+              po = src.Editor().Body()->lastBlock().position();
+    TVXRichTextCore dst;
+    CopyState st;
+    dst.CopyFrom(src, 0, a, st.inTable, st.column, st.row, st.join, st.keepLast);
+    for (int pass = 0; pass < 2; ++pass)
+        dst.CopyFrom(src, a, b + 1, st.inTable, st.column, st.row, st.join, st.keepLast);
+    dst.CopyFrom(src, po, src.GetCharCount(true) - 1, st.inTable, st.column, st.row, st.join, st.keepLast);
+    dst.PostProcess();
+
+    const std::string dir = testutils::MakeTempDir("lo");
+    const std::string rtf = dir + "/sestava.rtf";
+    testutils::WriteBytes(rtf, dst.RtfText());
+    ASSERT_TRUE(rtftest::Convert("txt:Text (encoded):UTF8", {rtf}, dir));
+    ASSERT_TRUE(rtftest::Convert("fodt", {rtf}, dir));
+    const std::string text = testutils::ReadBytes(dir + "/sestava.txt");
+    const std::regex order("před[\\s\\S]*A\\s+B\\s+A\\s+B[\\s\\S]*po");
+    EXPECT_TRUE(std::regex_search(text, order)) << text;
+    EXPECT_EQ(text.find('C'), std::string::npos) << text;
+    const std::string count = "xmllint --xpath \"count(//*[local-name()='%1'])\" '" + dir + "/sestava.fodt'";
+    auto Count = [&](const char* element) {
+        return QString::fromStdString(
+                   testutils::RunCommand(QString::fromStdString(count).arg(element).toStdString()))
+            .trimmed()
+            .toStdString();
+    };
+    EXPECT_EQ(Count("table"), "1");
+    EXPECT_EQ(Count("table-row"), "2");
+    EXPECT_EQ(Count("image"), "1");
 }
 
 } // namespace
