@@ -147,7 +147,7 @@ void TVXRichTextCore::ApplyStyleAttrToCurSel(const QString& name) {
         throw EVXException("„"_vx + size + "“ není platné celé číslo."_vx);
     QString font = ToQ(style->Value(wpstyle::Font));
     if (font.isEmpty()) font = editor_.Document().DefaultFontName;
-    editor_.Document().AddFont(font);
+    VXGetFontNr(font);
 
     QTextCharFormat f;
     f.setFontFamilies({font});

@@ -128,6 +128,24 @@ public:
     void NewTable(const QString& name, int32_t cols, int32_t rows, int32_t width);
     void FootNoteInsert(QChar mark, int32_t number, const QString& text);
 
+    // Text assembly (the core's, with the view's caret).
+    TLocationInRichText GetLocation(int position) const { return core_.GetLocation(position); }
+    bool SetLocation(const TLocationInRichText& location);
+    int GetCharCount(bool withBreaks) const { return core_.GetCharCount(withBreaks); }
+    int GetParStart(const QTextBlock& paragraph) const { return core_.GetParStart(paragraph); }
+    int GetCPPosition();
+    int VXGetFontNr(const TVXRichText& source, int sourceNr) {
+        return core_.VXGetFontNr(source.core_, sourceNr);
+    }
+    int VXGetFontNr(const QString& name) { return core_.VXGetFontNr(name); }
+    void CopyFrom(const TVXRichText& source, int from, int to, bool& inTable, int& column, int& row,
+                  bool& join, bool& keepLast);
+    void AppendTextIgnoreTables(const TVXRichText& source);
+    void InsertTextAtCP(const QString& text, const QTextCharFormat& attr, const TVXRichText* source);
+    void PostProcess();
+    bool FootnoteFindNext(uint32_t& number, int& position);
+    void SetDataStack(TDataStack* stack) { core_.DataStack = stack; }
+
     // Merge fields and view.
     TVXFieldViewMode FieldViewMode() const { return core_.FieldViewMode(); }
     void SetFieldViewMode(TVXFieldViewMode mode);
