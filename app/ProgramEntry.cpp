@@ -2,6 +2,7 @@
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
 #include "ContextTexts.h"
+#include "DBPorovTrhMsg.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -131,6 +132,11 @@ int main(int argc, char** argv) {
             services.SetRichTextGlobals = SetRichTextGlobals;
             SetXMLRichPlainText(&StoragePlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
+            services.CreateEntryForms = &CreateShellEntryForms;
+            services.SetUndoStack = [] {
+                if (Globals && TFMainWindow::Instance())
+                    Globals->UndoStack = TFMainWindow::Instance()->VXUndoStack1.get();
+            };
 
             auto main = std::make_unique<TFMainWindow>();
             if (services.CreateEntryForms) services.CreateEntryForms();
