@@ -14,18 +14,18 @@
 
 #include <QFile>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
-TVXLabel* Label(TVXForm* form, QWidget* parent, const char* text, bool bold = false) {
-    auto* label = new TVXLabel(parent, form);
+QLabel* Label(TVXForm*, QWidget* parent, const char* text, bool bold = false) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
         label->setFont(font);
     }
-    label->SetText(QString::fromUtf8(text));
     return label;
 }
 

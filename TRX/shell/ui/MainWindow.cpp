@@ -240,8 +240,11 @@ TFMainWindow* TFMainWindow::Instance() {
 
 void TFMainWindow::AddDocumentWindow(TVXForm* window) {
     if (!window) return;
+    const QSize size = window->FormWidget()->size();
     QMdiSubWindow* sub = MdiArea->addSubWindow(window->FormWidget());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The frame takes the window's own size, not the least one.
+    sub->resize(sub->size().expandedTo(size));
     sub->show();
 }
 
