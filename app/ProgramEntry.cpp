@@ -3,6 +3,7 @@
 
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
+#include "ExpImp.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
             OpenPosMessage() = QEvent::registerEventType();
             QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
             RegisterAppraisalModel();
+            (void)ExpImpDataClass();
             InstallReportWindows();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;

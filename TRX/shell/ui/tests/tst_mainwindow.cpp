@@ -5,7 +5,9 @@
 #include "CreateFileDialog.h"
 #include "DecreeMethodologies.h"
 #include "Directories.h"
+#include "ExpImp.h"
 #include "FileWrite.h"
+#include "Kalendar.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
 #include "ModelRegistration.h"
@@ -18,11 +20,13 @@
 #include "VXButton.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
+#include "VXDataClassObject.h"
 #include "VXDataObject.h"
 #include "VXFiles.h"
 #include "VXLabel.h"
 #include "VXListBox.h"
 #include "VXMessageBox.h"
+#include "VXStringEdit.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
 
@@ -30,11 +34,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -503,6 +509,98 @@ TEST_F(MainWindowTest, Pictures) {
     chooser.show();
     QTest::qWait(50);
     ExpectPicture(&chooser, "folders");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CalendarTransfersTheDateAndKeepsItsSettings) {
+    GetOptions(OPT_PROGRAM)->SetBool("Calen always on top", true);
+    GetOptions(OPT_PROGRAM)->SetBool("Calen week number", false);
+    TVXStringEdit edit(main.get());
+    edit.setText("stary text");
+    const QDate chosen(2024, 2, 29);
+    OnNextModal([&](QWidget* w) {
+        auto* k = dynamic_cast<TFKalendar*>(w);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->windowTitle().toStdString(), "Kalendář");
+        EXPECT_EQ(k->Calendar->selectedDate(), QDate::currentDate());
+        EXPECT_TRUE(k->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(k->MPrenest->isEnabled());
+        k->Calendar->setSelectedDate(chosen);
+        k->MPrenest->trigger();
+    });
+    EXPECT_EQ(ShowKalendar(&edit), 45351); // days since 30.12.1899
+    EXPECT_EQ(edit.text(), QLocale::system().toString(chosen, QLocale::ShortFormat));
+
+    // No text field: nothing to transfer into; Enter closes with today's number; the menu
+    // settings go to the options.
+    OnNextModal([&](QWidget* w) {
+        auto* k = dynamic_cast<TFKalendar*>(w);
+        EXPECT_FALSE(k->MPrenest->isEnabled());
+        k->MVzdyNavrchu->trigger();
+        k->MCislaTydnu->trigger();
+        QTest::keyClick(k->Calendar->findChild<QTableView*>(), Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowKalendar(nullptr), static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    EXPECT_FALSE(GetOptions(OPT_PROGRAM)->GetBool("Calen always on top"));
+    EXPECT_TRUE(GetOptions(OPT_PROGRAM)->GetBool("Calen week number"));
+    OnNextModal([](QWidget* w) { dynamic_cast<TFKalendar*>(w)->MKonec->trigger(); });
+    EXPECT_EQ(ShowKalendar(nullptr), mrCancel);
+    delete Kalendar();
+}
+
+TEST_F(MainWindowTest, ExportImportDialogCaptionsByKind) {
+    struct Case {
+        int kind;
+        const char* caption;
+        const char* label;
+        const char* action;
+        bool older;
+    } cases[] = {
+        {0, "Import dat Editoru vybavení:", "Adresář pro import dat:", "Importovat data", true},
+        {2, "Import dat Znaleckého deníku:", "Adresář pro import dat:", "Importovat data", true},
+        {5, "Export dat Zásobníku textů:", "Adresář pro export dat:", "Exportovat data", false},
+        {6, "Import dat Databáze porovnatelných nemovitostí:", "Adresář pro import dat:", "Importovat data",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        MessageBoxRecorder boxes;
+        OnNextModal([&](QWidget* w) {
+            auto* d = dynamic_cast<TFExpImp*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle().toStdString(), c.caption);
+            EXPECT_EQ(d->FolderLabel->text().toStdString(), c.label);
+            EXPECT_EQ(d->BAction->text().toStdString(), c.action);
+            EXPECT_EQ(d->BOlder->isVisible(), c.older);
+            ASSERT_NE(d->DataObject, nullptr);
+            d->BOlder->click();
+            EXPECT_TRUE(d->isVisible());
+            d->BAction->click();
+        });
+        EXPECT_EQ(ShowExpImpDialog(c.kind, main.get()), mrOk);
+        EXPECT_EQ(boxes.Shown().size(), c.kind == 2 ? 1u : 0u);
+    }
+    OnNextModal([](QWidget* w) { dynamic_cast<TFExpImp*>(w)->BZrusit->click(); });
+    EXPECT_EQ(ShowExpImpDialog(1, main.get()), mrCancel);
+    EXPECT_EQ(PendingFormData(), nullptr);
+}
+
+TEST_F(MainWindowTest, PicturesOfTheSmallDialogs) {
+    TFKalendar calendar(main.get());
+    calendar.show();
+    QTest::qWait(30);
+    ExpectPicture(&calendar, "calendar");
+    auto record = std::make_unique<TVXDataClassObject>();
+    record->SetDataClass(ExpImpDataClass());
+    SetNextFormData(record.get(), nullptr);
+    TFExpImp dialog(main.get());
+    dialog.SetKind(0);
+    dialog.show();
+    QTest::qWait(30);
+    ExpectPicture(&dialog, "expimp");
 }
 
 } // namespace
