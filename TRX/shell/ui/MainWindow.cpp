@@ -374,12 +374,14 @@ void TFMainWindow::SaveAs() {
 bool TFMainWindow::WriteDocument(TVXDocument* document, const TVXString& path, const char* message) {
     MessageWindow wait(Utf8ToVX(message));
     WaitForAutoSave();
+    // A timer stopped for a zero interval stays stopped.
+    const bool timerRan = Timer->isActive();
     Timer->stop();
     // A failed write must not leave the flag of an earlier save standing.
     document->Saved = false;
     document->WriteToFile(path);
     if (document->Saved) TamApplication->AddMRUItem(document->FileName);
-    Timer->start();
+    if (timerRan) Timer->start();
     if (!document->Saved) return false;
     if (document->Window) WindowHooks().SetCaption(document->Window, document->GetWindowCaption());
     return true;

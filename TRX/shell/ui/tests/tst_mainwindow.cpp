@@ -22,6 +22,7 @@
 #include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
+#include "VXException.h"
 #include "VXFiles.h"
 #include "VXLabel.h"
 #include "VXListBox.h"
@@ -39,6 +40,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -200,6 +202,29 @@ TEST_F(MainWindowTest, NewAppraisalAsksForTheNameOnlyWhenNamesAreRequired) {
     ASSERT_EQ(App().GetDocumentCount(), 2);
     EXPECT_TRUE(App().Documents[1]->FileName.IsEmpty());
     SetWindowHooks(previous);
+}
+
+void FailingHook(platform::SaveStep step) {
+    if (step == platform::SaveStep::Written) throw EVXException("Disk je plný"_vx);
+}
+
+TEST_F(MainWindowTest, NewAppraisalThatCannotBeWrittenLeavesNoWindow) {
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    GetOptions(OPT_PROGRAM)->SetBool("Required name", true);
+    MessageBoxRecorder boxes;
+    const platform::SaveStepHook previous = platform::SetSaveStepHook(&FailingHook);
+    OnNextModal([](QWidget* w) {
+        auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+        dialog->NameEdit->setText("Plny");
+        dialog->OKButtonClick();
+    });
+    main->NewBUZ();
+    platform::SetSaveStepHook(previous);
+    EXPECT_EQ(App().GetDocumentCount(), 0);
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("Disk je plný"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir + "/Plny.pos"));
 }
 
 TEST_F(MainWindowTest, NewFileDialogNameRules) {
