@@ -13,6 +13,7 @@
 #include "VXDocument.h"
 #include "VXException.h"
 #include "VXFiles.h"
+#include "VXForm.h"
 #include "VXMessageBox.h"
 #include "VXPath.h"
 #include "VXReporter.h"
@@ -104,6 +105,19 @@ std::function<QWidget*(QWidget* parent)>& MainRichTextFactory() {
 }
 
 namespace {} // namespace
+
+// A control wrote its item: the document whose window holds it has unsaved changes, so closing
+// it asks and the next auto-save writes it.
+void MarkDocumentOfControlChanged(QWidget* control) {
+    if (!control || !VXLBasedApplication) return;
+    for (TVXDocument* doc : VXLBasedApplication->Documents) {
+        QWidget* window = doc && doc->Window ? doc->Window->FormWidget() : nullptr;
+        if (window && (window == control || window->isAncestorOf(control))) {
+            doc->MarkChanged();
+            return;
+        }
+    }
+}
 
 TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     setObjectName("FMainWindow");
@@ -203,7 +217,10 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     bind(MUlozitJako, &TFMainWindow::SaveAs);
     bind(BKonec, &TFMainWindow::EndClick);
 
-    if (Globals) Globals->UndoStack = VXUndoStack1.get();
+    if (Globals) {
+        Globals->UndoStack = VXUndoStack1.get();
+        if (!Globals->OnDataChanged) Globals->OnDataChanged = &MarkDocumentOfControlChanged;
+    }
     if (TVXStyleCollection* styles = GlobalStyleCollection()) {
         styles->OnChangeStyleList = [this](TWPStyleCollection* c) { StyleCollectionChanged(c); };
         StyleCollectionChanged(styles);
@@ -228,6 +245,7 @@ TFMainWindow::~TFMainWindow() {
     WaitForAutoSave();
     if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->OnChangeStyleList = nullptr;
     if (Globals && Globals->UndoStack == VXUndoStack1.get()) Globals->UndoStack = nullptr;
+    if (Globals && Globals->OnDataChanged == &MarkDocumentOfControlChanged) Globals->OnDataChanged = nullptr;
     // The documents go before their windows, which the MDI area still holds.
     TamApplication.reset();
     if (MainForm() == this) SetMainForm(nullptr);

@@ -125,3 +125,6 @@ private:
     void AutoSaveDone();
     std::unique_ptr<TAutoSaveJob> autoSaveJob_;
 };
+
+// The data-changed hook the main window installs: marks the document of the control changed.
+void MarkDocumentOfControlChanged(QWidget* control);

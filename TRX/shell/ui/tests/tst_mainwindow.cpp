@@ -375,6 +375,29 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
     EXPECT_EQ(Utf8(App().MRUList.at(0)), copy);
 }
 
+// A control that writes its item marks the document of its window changed, so closing it asks and
+// the next auto-save writes it; a change report without a control (an opened file) marks nothing.
+TEST_F(MainWindowTest, AControlsWriteMarksItsDocumentChanged) {
+    const std::string pos = WriteAppraisal("Zmena.pos");
+    OnNextModal([&](QWidget* w) { Choose(qobject_cast<QFileDialog*>(w), pos); });
+    main->Open();
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    TVXDocument* doc = App().Documents[0];
+    doc->Saved = true; // as after a save
+    ASSERT_NE(Globals->OnDataChanged, nullptr);
+    const uint32_t stamp = doc->ChangeStamp;
+    Globals->OnDataChanged(nullptr);
+    EXPECT_TRUE(doc->Saved);
+    QWidget outside;
+    Globals->OnDataChanged(&outside);
+    EXPECT_TRUE(doc->Saved);
+    auto* inside = new QWidget(doc->Window->FormWidget());
+    Globals->OnDataChanged(inside);
+    EXPECT_FALSE(doc->Saved);
+    EXPECT_EQ(doc->ChangeStamp, stamp + 1);
+    doc->Saved = true; // closes without a question
+}
+
 TEST_F(MainWindowTest, RecentFilesShowOnceAndABackupOpensReadOnly) {
     const std::string a = WriteAppraisal("A.pos");
     const std::string b = WriteAppraisal("B.bak");
