@@ -2,17 +2,23 @@
 // paragraph and tab stops.
 
 #include "ControlTestKit.h"
+#include "RichFormat.h"
 #include "RichText.h"
 #include "VXButton.h"
+#include "VXCheckBox.h"
 #include "VXComboBox.h"
 #include "VXDoubleEdit.h"
 #include "VXPageDlg.h"
+#include "VXParDlg.h"
 #include "VXRichText.h"
 #include "VXUpDown.h"
 
+#include <QLabel>
 #include <QPageSize>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 
 using namespace kit;
@@ -46,9 +52,25 @@ protected:
     static void Grab(QWidget* w, const char* name) {
         w->grab().save(QString("/work/notes/grabs/") + name + ".png");
     }
+    // Paragraphs of the given texts, each with its format changed by set.
+    void Paragraphs(const QStringList& texts, const std::function<void(int, QTextBlockFormat&)>& set = {}) {
+        QTextCursor c(rich->Editor().Body());
+        for (int i = 0; i < texts.size(); ++i) {
+            if (i > 0) c.insertBlock();
+            c.insertText(texts[i]);
+            QTextBlockFormat f = c.blockFormat();
+            if (set) set(i, f);
+            c.setBlockFormat(f);
+        }
+    }
+    QTextBlockFormat Par(int i) { return rich->Editor().Body()->findBlockByNumber(i).blockFormat(); }
     std::unique_ptr<TTestForm> form;
     TVXRichText* rich = nullptr;
 };
+
+int Twips(double px) {
+    return RichFormat::PixelsToTwips(px);
+}
 
 // ---- page setup ----
 
@@ -190,6 +212,154 @@ TEST_F(RichDialogTest, PreviewShowsTheCurrentPageOrSamples) {
     body = dlg.Form()->Preview->Editor().Body();
     EXPECT_EQ(body->firstBlock().text(), "První odstavec");
     dlg.Form()->deleteLater();
+}
+
+// ---- paragraph ----
+
+TEST_F(RichDialogTest, ParagraphDialogWithoutEditorShowsNothing) {
+    TVXParDlg dlg;
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(dlg.Form(), nullptr);
+}
+
+TEST_F(RichDialogTest, ParagraphValuesShownAsTheRulesGive) {
+    struct {
+        int first, left;
+        TVXLineSpacing spacing;
+        const char *special, *leftShown, *amount, *item, *height;
+    } rows[] = {
+        {-567, 1134, {0, false}, "předsazení", "1,00", "1,00", "Jednoduché", ""},
+        {283, 0, {360, true}, "první řádek", "0,00", "0,50", "1,5 řádku", ""},
+        {0, 567, {300, true}, "(žádné)", "1,00", "", "Násobky", "1,25"},
+        {0, 0, {-283, false}, "(žádné)", "0,00", "", "Přesně", "0,50"},
+        {0, 0, {567, false}, "(žádné)", "0,00", "", "Nejméně", "1,00"},
+        {0, 0, {480, true}, "(žádné)", "0,00", "", "Dvojité", ""},
+    };
+    for (auto& r : rows) {
+        rich->Editor().Clear();
+        Paragraphs({"Odstavec textu"}, [&](int, QTextBlockFormat& f) {
+            f.setTextIndent(RichFormat::TwipsToPixels(r.first));
+            f.setLeftMargin(RichFormat::TwipsToPixels(r.left));
+            VXSetLineSpacing(f, r.spacing);
+        });
+        const QTextBlockFormat before = Par(0);
+        TVXParDlg dlg;
+        dlg.RichText = rich;
+        ASSERT_TRUE(Run(dlg, [&](TFParPropDlg& f) {
+            EXPECT_EQ(f.SpecialIndentComboBox->currentText(), r.special) << r.first;
+            EXPECT_EQ(f.LeftIndentEdit->text(), r.leftShown) << r.first;
+            EXPECT_EQ(f.SpecialIndentEdit->text(), r.amount) << r.first;
+            EXPECT_EQ(f.SpecialIndentEdit->isEnabled(), r.first != 0);
+            EXPECT_EQ(f.SpacingComboBox->currentText(), r.item) << r.spacing.Value;
+            EXPECT_EQ(f.SpacingEdit->text(), r.height) << r.spacing.Value;
+            EXPECT_EQ(f.SpacingCmLabel->isVisibleTo(&f), r.spacing.Value != 0 && !r.spacing.Multiple);
+            f.findChild<TVXButton*>("OKButton")->Click();
+        }));
+        // Nothing changed, nothing written: the indents keep their twips.
+        EXPECT_EQ(Par(0), before) << r.first;
+    }
+}
+
+TEST_F(RichDialogTest, OnlyChangedGroupsAreWrittenToEveryParagraph) {
+    Paragraphs({"První", "Druhý", "Třetí", "Mimo"}, [](int i, QTextBlockFormat& f) {
+        static const Qt::Alignment a[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+        f.setAlignment(a[i]);
+        f.setTopMargin(i * 10);
+    });
+    // From the middle of the first paragraph into the third.
+    rich->Editor().SetSelection(2, 12);
+    TVXParDlg dlg;
+    dlg.RichText = rich;
+    ASSERT_TRUE(Run(dlg, [&](TFParPropDlg& f) {
+        EXPECT_EQ(f.Pars.size(), 3u);
+        EXPECT_EQ(f.AlignmentComboBox->currentText(), "Vlevo");
+        Commit(f.RightIndentEdit, "2");
+        f.PageBreakCheckBox->click();
+        EXPECT_EQ(f.Preview->Editor().Body()->findBlockByNumber(1).text(), "První");
+        Grab(&f, "paragraph_dialog");
+        f.findChild<TVXButton*>("OKButton")->Click();
+    }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Twips(Par(i).rightMargin()), 1134) << i;
+        EXPECT_EQ(Par(i).topMargin(), i * 10) << i;
+        EXPECT_TRUE(Par(i).pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) << i;
+    }
+    EXPECT_EQ(Par(1).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(Par(2).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(Par(3).rightMargin(), 0);
+    EXPECT_EQ(rich->Editor().SelStart(), 2);
+    EXPECT_EQ(rich->Editor().SelLength(), 12);
+}
+
+TEST_F(RichDialogTest, LineSpacingItemsAndTheRememberedMultiple) {
+    Paragraphs({"Text"});
+    TVXParDlg dlg;
+    dlg.RichText = rich;
+    ASSERT_TRUE(Run(dlg, [&](TFParPropDlg& f) {
+        const QTextBlock sample = f.SamplePar;
+        f.SpacingComboBox->SelectItem(2);
+        EXPECT_EQ(f.SpacingEdit->text(), "");
+        EXPECT_FALSE(f.SpacingEdit->isEnabled());
+        f.SpacingComboBox->SelectItem(3);
+        EXPECT_EQ(f.SpacingEdit->text(), "2,00");
+        EXPECT_TRUE(f.SpacingUpDown->isEnabled());
+        EXPECT_EQ(f.SpacingUpDown->Step, 0.5);
+        EXPECT_EQ(VXGetLineSpacing(sample.blockFormat()).Value, 480);
+        f.SpacingComboBox->SelectItem(5);
+        Commit(f.SpacingEdit, "0,5");
+        EXPECT_EQ(VXGetLineSpacing(sample.blockFormat()).Value, -283);
+        EXPECT_TRUE(f.SpacingCmLabel->isVisibleTo(&f));
+        f.SpacingComboBox->SelectItem(0);
+        f.SpacingComboBox->SelectItem(4);
+        EXPECT_EQ(f.SpacingEdit->text(), "0,00") << "the height is forgotten by a multiple item";
+        Commit(f.SpacingEdit, "1");
+        f.findChild<TVXButton*>("OKButton")->Click();
+    }));
+    EXPECT_EQ(VXGetLineSpacing(Par(0)).Value, 567);
+    EXPECT_FALSE(VXGetLineSpacing(Par(0)).Multiple);
+}
+
+TEST_F(RichDialogTest, UnconvertibleIndentChangesNothingAndKeepsTheFormOpen) {
+    Paragraphs({"První", "Druhý"});
+    rich->Editor().SelectAll();
+    const QTextBlockFormat before = Par(0);
+    TVXParDlg dlg;
+    dlg.RichText = rich;
+    EXPECT_FALSE(Run(dlg, [&](TFParPropDlg& f) {
+        f.AlignmentComboBox->SelectItem(3);
+        f.SpecialIndentComboBox->SelectItem(1);
+        f.SpecialIndentEdit->setText("");
+        f.findChild<TVXButton*>("OKButton")->Click();
+        ASSERT_FALSE(boxes->Shown().empty());
+        EXPECT_EQ(boxes->Shown().back().text, "'' není platné číslo.");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Par(0), before);
+        f.findChild<TVXButton*>("CancelButton")->Click();
+    }));
+    EXPECT_EQ(Par(0), before);
+    EXPECT_EQ(Par(1).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+TEST_F(RichDialogTest, EmptyParagraphPreviewAndCellAlignment) {
+    rich->Editor().NewTable("T", 2, 1, 4000);
+    QTextCursor c(rich->Editor().Body());
+    c.movePosition(QTextCursor::NextBlock);
+    ASSERT_TRUE(c.currentTable());
+    rich->Editor().SetCPPosition(c.position());
+    TVXParDlg dlg;
+    dlg.RichText = rich;
+    ASSERT_TRUE(Run(dlg, [&](TFParPropDlg& f) {
+        QTextDocument* preview = f.Preview->Editor().Body();
+        EXPECT_EQ(preview->blockCount(), 3);
+        EXPECT_EQ(f.SamplePar.text(), preview->firstBlock().text());
+        EXPECT_TRUE(f.SamplePar.text().startsWith("Odstavec odstavec"));
+        f.VertAlComboBox->SelectItem(2);
+        f.findChild<TVXButton*>("OKButton")->Click();
+    }));
+    QTextCursor cell(rich->Editor().Body());
+    cell.setPosition(rich->Editor().CPPosition());
+    ASSERT_TRUE(cell.currentTable());
+    EXPECT_EQ(cell.currentTable()->cellAt(cell).format().intProperty(RichFormat::CellVAlign), 2);
 }
 
 } // namespace
