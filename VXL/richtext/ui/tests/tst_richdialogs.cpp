@@ -8,9 +8,12 @@
 #include "VXCheckBox.h"
 #include "VXComboBox.h"
 #include "VXDoubleEdit.h"
+#include "VXGroupBox.h"
+#include "VXListBox.h"
 #include "VXPageDlg.h"
 #include "VXParDlg.h"
 #include "VXRichText.h"
+#include "VXTabsDlg.h"
 #include "VXUpDown.h"
 
 #include <QLabel>
@@ -360,6 +363,130 @@ TEST_F(RichDialogTest, EmptyParagraphPreviewAndCellAlignment) {
     cell.setPosition(rich->Editor().CPPosition());
     ASSERT_TRUE(cell.currentTable());
     EXPECT_EQ(cell.currentTable()->cellAt(cell).format().intProperty(RichFormat::CellVAlign), 2);
+}
+
+// ---- tab stops ----
+
+QList<QTextOption::Tab> Stops(std::initializer_list<std::pair<int, QTextOption::TabType>> list) {
+    QList<QTextOption::Tab> tabs;
+    for (auto& [twips, type] : list)
+        tabs.append(QTextOption::Tab(RichFormat::TwipsToPixels(twips), type,
+                                     type == QTextOption::DelimiterTab ? QChar(',') : QChar()));
+    return tabs;
+}
+
+QList<std::pair<int, int>> Twips(const QList<QTextOption::Tab>& tabs) {
+    QList<std::pair<int, int>> out;
+    for (const auto& t : tabs)
+        out.append({RichFormat::PixelsToTwips(t.position), static_cast<int>(t.type)});
+    return out;
+}
+
+TEST_F(RichDialogTest, TabDialogWithoutEditorOrStops) {
+    TVXTabsDlg dlg;
+    EXPECT_FALSE(dlg.Execute());
+    Paragraphs({"Bez zarážek"});
+    dlg.RichText = rich;
+    EXPECT_FALSE(Run(dlg, [&](TFTabsDlg& f) {
+        EXPECT_EQ(f.TabsListBox->count(), 0);
+        EXPECT_EQ(f.KindGroupBox->GetCurSel(), 0);
+        EXPECT_EQ(f.PositionEdit->text(), "0,00");
+        EXPECT_FALSE(f.ChangeButton->isEnabled());
+        EXPECT_FALSE(f.DeleteButton->isEnabled());
+        EXPECT_EQ(f.DefaultTabEdit->text(), "1,27");
+        // Not positive, not a number: nothing is added.
+        for (const char* t : {"0", "-1", "", "x"}) {
+            f.PositionEdit->setText(t);
+            f.AddButton->Click();
+        }
+        EXPECT_EQ(f.TabsListBox->count(), 0);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    }));
+}
+
+TEST_F(RichDialogTest, TabChangesThatCancelOutWriteNothing) {
+    // 2.5 cm left and 5 cm decimal on both paragraphs.
+    Paragraphs({"Jedna", "Dvě"}, [](int, QTextBlockFormat& f) {
+        f.setTabPositions(Stops({{1417, QTextOption::LeftTab}, {2835, QTextOption::DelimiterTab}}));
+    });
+    rich->Editor().SelectAll();
+    rich->Editor().Body()->clearUndoRedoStacks();
+    const auto before = Twips(Par(0).tabPositions());
+    const qreal step = rich->Editor().Body()->defaultTextOption().tabStopDistance();
+    TVXTabsDlg dlg;
+    dlg.RichText = rich;
+    EXPECT_TRUE(Run(dlg, [&](TFTabsDlg& f) {
+        ASSERT_EQ(f.TabsListBox->count(), 2);
+        EXPECT_EQ(f.TabsListBox->item(0)->text(), "    2.50 cm");
+        EXPECT_EQ(f.TabsListBox->item(1)->text(), "    5.00 cm");
+        EXPECT_EQ(f.PositionEdit->text(), "2,50");
+        EXPECT_TRUE(f.DeleteButton->isEnabled());
+        // Removed and added again.
+        f.DeleteButton->Click();
+        EXPECT_EQ(f.TabsListBox->count(), 1);
+        f.PositionEdit->setText("2,5");
+        f.KindGroupBox->SetCurSel(0);
+        f.AddButton->Click();
+        EXPECT_EQ(f.Entries[0]->State, TVXTabEntry::tsKept);
+        // Added and removed again.
+        f.PositionEdit->setText("4");
+        f.KindGroupBox->SetCurSel(2);
+        f.AddButton->Click();
+        EXPECT_EQ(f.TabsListBox->GetCurSel(), 2);
+        f.DeleteButton->Click();
+        EXPECT_EQ(f.Entries.back()->State, TVXTabEntry::tsAddedRemoved);
+        // Already listed: nothing.
+        f.PositionEdit->setText("5");
+        f.KindGroupBox->SetCurSel(3);
+        f.AddButton->Click();
+        EXPECT_EQ(f.TabsListBox->count(), 2);
+        Grab(&f, "tabs_dialog");
+        f.findChild<TVXButton*>("OKButton")->Click();
+    }));
+    EXPECT_EQ(Twips(Par(0).tabPositions()), before);
+    EXPECT_EQ(Twips(Par(1).tabPositions()), before);
+    EXPECT_FALSE(rich->Editor().CanUndo());
+    // The unchanged default step reformats nothing.
+    EXPECT_EQ(rich->Editor().Body()->defaultTextOption().tabStopDistance(), step);
+}
+
+TEST_F(RichDialogTest, TabChangeMovesTheStopAndTheDefaultStep) {
+    Paragraphs({"Jedna", "Dvě", "Tři"}, [](int, QTextBlockFormat& f) {
+        f.setTabPositions(Stops({{1417, QTextOption::LeftTab}}));
+    });
+    rich->Editor().SetSelection(0, 7); // the first two paragraphs
+    TVXTabsDlg dlg;
+    dlg.RichText = rich;
+    EXPECT_TRUE(Run(dlg, [&](TFTabsDlg& f) {
+        f.PositionEdit->setText("3");
+        f.KindGroupBox->SetCurSel(1);
+        f.ChangeButton->Click();
+        EXPECT_EQ(f.TabsListBox->count(), 1);
+        EXPECT_EQ(f.TabsListBox->item(0)->text(), "    3.00 cm");
+        EXPECT_EQ(f.TabsListBox->GetCurSel(), 0);
+        f.PositionEdit->setText("8");
+        f.KindGroupBox->SetCurSel(3);
+        f.AddButton->Click();
+        f.DefaultTabEdit->setText("1");
+        f.findChild<TVXButton*>("OKButton")->Click();
+    }));
+    using P = std::pair<int, int>;
+    const QList<P> moved{P(1701, QTextOption::RightTab), P(4535, QTextOption::DelimiterTab)};
+    EXPECT_EQ(Twips(Par(0).tabPositions()), moved);
+    EXPECT_EQ(Twips(Par(1).tabPositions()), moved);
+    EXPECT_EQ(Par(1).tabPositions().back().delimiter, QChar(','));
+    EXPECT_EQ(Twips(Par(2).tabPositions()), QList<P>{P(1417, QTextOption::LeftTab)});
+    EXPECT_EQ(Page().DefaultTab, 567);
+    EXPECT_EQ(rich->Editor().Body()->defaultTextOption().tabStopDistance(), RichFormat::TwipsToPixels(567));
+
+    // Remove all, then OK: every stop of the paragraph goes.
+    rich->Editor().SetCPPosition(0);
+    EXPECT_TRUE(Run(dlg, [&](TFTabsDlg& f) {
+        f.DeleteAllButton->Click();
+        EXPECT_EQ(f.TabsListBox->count(), 0);
+        f.findChild<TVXButton*>("OKButton")->Click();
+    }));
+    EXPECT_TRUE(Par(0).tabPositions().isEmpty());
 }
 
 } // namespace
