@@ -126,6 +126,10 @@ TEST_F(RichDialogTest, PaperNameSelectsAndCustomEnablesTheSize) {
     EXPECT_TRUE(f.WidthEdit->isEnabled());
     EXPECT_TRUE(f.HeightUpDown->isEnabled());
     EXPECT_EQ(f.WidthEdit->text(), "21,00");
+    // The up-down steps by 0.1 cm and the preview follows.
+    QTest::mouseClick(f.WidthUpDown, Qt::LeftButton, {}, QPoint(4, 2));
+    EXPECT_EQ(f.WidthEdit->text(), "21,10");
+    EXPECT_EQ(f.Preview->Page().PaperWidth, 11962);
 
     int letter = -1;
     for (size_t i = 0; i < f.Papers.size(); ++i)
