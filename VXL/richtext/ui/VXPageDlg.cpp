@@ -251,10 +251,9 @@ void TVXPageDlg::CopyActivePage() {
         }
         return;
     }
-    QTextCursor range(body);
-    range.setPosition(first);
-    range.setPosition(last, QTextCursor::KeepAnchor);
-    preview.SetRtfText(TVXRichText_Internal::SelectionRtf(range, source.Document()));
+    bool inTable = false, join = false, keepLast = false;
+    int column = 0, row = 0;
+    form_->Preview->CopyFrom(*RichText, first, last, inTable, column, row, join, keepLast);
 }
 
 void TVXPageDlg::CheckMargins() {

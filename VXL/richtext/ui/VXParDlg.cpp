@@ -410,16 +410,15 @@ void TVXParDlg::CopyActivePar() {
         QTextCharFormat grey = attr;
         grey.setForeground(QColor(128, 128, 128));
         c.insertText(SampleText(), grey);
+        c.setBlockFormat(par.blockFormat());
     } else {
-        int left = 300;
-        for (auto it = par.begin(); !it.atEnd() && left > 0; ++it) {
-            const QTextFragment frag = it.fragment();
-            const QString t = frag.text().left(left);
-            c.insertText(t, frag.charFormat());
-            left -= static_cast<int>(t.size());
-        }
+        bool inTable = false, join = false, keepLast = false;
+        int column = 0, row = 0;
+        const int length = std::min(par.length() - 1, 300);
+        form_->Preview->CopyFrom(*RichText, par.position(), par.position() + length, inTable, column, row,
+                                 join, keepLast);
+        c.movePosition(QTextCursor::End);
     }
-    c.setBlockFormat(par.blockFormat());
     form_->SamplePar = c.block();
     c.insertBlock(plain, attr);
     c.insertText(SampleText(), attr);

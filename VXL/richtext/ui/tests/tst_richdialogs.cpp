@@ -253,6 +253,8 @@ TEST_F(RichDialogTest, ParagraphValuesShownAsTheRulesGive) {
         TVXParDlg dlg;
         dlg.RichText = rich;
         ASSERT_TRUE(Run(dlg, [&](TFParPropDlg& f) {
+            EXPECT_EQ(f.SamplePar.text(), "Odstavec textu");
+            EXPECT_EQ(Twips(f.SamplePar.blockFormat().leftMargin()), r.left) << "copied with its format";
             EXPECT_EQ(f.SpecialIndentComboBox->currentText(), r.special) << r.first;
             EXPECT_EQ(f.LeftIndentEdit->text(), r.leftShown) << r.first;
             EXPECT_EQ(f.SpecialIndentEdit->text(), r.amount) << r.first;
