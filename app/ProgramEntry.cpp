@@ -2,6 +2,8 @@
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
 #include "ContextTexts.h"
+#include "DBPorovTrhMsg.h"
+#include "ExpImp.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
             OpenPosMessage() = QEvent::registerEventType();
             QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
             RegisterAppraisalModel();
+            (void)ExpImpDataClass();
             InstallReportWindows();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
@@ -133,6 +136,11 @@ int main(int argc, char** argv) {
             InstallRichPagePainter();
             SetXMLRichPlainText(&StoragePlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
+            services.CreateEntryForms = &CreateShellEntryForms;
+            services.SetUndoStack = [] {
+                if (Globals && TFMainWindow::Instance())
+                    Globals->UndoStack = TFMainWindow::Instance()->VXUndoStack1.get();
+            };
 
             auto main = std::make_unique<TFMainWindow>();
             if (services.CreateEntryForms) services.CreateEntryForms();

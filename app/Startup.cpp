@@ -331,7 +331,6 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     services.PrintSettings = RegisterTisk();
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };
-    main->AutoSaveOwnFile = [] { return GetOptions(OPT_PROGRAM)->GetBool("Auto save"); };
 
     for (int i = static_cast<int>(app.MaxMRUItems) - 1; i >= 0; --i)
         if (i < 10) app.AddMRUItem(program->GetString("MRU List.%", static_cast<uint16_t>(i)));

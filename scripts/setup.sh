@@ -7,7 +7,9 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libboost-regex-dev libssl-dev
+  zlib1g-dev libboost-regex-dev libssl-dev libcurl4-openssl-dev
+  # A real SMTP server on loopback for the tests; the desktop's mail client is started with xdg-email.
+  python3-aiosmtpd xdg-utils
   python3 locales
   xvfb xauth
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libsane-dev

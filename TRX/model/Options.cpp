@@ -237,6 +237,7 @@ std::unique_ptr<TVXOwnedDataClass> MakeProgram() {
     r.Run(dtBool, {"Activate internal"});
     r.Run(dtString, {"Email internal"});
     r.Run(dtByte, {"Format stranky"});
+    r.Run(dtDword, {"Last Save Time"});
     return std::make_unique<TVXOwnedDataClass>("DC_PROGRAM", std::move(r), &InitProgram);
 }
 

@@ -11,6 +11,7 @@
 #include "VXWindowHooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -147,7 +148,16 @@ TVXString UniqueName(const TVXString& name, std::set<std::string>& used) {
 
 _class_description* TVXDocument::class_desc = nullptr;
 
-TVXDocument::TVXDocument() = default;
+namespace {
+
+uint32_t NextDocumentSerial() {
+    static std::atomic<uint32_t> serial{0};
+    return ++serial;
+}
+
+} // namespace
+
+TVXDocument::TVXDocument() : Serial(NextDocumentSerial()) {}
 
 TVXDocument::~TVXDocument() = default;
 
@@ -190,13 +200,12 @@ void TVXDocument::CloseStream() {
     ReleaseLock();
 }
 
-// The save proper, run under the caller's guard: the new contents go to a complete file beside the
-// old one; the backup is a second name of the old file, and one rename puts the new file in place,
-// so that the document's name holds the old or the new contents at every moment. A failure up to
-// that rename leaves the old file as it was.
-void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
-    ReleaseLock();
-    if (FileName.IsEmpty()) return;
+namespace {
+
+// The save proper of SaveBytes, without the document: returns the new file under our lock. The
+// caller has given up its own lock on the file.
+std::unique_ptr<TFileStream> SaveFileBytes(const TVXString& FileName, bool KeepBackup,
+                                           const TMemoryStream& bytes) {
     const std::string target = platform::ReplacedFile(NativePath(FileName));
     const TVXString realName = FromNativePath(target);
     struct stat st {};
@@ -214,7 +223,7 @@ void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
     platform::AtSaveStep(platform::SaveStep::Written);
     try {
         if (KeepBackup && exists) {
-            const TVXString backupName = BackupName(realName);
+            const TVXString backupName = TVXDocument::BackupName(realName);
             // A document opened from its own backup file has no other name to keep the old copy
             // under: the new contents simply replace it.
             if (NativePath(backupName) != target) {
@@ -234,6 +243,18 @@ void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
     }
     platform::AtSaveStep(platform::SaveStep::Replaced);
     platform::SyncFolderOf(target);
+    return fresh;
+}
+
+} // namespace
+
+// The new contents go to a complete file beside the old one; the backup is a second name of the
+// old file, and one rename puts the new file in place, so that the document's name holds the old
+// or the new contents at every moment. A failure up to that rename leaves the old file as it was.
+void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
+    ReleaseLock();
+    if (FileName.IsEmpty()) return;
+    std::unique_ptr<TFileStream> fresh = SaveFileBytes(FileName, KeepBackup, bytes);
     Saved = true;
     // The new file is already under our lock: no moment in which another instance could take it.
     LockStream = std::move(fresh);
@@ -451,4 +472,137 @@ void VXAutoSave(TVXAppStatus& app, bool ownFile) {
         } catch (const EVXException&) {
         }
     }
+}
+
+TAutoSaveJob::Entry* FindAutoSaveEntry(TAutoSaveJob& job, uint32_t serial) {
+    for (TAutoSaveJob::Entry& e : job.Entries)
+        if (e.Serial == serial) return &e;
+    return nullptr;
+}
+
+TVXString UnnamedRecoveryName(uint32_t serial) {
+    TVXString name;
+    name.PrintF("[%08X].pos", serial);
+    return "Nepojmenovaný"_vx + name;
+}
+
+TAutoSaveJob VXAutoSaveSnapshot(TVXAppStatus& app, bool ownFile) {
+    TAutoSaveJob job;
+    TVXString dir = app.RecoveryDir;
+    if (dir.IsEmpty()) {
+        try {
+            dir = VXDefaultRecoveryDir();
+        } catch (const EVXException&) {
+            // Without a private folder no recovery copy is made; own files are still saved.
+        }
+        app.RecoveryDir = dir;
+    }
+    if (!dir.IsEmpty()) AddBackslash(dir);
+    job.RecoveryDir = dir;
+    for (const TVXString& kept : app.KeptRecoveryFiles)
+        job.UsedNames.insert(Upper(GetName(kept)).c_str());
+
+    const std::vector<TVXDocument*> documents = app.Documents;
+    for (TVXDocument* doc : documents) {
+        WindowHooks().ProcessPendingMessages();
+        // Closed while the events ran.
+        if (std::find(app.Documents.begin(), app.Documents.end(), doc) == app.Documents.end()) continue;
+        if (doc->ReadOnly) continue;
+        TAutoSaveJob::Entry entry;
+        entry.Serial = doc->Serial;
+        entry.Stamp = doc->ChangeStamp;
+        std::string usedName;
+        const bool made = VXGuardedCall(
+            [&] {
+                if (ownFile && !doc->FileName.IsEmpty()) {
+                    doc->WriteToAutoSaveStream(doc->FileName);
+                    entry.OwnFile = true;
+                    entry.Target = doc->FileName;
+                    return;
+                }
+                if (dir.IsEmpty()) return;
+                TVXString name =
+                    doc->FileName.IsEmpty() ? UnnamedRecoveryName(doc->Serial) : GetName(doc->FileName);
+                name = UniqueName(name, job.UsedNames);
+                usedName = Upper(name).c_str();
+                entry.Target = dir + name;
+                doc->WriteToAutoSaveStreamWH(entry.Target);
+            },
+            &ShowLastFault);
+        if (!made || !doc->AutoSaveStream) {
+            if (!usedName.empty()) job.UsedNames.erase(usedName);
+            continue;
+        }
+        entry.Bytes = std::move(doc->AutoSaveStream);
+        doc->AutoSaveName = "";
+        if (entry.OwnFile) {
+            entry.KeepBackup = doc->KeepBackup;
+            // Replacing the file needs its lock free; the job keeps it until then.
+            entry.Lock = std::move(doc->LockStream);
+        }
+        job.Entries.push_back(std::move(entry));
+    }
+    return job;
+}
+
+void VXAutoSaveFlush(TAutoSaveJob& job) {
+    for (TAutoSaveJob::Entry& e : job.Entries) {
+        try {
+            if (e.OwnFile) {
+                e.Lock.reset();
+                e.Lock = SaveFileBytes(e.Target, e.KeepBackup, *e.Bytes);
+            } else {
+                SaveBytesReplacing(e.Target, e.Bytes->Memory(), e.Bytes->Bytes().size());
+            }
+            e.Written = true;
+        } catch (const std::exception& ex) {
+            // A recovery copy that cannot be written costs nothing but itself.
+            if (e.OwnFile) e.Error = TVXString(ex.what());
+        } catch (...) {
+        }
+        e.Bytes.reset();
+    }
+
+    // Stale copies go only now, so that a crash during the round still finds the older ones.
+    const TVXString& dir = job.RecoveryDir;
+    if (dir.IsEmpty() || !DirExist(dir)) return;
+    std::set<std::string> stay = job.UsedNames;
+    for (const TAutoSaveJob::Entry& e : job.Entries)
+        if (!e.OwnFile && !e.Written) stay.erase(Upper(GetName(e.Target)).c_str());
+    std::vector<TVXString> stale;
+    try {
+        DirIterator(
+            dir, TVXString("*"), false,
+            [&](const TVXString& file) {
+                if (!stay.count(Upper(GetName(file)).c_str())) stale.push_back(file);
+            },
+            nullptr, faAnyFile)
+            .Run();
+    } catch (const EVXException&) {
+    }
+    for (const TVXString& file : stale) {
+        try {
+            RemoveFile(file);
+        } catch (const EVXException&) {
+        }
+    }
+}
+
+void VXAutoSaveFinish(TVXAppStatus& app, TAutoSaveJob& job) {
+    for (TAutoSaveJob::Entry& e : job.Entries) {
+        if (!e.OwnFile) continue;
+        TVXDocument* doc = nullptr;
+        for (TVXDocument* open : app.Documents)
+            if (open->Serial == e.Serial) doc = open;
+        if (!doc) continue; // closed during the flush: its new lock goes with the job
+        if (e.Written) {
+            doc->LockStream = std::move(e.Lock);
+            doc->ReadOnly = false;
+            if (doc->ChangeStamp == e.Stamp) doc->Saved = true;
+        } else {
+            doc->OpenStream();
+            if (!e.Error.IsEmpty()) VXMessageBox(e.Error, "Chyba"_vx, MB_OK | MB_ICONSTOP);
+        }
+    }
+    job.Entries.clear();
 }

@@ -12,7 +12,11 @@
 #include "VXBasic.h"
 #include "VXString.h"
 
+#include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 class TFileStream;
 class TMemoryStream;
@@ -66,6 +70,15 @@ public:
     bool KeepBackup = false;
     bool Saved = false;
     TVXForm* Window = nullptr; // not owned
+    // Given at construction, unique for the life of the program (never an address).
+    const uint32_t Serial;
+    // Counts the data changes; a flush marks the document saved only when none came after its
+    // snapshot.
+    uint32_t ChangeStamp = 0;
+    void MarkChanged() {
+        Saved = false;
+        ++ChangeStamp;
+    }
 
 private:
     void SaveBytes(const TMemoryStream& bytes);
@@ -87,3 +100,36 @@ TVXString VXDefaultRecoveryDir();
 // events let run before each. Afterwards the folder holds exactly the recovery copies just
 // written: the stale ones go only once the new ones are on disk.
 void VXAutoSave(TVXAppStatus& app, bool ownFile);
+
+// The auto-save of the main window in three steps, so that the writing can run on a worker that
+// touches no document: the snapshot takes each document's bytes and target (and the lock of its
+// own file) into the job, the flush writes the job on any thread, the finish hands the new locks
+// back to the documents still open.
+struct TAutoSaveJob {
+    struct Entry {
+        uint32_t Serial = 0;
+        uint32_t Stamp = 0;
+        bool OwnFile = false;
+        bool KeepBackup = false;
+        TVXString Target;
+        std::unique_ptr<TMemoryStream> Bytes;
+        std::unique_ptr<TFileStream> Lock; // the old lock before the flush, the new one after it
+        bool Written = false;
+        TVXString Error;
+    };
+    std::vector<Entry> Entries;
+    TVXString RecoveryDir;           // with a trailing '/', empty: no recovery copies
+    std::set<std::string> UsedNames; // upper-case names of the recovery folder that stay
+};
+
+TAutoSaveJob::Entry* FindAutoSaveEntry(TAutoSaveJob& job, uint32_t serial);
+// The name of a recovery copy of a document without a file name.
+TVXString UnnamedRecoveryName(uint32_t serial);
+// GUI thread. Pending window events run before each document; one whose snapshot raises is
+// shown and left out.
+TAutoSaveJob VXAutoSaveSnapshot(TVXAppStatus& app, bool ownFile);
+// Any thread: reads and writes only the job and the files.
+void VXAutoSaveFlush(TAutoSaveJob& job);
+// GUI thread: failures are shown; a document is marked saved only when its own file was written
+// and no change reached it after the snapshot.
+void VXAutoSaveFinish(TVXAppStatus& app, TAutoSaveJob& job);

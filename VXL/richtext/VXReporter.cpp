@@ -11,10 +11,6 @@
 #include <string>
 #include <type_traits>
 
-TVXReporter::TVXReporter() = default;
-
-TVXReporter::~TVXReporter() = default;
-
 void TVXReporter::InsertDataObj(TVXDataObject* obj) {
     auto* item = new TDataStackItem;
     item->Typ = DSI_DATA;

@@ -13,6 +13,15 @@
 
 class TMemoryStream;
 class TSouborProfilu;
+class TVXRichTextCore;
+
+// One loaded template: its text lies in the template store from Start for Length positions (up to
+// just after its endtemplate marker).
+struct TTemplateItem {
+    TVXString Name;
+    int32_t Start = 0;
+    int32_t Length = 0;
+};
 class TVXDataObject;
 struct SelItem;
 
@@ -96,6 +105,32 @@ public:
 
     TVXString SystemProfilePath() const;
     TVXString SystemVariantPath() const;
+    // Replaces the set (tests and the profile manager build one in memory).
+    void SetSouborProfilu(std::unique_ptr<TSouborProfilu> set);
+
+    // ---- templates ----
+    // The loaded template named by the file-name part of name, loaded first when needed; null when
+    // it cannot be loaded. A damaged style sheet raises EVXException.
+    TTemplateItem* InsertTemplate(const char* name);
+    // The loaded template of exactly that name, or null.
+    TTemplateItem* GetTemplateDesc(const char* name) const;
+    // Appends the template to the store and turns its hidden runs into command markers. Null, with
+    // the store as before, when it cannot be had or has no endtemplate.
+    std::unique_ptr<TTemplateItem> LoadOneTemplate(const char* name);
+    // The variant's RTF with its default paragraph style given a number of its own; null when
+    // there is no such variant.
+    std::unique_ptr<TMemoryStream> PreLoadTemplate(const char* name);
+    // The style-sheet rewriting of PreLoadTemplate on an RTF text.
+    static std::string PrepareTemplateStyles(const std::string& rtf, const char* name);
+    void UpdateStyles(TMemoryStream& stream);
+    TBookMarkItem* FindBMItem(uint32_t identifier) const;
+    // Decoded commands, newest first.
+    const std::vector<std::unique_ptr<TBookMarkItem>>& Commands() const { return commands_; }
+    const std::vector<std::unique_ptr<TTemplateItem>>& Templates() const { return templates_; }
+    uint32_t CommandCounter() const { return commandCounter_; }
+    TVXRichTextCore& TemplateStore() { return *store_; }
+    // Empties the template store and forgets the loaded templates; the decoded commands stay.
+    void Clear();
 
 private:
     template <typename F> struct TNamedFce {
@@ -112,4 +147,8 @@ private:
     std::vector<TNamedFce<TFuncFce>> funcFces_;
     std::vector<TVXString> diagnostics_;
     std::unique_ptr<TSouborProfilu> profiles_;
+    std::unique_ptr<TVXRichTextCore> store_;
+    uint32_t commandCounter_ = 1; // 0 is "no partner"
+    std::vector<std::unique_ptr<TBookMarkItem>> commands_;
+    std::vector<std::unique_ptr<TTemplateItem>> templates_;
 };

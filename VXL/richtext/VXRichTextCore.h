@@ -4,16 +4,22 @@
 // and footers that end with an empty paragraph, the reset to the default font. The report
 // generator runs several of these without widgets; the control owns one.
 
+#include "VXRichTextCopy.h"
 #include "WPRichText.h"
 
+#include <QPointer>
 #include <QString>
+#include <QTextTable>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+class QTextBlock;
+class TDataStack;
 class TStream;
 class TVXStyleCollection;
+class TWPParStyle;
 class TWPRtfStorage;
 class TWPStyleCollection;
 
@@ -116,11 +122,80 @@ public:
         editor_.FootNoteInsert(mark, number, text);
     }
 
+    // Styles applied to paragraphs (a paragraph is a block of the body) and to the selection; an
+    // unknown name, no collection, no paragraph or an empty selection change nothing.
+    void ApplyStyleToCurPar(const QString& name);
+    void ApplyStyleToPar(const QString& name, const QTextBlock& par);
+    void ApplyCurParStyle2UnstyledPars();
+    // Font, size, bold, italic and underline of the style; a "Size" that is not a whole number
+    // raises EVXException before any character changes.
+    void ApplyStyleAttrToCurSel(const QString& name);
+    void AssignAttrFromStyle(const TWPParStyle* style, const QTextBlock& par);
+    void AssignStyleFromPar(TWPParStyle* style, const QTextBlock& par) const;
+    // In Czech words, all attributes or (relative) those that differ from the parent style.
+    QString GetStyleDescription(const TWPParStyle* style, bool relative);
+
+    // ---- text assembly: copying between cores without RTF ----
+    TLocationInRichText GetLocation(int position) const;
+    bool SetLocation(const TLocationInRichText& location);
+    int GetCharCount(bool withBreaks) const;
+    int GetParStart(const QTextBlock& paragraph) const { return paragraph.position(); }
+    int GetCPPosition() const { return editor_.CPPosition(); }
+    // This text's font number for a font of source (added when missing; 0 when the table is full).
+    int VXGetFontNr(const TVXRichTextCore& source, int sourceNr);
+    int VXGetFontNr(const QString& name);
+    // The new paragraph after paragraph.
+    QTextBlock AddParagraph(const QTextBlock& paragraph);
+    // A soft line break closes the paragraph's last line when it holds text; the line to write into.
+    int AddLine(const QTextBlock& paragraph);
+    void CopyPar(const TVXRichTextCore& source, const QTextBlock& sourcePar, const QTextBlock& destPar);
+    // Appends line sourceLine of sourcePar from start, at most remaining characters, to the end of
+    // destPar; remaining is lowered by what was written.
+    void CopyLine(const TVXRichTextCore& source, const QTextBlock& sourcePar, int sourceLine, int start,
+                  const QTextBlock& destPar, int& remaining);
+    // Appends the source's characters from from up to (not including) to. The references survive
+    // from one call to the next.
+    void CopyFrom(const TVXRichTextCore& source, int from, int to, bool& inTable, int& column, int& row,
+                  bool& join, bool& keepLast);
+    // All of the source as lines of the last paragraph, a soft line break between paragraphs.
+    void AppendTextIgnoreTables(const TVXRichTextCore& source);
+    // text at the caret in attr; the x of "{\super x}" is raised. With source, a caret at a paragraph's
+    // start gives that paragraph the formatting of the source's current paragraph.
+    void InsertTextAtCP(const QString& text, const QTextCharFormat& attr, const TVXRichTextCore* source);
+    // Removes insert points and puts the pending pictures in their places.
+    void PostProcess();
+    // The next footnote character from position: its command identifier (kNoCommand when its text
+    // is no code) and position; false, with position at the end, when there is none.
+    bool FootnoteFindNext(uint32_t& number, int& position);
+
+    // The template processor's data stack, which answers picture placeholders (not owned).
+    TDataStack* DataStack = nullptr;
+    const std::vector<TVXPendingObject>& PendingObjects() const { return pending_; }
+    int32_t DestinationTable() const { return destTable_; }
+
 private:
+    void CopyChars(const TVXRichTextCore& source, const QTextBlock& sourcePar, int start, int count,
+                   QTextCursor& dest);
+    // Puts dest where the copy of source paragraph sp goes: a new paragraph, or the output table's
+    // cell for sp's cell, the table made when sp enters one.
+    void PlaceFor(const QTextBlock& sp, QTextCursor& dest, bool newParagraph);
+    // The font table entry for a family that a copied format names.
+    void TakeFont(const TVXRichTextCore& source, const QString& family);
+    bool ResolvePlaceholder(const QTextCharFormat& placeholder, TVXPendingObject& object) const;
     void MergeAs(TWPRichText& editor, TVXFieldViewMode mode) const;
     bool LoadBytes(std::string_view bytes);
 
     TWPRichText editor_;
     TVXFieldViewMode viewMode_ = vmNames;
     TWPStyleCollection* ownStyles_ = nullptr;
+    std::vector<TVXPendingObject> pending_;
+    int32_t destTable_ = 0;
+    int objectCounter_ = 0;
+    QPointer<QTextTable> outTable_;
+    int outRow_ = 0;
+    bool* inTable_ = nullptr;
+    int* column_ = nullptr;
+    int* row_ = nullptr;
+    bool* join_ = nullptr;
+    bool* keepLast_ = nullptr;
 };

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <regex>
 #include <spawn.h>
 #include <string>
 #include <sys/file.h>
@@ -213,7 +214,11 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
     // What was reopened is gone but for the unnamed appraisal, whose only copy is the recovery copy
     // of the last round: a session ended from outside keeps it, as it keeps the file that could
     // not be reopened, for the next start.
-    EXPECT_EQ(FileNames(recovery), (std::vector<std::string>{"Nepojmenovaný[1].pos", "Poskozeny.pos"}));
+    // The unnamed one is named after its document's serial number, eight hexadecimal digits.
+    const std::vector<std::string> kept = FileNames(recovery);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(std::regex_match(kept[0], std::regex("Nepojmenovaný\\[[0-9A-F]{8}\\]\\.pos"))) << kept[0];
+    EXPECT_EQ(kept[1], "Poskozeny.pos");
 
     // The options went back with the recent files restored in their order.
     LoadOptions();

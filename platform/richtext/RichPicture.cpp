@@ -155,14 +155,18 @@ void RestorePictures(QTextDocument* doc, const QSizeF& maxSize) {
 }
 
 std::optional<TRichPicture> PictureFromFile(const QString& path) {
-    static const char* const kExtensions[] = {"BMP", "GIF", "JPG", "JPEG", "PNG", "PPM", "ICO"};
-    const QString ext = QFileInfo(path).suffix().toUpper();
-    if (std::none_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return ext == e; }))
-        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return PictureFromData(file.readAll(), QFileInfo(path).suffix());
+}
+
+std::optional<TRichPicture> PictureFromData(const QByteArray& data, const QString& extension) {
+    static const char* const kExtensions[] = {"BMP", "GIF", "JPG", "JPEG", "PNG", "PPM", "ICO"};
+    const QString ext = extension.toUpper();
+    if (std::none_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return ext == e; }))
+        return std::nullopt;
     TRichPicture p;
-    p.Data = file.readAll();
+    p.Data = data;
     const QImage image = QImage::fromData(p.Data);
     if (image.isNull()) return std::nullopt;
     if (ext == "PNG" || ext == "JPG" || ext == "JPEG") {

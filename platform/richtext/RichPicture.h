@@ -36,3 +36,5 @@ void RestorePictures(QTextDocument* doc, const QSizeF& maxSize = {});
 // "JPG", "JPEG", "PNG", "PPM", "ICO"); none for other extensions or unreadable files. PNG and JPEG
 // keep their bytes; the others become PNG, which RTF can hold.
 std::optional<TRichPicture> PictureFromFile(const QString& path);
+// The same for a file's bytes held in memory, by its extension.
+std::optional<TRichPicture> PictureFromData(const QByteArray& data, const QString& extension);

@@ -21,6 +21,13 @@ class TWPRtfStorage;
 enum TWPViewOption : uint32_t {
     wpShowInvisibleText = 1u << 0, // hidden characters show (dotted)
     wpShowCR = 1u << 1,            // paragraph ends and line breaks show as marks
+    wpGrayTables = 1u << 2,
+    wpShowGridlines = 1u << 3,
+    wpShowFF = 1u << 4,
+    wpShowNL = 1u << 5,
+    wpShowSPC = 1u << 6,
+    wpShowHardSPC = 1u << 7,
+    wpShowTAB = 1u << 8,
 };
 
 enum TWPLayoutMode : uint8_t { wplayNormal = 0, wplayFullLayout = 1 };

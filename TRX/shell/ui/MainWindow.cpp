@@ -1,23 +1,46 @@
 #include "MainWindow.h"
 
+#include "CreateFileDialog.h"
+#include "DBPorovTrhMsg.h"
+#include "DecreeMethodologies.h"
+#include "MarketMethodologies.h"
+#include "Options.h"
 #include "Review.h"
 #include "VXAppStatus.h"
+#include "VXComboBox.h"
+#include "VXConfig.h"
+#include "VXDataObject.h"
 #include "VXDocument.h"
 #include "VXException.h"
 #include "VXFiles.h"
+#include "VXForm.h"
+#include "VXMessageBox.h"
 #include "VXPath.h"
+#include "VXReporter.h"
+#include "VXStream.h"
+#include "VXStyleCollection.h"
+#include "VXToolBar.h"
+#include "VXUndoStack.h"
+#include "VXWinControl.h"
 #include "VXWindowHooks.h"
 #include "Version.h"
 #include "WindowHelpers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -26,32 +49,122 @@ TFMainWindow*& InstanceSlot() {
     return instance;
 }
 
-QAction* NamedAction(QMenu* menu, const char* name, const char* caption) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
+QAction* NamedAction(QWidget* holder, const char* name, const char* caption,
+                     QKeySequence shortcut = QKeySequence()) {
+    auto* action = new QAction(QString::fromUtf8(caption), holder);
     action->setObjectName(name);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    holder->addAction(action);
     return action;
 }
 
+constexpr int kMRUTag = 125911879;
+
+// "caption|pattern|caption|pattern" as name filters of the file dialog.
+QStringList NameFilters(const TVXString& filter) {
+    const QStringList parts = VXToQString(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        const QString caption = parts[i].trimmed();
+        filters << (caption.endsWith('(' + patterns + ')') ? caption : caption + " (" + patterns + ')');
+    }
+    return filters;
+}
+
+QFileDialog* FileDialog(QWidget* parent, const char* name) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
+TVXString OptionText(int8_t section, const char* item) {
+    TVXDataObject* options = GetOptions(section);
+    return options ? options->GetString(item) : TVXString();
+}
+
+bool OptionBool(int8_t section, const char* item) {
+    TVXDataObject* options = GetOptions(section);
+    return options && options->GetBool(item);
+}
+
+void BackupMessage() {
+    VXMessageBox("Otevíráte záložní kopii!\n\n U záložní kopie se neprovádí automatické ukládání odhadu a "
+                 "nejde běžným způsobem uložit.\n\nPro korektní uložení souboru použijte funkci \"Uložit "
+                 "jako\" z menu Soubor."_vx,
+                 "Upozornění!"_vx, MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
+
+std::function<QWidget*(QWidget* parent)>& MainRichTextFactory() {
+    static std::function<QWidget*(QWidget*)> factory;
+    return factory;
+}
+
+namespace {} // namespace
+
+// A control wrote its item: the document whose window holds it has unsaved changes, so closing
+// it asks and the next auto-save writes it.
+void MarkDocumentOfControlChanged(QWidget* control) {
+    if (!control || !VXLBasedApplication) return;
+    for (TVXDocument* doc : VXLBasedApplication->Documents) {
+        QWidget* window = doc && doc->Window ? doc->Window->FormWidget() : nullptr;
+        if (window && (window == control || window->isAncestorOf(control))) {
+            doc->MarkChanged();
+            return;
+        }
+    }
+}
 
 TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     setObjectName("FMainWindow");
     InstanceSlot() = this;
     TamApplication = std::make_unique<TVXAppStatus>();
+    VXReporter1 = std::make_unique<TVXReporter>();
+    VXUndoStack1 = std::make_unique<TVXUndoStack>();
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
     setCentralWidget(MdiArea);
+    if (MainRichTextFactory()) {
+        VXRichText1 = MainRichTextFactory()(this);
+        if (VXRichText1) {
+            VXRichText1->setObjectName("VXRichText1");
+            VXRichText1->hide();
+        }
+    }
+    OpenDialog1 = FileDialog(this, "OpenDialog1");
+    SaveDialog1 = FileDialog(this, "SaveDialog1");
 
     BSoubor = menuBar()->addMenu(QString::fromUtf8("&Soubor"));
     BSoubor->setObjectName("BSoubor");
+    MNovyOdhad = NamedAction(BSoubor, "MNovyOdhad", "&Nový odhad");
+    MOtevrit = NamedAction(BSoubor, "MOtevrit", "Otevřít", QKeySequence(Qt::Key_F3));
+    MUlozit = NamedAction(BSoubor, "MUlozit", "&Uložit", QKeySequence(Qt::Key_F2));
+    MUlozitJako =
+        NamedAction(BSoubor, "MUlozitJako", "Uložit j&ako ...", QKeySequence(Qt::SHIFT | Qt::Key_F2));
     MRUStarter = BSoubor->addSeparator();
     MRUStarter->setObjectName("MRUStarter");
     BImportMain = BSoubor->addMenu(QString::fromUtf8("&Import"));
     BImportMain->setObjectName("BImportMain");
     BImportPocket = NamedAction(BSoubor, "BImportPocket", "Import z kapesního počítače");
-    QAction* end = NamedAction(BSoubor, "BKonec", "&Konec");
-    QObject::connect(end, &QAction::triggered, this, [this] { Close(); });
+    BSoubor->addSeparator();
+    BKonec = NamedAction(BSoubor, "BKonec", "&Konec");
+    QObject::connect(BSoubor, &QMenu::aboutToShow, this, [this] { BSouborClick(); });
+
+    BUpravy = menuBar()->addMenu(QString::fromUtf8("Ú&pravy"));
+    BUpravy->setObjectName("BUpravy");
+    // Their commands come with the editing commands; until then only their state is kept.
+    MCut = NamedAction(BUpravy, "MCut", "Vyjmout");
+    MCopy = NamedAction(BUpravy, "MCopy", "Kopírovat");
+    MPaste = NamedAction(BUpravy, "MPaste", "Vložit");
+    BUpravy->addSeparator();
+    MCutz = NamedAction(BUpravy, "MCutz", "Vyjmout do zásobníku ...");
+    MCopyz = NamedAction(BUpravy, "MCopyz", "Kopírovat do zásobníku ...");
+    MPastez = NamedAction(BUpravy, "MPastez", "Vložit ze zásobníku ...");
 
     QMenu* tools = menuBar()->addMenu(QString::fromUtf8("&Nástroje"));
     tools->setObjectName("BNastroje");
@@ -59,6 +172,62 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     DRts = NamedAction(tools, "DRts", "Cenové ukazatele RTS");
     DPorovnavaci = NamedAction(tools, "DPorovnavaci", "Databáze porovnávacích objektů");
     Kontrolapravopisu1 = NamedAction(tools, "Kontrolapravopisu1", "Kontrola pravopisu");
+
+    VXToolBar1 = new TVXToolBar(this, this);
+    VXToolBar1->setObjectName("VXToolBar1");
+    addToolBar(VXToolBar1);
+    VXToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BNovyOdhad = NamedAction(VXToolBar1, "BNovyOdhad", "Nový odhad");
+    // Shown: without it the window offers no new appraisal under the decree methodology.
+    BNovy = NamedAction(VXToolBar1, "BNovy", "Nový");
+    BOtevrit = NamedAction(VXToolBar1, "BOtevrit", "Otevřít odhad");
+    BUlozit = NamedAction(VXToolBar1, "BUlozit", "Uložit odhad");
+    VXToolBar1->addSeparator();
+    BCut = NamedAction(VXToolBar1, "BCut", "Vyjmout do schránky ");
+    BCopy = NamedAction(VXToolBar1, "BCopy", "Kopírovat do schránky");
+    BPaste = NamedAction(VXToolBar1, "BPaste", "Vložit ze schránky");
+    BCutz = NamedAction(VXToolBar1, "BCutz", "Vyjmout do zásobníku");
+    BCopyz = NamedAction(VXToolBar1, "BCopyz", "Kopírovat do zásobníku");
+    BPastez = NamedAction(VXToolBar1, "BPastez", "Vložit ze zásobníku");
+    DisableClipboardCommands();
+    VXToolBar2 = new TVXToolBar(this, this);
+    VXToolBar2->setObjectName("VXToolBar2");
+    addToolBar(VXToolBar2);
+    VXSimpleComboBox1 = new TVXSimpleComboBox(VXToolBar2);
+    VXSimpleComboBox1->setObjectName("VXSimpleComboBox1");
+    VXSimpleComboBox1->setMinimumContentsLength(18);
+    VXToolBar2->addWidget(VXSimpleComboBox1);
+
+    const auto bind = [this](QAction* action, void (TFMainWindow::*command)()) {
+        QObject::connect(action, &QAction::triggered, this, [this, command] {
+            try {
+                (this->*command)();
+            } catch (const EVXException& e) {
+                VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
+            }
+        });
+    };
+    bind(MNovyOdhad, &TFMainWindow::NewBUZ);
+    bind(BNovyOdhad, &TFMainWindow::NewBUZ);
+    bind(BNovy, &TFMainWindow::New);
+    bind(MOtevrit, &TFMainWindow::Open);
+    bind(BOtevrit, &TFMainWindow::Open);
+    bind(MUlozit, &TFMainWindow::Save);
+    bind(BUlozit, &TFMainWindow::Save);
+    bind(MUlozitJako, &TFMainWindow::SaveAs);
+    bind(BKonec, &TFMainWindow::EndClick);
+
+    if (Globals) {
+        Globals->UndoStack = VXUndoStack1.get();
+        if (!Globals->OnDataChanged) Globals->OnDataChanged = &MarkDocumentOfControlChanged;
+    }
+    if (TVXStyleCollection* styles = GlobalStyleCollection()) {
+        styles->OnChangeStyleList = [this](TWPStyleCollection* c) { StyleCollectionChanged(c); };
+        StyleCollectionChanged(styles);
+    }
+    const TVXString data = GetDataApplicationDir(true);
+    VXReporter1->UserProfileFileName = data + "/userprof.dat";
+    VXReporter1->UserVariantFileName = data + "/uservar.rtf";
 
     Timer = new QTimer(this);
     Timer->setObjectName("Timer");
@@ -73,6 +242,10 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
 }
 
 TFMainWindow::~TFMainWindow() {
+    WaitForAutoSave();
+    if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->OnChangeStyleList = nullptr;
+    if (Globals && Globals->UndoStack == VXUndoStack1.get()) Globals->UndoStack = nullptr;
+    if (Globals && Globals->OnDataChanged == &MarkDocumentOfControlChanged) Globals->OnDataChanged = nullptr;
     // The documents go before their windows, which the MDI area still holds.
     TamApplication.reset();
     if (MainForm() == this) SetMainForm(nullptr);
@@ -85,31 +258,337 @@ TFMainWindow* TFMainWindow::Instance() {
 
 void TFMainWindow::AddDocumentWindow(TVXForm* window) {
     if (!window) return;
+    const QSize size = window->FormWidget()->size();
     QMdiSubWindow* sub = MdiArea->addSubWindow(window->FormWidget());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The frame takes the window's own size, not the least one.
+    sub->resize(sub->size().expandedTo(size));
     sub->show();
 }
 
-bool TFMainWindow::SaveReview(TVXReview* review) {
-    if (!review || review->FileName.IsEmpty()) return false;
-    CommitActiveEditor(review->Window);
-    {
-        MessageWindow wait("Probíhá ukládání posudku ..."_vx);
-        review->WriteToFile("");
+void TFMainWindow::ShowNewDocument(TVXDocument* document) {
+    TVXForm* window = document->Window;
+    TamApplication->InsertDocWnd(window, document);
+    TamApplication->ChangeActiveWnd(window);
+    WindowHooks().SetCaption(window, document->GetWindowCaption());
+    WindowHooks().ShowWindow(window);
+}
+
+void TFMainWindow::New() {
+    auto review = std::make_unique<TVXReview>(GetMethodologyVyhlaska003());
+    review->Window = review->CreateDocWindow();
+    if (!review->Window) return;
+    ShowNewDocument(review.release());
+}
+
+void TFMainWindow::NewBUZ() {
+    TVXString path;
+    const bool named = OptionBool(OPT_PROGRAM, "Auto save") && OptionBool(OPT_PROGRAM, "Required name");
+    if (named) {
+        TFCreateFileDialog dialog(this);
+        dialog.Result = &path;
+        if (dialog.ShowModal() != mrOk) return;
+        if (!DirExist(GetDir(path.c_str()))) {
+            VXMessageBox("Neplatná cesta souboru!"_vx, "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+            return;
+        }
     }
-    if (!review->Saved) return false;
-    TamApplication->AddMRUItem(review->FileName);
-    Timer->start();
+    auto review = std::make_unique<TVXReview>(GetMethodologyZmor());
+    review->Window = review->CreateDocWindow();
+    if (!review->Window) return;
+    if (named) {
+        review->WriteToFile(path);
+        if (!review->Saved) {
+            // The write showed its failure. Never left unregistered: the window goes with the
+            // appraisal it was made for.
+            QWidget* window = review->Window->FormWidget();
+            review->Window = nullptr;
+            QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+            delete window;
+            delete frame;
+            return;
+        }
+        TamApplication->AddMRUItem(path);
+    }
+    ShowNewDocument(review.release());
+}
+
+void TFMainWindow::OpenFileAs(const TVXString& path, uint32_t kind, bool backup) {
+    const char* className = kind == kDocReview    ? "TVXReview"
+                            : kind == kDocText    ? "TVXTextDocument"
+                            : kind == kDocPicture ? "TVXFotoDocument"
+                                                  : nullptr;
+    if (!className) return;
+    std::unique_ptr<TVXBasic> made(TVXClass(className).CreateInstance());
+    auto* doc = dynamic_cast<TVXDocument*>(made.get());
+    if (!doc) return;
+    made.release();
+    doc->ReadFromFile(path);
+    // Only an already open file activated, or a failed read: the new document is not used.
+    if (!doc->Window) {
+        delete doc;
+        return;
+    }
+    if (backup) {
+        doc->ReadOnly = true;
+        BackupMessage();
+    }
+}
+
+void TFMainWindow::Open() {
+    OpenDialog1->setWindowTitle(QString::fromUtf8("Otevřít soubor"));
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setDirectory(VXToQString(OptionText(OPT_ADRESAR, "Adresar open")));
+    OpenDialog1->selectFile(QString());
+    OpenDialog1->setDefaultSuffix("POS");
+    const QStringList filters = NameFilters(TamApplication->GetDocFilter());
+    OpenDialog1->setNameFilters(filters);
+    if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
+        const TVXString path = VXFromQString(OpenDialog1->selectedFiles().first());
+        switch (filters.indexOf(OpenDialog1->selectedNameFilter()) + 1) {
+        case 2:
+            OpenFileAs(path, kDocText, false);
+            break;
+        case 3:
+            OpenFileAs(path, kDocPicture, false);
+            break;
+        case 4:
+            OpenFileAs(path, kDocReview, true);
+            break;
+        default:
+            OpenFileAs(path, kDocReview, false);
+            break;
+        }
+    }
+    if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(nullptr);
+}
+
+void TFMainWindow::Save() {
+    CommitActiveEditor(TamApplication->ActiveWindow);
+    TVXDocument* doc = TamApplication->ActiveDocument;
+    if (!doc) return;
+    if (doc->ReadOnly) {
+        TamApplication->MessageBoxA(
+            "Soubor je otevřen pouze pro čtení,\r\nproto jej nelze uložit pod stejným "
+            "názvem.\r\nPro uložení zvolte nabídku \"Uložit jako\".\r\n"_vx,
+            "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SaveReview(doc);
+}
+
+void TFMainWindow::SaveAs() {
+    CommitActiveEditor(TamApplication->ActiveWindow);
+    TVXDocument* doc = TamApplication->ActiveDocument;
+    if (!doc) {
+        VXMessageBox("Soubor nelze uložit protože není aktivní žádný dokument."_vx, "Upozornění"_vx,
+                     MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SaveReviewAs(doc);
+}
+
+bool TFMainWindow::WriteDocument(TVXDocument* document, const TVXString& path, const char* message) {
+    MessageWindow wait(Utf8ToVX(message));
+    WaitForAutoSave();
+    // A timer stopped for a zero interval stays stopped.
+    const bool timerRan = Timer->isActive();
+    Timer->stop();
+    // A failed write must not leave the flag of an earlier save standing.
+    document->Saved = false;
+    document->WriteToFile(path);
+    if (document->Saved) TamApplication->AddMRUItem(document->FileName);
+    if (timerRan) Timer->start();
+    if (!document->Saved) return false;
+    if (document->Window) WindowHooks().SetCaption(document->Window, document->GetWindowCaption());
     return true;
 }
 
+bool TFMainWindow::SaveReview(TVXDocument* document) {
+    if (!document) return false;
+    if (document->FileName.IsEmpty()) return SaveReviewAs(document);
+    return WriteDocument(document, document->FileName, "Probíhá ukládání posudku ...");
+}
+
+bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
+    if (!document) return false;
+    SaveDialog1->setWindowTitle(VXToQString("Uložit "_vx + document->GetTitle()));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setDirectory(VXToQString(OptionText(OPT_ADRESAR, "Adresar")));
+    QString suffix = VXToQString(document->GetExtension());
+    if (suffix.startsWith("*.")) suffix = suffix.mid(2);
+    SaveDialog1->setDefaultSuffix(suffix);
+    SaveDialog1->setNameFilters(NameFilters(document->GetFilter()));
+    SaveDialog1->selectFile(VXToQString(TrimExtension(document->FileName)));
+    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return false;
+    return WriteDocument(document, VXFromQString(SaveDialog1->selectedFiles().first()),
+                         "Probíhá ukládání odhadu ...");
+}
+
+void TFMainWindow::BSouborClick() {
+    const QList<QAction*> actions = BSoubor->actions();
+    const int start = actions.indexOf(MRUStarter);
+    if (start < 0) return;
+    for (int i = start + 1; i < actions.size() && actions[i]->property("tag").toInt() == kMRUTag; ++i)
+        delete actions[i];
+    QAction* before = start + 1 < actions.size() ? BSoubor->actions().value(start + 1) : nullptr;
+    int position = 0;
+    for (uint32_t i = 0; i < TamApplication->MaxMRUItems; ++i) {
+        const TVXString path = TamApplication->GetMRUItem(i);
+        if (path.IsEmpty()) continue;
+        auto* item = new QAction(QString::number(++position) + ". " + VXToQString(GetName(path)), BSoubor);
+        item->setObjectName(QString("MRUItem%1").arg(position));
+        item->setToolTip(VXToQString(path));
+        item->setStatusTip(VXToQString(path));
+        item->setProperty("tag", kMRUTag);
+        QObject::connect(item, &QAction::triggered, this,
+                         [this, item] { MRUItemClick(VXFromQString(item->toolTip())); });
+        BSoubor->insertAction(before, item);
+    }
+}
+
+void TFMainWindow::MRUItemClick(const TVXString& path) {
+    TVXString extension = GetExtension(path);
+    extension.ToUpper();
+    // A backup copy is kept from auto-save and Save, as when it is opened through its filter.
+    if (extension == "BAK")
+        OpenFileAs(path, kDocReview, true);
+    else
+        TamApplication->OpenDocument(path);
+}
+
+void TFMainWindow::EndClick() {
+    Close();
+}
+
 void TFMainWindow::AutoSave() {
-    VXAutoSave(*TamApplication, AutoSaveOwnFile && AutoSaveOwnFile());
+    if (AutoSaveBusy) return;
+    if (AutoSaveThread) {
+        AutoSaveThread->wait();
+        delete AutoSaveThread;
+        AutoSaveThread = nullptr;
+    }
+    AutoSaveBusy = true;
+    QElapsedTimer ticks;
+    ticks.start();
+    TVXDataObject* program = GetOptions(OPT_PROGRAM);
+    const bool ownFile = program && program->GetBool("Auto save");
+    const uint32_t lastSaveTime = program ? program->GetDword("Last Save Time") : 0;
+    const QCursor previousCursor = cursor();
+    setCursor(Qt::BusyCursor);
+    const auto active = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    TFDBPorovTrhMsg* progress = nullptr;
+    if (active() && lastSaveTime > 500 && !(Globals && Globals->ChoiceListOpen)) {
+        progress = FDBPorovTrhMsg();
+        progress->SetTexts(QString::fromUtf8("Upozornění programu TAMVaronix"),
+                           QString::fromUtf8("Probíhá automatické ukládání odhadu ..."));
+        progress->FormStaticShow();
+    }
+    const auto endPass = [&] {
+        if (progress) progress->FormStaticHide();
+        setCursor(previousCursor);
+    };
+    try {
+        // Text typed and not yet left belongs in the copy.
+        CommitActiveEditor(TamApplication->ActiveWindow);
+        autoSaveJob_ = std::make_unique<TAutoSaveJob>(VXAutoSaveSnapshot(*TamApplication, ownFile));
+    } catch (...) {
+        endPass();
+        autoSaveJob_.reset();
+        AutoSaveBusy = false;
+        throw;
+    }
+    endPass();
+    if (program) program->SetDword("Last Save Time", static_cast<uint32_t>(ticks.elapsed()));
+
+    TAutoSaveJob* job = autoSaveJob_.get();
+    AutoSaveThread = QThread::create([job] { VXAutoSaveFlush(*job); });
+    QObject::connect(
+        AutoSaveThread, &QThread::finished, this, [this] { AutoSaveDone(); }, Qt::QueuedConnection);
+    AutoSaveThread->start(QThread::LowPriority);
+    if (!AutoSaveThread->isRunning() && !AutoSaveThread->isFinished()) {
+        const int error = errno;
+        delete AutoSaveThread;
+        AutoSaveThread = nullptr;
+        // The snapshots go back unwritten; the locks they took go back to their documents.
+        for (TAutoSaveJob::Entry& e : job->Entries)
+            e.Bytes.reset();
+        VXAutoSaveFinish(*TamApplication, *job);
+        autoSaveJob_.reset();
+        AutoSaveBusy = false;
+        throw EVXException(TVXString(std::strerror(error ? error : EAGAIN)));
+    }
+}
+
+void TFMainWindow::AutoSaveDone() {
+    if (!autoSaveJob_) return;
+    if (AutoSaveThread && !AutoSaveThread->isFinished()) return;
+    std::unique_ptr<TAutoSaveJob> job = std::move(autoSaveJob_);
+    if (TamApplication) VXAutoSaveFinish(*TamApplication, *job);
+    AutoSaveBusy = false;
+}
+
+void TFMainWindow::WaitForAutoSave() {
+    if (!AutoSaveThread) return;
+    AutoSaveThread->wait();
+    AutoSaveDone();
+}
+
+void TFMainWindow::DisableClipboardCommands() {
+    EnableCutCopyCommands(false);
+    EnablePasteCommand(false);
+    EnableStackCutCopyCommands(false);
+    EnableStackPasteCommand(false);
+}
+
+void TFMainWindow::EnableCutCopyCommands(bool enabled) {
+    for (QAction* a : {BCut, BCopy, MCut, MCopy})
+        a->setEnabled(enabled);
+}
+
+void TFMainWindow::EnablePasteCommand(bool enabled) {
+    for (QAction* a : {BPaste, MPaste})
+        a->setEnabled(enabled);
+}
+
+void TFMainWindow::EnableStackCutCopyCommands(bool enabled) {
+    for (QAction* a : {BCutz, BCopyz, MCutz, MCopyz})
+        a->setEnabled(enabled);
+}
+
+void TFMainWindow::EnableStackPasteCommand(bool enabled) {
+    for (QAction* a : {BPastez, MPastez})
+        a->setEnabled(enabled);
+}
+
+QString TFMainWindow::StripAccelerator(const QString& text) {
+    QString stripped = text;
+    const int at = stripped.indexOf('&');
+    if (at >= 0) stripped.remove(at, 1);
+    return stripped;
+}
+
+void TFMainWindow::StyleCollectionChanged(TWPStyleCollection* collection) {
+    VXSimpleComboBox1->clear();
+    if (!collection || collection->Count() == 0) return;
+    QStringList names;
+    for (int i = 0; i < collection->Count(); ++i)
+        names << VXToQString(collection->Items(i)->Name);
+    names.sort(Qt::CaseInsensitive);
+    VXSimpleComboBox1->addItems(names);
 }
 
 void TFMainWindow::EndSession() {
     Timer->stop();
-    AutoSave();
+    WaitForAutoSave();
+    try {
+        AutoSave();
+    } catch (const EVXException&) {
+        // No worker: the snapshots of this round are not written.
+    }
+    WaitForAutoSave();
     // Nobody can answer the questions of a session ended from outside: the recovery copies this
     // last round wrote (unnamed documents, or all when "Auto save" is off) wait for the next start.
     TVXAppStatus& app = *TamApplication;

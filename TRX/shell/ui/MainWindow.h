@@ -7,14 +7,28 @@
 #include "VXString.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QFileDialog;
 class QMdiArea;
 class QMenu;
+class QThread;
 class QTimer;
 class TVXAppStatus;
+class TVXDocument;
+class TVXReporter;
 class TVXReview;
+class TVXSimpleComboBox;
+class TVXToolBar;
+class TVXUndoStack;
+class TWPStyleCollection;
+struct TAutoSaveJob;
+
+// The hidden rich-text control that receives generated report text comes with the rich-text
+// control's own library: it installs the maker here; without it the window has none.
+std::function<QWidget*(QWidget* parent)>& MainRichTextFactory();
 
 class TFMainWindow : public TVXMainForm {
 public:
@@ -25,12 +39,32 @@ public:
     static TFMainWindow* Instance();
 
     std::unique_ptr<TVXAppStatus> TamApplication;
+    std::unique_ptr<TVXReporter> VXReporter1;
+    std::unique_ptr<TVXUndoStack> VXUndoStack1;
+    QWidget* VXRichText1 = nullptr; // hidden; null until the rich-text control installs its maker
     QMdiArea* MdiArea;
+    TVXToolBar* VXToolBar1;
+    TVXToolBar* VXToolBar2;
+    TVXSimpleComboBox* VXSimpleComboBox1;
+    QFileDialog* OpenDialog1;
+    QFileDialog* SaveDialog1;
     // Auto-save: 60000 ms and running from the start; start-up sets the valuer's interval.
     QTimer* Timer;
 
     QMenu* BSoubor;
+    QAction* MNovyOdhad;
+    QAction* MOtevrit;
+    QAction* MUlozit;
+    QAction* MUlozitJako;
     QAction* MRUStarter;
+    QAction* BKonec;
+    QAction* BNovyOdhad;
+    QAction* BNovy;
+    QAction* BOtevrit;
+    QAction* BUlozit;
+    QMenu* BUpravy;
+    QAction *BCut, *BCopy, *BPaste, *BCutz, *BCopyz, *BPastez;
+    QAction *MCut, *MCopy, *MPaste, *MCutz, *MCopyz, *MPastez;
     QMenu* BImportMain;
     QAction* BImportPocket;
     QAction* DUrs;
@@ -44,14 +78,40 @@ public:
 
     // Adds the document window as an MDI child.
     void AddDocumentWindow(TVXForm* window);
-    // Saves the appraisal under its name: "Probíhá ukládání posudku ...", the file enters the
-    // list of recent files and the auto-save timer starts over. False when it was not saved.
-    bool SaveReview(TVXReview* review);
-    // On the timer: every document that may be written makes its snapshot, then they are written.
+
+    // File commands.
+    void New();
+    void NewBUZ();
+    void Open();
+    void Save();
+    void SaveAs();
+    void BSouborClick();
+    void MRUItemClick(const TVXString& path);
+    void EndClick();
+    // Opens the file with a new document of the kind (kDocReview ...); a backup copy opens
+    // read-only with its message.
+    void OpenFileAs(const TVXString& path, uint32_t kind, bool backup);
+
+    // Saves under the document's name, or through SaveReviewAs without one. False when not
+    // written (cancelled, or the failure was shown).
+    bool SaveReview(TVXDocument* document);
+    bool SaveReviewAs(TVXDocument* document);
+
+    // On the timer: the snapshots are taken here, the writing runs on a worker at low priority.
     void AutoSave();
-    // Whether a named document saves into its own file at auto-save (the option "Auto save");
-    // without it every document gets a recovery copy.
-    bool (*AutoSaveOwnFile)() = nullptr;
+    // Waits for a running flush and hands its results back to the documents.
+    void WaitForAutoSave();
+    // A pass runs from its timer event until its flush has been handed back.
+    bool AutoSaveBusy = false;
+    QThread* AutoSaveThread = nullptr;
+
+    void DisableClipboardCommands();
+    void EnableCutCopyCommands(bool enabled);
+    void EnablePasteCommand(bool enabled);
+    void EnableStackCutCopyCommands(bool enabled);
+    void EnableStackPasteCommand(bool enabled);
+    static QString StripAccelerator(const QString& text);
+    void StyleCollectionChanged(TWPStyleCollection* collection);
     // The end of the session (SIGTERM): nobody can answer questions, so one auto-save round keeps
     // what it can (as the timer would), then the window closes without asking.
     void EndSession();
@@ -60,4 +120,11 @@ public:
 
 private:
     void MainCloseQuery(bool& canClose);
+    void ShowNewDocument(TVXDocument* document);
+    bool WriteDocument(TVXDocument* document, const TVXString& path, const char* message);
+    void AutoSaveDone();
+    std::unique_ptr<TAutoSaveJob> autoSaveJob_;
 };
+
+// The data-changed hook the main window installs: marks the document of the control changed.
+void MarkDocumentOfControlChanged(QWidget* control);

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
@@ -91,6 +92,7 @@ void TVXRichText_Internal::insertFromMimeData(const QMimeData* source) {
         if (ReadRtf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), part) ==
             TRtfReadResult::NotRtf)
             continue;
+        TVXRichText::ClearParTags(part.Body());
         QTextCursor c = textCursor();
         c.insertFragment(QTextDocumentFragment(part.Body()));
         setTextCursor(c);
@@ -103,6 +105,10 @@ void TVXRichText_Internal::insertFromMimeData(const QMimeData* source) {
 bool TVXRichText_Internal::event(QEvent* e) {
     // The library's messages are the owner's.
     if (owner_ && dynamic_cast<TVXMessageEvent*>(e)) return owner_->event(e);
+    // Keys go through the control's handling before the editor's own.
+    if (owner_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        owner_->InnerKeyEvent(static_cast<QKeyEvent*>(e)))
+        return true;
     return QTextEdit::event(e);
 }
 
@@ -132,6 +138,7 @@ TVXRichText::TVXRichText(QWidget* parent, TVXComponent* owner) : QFrame(parent),
     inner_->setGeometry(contentsRect());
     setFocusProxy(inner_);
     setCursor(Qt::IBeamCursor);
+    inner_->viewport()->installEventFilter(this);
 
     Existing().insert(this);
     TRichPageLayout& page = core_.Editor().Document().Page;
@@ -200,6 +207,7 @@ TVXRichText::~TVXRichText() {
     disconnect(qApp, nullptr, this, nullptr);
     Existing().erase(this);
     try {
+        if (Existing().empty()) SaveParTags();
         core_.Editor().OnTextReplaced = nullptr;
         // The view goes before the document it shows.
         delete inner_;
@@ -584,12 +592,17 @@ void TVXRichText::resizeEvent(QResizeEvent* e) {
 }
 
 bool TVXRichText::event(QEvent* e) {
+    // A key the inner editor leaves while handling it for the control ends here.
+    if (innerKey_ && e->type() == QEvent::KeyPress) return true;
     if (ControlEvent(e)) return true;
     return QFrame::event(e);
 }
 
 void TVXRichText::InheritedKeyPress(QKeyEvent* e) {
+    const bool was = innerKey_;
+    innerKey_ = true;
     QCoreApplication::sendEvent(inner_, e);
+    innerKey_ = was;
 }
 
 void TVXRichText::BeforePaste(const QMimeData* data, bool& accept) {
@@ -597,6 +610,7 @@ void TVXRichText::BeforePaste(const QMimeData* data, bool& accept) {
 }
 
 void TVXRichText::NewParCreated(int paragraph) {
+    SetParTag(inner_->textCursor().block(), 0);
     if (OnNewParCreatedEvent) OnNewParCreatedEvent(this, paragraph);
 }
 

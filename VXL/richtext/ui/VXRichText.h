@@ -15,8 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
+class QAction;
+class QMenu;
 class QMimeData;
+class TVXLabel;
+class TVXPopupMenu;
 class TVXRichText;
 class TVXStyleCollection;
 
@@ -110,9 +115,36 @@ public:
     int GetStyleNrForName(const QString& name) const { return core_.GetStyleNrForName(name); }
     QString GetStyleNameForNr(int nr) const { return core_.GetStyleNameForNr(nr); }
     void ResetToDefaultFont();
+    // The core's style operations at the view's caret and selection.
+    void ApplyStyleToCurPar(const QString& name);
+    void ApplyCurParStyle2UnstyledPars();
+    void ApplyStyleAttrToCurSel(const QString& name);
+    QString GetStyleDescription(const TWPParStyle* style, bool relative) {
+        return core_.GetStyleDescription(style, relative);
+    }
+    // The label shows the style's font name in that font, size, colour and styles.
+    void StyleFontPreviewToLabel(const TWPParStyle* style, TVXLabel* label);
     void ChangeAttrOfWord(const QString& word, const QTextCharFormat& attr, uint32_t kinds);
     void NewTable(const QString& name, int32_t cols, int32_t rows, int32_t width);
     void FootNoteInsert(QChar mark, int32_t number, const QString& text);
+
+    // Text assembly (the core's, with the view's caret).
+    TLocationInRichText GetLocation(int position) const { return core_.GetLocation(position); }
+    bool SetLocation(const TLocationInRichText& location);
+    int GetCharCount(bool withBreaks) const { return core_.GetCharCount(withBreaks); }
+    int GetParStart(const QTextBlock& paragraph) const { return core_.GetParStart(paragraph); }
+    int GetCPPosition();
+    int VXGetFontNr(const TVXRichText& source, int sourceNr) {
+        return core_.VXGetFontNr(source.core_, sourceNr);
+    }
+    int VXGetFontNr(const QString& name) { return core_.VXGetFontNr(name); }
+    void CopyFrom(const TVXRichText& source, int from, int to, bool& inTable, int& column, int& row,
+                  bool& join, bool& keepLast);
+    void AppendTextIgnoreTables(const TVXRichText& source);
+    void InsertTextAtCP(const QString& text, const QTextCharFormat& attr, const TVXRichText* source);
+    void PostProcess();
+    bool FootnoteFindNext(uint32_t& number, int& position);
+    void SetDataStack(TDataStack* stack) { core_.DataStack = stack; }
 
     // Merge fields and view.
     TVXFieldViewMode FieldViewMode() const { return core_.FieldViewMode(); }
@@ -171,6 +203,49 @@ public:
     std::function<void(TVXRichText* sender, int paragraph)> OnNewParCreatedEvent;
     TMailMergeGetText OnMailMergeGetText;
     TRichNotifyEvent OnChange, OnChangeSelection;
+    // The control's own key and mouse events, called before the inner editor's handling.
+    std::function<void(TVXRichText*sender, int key, Qt::KeyboardModifiers shift)> OnKeyDown, OnKeyUp;
+    std::function<void(TVXRichText* sender, QChar key)> OnKeyPress;
+    std::function<void(TVXRichText*sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos)>
+        OnMouseDown, OnMouseUp, OnMouseMove;
+    TRichNotifyEvent OnClick, OnDblClick;
+
+    // Paragraph tags: a program-wide list of named numbers kept in "partags.dat" of the program
+    // folder; a paragraph's tag is a property of the paragraph (0 none).
+    struct TParTagDesc {
+        uint32_t Tag = 0;
+        TVXString Name; // cp1250, at most 511 bytes
+    };
+    static std::vector<TParTagDesc>& ParTagPopupItemsDesc();
+    // The list was loaded (or its load attempted).
+    static bool& desc_created();
+    // Where the list is kept; empty: the program folder's "partags.dat".
+    static TVXString& ParTagsFileName();
+    static constexpr uint32_t kNewParTagCommand = 0x80000001u;
+    static void LoadParTags();
+    // Written beside the old file and renamed over it, only when loaded and not empty; a failure
+    // is shown and the old file stays.
+    static void SaveParTags();
+    static uint32_t getNewParTag();
+    // The submenu "Značky" with the list's tags checked by the current paragraph's tag, owned by
+    // popup for the caller to add; the list is loaded on the first call.
+    QMenu* GetParTagPopupItems(TVXPopupMenu* popup);
+    void ParTagPopupItemsClick(QObject* sender);
+    uint32_t CurParTag() const;
+    void SetParTag(const QTextBlock& par, uint32_t tag);
+    // Under each of this text's tagged paragraphs, the texts that follow the equally tagged ones
+    // of source.
+    void GetTaggedParsFrom(TVXRichText* source);
+    void CopyTextOfPar(const QTextBlock& source, const QTextBlock& destination);
+
+    // True when the selection's length changed; a selection starting or ending is announced.
+    bool InspectSelection();
+    // The typing aids, shared by all controls: the character to insert for c.
+    QChar OnWM_CHAR(QChar c);
+    // The Ctrl shortcut of a letter key.
+    void OnCtrlWM_CHAR(int key);
+    // Alt+Left and Alt+Right on a page control; true when the key went no further.
+    bool OnCN_SYSKEYDOWN(QKeyEvent* e);
 
     static const char* const UndoDescription;
 
@@ -181,7 +256,10 @@ protected:
     TVXUndoState* SaveUndoState() override;
     void InheritedCut() override { inner_->cut(); }
     void InheritedCopy() override { inner_->copy(); }
-    void InheritedPaste() override { inner_->paste(); }
+    void InheritedPaste() override;
+    void WMKeyDown(QKeyEvent* e) override;
+    void WMChar(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class TVXRichText_Internal;
@@ -196,6 +274,12 @@ private:
     void BeforePaste(const QMimeData* data, bool& accept);
     void NewParCreated(int paragraph);
     void AddStepEntry(std::string rtf);
+    // A key event of the inner editor; true when the control dealt with it.
+    bool InnerKeyEvent(QKeyEvent* e);
+    static void ClearParTags(QTextDocument* doc);
+    bool OnFirstLine() const;
+    bool OnLastLine() const;
+    void RaiseCharBeforeCaret();
 
     TVXRichTextCore core_;
     TVXRichText_Internal* inner_ = nullptr;
@@ -204,4 +288,8 @@ private:
     uint8_t pendingUndoKind_ = 0;
     bool hadOwner_ = false;
     bool storing_ = false;
+    // The inner editor handles a key itself (the control's handling is done).
+    bool innerKey_ = false;
+    // The key part stopped the key, so the character part does nothing.
+    bool keyStopped_ = false;
 };

@@ -1,0 +1,654 @@
+// The main window's file commands, the new-file dialog and the folder chooser, on real appraisal
+// files in the test's sandbox.
+
+#include "CatalogueRegistry.h"
+#include "CreateFileDialog.h"
+#include "DecreeMethodologies.h"
+#include "Directories.h"
+#include "ExpImp.h"
+#include "FileWrite.h"
+#include "Kalendar.h"
+#include "MainWindow.h"
+#include "MarketMethodologies.h"
+#include "ModelRegistration.h"
+#include "Options.h"
+#include "Posudek.h"
+#include "Review.h"
+#include "ServerLibrary.h"
+#include "TestUtils.h"
+#include "VXAppStatus.h"
+#include "VXButton.h"
+#include "VXConfig.h"
+#include "VXControlsInit.h"
+#include "VXDataClassObject.h"
+#include "VXDataObject.h"
+#include "VXException.h"
+#include "VXFiles.h"
+#include "VXLabel.h"
+#include "VXListBox.h"
+#include "VXMessageBox.h"
+#include "VXStringEdit.h"
+#include "VXWinControl.h"
+#include "VXWindowHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+using namespace testutils;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8(const TVXString& s) {
+    return VXToUtf8(s);
+}
+
+TVXString Vx(const std::string& s) {
+    return Utf8ToVX(s.c_str());
+}
+
+// Runs the action on the next modal widget that opens, e.g. to drive a dialog of a command.
+void OnNextModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+// Types the path into Qt's own file dialog and confirms it.
+void Choose(QFileDialog* dialog, const std::string& path) {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (name) name->setText(QString::fromStdString(path));
+    QMetaObject::invokeMethod(dialog, "accept");
+    if (dialog->isVisible()) dialog->reject(); // never left open to hang the test
+}
+
+// Records whether the document's file existed when its window was first shown.
+struct ShowRecorder : TVXWindowHooks {
+    TVXWindowHooks* next;
+    std::vector<bool> fileOnDisk;
+    explicit ShowRecorder(TVXWindowHooks* n) : next(n) {}
+    void ShowWindow(TVXForm* f) override {
+        TVXAppStatus* app = VXLBasedApplication;
+        for (const TVXDocWindow& w : app->DocWindows)
+            if (w.Window == f)
+                fileOnDisk.push_back(!w.Document->FileName.IsEmpty() && FileExist(w.Document->FileName));
+        next->ShowWindow(f);
+    }
+    void BringToFront(TVXForm* f) override { next->BringToFront(f); }
+    void SetCaption(TVXForm* f, const TVXString& c) override { next->SetCaption(f, c); }
+    void CloseWindow(TVXForm* f) override { next->CloseWindow(f); }
+    void ProcessPendingMessages() override { next->ProcessPendingMessages(); }
+};
+
+// Holds the flush of an appraisal's own file at its first step until released.
+std::atomic<bool> gHold{false};
+std::atomic<bool> gHeld{false};
+void HoldingHook(platform::SaveStep step) {
+    if (step != platform::SaveStep::Written || !gHold) return;
+    gHeld = true;
+    while (gHold)
+        QThread::msleep(2);
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+void ExpectPicture(QWidget* w, const std::string& name) {
+    const QImage image = w->grab().toImage();
+    ASSERT_FALSE(image.isNull()) << name;
+    bool varied = false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height() && !varied; y += 3)
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != first;
+    EXPECT_TRUE(varied) << name << " is of one colour";
+    const std::string dir = SandboxDir() + "/grabs";
+    fs::create_directories(dir);
+    EXPECT_TRUE(image.save(QString::fromStdString(dir + "/" + name + ".png")));
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VXLibraryInit();
+        InitGlobals();
+        InitVXControls();
+        RegisterAppraisalModel();
+        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        BuildMethodologyCatalogue();
+        InstallReportWindows();
+        dir = MakeTempDir("appraisals");
+        GetOptions(OPT_ADRESAR)->SetString("Adresar", Vx(dir));
+        GetOptions(OPT_ADRESAR)->SetString("Adresar open", Vx(dir));
+        GetOptions(OPT_ADRESAR)->SetString("Default name", "Posudek");
+        main = std::make_unique<TFMainWindow>();
+        main->TamApplication->SetRecoveryDir(Vx(MakeTempDir("recovery") + "/"));
+        main->resize(900, 600);
+        main->show();
+    }
+    void TearDown() override {
+        main.reset();
+        FreeOptions();
+        TVXRegReviewHierarchy::Clear();
+        ForgetMethodologyCatalogue();
+    }
+    TVXAppStatus& App() { return *main->TamApplication; }
+    // A saved appraisal on disk, written by the document base.
+    std::string WriteAppraisal(const std::string& name) {
+        TVXReview review(GetMethodologyVyhlaska003());
+        const std::string path = dir + "/" + name;
+        review.WriteToFile(Vx(path));
+        return path;
+    }
+    std::unique_ptr<TFMainWindow> main;
+    std::string dir;
+};
+
+TEST_F(MainWindowTest, NewAppraisalAsksForTheNameOnlyWhenNamesAreRequired) {
+    ShowRecorder recorder(&WindowHooks());
+    TVXWindowHooks* previous = SetWindowHooks(&recorder);
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    GetOptions(OPT_PROGRAM)->SetBool("Required name", true);
+    OnNextModal([](QWidget* w) {
+        auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->NameEdit->setText("Chata");
+        dialog->OKButtonClick();
+    });
+    main->NewBUZ();
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    const std::string path = dir + "/Chata.pos";
+    EXPECT_EQ(Utf8(App().Documents[0]->FileName), path);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(recorder.fileOnDisk, std::vector<bool>{true});
+    EXPECT_EQ(Utf8(App().MRUList.at(0)), path);
+
+    // Cancelled: nothing is made.
+    OnNextModal([](QWidget* w) { dynamic_cast<TFCreateFileDialog*>(w)->CancelButtonClick(); });
+    main->NewBUZ();
+    EXPECT_EQ(App().GetDocumentCount(), 1);
+
+    // Either option off: no dialog, an unnamed appraisal.
+    GetOptions(OPT_PROGRAM)->SetBool("Required name", false);
+    main->NewBUZ();
+    ASSERT_EQ(App().GetDocumentCount(), 2);
+    EXPECT_TRUE(App().Documents[1]->FileName.IsEmpty());
+    SetWindowHooks(previous);
+}
+
+void FailingHook(platform::SaveStep step) {
+    if (step == platform::SaveStep::Written) throw EVXException("Disk je plný"_vx);
+}
+
+TEST_F(MainWindowTest, NewAppraisalThatCannotBeWrittenLeavesNoWindow) {
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    GetOptions(OPT_PROGRAM)->SetBool("Required name", true);
+    MessageBoxRecorder boxes;
+    const platform::SaveStepHook previous = platform::SetSaveStepHook(&FailingHook);
+    OnNextModal([](QWidget* w) {
+        auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+        dialog->NameEdit->setText("Plny");
+        dialog->OKButtonClick();
+    });
+    main->NewBUZ();
+    platform::SetSaveStepHook(previous);
+    EXPECT_EQ(App().GetDocumentCount(), 0);
+    EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("Disk je plný"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir + "/Plny.pos"));
+}
+
+TEST_F(MainWindowTest, NewFileDialogNameRules) {
+    struct Case {
+        const char* typed;
+        int answer;             // to the question, if one comes
+        const char* message;    // the first message shown, "" for none
+        const char* resultName; // "" when the dialog stays open
+        const char* editAfter;
+    } cases[] = {
+        {"", IDOK, "Musí být vyplněn název souboru.", "", ""},
+        {"a/b:c", IDYES, "Soubor zadaného jména obsahuje nepovolené znaky.\nMají se automaticky opravit?", "",
+         "a-b-c"},
+        {"a?b", IDNO, "Soubor zadaného jména obsahuje nepovolené znaky.\nMají se automaticky opravit?", "",
+         "a?b"},
+        {"x", IDOK, "", "x.pos", "x"},
+        {"x.POS", IDOK, "", "x.POS", "x.POS"},
+        {"x.txt", IDOK, "", "x.txt.pos", "x.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MessageBoxRecorder boxes(c.answer);
+        TFCreateFileDialog dialog(main.get());
+        TVXString result;
+        dialog.Result = &result;
+        dialog.setResult(0);
+        dialog.NameEdit->setText(QString::fromUtf8(c.typed));
+        dialog.OKButtonClick();
+        EXPECT_EQ(boxes.Shown().empty() ? std::string() : boxes.Shown()[0].text, c.message);
+        EXPECT_EQ(dialog.NameEdit->text().toStdString(), c.editAfter);
+        if (*c.resultName) {
+            EXPECT_EQ(dialog.result(), mrOk);
+            EXPECT_EQ(Utf8(result), dir + "/" + c.resultName);
+        } else {
+            EXPECT_EQ(dialog.result(), 0);
+            EXPECT_TRUE(result.IsEmpty());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, NewFileDialogKeepsAnExistingFileUntilItIsWritten) {
+    const std::string path = WriteAppraisal("Stary.pos");
+    const std::string before = ReadBytes(path);
+    App().AddMRUItem(Vx(path));
+    {
+        MessageBoxRecorder boxes(IDNO);
+        TFCreateFileDialog dialog(main.get());
+        EXPECT_EQ(dialog.PathLabel->text().toStdString(), dir);
+        EXPECT_EQ(dialog.NameEdit->text().toStdString(), "Posudek");
+        ASSERT_EQ(dialog.MRUList->count(), 1);
+        EXPECT_EQ(dialog.MRUList->item(0)->text().toStdString(), "1. Stary.pos");
+        TVXString result;
+        dialog.Result = &result;
+        dialog.NameEdit->setText("Stary");
+        dialog.OKButtonClick();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Soubor zadaného jména již existuje.\nChcete ho opravdu přepsat?");
+        EXPECT_TRUE(result.IsEmpty());
+    }
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    GetOptions(OPT_PROGRAM)->SetBool("Required name", true);
+    MessageBoxRecorder boxes(IDYES);
+    OnNextModal([](QWidget* w) {
+        auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+        dialog->NameEdit->setText("Stary");
+        dialog->OKButtonClick();
+    });
+    main->NewBUZ();
+    // The new appraisal replaced the old one, which is now its backup.
+    EXPECT_EQ(ReadBytes(dir + "/Stary.bak"), before);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(App().GetDocumentCount(), 1);
+
+    // A file that cannot be written: the warning, the dialog stays.
+    const std::string locked = WriteAppraisal("Zamceny.pos");
+    fs::permissions(locked, fs::perms::owner_read);
+    if (::geteuid() != 0) {
+        MessageBoxRecorder refused(IDYES);
+        TFCreateFileDialog dialog(main.get());
+        TVXString result;
+        dialog.Result = &result;
+        dialog.NameEdit->setText("Zamceny.pos");
+        dialog.OKButtonClick();
+        ASSERT_EQ(refused.Shown().size(), 2u);
+        EXPECT_EQ(refused.Shown()[1].title, "Upozornění");
+        EXPECT_TRUE(result.IsEmpty());
+    }
+    EXPECT_TRUE(fs::exists(locked));
+}
+
+TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
+    const std::string pos = WriteAppraisal("Dum.pos");
+    const std::string bak = WriteAppraisal("Dum2.bak");
+    const auto open = [&](int entry, const std::string& path) {
+        OnNextModal([&, entry](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_EQ(dialog, main->OpenDialog1);
+            EXPECT_EQ(dialog->windowTitle().toStdString(), "Otevřít soubor");
+            ASSERT_EQ(dialog->nameFilters().size(), 4);
+            dialog->selectNameFilter(dialog->nameFilters()[entry - 1]);
+            Choose(dialog, path);
+        });
+        main->Open();
+    };
+    {
+        MessageBoxRecorder boxes;
+        open(1, pos);
+        ASSERT_EQ(App().GetDocumentCount(), 1);
+        EXPECT_FALSE(App().Documents[0]->ReadOnly);
+        EXPECT_TRUE(boxes.Shown().empty());
+        // Opened again: only activated, no second document.
+        open(1, pos);
+        EXPECT_EQ(App().GetDocumentCount(), 1);
+    }
+    {
+        MessageBoxRecorder boxes;
+        open(4, bak);
+        ASSERT_EQ(App().GetDocumentCount(), 2);
+        TVXDocument* backup = App().Documents[1];
+        EXPECT_TRUE(backup->ReadOnly);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].title, "Upozornění!");
+        EXPECT_NE(boxes.Shown()[0].text.find("Otevíráte záložní kopii!"), std::string::npos);
+    }
+    // Save refuses the backup copy; Save As writes it under a new name.
+    const std::string bakBytes = ReadBytes(bak);
+    App().ChangeActiveWnd(App().Documents[1]->Window);
+    {
+        MessageBoxRecorder boxes;
+        main->Save();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Soubor je otevřen pouze pro čtení,\r\nproto jej nelze uložit pod "
+                  "stejným názvem.\r\nPro uložení zvolte nabídku \"Uložit jako\".\r\n");
+    }
+    EXPECT_EQ(ReadBytes(bak), bakBytes);
+    const std::string copy = dir + "/Kopie.pos";
+    OnNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_EQ(dialog, main->SaveDialog1);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Uložit posudek");
+        Choose(dialog, dir + "/Kopie");
+    });
+    main->SaveAs();
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(Utf8(App().Documents[1]->FileName), copy);
+    EXPECT_FALSE(App().Documents[1]->ReadOnly);
+    EXPECT_EQ(Utf8(App().MRUList.at(0)), copy);
+}
+
+// A control that writes its item marks the document of its window changed, so closing it asks and
+// the next auto-save writes it; a change report without a control (an opened file) marks nothing.
+TEST_F(MainWindowTest, AControlsWriteMarksItsDocumentChanged) {
+    const std::string pos = WriteAppraisal("Zmena.pos");
+    OnNextModal([&](QWidget* w) { Choose(qobject_cast<QFileDialog*>(w), pos); });
+    main->Open();
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    TVXDocument* doc = App().Documents[0];
+    doc->Saved = true; // as after a save
+    ASSERT_NE(Globals->OnDataChanged, nullptr);
+    const uint32_t stamp = doc->ChangeStamp;
+    Globals->OnDataChanged(nullptr);
+    EXPECT_TRUE(doc->Saved);
+    QWidget outside;
+    Globals->OnDataChanged(&outside);
+    EXPECT_TRUE(doc->Saved);
+    auto* inside = new QWidget(doc->Window->FormWidget());
+    Globals->OnDataChanged(inside);
+    EXPECT_FALSE(doc->Saved);
+    EXPECT_EQ(doc->ChangeStamp, stamp + 1);
+    doc->Saved = true; // closes without a question
+}
+
+TEST_F(MainWindowTest, RecentFilesShowOnceAndABackupOpensReadOnly) {
+    const std::string a = WriteAppraisal("A.pos");
+    const std::string b = WriteAppraisal("B.bak");
+    App().AddMRUItem(Vx(a));
+    App().AddMRUItem(Vx(b));
+    App().AddMRUItem(Vx(a));
+    const auto recent = [&] {
+        std::vector<std::string> items;
+        for (QAction* action : main->BSoubor->actions())
+            if (action->property("tag").toInt() == 125911879)
+                items.push_back(action->text().toStdString() + "|" + action->toolTip().toStdString());
+        return items;
+    };
+    main->BSouborClick();
+    main->BSouborClick();
+    const std::vector<std::string> expected{"1. A.pos|" + a, "2. B.bak|" + b};
+    EXPECT_EQ(recent(), expected);
+    // Directly behind the separator.
+    const QList<QAction*> actions = main->BSoubor->actions();
+    EXPECT_EQ(actions.indexOf(main->MRUStarter) + 1, actions.indexOf(main->findChild<QAction*>("MRUItem1")));
+
+    MessageBoxRecorder boxes;
+    main->findChild<QAction*>("MRUItem2")->trigger();
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    EXPECT_TRUE(App().Documents[0]->ReadOnly);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Upozornění!");
+}
+
+TEST_F(MainWindowTest, AutoSavePassSnapshotsThenFlushesOnTheWorker) {
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    GetOptions(OPT_PROGRAM)->SetDword("Last Save Time", 0);
+    const std::string named = WriteAppraisal("Vlastni.pos");
+    const std::string old = ReadBytes(named);
+    App().OpenDocument(Vx(named));
+    main->New();
+    ASSERT_EQ(App().GetDocumentCount(), 2);
+    TVXDocument* own = App().Documents[0];
+    TVXDocument* unnamed = App().Documents[1];
+    own->MarkChanged();
+
+    gHold = true;
+    gHeld = false;
+    const platform::SaveStepHook previous = platform::SetSaveStepHook(&HoldingHook);
+    main->AutoSave();
+    ASSERT_TRUE(WaitFor([] { return gHeld.load(); }));
+    EXPECT_TRUE(main->AutoSaveBusy);
+    // A timer event while the flush runs does nothing.
+    QThread* running = main->AutoSaveThread;
+    main->AutoSave();
+    EXPECT_EQ(main->AutoSaveThread, running);
+    // A change after the snapshot: the flush does not count it as saved.
+    own->MarkChanged();
+    gHold = false;
+    ASSERT_TRUE(WaitFor([&] { return !main->AutoSaveBusy; }));
+    EXPECT_FALSE(own->Saved);
+    EXPECT_EQ(ReadBytes(dir + "/Vlastni.bak"), old);
+    const std::string recovery = Utf8(App().GetRecoveryDir());
+    char unnamedName[64];
+    std::snprintf(unnamedName, sizeof unnamedName, "Nepojmenovaný[%08X].pos", unnamed->Serial);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(recovery))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{unnamedName});
+
+    // Unchanged since the next snapshot: saved.
+    main->AutoSave();
+    main->WaitForAutoSave();
+    EXPECT_TRUE(own->Saved);
+    EXPECT_FALSE(main->AutoSaveBusy);
+
+    // "Auto save" off: everything goes to the recovery folder, the own file stays as it is.
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", false);
+    const std::string saved = ReadBytes(named);
+    main->AutoSave();
+    main->WaitForAutoSave();
+    files.clear();
+    for (const auto& e : fs::directory_iterator(recovery))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> both{unnamedName, "Vlastni.pos"};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(files, both);
+    EXPECT_EQ(ReadBytes(named), saved);
+    platform::SetSaveStepHook(previous);
+}
+
+TEST_F(MainWindowTest, ClosingADocumentDuringTheFlushIsSafe) {
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    const std::string named = WriteAppraisal("Zavreny.pos");
+    App().OpenDocument(Vx(named));
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    gHold = true;
+    gHeld = false;
+    const platform::SaveStepHook previous = platform::SetSaveStepHook(&HoldingHook);
+    main->AutoSave();
+    ASSERT_TRUE(WaitFor([] { return gHeld.load(); }));
+    App().Documents[0]->Saved = true; // closes without a question
+    App().Documents[0]->Window->CloseNow();
+    ASSERT_TRUE(WaitFor([&] { return App().GetDocumentCount() == 0; }));
+    gHold = false;
+    ASSERT_TRUE(WaitFor([&] { return !main->AutoSaveBusy; }));
+    platform::SetSaveStepHook(previous);
+    EXPECT_TRUE(fs::exists(named));
+}
+
+TEST_F(MainWindowTest, CommandStatesAndAccelerators) {
+    main->EnableCutCopyCommands(true);
+    main->EnableStackPasteCommand(true);
+    EXPECT_TRUE(main->BCut->isEnabled() && main->MCopy->isEnabled() && main->MPastez->isEnabled());
+    EXPECT_FALSE(main->BPaste->isEnabled() || main->MCutz->isEnabled());
+    main->DisableClipboardCommands();
+    for (QAction* a : {main->BCut, main->BCopy, main->BPastez, main->MCut, main->MPaste, main->MCopyz})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(TFMainWindow::StripAccelerator("&Uložit j&ako").toStdString(), "Uložit j&ako");
+    EXPECT_EQ(TFMainWindow::StripAccelerator("Konec").toStdString(), "Konec");
+}
+
+TEST_F(MainWindowTest, FolderChooserReturnsTheChosenFolder) {
+    const std::string sub = dir + "/Podslozka";
+    fs::create_directories(sub);
+    QLineEdit edit(main.get());
+    edit.setText(QString::fromStdString(sub));
+    OnNextModal([&](QWidget* w) {
+        auto* chooser = dynamic_cast<TFDirectories*>(w);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->CurrentFolder().toStdString(), sub);
+        chooser->BPrenes->click();
+    });
+    SelectFolderForEdit(&edit);
+    EXPECT_EQ(edit.text().toStdString(), sub);
+
+    // "Zrušit" and a folder that does not exist leave the text.
+    TVXString text = Vx(dir + "/neni");
+    OnNextModal([](QWidget* w) { dynamic_cast<TFDirectories*>(w)->BZrusit->click(); });
+    SelectFolderForText(&text);
+    EXPECT_EQ(Utf8(text), dir + "/neni");
+
+    // The root keeps its slash; other folders have none.
+    TFDirectories chooser;
+    chooser.StartIn("/");
+    EXPECT_EQ(chooser.CurrentFolder().toStdString(), "/");
+    chooser.StartIn(QString::fromStdString(sub + "/"));
+    EXPECT_EQ(chooser.CurrentFolder().toStdString(), sub);
+}
+
+TEST_F(MainWindowTest, Pictures) {
+    main->New();
+    QTest::qWait(50);
+    ExpectPicture(main.get(), "mainwindow");
+    TFCreateFileDialog dialog(main.get());
+    dialog.show();
+    QTest::qWait(20);
+    ExpectPicture(&dialog, "newfile");
+    TFDirectories chooser(main.get());
+    chooser.StartIn(QString::fromStdString(dir));
+    chooser.show();
+    QTest::qWait(50);
+    ExpectPicture(&chooser, "folders");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CalendarTransfersTheDateAndKeepsItsSettings) {
+    GetOptions(OPT_PROGRAM)->SetBool("Calen always on top", true);
+    GetOptions(OPT_PROGRAM)->SetBool("Calen week number", false);
+    TVXStringEdit edit(main.get());
+    edit.setText("stary text");
+    const QDate chosen(2024, 2, 29);
+    OnNextModal([&](QWidget* w) {
+        auto* k = dynamic_cast<TFKalendar*>(w);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->windowTitle().toStdString(), "Kalendář");
+        EXPECT_EQ(k->Calendar->selectedDate(), QDate::currentDate());
+        EXPECT_TRUE(k->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(k->MPrenest->isEnabled());
+        k->Calendar->setSelectedDate(chosen);
+        k->MPrenest->trigger();
+    });
+    EXPECT_EQ(ShowKalendar(&edit), 45351); // days since 30.12.1899
+    EXPECT_EQ(edit.text(), QLocale::system().toString(chosen, QLocale::ShortFormat));
+
+    // No text field: nothing to transfer into; Enter closes with today's number; the menu
+    // settings go to the options.
+    OnNextModal([&](QWidget* w) {
+        auto* k = dynamic_cast<TFKalendar*>(w);
+        EXPECT_FALSE(k->MPrenest->isEnabled());
+        k->MVzdyNavrchu->trigger();
+        k->MCislaTydnu->trigger();
+        QTest::keyClick(k->Calendar->findChild<QTableView*>(), Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowKalendar(nullptr), static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    EXPECT_FALSE(GetOptions(OPT_PROGRAM)->GetBool("Calen always on top"));
+    EXPECT_TRUE(GetOptions(OPT_PROGRAM)->GetBool("Calen week number"));
+    OnNextModal([](QWidget* w) { dynamic_cast<TFKalendar*>(w)->MKonec->trigger(); });
+    EXPECT_EQ(ShowKalendar(nullptr), mrCancel);
+    delete Kalendar();
+}
+
+TEST_F(MainWindowTest, ExportImportDialogCaptionsByKind) {
+    struct Case {
+        int kind;
+        const char* caption;
+        const char* label;
+        const char* action;
+        bool older;
+    } cases[] = {
+        {0, "Import dat Editoru vybavení:", "Adresář pro import dat:", "Importovat data", true},
+        {2, "Import dat Znaleckého deníku:", "Adresář pro import dat:", "Importovat data", true},
+        {5, "Export dat Zásobníku textů:", "Adresář pro export dat:", "Exportovat data", false},
+        {6, "Import dat Databáze porovnatelných nemovitostí:", "Adresář pro import dat:", "Importovat data",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        MessageBoxRecorder boxes;
+        OnNextModal([&](QWidget* w) {
+            auto* d = dynamic_cast<TFExpImp*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle().toStdString(), c.caption);
+            EXPECT_EQ(d->FolderLabel->text().toStdString(), c.label);
+            EXPECT_EQ(d->BAction->text().toStdString(), c.action);
+            EXPECT_EQ(d->BOlder->isVisible(), c.older);
+            ASSERT_NE(d->DataObject, nullptr);
+            d->BOlder->click();
+            EXPECT_TRUE(d->isVisible());
+            d->BAction->click();
+        });
+        EXPECT_EQ(ShowExpImpDialog(c.kind, main.get()), mrOk);
+        EXPECT_EQ(boxes.Shown().size(), c.kind == 2 ? 1u : 0u);
+    }
+    OnNextModal([](QWidget* w) { dynamic_cast<TFExpImp*>(w)->BZrusit->click(); });
+    EXPECT_EQ(ShowExpImpDialog(1, main.get()), mrCancel);
+    EXPECT_EQ(PendingFormData(), nullptr);
+}
+
+TEST_F(MainWindowTest, PicturesOfTheSmallDialogs) {
+    TFKalendar calendar(main.get());
+    calendar.show();
+    QTest::qWait(30);
+    ExpectPicture(&calendar, "calendar");
+    auto record = std::make_unique<TVXDataClassObject>();
+    record->SetDataClass(ExpImpDataClass());
+    SetNextFormData(record.get(), nullptr);
+    TFExpImp dialog(main.get());
+    dialog.SetKind(0);
+    dialog.show();
+    QTest::qWait(30);
+    ExpectPicture(&dialog, "expimp");
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "VXCustomDlg.h"
+
+#include "VXDoubleEdit.h"
+#include "VXExpression.h"
+#include "VXString.h"
+#include "VXUpDown.h"
+#include "VXWinControl.h"
+
+#include <cmath>
+
+namespace VXDlg {
+
+double TwipsToCmShown(double twips) {
+    const double cm = std::trunc(twips) / kTwipsPerCm;
+    return std::floor(cm * 100 + 0.5) * 0.01;
+}
+
+int32_t Twips(double cm) {
+    return static_cast<int32_t>(std::lround(CmToTwips(cm)));
+}
+
+double EditNumber(const TVXDoubleEdit* edit) {
+    const TVXString text = VXFromQString(edit->text().trimmed());
+    if (text.IsEmpty()) return std::nan("");
+    const char* pos = nullptr;
+    const char* msg = nullptr;
+    const double x = Evaluate(text.c_str(), &pos, &msg);
+    return msg ? std::nan("") : x;
+}
+
+double EditNumberOr(const TVXDoubleEdit* edit, double fallback) {
+    const double x = EditNumber(edit);
+    return std::isnan(x) ? fallback : x;
+}
+
+void ShowCm(TVXDoubleEdit* edit, double cm) {
+    edit->setText(edit->FormatValue(cm));
+}
+
+TVXDoubleEdit* NewCmEdit(QWidget* parent, const char* name, TVXUpDown** upDown) {
+    auto* edit = new TVXDoubleEdit(parent);
+    edit->setObjectName(name);
+    edit->DecimalPlaces = 2;
+    edit->allowedNaN = true;
+    edit->setMinimumWidth(70);
+    if (upDown) {
+        auto* up = new TVXUpDown(parent);
+        up->setObjectName(QString::fromLatin1(name) + "UpDown");
+        up->SetStep(0.1);
+        up->SetAssociate(edit);
+        up->setFixedSize(16, edit->sizeHint().height());
+        *upDown = up;
+    }
+    return edit;
+}
+
+} // namespace VXDlg
