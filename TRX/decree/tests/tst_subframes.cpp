@@ -1,6 +1,7 @@
 // The sub-frames of the object frames: the Kp frame's panels by mode, limit class and decree, and
 // the adjustment frames' panels, lists, recomputation and refusals, each on its nested record.
 
+#include "AdjustmentFrames.h"
 #include "AdjustmentRecords.h"
 #include "ControlVyhlaska.h"
 #include "KPFrame.h"
@@ -20,22 +21,26 @@
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
 #include "VXForm.h"
+#include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXRichText.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
+#include "VXStringEdit.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLayout>
+#include <QLocale>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -239,6 +244,128 @@ TEST_F(SubFrames, KpClassificationWritesItsKi) {
     const double ki = KiValue(VYHLASKA_540_2002, code);
     EXPECT_DOUBLE_EQ(Sub("KP")->GetDouble("Val Ki"), ki);
     EXPECT_EQ(f->VXDoubleEdit2->text(), f->VXDoubleEdit2->FormatValue(ki));
+}
+
+// The visible wear panels: age, lifetimes, estimate, cubic, result.
+std::vector<bool> WearPanels(TFOpotrebeniFrame* f) {
+    std::vector<bool> v;
+    for (QWidget* p : {f->VXPanel2, f->VXPanel3, f->VXPanel4, f->VXPanel5, f->VXPanel6})
+        v.push_back(p->isVisibleTo(f));
+    return v;
+}
+
+std::vector<int32_t> Codes(const SelItem* table) {
+    std::vector<int32_t> codes;
+    for (; table && table->value != SEL_END; ++table)
+        codes.push_back(table->value);
+    return codes;
+}
+
+TEST_F(SubFrames, WearListsAndPanelsByModeAndVariant) {
+    TFOpotrebeniFrame* f = Make<TFOpotrebeniFrame>(VYHLASKA_279_1997);
+    EXPECT_EQ(f->DataObject, Sub("Opotrebeni"));
+    EXPECT_EQ(f->ResultLabel->text(), "0.00 %");
+    const std::vector<std::vector<int32_t>> lists = {{0, 1}, {0, 2, 1}, {0, 3, 4, 5, 1}, {0, 3, 4, 5, 1, 2}};
+    for (int mode = 1; mode <= 4; ++mode) {
+        f->SetMode(mode, VYHLASKA_279_1997);
+        EXPECT_EQ(Codes(f->VXSelection1->ChoiceTable()), lists[mode - 1]) << mode;
+        EXPECT_TRUE(f->VXSelection1->isVisibleTo(f));
+    }
+
+    struct Case {
+        uint32_t variant;
+        uint8_t met;
+        std::vector<bool> panels;
+    };
+    for (const Case& c :
+         {Case{2, 4, {false, false, false, false, false}}, Case{5, 7, {true, false, false, true, true}},
+          Case{1, 8, {true, false, true, false, false}}, Case{3, 5, {true, true, false, false, true}},
+          Case{0, 1, {true, true, false, false, true}}}) {
+        SCOPED_TRACE(c.variant);
+        uint32_t v = c.variant;
+        f->VXSelection1->SetData(&v, soNormalSet);
+        EXPECT_EQ(Sub("Opotrebeni")->GetByte("Opotrebeni met"), c.met);
+        EXPECT_EQ(WearPanels(f), c.panels);
+    }
+    // Mode 2 offers the estimate with the lifetimes; mode 5 hides the choice, mode 6 shows the estimate.
+    f->SetMode(2, VYHLASKA_279_1997);
+    uint32_t estimate = 1;
+    f->VXSelection1->SetData(&estimate, soNormalSet);
+    EXPECT_EQ(WearPanels(f), (std::vector<bool>{true, true, true, false, false}));
+    f->SetMode(5, VYHLASKA_540_2002);
+    EXPECT_FALSE(f->VXSelection1->isVisibleTo(f));
+    EXPECT_EQ(Sub("Opotrebeni")->GetByte("Opotrebeni met"), 2);
+    f->SetMode(6, VYHLASKA_540_2002);
+    EXPECT_EQ(WearPanels(f), (std::vector<bool>{true, false, true, false, false}));
+    f->SetMode(0, VYHLASKA_540_2002);
+    EXPECT_TRUE(f->isHidden());
+}
+
+TEST_F(SubFrames, WearRecomputesOnEveryEditAndShowsTheResult) {
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    review_->ReviewData.SetString("Datum započtení"_vx.c_str(), "1.7.2020"_vx);
+    TVXDataObject* w = Sub("Opotrebeni");
+    w->SetWord("Stari", 90);
+    w->SetWord("Celkova zivotnost", 100);
+    w->SetWord("Dalsi zivotnost", 10);
+    TFOpotrebeniFrame* f = Make<TFOpotrebeniFrame>(VYHLASKA_279_1997);
+    f->SetMode(2, VYHLASKA_279_1997);
+    uint32_t linear = 0;
+    f->VXSelection1->SetData(&linear, soNormalSet);
+    // 90 of 100 years, at most 80 % under 279/1997.
+    EXPECT_EQ(f->ResultLabel->text(), QString::fromUtf8("80,00 %"));
+
+    f->VXIntEdit1->setText("40");
+    ASSERT_TRUE(f->VXIntEdit1->SetData(nullptr, soNormalSet));
+    EXPECT_EQ(f->ResultLabel->text(), QString::fromUtf8("40,00 %"));
+    EXPECT_EQ(f->VXIntEdit2->text(), "60");
+
+    // A year of construction after the valuation year: age 0, the whole lifetime to come.
+    f->VXStringEdit1->setText("2025");
+    ASSERT_TRUE(f->VXStringEdit1->SetData(nullptr, soNormalSet));
+    EXPECT_EQ(w->GetWord("Stari"), 0);
+    EXPECT_EQ(w->GetWord("Dalsi zivotnost"), w->GetWord("Celkova zivotnost"));
+    EXPECT_EQ(f->VXIntEdit1->text(), "0");
+    EXPECT_EQ(f->ResultLabel->text(), QString::fromUtf8("0,00 %"));
+    Grab(f, "i40_wearframe");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(SubFrames, OwnershipShareRefusesANegativeNumeratorAndAZeroDenominator) {
+    TFVPodilFrame* f = Make<TFVPodilFrame>(VYHLASKA_540_2002);
+    EXPECT_FALSE(f->VXPanel2->isVisibleTo(f));
+    f->VXCheckBox1->SetChecked(true);
+    EXPECT_TRUE(f->VXPanel2->isVisibleTo(f));
+    struct Case {
+        TVXIntEdit* edit;
+        const char* text;
+        const char* refusal; // null: accepted
+    };
+    for (const Case& c :
+         {Case{f->VXIntEdit1, "-1", "Podíl nemůže být záporný"}, Case{f->VXIntEdit1, "0", nullptr},
+          Case{f->VXIntEdit2, "0", "Podíl musí být větší než 0"}, Case{f->VXIntEdit2, "3", nullptr}}) {
+        SCOPED_TRACE(c.text);
+        testutils::MessageBoxRecorder boxes(IDOK);
+        c.edit->setText(c.text);
+        EXPECT_EQ(c.edit->SetData(nullptr, soNormalSet), c.refusal == nullptr);
+        ASSERT_EQ(boxes.Shown().size(), c.refusal ? 1u : 0u);
+        if (c.refusal) {
+            EXPECT_NE(boxes.Shown()[0].text.find(c.refusal), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Sub("VPodil")->GetDword("Podil 1"), 0u);
+    EXPECT_EQ(Sub("VPodil")->GetDword("Podil 2"), 3u);
+}
+
+TEST_F(SubFrames, RadonShowsItsDescriptionWhileTicked) {
+    TFRadonFrame* f = Make<TFRadonFrame>(VYHLASKA_540_2002);
+    f->SetMode(1);
+    EXPECT_FALSE(f->VXRichText1->isVisibleTo(f));
+    f->VXCheckBox1->SetChecked(true);
+    EXPECT_TRUE(Sub("Radon")->GetBool("Is radon"));
+    EXPECT_TRUE(f->VXRichText1->isVisibleTo(f));
+    f->SetMode(0);
+    EXPECT_TRUE(f->isHidden());
 }
 
 } // namespace
