@@ -21,6 +21,7 @@
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
 #include "VXForm.h"
+#include "VXGrid.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -364,6 +365,79 @@ TEST_F(SubFrames, RadonShowsItsDescriptionWhileTicked) {
     f->VXCheckBox1->SetChecked(true);
     EXPECT_TRUE(Sub("Radon")->GetBool("Is radon"));
     EXPECT_TRUE(f->VXRichText1->isVisibleTo(f));
+    f->SetMode(0);
+    EXPECT_TRUE(f->isHidden());
+}
+
+QStringList Cells(TVXGrid* grid, int32_t row) {
+    QStringList cells;
+    for (int32_t c = 0; c < grid->ColCount(); ++c)
+        cells << grid->Cell(c, row);
+    return cells;
+}
+
+TEST_F(SubFrames, MonumentPanelsByModeAndCategoryAndItsArtList) {
+    auto* art = new TVXDataClassObject(Sub("Pamatka")->GetListClass("Umelecke predmety"));
+    art->SetString("Nazev predmetu", "Oltář"_vx);
+    art->SetDouble("Cena predmetu", 125000.5);
+    Sub("Pamatka")->GetList("Umelecke predmety")->Insert(art);
+    Sub("Pamatka")->SetByte("Kategorie pamatky", 0);
+    TFKPamatkaFrame* f = Make<TFKPamatkaFrame>(VYHLASKA_540_2002);
+    f->SetMode(1);
+    EXPECT_FALSE(f->VXPanel3->isVisibleTo(f));
+    f->VXCheckBox1->SetChecked(true);
+    EXPECT_FALSE(f->NPPanel->isVisibleTo(f));
+    EXPECT_TRUE(f->VXPanel3->isVisibleTo(f));
+    EXPECT_EQ(Cells(f->VXGrid1, 0), (QStringList{QString::fromUtf8("název:"), QString::fromUtf8("Oltář"),
+                                                 "cena:", "125000.50", QString::fromUtf8("Kč")}));
+    EXPECT_EQ(Cells(f->VXGrid1, 1),
+              (QStringList{QString::fromUtf8("název:"), "", "cena:", "", QString::fromUtf8("Kč")}));
+    uint8_t state = 9;
+    std::vector<int> enabled;
+    for (int c = 0; c < 5; ++c) {
+        f->VXGrid1EnableCell(c, state);
+        if (state) enabled.push_back(c);
+    }
+    EXPECT_EQ(enabled, (std::vector<int>{0, 2, 4}));
+
+    // Mode 2: the category too, the restoration costs only for a national monument.
+    f->SetMode(2);
+    EXPECT_TRUE(f->NPPanel->isVisibleTo(f));
+    EXPECT_FALSE(f->VXDoubleEdit1->isVisibleTo(f));
+    uint32_t national = 1;
+    f->VXSelection1->SetData(&national, soNormalSet);
+    EXPECT_TRUE(f->VXDoubleEdit1->isVisibleTo(f));
+    EXPECT_TRUE(f->NakladyLabel->isVisibleTo(f));
+    Grab(f, "i40_monumentframe");
+    f->VXCheckBox1->SetChecked(false);
+    EXPECT_FALSE(f->NPPanel->isVisibleTo(f));
+    EXPECT_FALSE(f->VXPanel3->isVisibleTo(f));
+    f->SetMode(0);
+    EXPECT_TRUE(f->isHidden());
+}
+
+TEST_F(SubFrames, UnfinishedBuildingShowsItsConstructionsWhileTicked) {
+    auto* k = new TVXDataClassObject(Sub("Nedostavba")->GetListClass("Konstrukce"));
+    k->SetString("Jmeno konstrukce", "Základy"_vx);
+    k->SetDouble("Obj podil konstrukce", 12.5);
+    k->SetDouble("Rozestavenost konstrukce", 100);
+    Sub("Nedostavba")->GetList("Konstrukce")->Insert(k);
+    TFNedostavbaFrame* f = Make<TFNedostavbaFrame>(VYHLASKA_540_2002);
+    f->SetMode(1);
+    EXPECT_FALSE(f->VXPanel2->isVisibleTo(f));
+    f->VXCheckBox1->SetChecked(true);
+    EXPECT_TRUE(f->VXPanel2->isVisibleTo(f));
+    EXPECT_EQ(Cells(f->VXGrid1, 0), (QStringList{QString::fromUtf8("Název:"), QString::fromUtf8("Základy"),
+                                                 QString::fromUtf8("Podíl:"), "12.50", "%",
+                                                 QString::fromUtf8("Rozestavěnost:"), "100.00", "%"}));
+    EXPECT_EQ(f->VXGrid1->RowCount(), 2);
+    uint8_t state = 9;
+    std::vector<int> enabled;
+    for (int c = 0; c < 8; ++c) {
+        f->VXGrid1EnableCell(c, state);
+        if (state) enabled.push_back(c);
+    }
+    EXPECT_EQ(enabled, (std::vector<int>{0, 2, 4, 5, 7}));
     f->SetMode(0);
     EXPECT_TRUE(f->isHidden());
 }

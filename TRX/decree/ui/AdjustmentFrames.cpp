@@ -5,8 +5,10 @@
 #include "VXCheckBox.h"
 #include "VXDataObject.h"
 #include "VXDoubleEdit.h"
+#include "VXGrid.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
+#include "VXList.h"
 #include "VXRichText.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
@@ -78,6 +80,32 @@ TVXCheckBox* AddBox(TVXComponent* owner, TVXPanel* panel, const char* item, cons
     box->setText(QString::fromUtf8(text));
     panel->layout()->addWidget(box);
     return box;
+}
+
+// A row-editor grid on the list, its cells edited through hidden pattern editors named in columns.
+TVXGrid* MakeGrid(TVXComponent* owner, QWidget* parent, const char* list, const QStringList& columns) {
+    auto* grid = new TVXGrid(parent, owner);
+    grid->setObjectName("VXGrid1");
+    grid->Reference = list;
+    grid->ReferenceType = rtSeqEditor;
+    grid->SetColCount(static_cast<int32_t>(columns.size()));
+    grid->ColControls = columns;
+    grid->setMinimumHeight(60);
+    return grid;
+}
+
+template <typename E>
+E* MakePattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item) {
+    auto* edit = new E(parent, owner);
+    edit->setObjectName(name);
+    edit->Reference = item;
+    edit->ControlFunction = cfGridPattern;
+    edit->hide();
+    return edit;
+}
+
+QString Number(double v, int decimals) {
+    return std::isnan(v) ? QString() : QLocale().toString(v, 'f', decimals);
 }
 
 void Finish(TVXPanel* panel) {
@@ -434,4 +462,182 @@ void TFRadonFrame::VXCheckBox1ChangeData(bool checked) {
     VXRichText1->setVisible(checked);
     updateGeometry();
     if (layout()) layout()->activate();
+}
+
+namespace {
+
+SelItem* PamatkaList() {
+    static TVXString texts[2] = {"Stavba je kulturní památka"_vx, "Stavba je národní kulturní památka"_vx};
+    static SelItem list[] = {{0, texts[0].c_str(), nullptr, SEL_NO_IMAGE},
+                             {1, texts[1].c_str(), nullptr, SEL_NO_IMAGE},
+                             {SEL_END, nullptr, nullptr, SEL_NO_IMAGE}};
+    return list;
+}
+
+} // namespace
+
+TFKPamatkaFrame::TFKPamatkaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {
+    setObjectName("FKPamatkaFrame");
+    Hint = "Pamatka";
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    VXPanel1 = MakePanel(this, this, "VXPanel1");
+    VXCheckBox1 = AddBox(this, VXPanel1, "Is pamatka", "Kulturní památka");
+    Finish(VXPanel1);
+    NPPanel = MakePanel(this, this, "NPPanel");
+    VXSelection1 = new TVXSelection(NPPanel, this);
+    VXSelection1->setObjectName("VXSelection1");
+    VXSelection1->Reference = "Kategorie pamatky";
+    VXSelection1->IntType = TVXSelection::itByte;
+    VXSelection1->setMinimumWidth(260);
+    NPPanel->layout()->addWidget(VXSelection1);
+    NakladyLabel =
+        AddLabel(this, NPPanel, "Náklady na nutné obnovení kulturní památky:", false, "NakladyLabel");
+    VXDoubleEdit1 = AddDouble(this, NPPanel, "VXDoubleEdit1", "Naklady na obnoveni", 2);
+    KcLabel = AddLabel(this, NPPanel, "Kč", false, "KcLabel");
+    Finish(NPPanel);
+    VXPanel3 = MakePanel(this, this, "VXPanel3");
+    auto* p3 = new QVBoxLayout();
+    delete VXPanel3->layout();
+    VXPanel3->setLayout(p3);
+    auto* caption = new TVXLabel(VXPanel3, this);
+    caption->SetText(QString::fromUtf8("Seznam uměleckých předmětů:"));
+    p3->addWidget(caption);
+    VXGrid1 = MakeGrid(this, VXPanel3, "Umelecke predmety", {"", "NazevEdit", "", "CenaEdit", ""});
+    p3->addWidget(VXGrid1);
+    for (int32_t c = 0; c < 5; ++c)
+        VXGrid1->SetColWidth(c, c == 1 ? 220 : c == 3 ? 130 : 50);
+    MakePattern<TVXStringEdit>(this, VXPanel3, "NazevEdit", "Nazev predmetu");
+    MakePattern<TVXDoubleEdit>(this, VXPanel3, "CenaEdit", "Cena predmetu")->SetDecimalPlaces(2);
+    top->addWidget(VXPanel1);
+    top->addWidget(NPPanel);
+    top->addWidget(VXPanel3);
+    top->addStretch(1);
+
+    VXCheckBox1->OnChangeData = [this](TVXCheckBox*, bool v, bool) { VXCheckBox1ChangeData(v); };
+    VXSelection1->OnSetParams = [this](TVXSelection*) { VXSelection1SetParams(); };
+    VXSelection1->OnChangeData = [this](TVXSelection*, uint32_t v, bool) { VXSelection1ChangeData(v); };
+    VXGrid1->OnGetData = [this](TVXGrid*, bool& handled) { VXGrid1GetData(handled); };
+    VXGrid1->OnEnableCell = [this](TVXGrid*, int32_t col, int32_t, uint8_t& state) {
+        VXGrid1EnableCell(col, state);
+    };
+    VXGrid1->OnInsertLine = [this](TVXGrid*, TVXDataObject*, TVXDataObject*&) { VXGrid1InsertLine(); };
+    VXSelection1SetParams();
+    FinishLoading();
+}
+
+void TFKPamatkaFrame::SetMode(int32_t mode) {
+    mode_ = mode;
+    if (mode != 0) show();
+    VXCheckBox1ChangeData(DataObject && DataObject->GetBool("Is pamatka"));
+}
+
+void TFKPamatkaFrame::VXSelection1SetParams() {
+    VXSelection1->SetParams(PamatkaList());
+}
+
+void TFKPamatkaFrame::VXCheckBox1ChangeData(bool checked) {
+    if (mode_ == 0) {
+        hide();
+        return;
+    }
+    if (checked && mode_ == 1) {
+        NPPanel->hide();
+        VXPanel3->show();
+    } else if (checked && mode_ == 2) {
+        NPPanel->show();
+        VXPanel3->show();
+    } else if (!checked) {
+        NPPanel->hide();
+        VXPanel3->hide();
+    }
+    VXSelection1ChangeData(DataObject ? DataObject->GetByte("Kategorie pamatky") : NaN_Byte);
+}
+
+void TFKPamatkaFrame::VXSelection1ChangeData(uint32_t category) {
+    if (category != 0 && category != 1) return;
+    const bool costs = category == 1;
+    NakladyLabel->setVisible(costs);
+    VXDoubleEdit1->setVisible(costs);
+    KcLabel->setVisible(costs);
+}
+
+void TFKPamatkaFrame::VXGrid1GetData(bool& handled) {
+    handled = true;
+    TVXList* list = DataObject ? DataObject->GetList("Umelecke predmety") : nullptr;
+    const int32_t n = list ? static_cast<int32_t>(list->Count()) : 0;
+    VXGrid1->SetRowCount(n + 1);
+    for (int32_t r = 0; r <= n; ++r) {
+        auto* row = r < n ? dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(r))) : nullptr;
+        VXGrid1->SetCell(0, r, QString::fromUtf8("název:"));
+        VXGrid1->SetCell(1, r, row ? VXToQString(row->GetString("Nazev predmetu")) : QString());
+        VXGrid1->SetCell(2, r, QString::fromUtf8("cena:"));
+        VXGrid1->SetCell(3, r, row ? Number(row->GetDouble("Cena predmetu"), 2) : QString());
+        VXGrid1->SetCell(4, r, QString::fromUtf8("Kč"));
+    }
+}
+
+void TFKPamatkaFrame::VXGrid1EnableCell(int32_t col, uint8_t& state) {
+    state = col == 0 || col == 2 || col == 4 ? 1 : 0;
+}
+
+TFNedostavbaFrame::TFNedostavbaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {
+    setObjectName("FNedostavbaFrame");
+    Hint = "Nedostavba";
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    VXPanel1 = MakePanel(this, this, "VXPanel1");
+    VXCheckBox1 = AddBox(this, VXPanel1, "Is nedostavba", "Nedokončená stavba");
+    Finish(VXPanel1);
+    VXPanel2 = MakePanel(this, this, "VXPanel2");
+    VXGrid1 = MakeGrid(this, VXPanel2, "Konstrukce",
+                       {"", "JmenoEdit", "", "PodilEdit", "", "", "RozestavenostEdit", ""});
+    VXPanel2->layout()->addWidget(VXGrid1);
+    const int32_t widths[8] = {50, 200, 45, 70, 20, 100, 70, 20};
+    for (int32_t c = 0; c < 8; ++c)
+        VXGrid1->SetColWidth(c, widths[c]);
+    MakePattern<TVXStringEdit>(this, VXPanel2, "JmenoEdit", "Jmeno konstrukce");
+    MakePattern<TVXDoubleEdit>(this, VXPanel2, "PodilEdit", "Obj podil konstrukce")->SetDecimalPlaces(2);
+    MakePattern<TVXDoubleEdit>(this, VXPanel2, "RozestavenostEdit", "Rozestavenost konstrukce")
+        ->SetDecimalPlaces(2);
+    top->addWidget(VXPanel1);
+    top->addWidget(VXPanel2);
+    top->addStretch(1);
+    VXCheckBox1->OnChangeData = [this](TVXCheckBox*, bool v, bool) { VXCheckBox1ChangeData(v); };
+    VXGrid1->OnGetData = [this](TVXGrid*, bool& handled) { VXGrid1GetData(handled); };
+    VXGrid1->OnEnableCell = [this](TVXGrid*, int32_t col, int32_t, uint8_t& state) {
+        VXGrid1EnableCell(col, state);
+    };
+    FinishLoading();
+}
+
+void TFNedostavbaFrame::SetMode(int32_t mode) {
+    mode_ = mode;
+    if (mode == 0) hide();
+}
+
+void TFNedostavbaFrame::VXCheckBox1ChangeData(bool checked) {
+    VXPanel2->setVisible(checked);
+}
+
+void TFNedostavbaFrame::VXGrid1GetData(bool& handled) {
+    handled = true;
+    TVXList* list = DataObject ? DataObject->GetList("Konstrukce") : nullptr;
+    const int32_t n = list ? static_cast<int32_t>(list->Count()) : 0;
+    VXGrid1->SetRowCount(n + 1);
+    for (int32_t r = 0; r <= n; ++r) {
+        auto* row = r < n ? dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(r))) : nullptr;
+        VXGrid1->SetCell(0, r, QString::fromUtf8("Název:"));
+        VXGrid1->SetCell(1, r, row ? VXToQString(row->GetString("Jmeno konstrukce")) : QString());
+        VXGrid1->SetCell(2, r, QString::fromUtf8("Podíl:"));
+        VXGrid1->SetCell(3, r, row ? Number(row->GetDouble("Obj podil konstrukce"), 2) : QString());
+        VXGrid1->SetCell(4, r, "%");
+        VXGrid1->SetCell(5, r, QString::fromUtf8("Rozestavěnost:"));
+        VXGrid1->SetCell(6, r, row ? Number(row->GetDouble("Rozestavenost konstrukce"), 2) : QString());
+        VXGrid1->SetCell(7, r, "%");
+    }
+}
+
+void TFNedostavbaFrame::VXGrid1EnableCell(int32_t col, uint8_t& state) {
+    state = col == 0 || col == 2 || col == 4 || col == 5 || col == 7 ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The frames of the adjustment sub-objects inside the object frames: wear ("Opotrebeni"),
-// ownership share ("VPodil") and radon ("Radon"). Each edits the nested record its data path
+// cultural monument ("Pamatka"), unfinished building ("Nedostavba"), ownership share ("VPodil")
+// and radon ("Radon"). Each edits the nested record its data path
 // names; the embedding frame sets the mode after creating it.
 
 #include "VXFrame.h"
@@ -10,6 +11,7 @@
 
 class TVXCheckBox;
 class TVXDoubleEdit;
+class TVXGrid;
 class TVXIntEdit;
 class TVXLabel;
 class TVXPanel;
@@ -88,6 +90,55 @@ public:
 
     TVXCheckBox* VXCheckBox1 = nullptr;
     TVXRichText* VXRichText1 = nullptr;
+
+private:
+    int32_t mode_ = 0;
+};
+
+class TFKPamatkaFrame : public TVXFrame {
+public:
+    explicit TFKPamatkaFrame(TVXComponent* owner, QWidget* parent = nullptr);
+    void InitFrameParams(uint8_t mode) override { SetMode(mode); }
+    // Stores the mode; the panels follow the record at once, since the record was read before.
+    void SetMode(int32_t mode);
+    int32_t Mode() const { return mode_; }
+
+    void VXCheckBox1ChangeData(bool checked);
+    void VXSelection1ChangeData(uint32_t category);
+    void VXSelection1SetParams();
+    void VXGrid1GetData(bool& handled);
+    void VXGrid1EnableCell(int32_t col, uint8_t& state);
+    void VXGrid1InsertLine() {}
+
+    TVXPanel* VXPanel1 = nullptr;
+    TVXCheckBox* VXCheckBox1 = nullptr;
+    TVXPanel* NPPanel = nullptr;
+    TVXSelection* VXSelection1 = nullptr;
+    TVXLabel* NakladyLabel = nullptr;
+    TVXDoubleEdit* VXDoubleEdit1 = nullptr;
+    TVXLabel* KcLabel = nullptr;
+    TVXPanel* VXPanel3 = nullptr;
+    TVXGrid* VXGrid1 = nullptr;
+
+private:
+    int32_t mode_ = 0;
+};
+
+class TFNedostavbaFrame : public TVXFrame {
+public:
+    explicit TFNedostavbaFrame(TVXComponent* owner, QWidget* parent = nullptr);
+    void InitFrameParams(uint8_t mode) override { SetMode(mode); }
+    void SetMode(int32_t mode);
+    int32_t Mode() const { return mode_; }
+
+    void VXCheckBox1ChangeData(bool checked);
+    void VXGrid1GetData(bool& handled);
+    void VXGrid1EnableCell(int32_t col, uint8_t& state);
+
+    TVXPanel* VXPanel1 = nullptr;
+    TVXCheckBox* VXCheckBox1 = nullptr;
+    TVXPanel* VXPanel2 = nullptr;
+    TVXGrid* VXGrid1 = nullptr;
 
 private:
     int32_t mode_ = 0;
