@@ -1,11 +1,13 @@
 #include "MainWindow.h"
 
+#include "ProgramFolders.h"
 #include "Review.h"
 #include "VXAppStatus.h"
 #include "VXDocument.h"
 #include "VXException.h"
 #include "VXFiles.h"
 #include "VXPath.h"
+#include "VXReporter.h"
 #include "VXWindowHooks.h"
 #include "Version.h"
 #include "WindowHelpers.h"
@@ -38,6 +40,14 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     setObjectName("FMainWindow");
     InstanceSlot() = this;
     TamApplication = std::make_unique<TVXAppStatus>();
+    VXReporter1 = std::make_unique<TVXReporter>();
+    {
+        // The user layer of the report profiles lives in the application-data folder.
+        TVXString dir = GetDataApplicationDir(IsCurrentUser() || AllUsersFoldersMissing());
+        if (!dir.IsEmpty() && dir[dir.Length() - 1] != '/') dir += '/';
+        VXReporter1->UserProfileFileName = dir + "userprof.dat";
+        VXReporter1->UserVariantFileName = dir + "uservar.rtf";
+    }
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");

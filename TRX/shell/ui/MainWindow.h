@@ -14,6 +14,7 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 class TVXAppStatus;
+class TVXReporter;
 class TVXReview;
 
 class TFMainWindow : public TVXMainForm {
@@ -25,6 +26,8 @@ public:
     static TFMainWindow* Instance();
 
     std::unique_ptr<TVXAppStatus> TamApplication;
+    // The report generator of the report text, the photo documentation and the PDF output.
+    std::unique_ptr<TVXReporter> VXReporter1;
     QMdiArea* MdiArea;
     // Auto-save: 60000 ms and running from the start; start-up sets the valuer's interval.
     QTimer* Timer;
