@@ -4,13 +4,17 @@
 #include "ReportTestData.h"
 #include "RichFormat.h"
 #include "RichText.h"
+#include "RtfStorage.h"
 #include "SouborProfilu.h"
 #include "VXException.h"
+#include "VXFile.h"
 #include "VXReporter.h"
 #include "VXRichTextCore.h"
 #include "VXStream.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -288,6 +292,58 @@ TEST(TemplateRun, UnbalancedTemplatesEndWithAnEmptyStack) {
         EXPECT_EQ(Produce(r, row.name), row.expected) << row.name;
         EXPECT_EQ(r.GetDataStack().Count(), 0u) << row.name;
     }
+}
+
+TEST(TemplateRun, RichValuesWithMergeFieldsAndEmbeddedPictures) {
+    static DataItem rows[] = {{"Text", dtRichText, 0, 0, 0, 1, nullptr},
+                              {"Foto", dtFile, 0, 0, 0, 1, nullptr},
+                              {"Dokument", dtFile, 0, 0, 0, 1, nullptr},
+                              {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass dc("DC_T_RPT_RICH", 0, rows);
+    TVXDataClassObject data(&dc);
+    {
+        TVXRichTextCore value;
+        value.Editor().InsertTextAtCP(QStringLiteral("Obec: "));
+        value.InsertFieldAtCP(QStringLiteral("Obec"));
+        value.Editor().InsertTextAtCP(QStringLiteral("."));
+        data.GetRichText("Text")->SetRtfText(value.RtfText());
+    }
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    TVXFile* foto = data.GetFile("Foto");
+    foto->ChangeName("foto.png");
+    foto->GetFile()->WriteBuffer(png.data().constData(), png.data().size());
+    TVXFile* doc = data.GetFile("Dokument");
+    doc->ChangeName("smlouva.xyz");
+    doc->GetFile()->WriteBuffer("abc", 3);
+
+    TVXReporter r;
+    UseTemplates(
+        r, {{"t",
+             "\\pard A {\\v [Text]} B {\\v [Foto]} C {\\v [Dokument]}D\\par\\pard {\\v endtemplate}\\par"}});
+    int asked = 0;
+    r.MailMergeEvent = [&](TVXReporter* sender, const QString& field, TDataStack* stack, QString& text,
+                           QTextCharFormat&) {
+        ++asked;
+        EXPECT_EQ(sender, &r);
+        EXPECT_EQ(stack, &r.GetDataStack());
+        text = field == QLatin1String("Obec") ? QStringLiteral("Kutná Hora") : QStringLiteral("?");
+    };
+    r.InsertDataObj(&data);
+    TRichDocument out;
+    const std::string text = Produce(r, "t", &out);
+    EXPECT_GT(asked, 0);
+    EXPECT_NE(text.find("A Obec: Kutná Hora."), std::string::npos) << text;
+    EXPECT_EQ(text.find("["), std::string::npos) << text; // hidden brackets are gone
+    int pictures = 0;
+    for (QTextBlock b = out.Body()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) ++pictures;
+    EXPECT_EQ(pictures, 1); // the unknown file type gives nothing
+    EXPECT_NE(text.find("C D"), std::string::npos) << text;
 }
 
 TVXReporter* nested = nullptr;
