@@ -22,6 +22,7 @@
 #include "VXMessageBox.h"
 #include "VXPath.h"
 #include "VXRegistry.h"
+#include "VXReporter.h"
 #include "VXStream.h"
 #include "VXStyleCollection.h"
 #include "VXWinControl.h"
@@ -200,6 +201,13 @@ void InstallStyleServices(TStartupServices& services) {
         if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->LoadSystemStyles(path);
     };
     services.FreeStyleCollection = FreeGlobalStyleCollection;
+    services.InitProfiles = [](bool skipUserLayer, bool withoutTexts) {
+        if (TFMainWindow* main = TFMainWindow::Instance())
+            main->VXReporter1->InitProfiles(skipUserLayer, withoutTexts);
+    };
+    services.ClearReporter = [] {
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->VXReporter1->Clear();
+    };
 }
 
 TStartupServices& StartupServices() {

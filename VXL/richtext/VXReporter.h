@@ -5,9 +5,14 @@
 
 #include "BookMarkItem.h"
 #include "DataStack.h"
+#include "VXReportFormat.h"
 #include "VXString.h"
 
+#include <QString>
+#include <QTextCharFormat>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +28,8 @@ struct TTemplateItem {
     int32_t Length = 0;
 };
 class TVXDataObject;
+class TVXFile;
+class TWPRtfStorage;
 struct SelItem;
 
 class TVXReporter {
@@ -129,10 +136,47 @@ public:
     const std::vector<std::unique_ptr<TTemplateItem>>& Templates() const { return templates_; }
     uint32_t CommandCounter() const { return commandCounter_; }
     TVXRichTextCore& TemplateStore() { return *store_; }
-    // Empties the template store and forgets the loaded templates; the decoded commands stay.
+    // Empties the template store, the output and value editors and forgets the loaded templates;
+    // the decoded commands, the data stack and the registrations stay.
     void Clear();
 
+    // ---- running templates ----
+    // The finished report as RTF (position at its end); null while a run is going on, or when the
+    // template cannot be had. The data stack is empty after a run that reached the template's end,
+    // and after an exception, which passes on.
+    std::unique_ptr<TMemoryStream> ProcessTemplates(const char* name);
+    bool Busy() const { return busy_; }
+    // Multiplication, division, decimal and group symbols and the whole-amount suffix.
+    TNumberSymbols Symbols;
+    // Fills a merge field of a rich value: sender, field name, data stack, the text and its look.
+    using TMailMergeEvent = std::function<void(TVXReporter* sender, const QString& field, TDataStack* stack,
+                                               QString& text, QTextCharFormat& attr)>;
+    TMailMergeEvent MailMergeEvent;
+    void MailMergeFce(const QString& field, QString& text, QTextCharFormat& attr);
+    // Copies the store's text [from, to) to the output.
+    void CopyText(int to, int from);
+    void check_table_entrance();
+    void InsertChar(char c);
+    void InsertCharEx(char c, bool raised);
+    void InsertCheckBox(bool ticked);
+    void _NormalizeNumber(TVXString& text, bool noGrouping, bool) const {
+        NormalizeNumber(text, noGrouping, Symbols);
+    }
+    void _NormalizeExpression(TVXString& text) const { NormalizeExpression(text, Symbols); }
+    TVXRichTextCore& OutputEditor() { return *output_; }
+    TVXRichTextCore& ResultEditor() { return *result_; }
+
 private:
+    struct TRun;
+    // Acts on one command at pos; next is where the search for the next marker starts. True when
+    // the main template has ended.
+    bool Act(const TBookMarkItem& command, TRun& run);
+    void InsertAtValuePlace(int pos, const QString& text);
+    void InsertRichValue(const TWPRtfStorage& value);
+    void InsertFileValue(int pos, const TVXFile& file);
+    void TakeAttribute(int storePos);
+    void FlushOutput();
+    int EndOfTemplateAt(int pos) const;
     template <typename F> struct TNamedFce {
         TVXString Name;
         F Fce;
@@ -148,6 +192,17 @@ private:
     std::vector<TVXString> diagnostics_;
     std::unique_ptr<TSouborProfilu> profiles_;
     std::unique_ptr<TVXRichTextCore> store_;
+    std::unique_ptr<TVXRichTextCore> output_;
+    std::unique_ptr<TVXRichTextCore> value_;
+    std::unique_ptr<TVXRichTextCore> result_;
+    bool busy_ = false;
+    QTextCharFormat currentAttr_;
+    int storeAttrPos_ = 0;
+    bool join_ = false;
+    bool keepLast_ = false;
+    bool inTable_ = false;
+    int column_ = 0;
+    int row_ = 0;
     uint32_t commandCounter_ = 1; // 0 is "no partner"
     std::vector<std::unique_ptr<TBookMarkItem>> commands_;
     std::vector<std::unique_ptr<TTemplateItem>> templates_;

@@ -205,8 +205,13 @@ void SetUpStore(TVXRichTextCore& store) {
 
 } // namespace
 
-TVXReporter::TVXReporter() : store_(std::make_unique<TVXRichTextCore>()) {
+TVXReporter::TVXReporter()
+    : store_(std::make_unique<TVXRichTextCore>()), output_(std::make_unique<TVXRichTextCore>()),
+      value_(std::make_unique<TVXRichTextCore>()), result_(std::make_unique<TVXRichTextCore>()) {
     SetUpStore(*store_);
+    SetUpStore(*output_);
+    SetUpStore(*value_);
+    output_->DataStack = &dataStack_;
 }
 
 TVXReporter::~TVXReporter() = default;
@@ -218,8 +223,10 @@ void TVXReporter::SetSouborProfilu(std::unique_ptr<TSouborProfilu> set) {
 void TVXReporter::UpdateStyles(TMemoryStream&) {}
 
 void TVXReporter::Clear() {
-    store_->Editor().Clear();
-    SetUpStore(*store_);
+    for (TVXRichTextCore* core : {store_.get(), output_.get(), value_.get()}) {
+        core->Editor().Clear();
+        SetUpStore(*core);
+    }
     templates_.clear();
 }
 

@@ -345,6 +345,26 @@ void TVXRichTextCore::PlaceFor(const QTextBlock& sp, QTextCursor& dest, bool new
     dest = out.lastCursorPosition();
 }
 
+void TVXRichTextCore::EnterCellOf(const TVXRichTextCore& source, int position, bool& inTable, int& column,
+                                  int& row) {
+    const TLocationInRichText loc = source.GetLocation(position);
+    if (!loc.Exists()) return;
+    const QTextTable* table = QTextCursor(loc.Paragraph).currentTable();
+    if (!table) return;
+    const QTextTableCell cell = table->cellAt(loc.Paragraph.position());
+    if (inTable && outTable_ && cell.column() == column && cell.row() == row) return;
+    inTable_ = &inTable;
+    column_ = &column;
+    row_ = &row;
+    QTextCursor dest(editor_.Body());
+    if (inTable && outTable_)
+        dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
+    else
+        dest.movePosition(QTextCursor::End);
+    PlaceFor(loc.Paragraph, dest, false);
+    editor_.Cursor().setPosition(dest.position());
+}
+
 void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, bool& inTable, int& column,
                                int& row, bool& join, bool& keepLast) {
     if (from >= to) return;
@@ -396,6 +416,8 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
         }
         --count;
     }
+    // The caret follows the copy, so what is inserted next lands where the copy ended.
+    editor_.Cursor().setPosition(dest.position());
 }
 
 void TVXRichTextCore::AppendTextIgnoreTables(const TVXRichTextCore& source) {

@@ -157,6 +157,9 @@ public:
     // from one call to the next.
     void CopyFrom(const TVXRichTextCore& source, int from, int to, bool& inTable, int& column, int& row,
                   bool& join, bool& keepLast);
+    // A value inserted at a place of a source table goes into the output's cell for it: the caret
+    // moves there, a new row starting when the place's column is not right of the last one.
+    void EnterCellOf(const TVXRichTextCore& source, int position, bool& inTable, int& column, int& row);
     // All of the source as lines of the last paragraph, a soft line break between paragraphs.
     void AppendTextIgnoreTables(const TVXRichTextCore& source);
     // text at the caret in attr; the x of "{\super x}" is raised. With source, a caret at a paragraph's

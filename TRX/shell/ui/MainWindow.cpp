@@ -5,6 +5,7 @@
 #include "DecreeMethodologies.h"
 #include "MarketMethodologies.h"
 #include "Options.h"
+#include "ProgramFolders.h"
 #include "Review.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
@@ -125,6 +126,13 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     TamApplication = std::make_unique<TVXAppStatus>();
     VXReporter1 = std::make_unique<TVXReporter>();
     VXUndoStack1 = std::make_unique<TVXUndoStack>();
+    {
+        // The user layer of the report profiles lives in the application-data folder.
+        TVXString dir = GetDataApplicationDir(IsCurrentUser() || AllUsersFoldersMissing());
+        if (!dir.IsEmpty() && dir[dir.Length() - 1] != '/') dir += '/';
+        VXReporter1->UserProfileFileName = dir + "userprof.dat";
+        VXReporter1->UserVariantFileName = dir + "uservar.rtf";
+    }
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
@@ -225,9 +233,6 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
         styles->OnChangeStyleList = [this](TWPStyleCollection* c) { StyleCollectionChanged(c); };
         StyleCollectionChanged(styles);
     }
-    const TVXString data = GetDataApplicationDir(true);
-    VXReporter1->UserProfileFileName = data + "/userprof.dat";
-    VXReporter1->UserVariantFileName = data + "/uservar.rtf";
 
     Timer = new QTimer(this);
     Timer->setObjectName("Timer");

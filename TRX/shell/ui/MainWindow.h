@@ -39,6 +39,7 @@ public:
     static TFMainWindow* Instance();
 
     std::unique_ptr<TVXAppStatus> TamApplication;
+    // The report generator of the report text, the photo documentation and the PDF output.
     std::unique_ptr<TVXReporter> VXReporter1;
     std::unique_ptr<TVXUndoStack> VXUndoStack1;
     QWidget* VXRichText1 = nullptr; // hidden; null until the rich-text control installs its maker

@@ -1,0 +1,141 @@
+// The sample output profile beside the program: read back by the profile reader, its report
+// template run on a new appraisal's data into a text that the PDF export writes and LibreOffice
+// reads, amounts and Czech letters intact.
+
+#include "LibreOffice.h"
+#include "ReviewData.h"
+#include "RichDocument.h"
+#include "RichPages.h"
+#include "RichText.h"
+#include "SouborProfilu.h"
+#include "TestUtils.h"
+#include "VXDataClass.h"
+#include "VXDataClassObject.h"
+#include "VXList.h"
+#include "VXReporter.h"
+#include "VXStream.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace testutils {
+void PrepareTestProgram(int& argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+} // namespace testutils
+
+namespace {
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// Blanks and line ends of the extracted text made single blanks, so table cells read in a line.
+std::string Squeezed(std::string text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+TVXDataClass* ExpertClass() {
+    static DataItem rows[] = {{"Vypracoval", dtString, 0, 0, 0, 1, nullptr},
+                              {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass dc("DC_T_EXPERT", 0, rows);
+    return &dc;
+}
+
+TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
+    for (const char* tool : {"pdftotext", "pdfinfo", "soffice"})
+        ASSERT_TRUE(rtftest::HaveTool(tool)) << tool;
+    TVXReporter r;
+    r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+    r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+    r.InitProfiles(true, false);
+    ASSERT_NE(r.GetSouborProfilu(), nullptr);
+    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 2);
+    ASSERT_EQ(r.GetSouborProfilu()->Profily.Count(), 1);
+    const TProfil* standard = r.GetSouborProfilu()->Profily.Find(1);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->Name, Utf8ToVX("Standardní"));
+    r.IdAktualnihoProfilu = 1;
+    ASSERT_NE(r.dejRtfVarianty("ZMOR Odhad"), nullptr);
+    ASSERT_NE(r.dejRtfVarianty("ZMOR Rekapitulace"), nullptr);
+
+    TVXDataClassObject expert(ExpertClass());
+    expert.SetString("Vypracoval", Utf8ToVX("Ing. Jiří Šťastný"));
+    TVXDataClassObject review(DC_REVIEW_DATA());
+    review.SetString("Název"_vx.c_str(), Utf8ToVX("Rodinný dům čp. 12"));
+    review.SetString("Číslo odhadu"_vx.c_str(), "2026/17");
+    review.SetString("Datum vyhotovení"_vx.c_str(), "17.12.2026");
+    review.SetString("Objednatel.Nazev", Utf8ToVX("Žluťoučký kůň s.r.o."));
+    review.SetString("Nemovitost.Ulice", Utf8ToVX("Příčná"));
+    review.SetString("Nemovitost.CP", "12");
+    review.SetString("Nemovitost.PSC", "530 02");
+    review.SetString("Nemovitost.Mesto", Utf8ToVX("Pardubice"));
+    const struct {
+        const char* part;
+        double value;
+    } parts[] = {{"Stavba", 2345678.5}, {"Pozemek", 250000.0}};
+    for (const auto& p : parts) {
+        auto* item = new TVXDataClassObject(DC_REKAPITULACE_ITEM());
+        item->SetString("Název části"_vx.c_str(), Utf8ToVX(p.part));
+        item->SetDouble("Věcná hodnota"_vx.c_str(), p.value);
+        review.GetList("Rekapitulace.SS")->Insert(item);
+    }
+    review.SetDouble("Rekapitulace.Obvykla cena SS", 2600000.0);
+    r.Symbols.WholeSuffix = ",-";
+    r.InsertDataObj(&expert);
+    r.InsertDataObj(&review);
+    std::unique_ptr<TMemoryStream> out = r.ProcessTemplates("ZMOR Odhad");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(r.GetDataStack().Count(), 0u);
+
+    const std::vector<uint8_t>& bytes = out->Bytes();
+    const std::string rtf(bytes.begin(), bytes.end());
+    TRichDocument doc;
+    ASSERT_TRUE(LoadRichText(doc, rtf, QStringLiteral("RTF")));
+    const std::string dir = testutils::SandboxDir();
+    const std::string pdf = dir + "/posudek.pdf";
+    WriteRichPdf(doc, QString::fromStdString(pdf));
+    const std::string text = Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+    for (const char* expected :
+         {"Znalecký posudek", "Rodinný dům čp. 12", "Číslo odhadu: 2026/17",
+          "Objednatel: Žluťoučký kůň s.r.o.", "Adresa nemovitosti: Příčná 12, 530 02 Pardubice",
+          "Datum vyhotovení: 17.12.2026", "Datum místního šetření neuvedeno", "Vypracoval: Ing. Jiří Šťastný",
+          "Rekapitulace", "Stavba 2 345 678,50 Kč", "Pozemek 250 000,- Kč", "Obvyklá cena: 2 600 000,- Kč",
+          "Slovy: Dvamilionyšestsettisíc korun českých"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:"), std::string::npos);
+
+    const std::string rtfPath = dir + "/posudek.rtf";
+    std::ofstream(rtfPath, std::ios::binary) << rtf;
+    std::filesystem::create_directories(dir + "/lo");
+    ASSERT_TRUE(rtftest::Convert("txt:Text (encoded):UTF8", {rtfPath}, dir + "/lo"));
+    std::ifstream in(dir + "/lo/posudek.txt", std::ios::binary);
+    const std::string lo =
+        Squeezed(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    for (const char* expected : {"Žluťoučký kůň s.r.o.", "2 345 678,50 Kč", "Obvyklá cena: 2 600 000,- Kč"})
+        EXPECT_NE(lo.find(expected), std::string::npos) << expected << "\n" << lo;
+}
+
+} // namespace
