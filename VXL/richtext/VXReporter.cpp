@@ -157,6 +157,12 @@ TVXString TVXReporter::UnknownCommandText(const TVXString& rest, int32_t line, c
     return text;
 }
 
+TVXString TVXReporter::IncludeTooDeepText(const char* name) {
+    TVXString text = Utf8ToVX("Šablona nevložena, vkládání je příliš hluboké: ");
+    text += name ? name : "";
+    return text;
+}
+
 TVXString TVXReporter::NotFoundText(uint8_t kind, const char* name) {
     TVXString text;
     switch (kind) {

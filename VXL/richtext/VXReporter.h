@@ -80,6 +80,9 @@ public:
     static TVXString UnknownCommandText(const TVXString& rest, int32_t line, const char* templateName);
     // A name that nothing answers, for the command kinds field, suffix, check, if, func and include.
     static TVXString NotFoundText(uint8_t kind, const char* name);
+    // Includes nested deeper than this are not made (a template including itself would never end).
+    static constexpr uint32_t kMaxIncludeDepth = 64;
+    static TVXString IncludeTooDeepText(const char* name);
 
     // ---- output profiles ----
     // Empty system names mean the program folder's "sysprof.dat" and "sysvar.rtf"; an empty user

@@ -374,6 +374,14 @@ bool TVXReporter::Act(const TBookMarkItem& cmd, TRun& run) {
             Diagnose(NotFoundText(TPC_INCLUDE, name.c_str()));
             break;
         }
+        // A template that includes itself, directly or through others, would never end.
+        uint32_t depth = 0;
+        for (uint32_t i = 0; i < dataStack_.Count(); ++i)
+            if (const TDataStackItem* item = dataStack_.GetItem(i); item && item->Typ == DSI_INCLUDE) ++depth;
+        if (depth >= kMaxIncludeDepth) {
+            Diagnose(IncludeTooDeepText(name.c_str()));
+            break;
+        }
         auto* entry = new TDataStackItem;
         entry->Typ = DSI_INCLUDE;
         entry->ReturnPosition = run.From;

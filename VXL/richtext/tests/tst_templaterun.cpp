@@ -269,6 +269,20 @@ TEST(TemplateRun, IncludesOncePerPass) {
     EXPECT_NE(std::find(d.begin(), d.end(), TVXReporter::NotFoundText(TPC_INCLUDE, "neni")), d.end());
 }
 
+// A template that includes itself ends: includes deeper than the limit are not made.
+TEST(TemplateRun, ATemplateIncludingItselfEnds) {
+    TVXReporter r;
+    UseTemplates(r, {{"sam", "\\pard A{\\v include(sam)}\\par\\pard {\\v endtemplate}\\par"}});
+    auto data = Report(1, "x");
+    r.InsertDataObj(data.get());
+    const std::string text = Produce(r, "sam");
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'A'),
+              static_cast<long>(TVXReporter::kMaxIncludeDepth) + 1);
+    EXPECT_EQ(r.GetDataStack().Count(), 0u);
+    const auto& d = r.Diagnostics();
+    EXPECT_NE(std::find(d.begin(), d.end(), TVXReporter::IncludeTooDeepText("sam")), d.end());
+}
+
 TEST(TemplateRun, UnbalancedTemplatesEndWithAnEmptyStack) {
     TVXReporter r;
     UseTemplates(
