@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
-#include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -150,11 +149,9 @@ void TFPosudek::FormCloseQuery(TVXForm*, bool& canClose) {
 TFPosudekBar::TFPosudekBar(QWidget* parent, TVXComponent* owner) : TFPosudek(parent, owner) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setHandleWidth(5);
-    layout->addWidget(splitter);
+    layout->setSpacing(5); // the side bar keeps its width: a fixed gap stands for the splitter
 
-    dxSideBar1 = new QListWidget(splitter);
+    dxSideBar1 = new QListWidget(this);
     dxSideBar1->setObjectName("dxSideBar1");
     dxSideBar1->setViewMode(QListView::IconMode);
     dxSideBar1->setFlow(QListView::TopToBottom);
@@ -169,7 +166,9 @@ TFPosudekBar::TFPosudekBar(QWidget* parent, TVXComponent* owner) : TFPosudek(par
     QObject::connect(dxSideBar1, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem* item) { dxSideBar1ItemClick(item); });
 
-    auto* panel = new QWidget(splitter);
+    layout->addWidget(dxSideBar1);
+    auto* panel = new QWidget(this);
+    layout->addWidget(panel, 1);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -189,7 +188,6 @@ TFPosudekBar::TFPosudekBar(QWidget* parent, TVXComponent* owner) : TFPosudek(par
     ScrollBox = new TVXScrollBox(this, panel);
     ScrollBox->setObjectName("ScrollBox");
     column->addWidget(ScrollBox, 1);
-    splitter->setStretchFactor(1, 1);
     FinishCreation();
 }
 
@@ -208,6 +206,7 @@ void TFPosudekBar::FillSections(bool activateFirst) {
         auto* entry = new QListWidgetItem(IconOf(item), VXToQString(item->Caption), dxSideBar1);
         entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(item)));
         entry->setTextAlignment(Qt::AlignHCenter);
+        entry->setSizeHint(QSize(150, 60));
         if (activateFirst) {
             dxSideBar1->setCurrentItem(entry);
             ActivateSection(item, false);

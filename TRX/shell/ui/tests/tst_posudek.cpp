@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabBar>
@@ -285,6 +286,39 @@ TEST_F(PosudekTest, EachWindowTakesItsOwnAppraisal) {
     auto* c = new TFPosudekBar(); // nothing pending any more
     EXPECT_EQ(c->Review, nullptr);
     delete c;
+}
+
+} // namespace
+
+namespace {
+
+void ExpectPicture(QWidget* w, const std::string& name) {
+    const QImage image = w->grab().toImage();
+    ASSERT_FALSE(image.isNull()) << name;
+    bool varied = false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height() && !varied; y += 3)
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != first;
+    EXPECT_TRUE(varied) << name << " is of one colour";
+    const std::string dir = SandboxDir() + "/grabs";
+    fs::create_directories(dir);
+    EXPECT_TRUE(image.save(QString::fromStdString(dir + "/" + name + ".png")));
+}
+
+TEST_F(PosudekTest, PicturesOfBothAppearances) {
+    for (bool tabs : {false, true}) {
+        TFPosudek* w = Open(GetMethodologyVyhlaska003(), tabs);
+        ASSERT_NE(w, nullptr);
+        for (TVXReviewInterfaceItem* item : w->Review->InterfaceItems)
+            item->Creator = &MakeFrame;
+        w->FillSections(true);
+        w->showMaximized();
+        QTest::qWait(50);
+        ExpectPicture(main.get(), tabs ? "posudek_tabs" : "posudek_bar");
+        w->Review->Saved = true;
+        w->close();
+    }
 }
 
 } // namespace
