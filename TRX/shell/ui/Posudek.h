@@ -1,37 +1,83 @@
 #pragma once
-// TFPosudek: the report window of an appraisal, an MDI child of the main window. It stands in for
-// the tab and side-bar forms until they come: it holds its appraisal and answers the decree
-// look-ups, and its list of pages stays empty.
+// TFPosudek: the report window of an appraisal, an MDI child of the main window, in two
+// appearances: TFPosudekBar lists the shown sections in a side bar with icons, TFPosudekTab as
+// tabs. One section frame is shown at a time in the scroll box.
 
 #include "ControlVyhlaska.h"
 #include "VXForm.h"
 #include "WindowHelpers.h"
 
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTabBar;
+class TVXCustomFrame;
 class TVXReview;
+class TVXReviewInterfaceItem;
+class TVXScrollBox;
 
 // The appraisal that the next report window takes over when it is created (then cleared).
 void SetPendingReview(TVXReview* review);
 
 class TFPosudek : public TVXChildForm, public IVyhlaskaWindow, public IReportWindow {
 public:
-    explicit TFPosudek(QWidget* parent = nullptr, TVXComponent* owner = nullptr);
     ~TFPosudek() override;
 
     TVXReview* Review = nullptr; // not owned: the application status owns the document
+    TVXScrollBox* ScrollBox = nullptr;
+    TVXCustomFrame* CurrentFrame = nullptr; // owned; null while no section is shown
 
-    // Rebuilds the list of pages; true opens the first one. Nothing to list yet.
-    virtual void FillSections(bool activateFirst);
+    // Rebuilds the list of sections; true activates the first one as well.
+    virtual void FillSections(bool activateFirst) = 0;
 
-    // A read-only or saved appraisal closes without a question; with "Auto save" a named one is
-    // saved without one; otherwise the valuer chooses to save it, to drop the changes or to keep
-    // the window. An appraisal without a name cannot be saved from here yet: Yes keeps the window.
+    // Read-only or saved (and unchanged read-only) windows close without a question; a changed
+    // read-only one offers to save under another name. "Auto save" saves a named one silently.
     void FormCloseQuery(TVXForm* sender, bool& canClose);
+
+    // Replaces the shown frame by a new one of the item (even for the item already shown).
+    void ActivateSection(TVXReviewInterfaceItem* item, bool bySender);
 
     std::optional<VyhlaskaCode> CurrentMethodVyhlaska() const override { return std::nullopt; }
     VyhlaskaCode ReviewVyhlaska() const override;
     TVXReview* GetReview() const override { return Review; }
+
+protected:
+    explicit TFPosudek(QWidget* parent, TVXComponent* owner);
+    // Takes the appraisal over and finishes building; the appearances call it last.
+    void FinishCreation();
+    // The caption of the section shown (the side bar's title strip); nothing in the tab form.
+    virtual void ShowTitle(const TVXString&) {}
 };
 
-// Makes the methodologies' report-window creator and page-list rebuild open TFPosudek windows in
-// the main window.
+class TFPosudekBar : public TFPosudek {
+public:
+    explicit TFPosudekBar(QWidget* parent = nullptr, TVXComponent* owner = nullptr);
+    void FillSections(bool activateFirst) override;
+    void dxSideBar1ItemClick(QListWidgetItem* item);
+
+    QListWidget* dxSideBar1 = nullptr;
+    QLabel* TitleLabel = nullptr;
+
+protected:
+    void ShowTitle(const TVXString& caption) override;
+};
+
+class TFPosudekTab : public TFPosudek {
+public:
+    explicit TFPosudekTab(QWidget* parent = nullptr, TVXComponent* owner = nullptr);
+    void FillSections(bool activateFirst) override;
+    void TabControl1Change(int index);
+
+    QTabBar* TabControl1 = nullptr;
+    std::vector<TVXReviewInterfaceItem*> ShownItems; // not owned, one per tab
+
+private:
+    bool filling_ = false;
+};
+
+// Makes the methodologies' report-window creator and page-list rebuild open report windows in
+// the main window, and installs the table of section-frame factories (empty until the frames
+// come) that the catalogue asks while it is built.
 void InstallReportWindows();
