@@ -39,6 +39,27 @@ uint32_t ReviewDword(TVXMethod* method, const char* item) {
     return data.TestData(item) == dtDword ? data.GetDword(item) : 0;
 }
 
+void WriteBankFigures(TVXDataObject& out, TVXDataObject& in, TVXMethod* method, const TBankFigures& f) {
+    const double k = f.Completion;
+    out.SetDouble("BUZ_ZP", f.BuiltUpArea);
+    out.SetDouble("BUZ_OP", f.EnclosedVolume);
+    out.SetDouble("BUZ_JCena", f.UnitPrice);
+    out.SetDouble("BUZ_JCS", f.UnitPrice * k);
+    out.SetDouble("BUZ_Rozestavenost", k * 100.0);
+    out.SetWord("BUZ_Stari", in.GetWord("Opotrebeni.Stari"));
+    out.SetWord("BUZ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));
+    out.SetDouble("BUZ_Opotrebeni", f.Wear);
+    out.SetDouble("BUZ_RCS", RoundToThousands(f.Reproduction * k));
+    out.SetDouble("BUZ_VHS", RoundToThousands(f.Current * k));
+    if (ReviewDword(method, "Typ stavby") == 2) {
+        out.SetDouble("BUZ_RCB", RoundToThousands(f.Reproduction * k));
+        out.SetDouble("BUZ_VHB", RoundToThousands(f.Current * k));
+    } else {
+        out.SetDouble("BUZ_RCB", f.Reproduction);
+        out.SetDouble("BUZ_VHB", f.Current);
+    }
+}
+
 double WalkEnclosedVolume(TVXDataObject& in) {
     double op = 0.0;
     TVXList* rows = in.GetList("OP");

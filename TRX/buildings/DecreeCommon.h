@@ -21,6 +21,14 @@ TVXString ChoiceCaption(int32_t code, const SelItem* table);
 void SetReviewDouble(TVXMethod* method, const char* item, double value);
 uint32_t ReviewDword(TVXMethod* method, const char* item);
 
+// The savings bank's figures of a building's result: built-up area, enclosed volume, unit price,
+// degree of completion, age, wear, and the reproduction and current prices (rounded to thousands
+// for the bank's building type 2).
+struct TBankFigures {
+    double BuiltUpArea, EnclosedVolume, UnitPrice, Completion, Reproduction, Current, Wear;
+};
+void WriteBankFigures(TVXDataObject& out, TVXDataObject& in, TVXMethod* method, const TBankFigures& f);
+
 // Sums the "OP" rows (each rounded to hundredths, rows not given skipped) and labels them.
 double WalkEnclosedVolume(TVXDataObject& in);
 

@@ -405,23 +405,7 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, TH
             // under a plain decree the price stays the fully adjusted one.
             if (bank) P = F;
         }
-        out.SetDouble("BUZ_ZP", floors.A);
-        out.SetDouble("BUZ_OP", op);
-        out.SetDouble("BUZ_JCena", J);
-        out.SetDouble("BUZ_JCS", J * k);
-        out.SetDouble("BUZ_Rozestavenost", k * 100.0);
-        out.SetWord("BUZ_Stari", in.GetWord("Opotrebeni.Stari"));
-        out.SetWord("BUZ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));
-        out.SetDouble("BUZ_Opotrebeni", w);
-        out.SetDouble("BUZ_RCS", RoundToThousands(Rp * k));
-        out.SetDouble("BUZ_VHS", RoundToThousands(F * k));
-        if (ReviewDword(method, "Typ stavby") == 2) {
-            out.SetDouble("BUZ_RCB", RoundToThousands(Rp * k));
-            out.SetDouble("BUZ_VHB", RoundToThousands(F * k));
-        } else {
-            out.SetDouble("BUZ_RCB", Rp);
-            out.SetDouble("BUZ_VHB", F);
-        }
+        WriteBankFigures(out, in, method, {floors.A, op, J, k, Rp, F, w});
 
         out.SetBool("USED PAMATKA", usedPamatka);
         out.SetBool("USED NEDOSTAVBA", usedNedostavba);

@@ -4,6 +4,7 @@
 #include "Budova.h"
 #include "BuildingData.h"
 #include "CalcInfo.h"
+#include "DecreeCommon.h"
 #include "EngineeringTables.h"
 #include "Income.h"
 #include "K5.h"
@@ -32,12 +33,6 @@ TVXString Text(const char* text) {
 
 bool IsPipeline(uint8_t typ) {
     return typ == 11 || typ == 12;
-}
-
-uint32_t ReviewDword(TVXMethod* method, const char* item) {
-    if (!method->Review) return 0;
-    TVXDataObject& data = method->Review->ReviewData;
-    return data.TestData(item) == dtDword ? data.GetDword(item) : 0;
 }
 
 bool NotGivenOr0(double x) {
