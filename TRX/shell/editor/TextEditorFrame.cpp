@@ -27,6 +27,11 @@ std::function<void(TVXRichText*)>& TFTextEditorFrame::DetachEditorHook() {
     return hook;
 }
 
+std::function<std::unique_ptr<TWPRichText>(const QString&)>& TFTextEditorFrame::TemplateFragmentHook() {
+    static std::function<std::unique_ptr<TWPRichText>(const QString&)> hook;
+    return hook;
+}
+
 void TFTextEditorFrame::focusInEvent(QFocusEvent* e) {
     if (VXRichText1->isEnabled() && VXRichText1->isVisible())
         VXRichText1->setFocus(e->reason());

@@ -5,7 +5,12 @@
 
 #include "VXFrame.h"
 
+#include "WPRichText.h"
+
+#include <QString>
+
 #include <functional>
+#include <memory>
 
 class TVXPopupMenu;
 class TVXRichText;
@@ -23,6 +28,9 @@ public:
 
     // Called by the frame's destructor with its editor; the main window installs it.
     static std::function<void(TVXRichText*)>& DetachEditorHook();
+    // The rich text that the main window generates from a report template, for the merge fields
+    // that hold a fragment; null when nothing was generated. The main window installs it.
+    static std::function<std::unique_ptr<TWPRichText>(const QString& templateName)>& TemplateFragmentHook();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
