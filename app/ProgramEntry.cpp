@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
             InstallStyleServices(services);
+            InstallStatusServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
             InstallRichPagePainter();
             SetXMLRichPlainText(&StoragePlainText);

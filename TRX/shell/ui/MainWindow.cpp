@@ -105,21 +105,6 @@ std::function<QWidget*(QWidget* parent)>& MainRichTextFactory() {
     return factory;
 }
 
-namespace {} // namespace
-
-// A control wrote its item: the document whose window holds it has unsaved changes, so closing
-// it asks and the next auto-save writes it.
-void MarkDocumentOfControlChanged(QWidget* control) {
-    if (!control || !VXLBasedApplication) return;
-    for (TVXDocument* doc : VXLBasedApplication->Documents) {
-        QWidget* window = doc && doc->Window ? doc->Window->FormWidget() : nullptr;
-        if (window && (window == control || window->isAncestorOf(control))) {
-            doc->MarkChanged();
-            return;
-        }
-    }
-}
-
 TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     setObjectName("FMainWindow");
     InstanceSlot() = this;
@@ -225,10 +210,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     bind(MUlozitJako, &TFMainWindow::SaveAs);
     bind(BKonec, &TFMainWindow::EndClick);
 
-    if (Globals) {
-        Globals->UndoStack = VXUndoStack1.get();
-        if (!Globals->OnDataChanged) Globals->OnDataChanged = &MarkDocumentOfControlChanged;
-    }
+    CreateStatusTools();
+    if (Globals) Globals->UndoStack = VXUndoStack1.get();
     if (TVXStyleCollection* styles = GlobalStyleCollection()) {
         styles->OnChangeStyleList = [this](TWPStyleCollection* c) { StyleCollectionChanged(c); };
         StyleCollectionChanged(styles);
@@ -250,7 +233,7 @@ TFMainWindow::~TFMainWindow() {
     WaitForAutoSave();
     if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->OnChangeStyleList = nullptr;
     if (Globals && Globals->UndoStack == VXUndoStack1.get()) Globals->UndoStack = nullptr;
-    if (Globals && Globals->OnDataChanged == &MarkDocumentOfControlChanged) Globals->OnDataChanged = nullptr;
+    RemoveStatusHandlers();
     // The documents go before their windows, which the MDI area still holds.
     TamApplication.reset();
     if (MainForm() == this) SetMainForm(nullptr);
