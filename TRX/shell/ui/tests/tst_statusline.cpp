@@ -2,12 +2,16 @@
 // clicks, and the main window following the controls, forms and report windows through the hooks.
 
 #include "CalcInfo.h"
+#include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "DecreeMethodologies.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
+#include "Method.h"
 #include "MethodologyCallbacks.h"
 #include "ModelRegistration.h"
+#include "Object.h"
+#include "ObjektWindow.h"
 #include "Options.h"
 #include "Posudek.h"
 #include "Review.h"
@@ -19,8 +23,11 @@
 #include "VXComboBox.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
+#include "VXDataClass.h"
 #include "VXDataObject.h"
+#include "VXException.h"
 #include "VXForm.h"
+#include "VXList.h"
 #include "VXRichText.h"
 #include "VXStatusBar.h"
 #include "VXStringEdit.h"
@@ -457,6 +464,63 @@ TEST_F(StatusTest, AStoredValueChangesItsDocumentAndAReportShowsItsFigures) {
     Globals->OnDataChanged(nullptr);
     EXPECT_EQ(StatusLineInfo().VHCelkBS, 3300000);
     EXPECT_EQ(StatusLineInfo().Flags & CI_COMPLETION, 0u);
+}
+
+// The object window of the valuation lists as the hooks see it: its object and current method.
+class ObjektForm : public TVXChildForm, public IObjektWindow {
+public:
+    ObjektForm() : TVXChildForm(nullptr, nullptr) {}
+    TVXObject* Object() const override { return object; }
+    TVXMethod* Method() const override { return method; }
+    TVXObject* object = nullptr;
+    TVXMethod* method = nullptr;
+};
+
+double DoublePrice(TVXMethod* method, CalcInfo* info, TVXDataClassObject*) {
+    const double price = method->Input.GetDouble("Cena");
+    if (price < 0) throw EVXException("záporná cena"_vx);
+    info->Flags = CI_BASE_PRICE | CI_FINAL_PRICE;
+    info->BasePrice = price;
+    info->FinalPrice = 2 * price;
+    return 2 * price;
+}
+
+TEST_F(StatusTest, AChangeInAnObjectWindowComputesAndCopiesTheInputsToTheOtherMethods) {
+    static DataItem rows[] = {{"Cena", dtDouble, DataItemSub(), 0, 0, 1, nullptr},
+                              {nullptr, 0, DataItemSub(), 0, 0, 0, nullptr}};
+    static TVXDataClass* input = new TVXDataClass("DC_TST_STATUS_IN", 0, rows);
+    auto* variant = new TVXMVariant("TstStatus", 0, 0, "Stav", nullptr, "Tst", 0, input, nullptr,
+                                    &VXCheckNothing, &VXCreateNoFrame, &DoublePrice, 1, nullptr);
+    TVXObject object;
+    for (int i = 0; i < 3; ++i) {
+        auto* m = new TVXMethod(&object);
+        m->SetVariant(variant);
+        object.Methods()->Insert(m);
+    }
+    ObjektForm form;
+    form.object = &object;
+    form.method = object.GetMethod(1);
+    auto* edit = new TVXStringEdit(&form, &form);
+    main->TamApplication->ChangeActiveWnd(&form);
+
+    form.method->Input.SetDouble("Cena", 1000);
+    Globals->OnDataChanged(edit);
+    EXPECT_EQ(PanelTexts(main->VXStatusBar1), QStringList({"ZC = " + Kc("1 000"), "CC = " + Kc("2 000")}));
+    for (uint32_t i : {0u, 2u})
+        EXPECT_EQ(object.GetMethod(i)->Input.GetDouble("Cena"), 1000) << i;
+
+    // An object not in use keeps its other methods as they are.
+    object.ObjectFlag = 0;
+    form.method->Input.SetDouble("Cena", 1500);
+    Globals->OnDataChanged(edit);
+    EXPECT_EQ(PanelTexts(main->VXStatusBar1).last(), "CC = " + Kc("3 000"));
+    EXPECT_EQ(object.GetMethod(0)->Input.GetDouble("Cena"), 1000);
+
+    // Inputs that cannot be computed leave the figures standing.
+    form.method->Input.SetDouble("Cena", -1);
+    Globals->OnDataChanged(edit);
+    EXPECT_EQ(PanelTexts(main->VXStatusBar1).last(), "CC = " + Kc("3 000"));
+    main->TamApplication->ChangeActiveWnd(nullptr);
 }
 
 TEST_F(StatusTest, ActivatedFormsSetTheOutputCommands) {
