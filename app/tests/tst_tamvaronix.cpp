@@ -416,3 +416,40 @@ TEST_F(Tamvaronix, WithoutTheAllUsersFolderTheUsersOwnFoldersServe) {
 }
 
 } // namespace
+
+// The valuer's walk: a new decree appraisal opens with its sections in the side bar, each section
+// shows, the appraisal is saved and closed without a question, the recent entry of the File menu
+// opens it again with the same sections, and the program ends.
+TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
+    const std::string log = docs + "/walk.log";
+    const std::string file = docs + "/Nový dům.pos";
+    ::setenv("TRX_WALK_LOG", log.c_str(), 1);
+    ::setenv("TRX_WALK_FILE", file.c_str(), 1);
+    ::setenv("LD_PRELOAD", TRX_WALK_DRIVER, 1);
+    Program program;
+    ::unsetenv("LD_PRELOAD");
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(program.Wait(120000)) << ReadBytes(log);
+    EXPECT_EQ(program.ExitCode(), 0);
+
+    const std::string sections =
+        "Titulní strana|Poloha nemovitosti|Úvod|Nález|Ocenění|Závěr|Podklady a přílohy";
+    std::vector<std::string> expected = {"start: PageLayout|DisplayFieds|Stránka 1/1",
+                                         "sections: " + sections};
+    for (const char* title :
+         {"Titulní strana", "Poloha nemovitosti", "Úvod", "Nález", "Ocenění", "Závěr", "Podklady a přílohy"})
+        expected.push_back(std::string("shown: ") + title);
+    for (const std::string& line : {std::string("saved"), std::string("closed"), "recent: " + file,
+                                    "sections: " + sections, std::string("quit")})
+        expected.push_back(line);
+    std::vector<std::string> lines;
+    std::string all = ReadBytes(log);
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find('\n', at);
+        lines.push_back(all.substr(at, end - at));
+        at = end == std::string::npos ? all.size() : end + 1;
+    }
+    EXPECT_EQ(lines, expected);
+    EXPECT_GT(fs::file_size(file), 0u);
+    EXPECT_FALSE(LockedElsewhere(file));
+}
