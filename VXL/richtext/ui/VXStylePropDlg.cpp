@@ -320,7 +320,16 @@ void TFStylePropDlg::Ok() {
             Style->Tag = stSystem;
         else
             Style->Tag = TargetStyle->Tag == stSystem ? stModified : TargetStyle->Tag;
+        const TVXString former = TargetStyle->Name;
         *TargetStyle = *Style;
+        // A renamed style keeps the styles based on it or following it.
+        if (str_cmp(former.c_str(), name.c_str()) != 0)
+            for (int i = 0; i < Target->Count(); ++i) {
+                TWPParStyle* s = Target->Items(i);
+                if (s == TargetStyle) continue;
+                if (str_cmp(s->BasedOnStyle().c_str(), former.c_str()) == 0) s->SetBasedOnStyle(name);
+                if (str_cmp(s->NextStyle().c_str(), former.c_str()) == 0) s->SetNextStyle(name);
+            }
     }
     EndModal(mrOk);
 }

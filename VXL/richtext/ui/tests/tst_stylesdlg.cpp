@@ -56,7 +56,7 @@ protected:
              {{"BasedOn", "Normální"}, {"Bold", "1"}, {"Size", "14"}, {"Next", "Normální"}}},
             {"Podnadpis", stUser, {{"BasedOn", "Nadpis"}, {"Italic", "1"}}},
             {"Poznámka", stUser, {{"Size", "8"}, {"Color", "255"}}},
-            {"Citace", stUser, {{"BasedOn", "Nadpis"}, {"IndentLeft", "567"}}},
+            {"Citace", stUser, {{"BasedOn", "Nadpis"}, {"IndentLeft", "567"}, {"Next", "Nadpis"}}},
         };
         for (const StyleDef& d : defs) {
             TWPParStyle* s = styles.Add(VX(d.name), d.type);
@@ -360,6 +360,10 @@ TEST_F(StylesDialogTest, PropertyDialogFollowsTheNameAndRefusesBadNames) {
     }));
     EXPECT_EQ(Names(styles), "Normální,Podnadpis,Poznámka,Citace,Titul");
     EXPECT_EQ(Value(styles, "Titul", "Bold"), "1");
+    // The styles that named the old name follow the new one.
+    EXPECT_EQ(Value(styles, "Podnadpis", "BasedOn"), "Titul");
+    EXPECT_EQ(Value(styles, "Citace", "BasedOn"), "Titul");
+    EXPECT_EQ(Value(styles, "Citace", "Next"), "Titul");
 }
 
 TEST_F(StylesDialogTest, FormatMenuWritesTheChosenKindsIntoTheStyle) {
