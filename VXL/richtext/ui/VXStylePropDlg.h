@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QFontDialog;
 class QMenu;
 class TVXButton;
@@ -28,7 +29,7 @@ class TVXStringEdit;
 class TVXStylePreview {
 public:
     // The frames go into layout; the preview resolves based-on chains in styles (not owned).
-    void Build(QWidget* parent, class QBoxLayout* layout, TWPStyleCollection* styles);
+    void Build(QWidget* parent, QBoxLayout* layout, TWPStyleCollection* styles);
     // The style's attributes on the sample paragraph, its font and its long description.
     void Show(const TWPParStyle* style);
     // Empty labels and no text shown.

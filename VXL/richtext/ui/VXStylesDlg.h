@@ -50,7 +50,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // A property dialog on a second copy of the working copy, its style chosen by pick.
+    // A property dialog with the caption, on a second copy of the working copy.
     TFStylePropDlg* NewPropForm(const QString& caption);
     bool shown_ = false;
 };
