@@ -51,6 +51,8 @@ TVXLabel* Label(TVXComponent* owner, QWidget* parent, const char* text, const ch
     if (name) l->setObjectName(name);
     l->SetAutoWidth(true);
     l->SetText(QString::fromUtf8(text));
+    l->setFixedHeight(22);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 6);
     return l;
 }
 
@@ -80,10 +82,10 @@ TVXIntEdit* Int(TVXComponent* owner, QWidget* parent, const char* name, const ch
 
 // One line of the form: caption, then the controls, then a stretch.
 void Line(QGridLayout* g, int row, QWidget* caption, std::initializer_list<QWidget*> controls) {
-    if (caption) g->addWidget(caption, row, 0);
+    if (caption) g->addWidget(caption, row, 0, Qt::AlignVCenter);
     auto* h = new QHBoxLayout();
     for (QWidget* w : controls)
-        h->addWidget(w);
+        h->addWidget(w, 0, Qt::AlignVCenter);
     h->addStretch(1);
     g->addLayout(h, row, 1);
 }
@@ -132,6 +134,7 @@ TFAditionalFrame::TFAditionalFrame(TVXComponent* owner, QWidget* parent) : TVXFr
     VXButton6->setText(QString::fromUtf8("Převzít užitnou plochu ze seznamu podlaží"));
     Line(g, 6, nullptr, {VXButton6});
     g->setColumnStretch(1, 1);
+    g->setRowStretch(7, 1);
 
     VXSelection5->OnSetParams = [](TVXSelection* s) { s->SetParams(HouseTypes()); };
     VXSelection5->SetParams(HouseTypes());

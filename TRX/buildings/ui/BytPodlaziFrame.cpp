@@ -57,6 +57,7 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(TVXComponent* owner, QWidget* parent) : TVX
         label->setObjectName("VXLabel" + n);
         label->SetAutoWidth(true);
         label->SetText(QString::fromUtf8(kDesignCaptions[i]));
+        label->setMinimumHeight(label->sizeHint().height() + 2);
         l->addWidget(label);
 
         auto* grid = new TVXGrid(panel, this);
@@ -70,7 +71,6 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(TVXComponent* owner, QWidget* parent) : TVX
         grid->setFrameShape(QFrame::NoFrame);
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->AutoHeight = true;
         grid->setFixedWidth(49 + 267 + 56 + 373 + 4);
         l->addWidget(grid);
 
@@ -78,6 +78,7 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(TVXComponent* owner, QWidget* parent) : TVX
         name->setObjectName("NazevEdit" + n);
         name->Reference = "Nazev";
         name->ControlFunction = cfGridPattern;
+        name->setFixedWidth(widths[1] - 4);
         name->hide();
         auto* area = new TVXExpEdit(panel, this);
         area->setObjectName("PlochaEdit" + n);
@@ -85,6 +86,8 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(TVXComponent* owner, QWidget* parent) : TVX
         area->SetResultText("= % m2");
         area->SetDecimalPlaces(2);
         area->ControlFunction = cfGridPattern;
+        area->SetEditWidth(120);
+        area->setFixedWidth(widths[3] - 4);
         area->hide();
 
         grid->OnGetData = [this](TVXGrid* g, bool& handled) { VXGridGetData(g, handled); };
@@ -121,6 +124,8 @@ void TFBytPodlaziFrame::VXGridGetData(TVXGrid* sender, bool& handled) {
     TVXList* list = DataObject ? DataObject->GetList(sender->Reference.toUtf8().constData()) : nullptr;
     const int32_t n = ListCount(list);
     sender->SetRowCount(n + 1);
+    // The grids have no scroll bars: each shows all its lines.
+    sender->setFixedHeight((n + 1) * sender->DefaultRowHeight + 4);
     for (int32_t r = 0; r <= n; ++r) {
         TVXDataObject* row = r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr;
         sender->SetCell(0, r, QString::fromUtf8("název:"));

@@ -81,7 +81,7 @@ void AddAreaColumns(TVXSheet* sheet) {
     TGridColumn* k = AddSheetColumn(sheet, "Koeficient", "Koeficient", 70);
     k->DblDecimalPlaces = 1;
     k->SetMaxValue(1.0);
-    TGridColumn* c = AddSheetColumn(sheet, "Prepoctena_plocha", "Přepočt. plocha  [m2]", 120, gctStatic);
+    TGridColumn* c = AddSheetColumn(sheet, "Prepoctena_plocha", "Přepočt. plocha  [m2]", 140, gctStatic);
     c->DblDecimalPlaces = 2;
     c->DblDecimalPlacesFixed = true;
     c->ContentAlignment = taRightJustify;
@@ -101,6 +101,7 @@ TFPlochyFrameBase::TFPlochyFrameBase(TVXComponent* owner, QWidget* parent) : TVX
     VXLabel1->setObjectName("VXLabel1");
     VXLabel1->SetAutoWidth(true);
     VXLabel1->SetText(QString::fromUtf8("Seznam podlahových ploch jednotek:"));
+    VXLabel1->setMinimumHeight(VXLabel1->sizeHint().height() + 2);
     top->addWidget(VXLabel1);
     JednotkySheet = new TVXSheet(this, this);
     JednotkySheet->setObjectName("JednotkySheet");

@@ -240,6 +240,7 @@ TEST_F(PodlaziFrame, RoomsButtonOpensRoomsWindowOfTheFloor) {
         shown = rooms->DataObject;
         totals = rooms->VXStatusBar1->PanelText(0) + "|" + rooms->VXStatusBar1->PanelText(1);
         EXPECT_EQ(rooms->windowTitle(), QString::fromUtf8("Výčet místností"));
+        QCoreApplication::processEvents();
         Grab(rooms, "mistnosti_form");
         rooms->reject();
     });
