@@ -5,6 +5,7 @@
 #include "VXBasic.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
+#include "VXConfig.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"
 #include "VXDoubleEdit.h"
@@ -179,6 +180,7 @@ void TFAditionalFrame::VXButton6Click() {
     data->SetDouble("AdditionalBUZ.PP nebytova", areas.nonResidential);
     VXDoubleEdit4->GetData();
     VXDoubleEdit5->GetData();
+    if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);
 }
 
 // ---- budget

@@ -4,6 +4,7 @@
 #include "RoomAreas.h"
 #include "SheetColumns.h"
 #include "VXBasic.h"
+#include "VXConfig.h"
 #include "VXDataObject.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -146,6 +147,11 @@ void TFPlochyFrameBase::AddMenuEntry(const QString& text, int32_t kind) {
     QObject::connect(a, &QAction::triggered, this, [this, text, kind] { MenuChoice(text, kind); });
 }
 
+void TFPlochyFrameBase::MarkChanged() {
+    // A name taken from the menu is the user's change like one typed into the sheet.
+    if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);
+}
+
 void TFPlochyFrameBase::PopupAt(int32_t row, int32_t col) {
     FRow = row;
     TGridColumn* column = JednotkySheet->Columns.GetItem(col);
@@ -184,6 +190,7 @@ void TFMistnostiFrame::VXPopupMenu1Click(const QString& text) {
     if (!line) return;
     line->SetString("Nazev", VXFromQString(text));
     JednotkySheet->ClearAndRepaintCell(1, FRow);
+    MarkChanged();
 }
 
 void TFMistnostiFrame::JednotkySheetDataChanged(int32_t row, int32_t col) {
@@ -223,6 +230,7 @@ void TFJednotkyFrame::VXPopupMenu1Click(const QString& text, int32_t kind) {
     JednotkySheet->ClearAndRepaintCell(0, FRow);
     JednotkySheet->ClearAndRepaintCell(2, FRow);
     JednotkySheetDataChanged(FRow, 2);
+    MarkChanged();
 }
 
 void TFJednotkyFrame::JednotkySheetDataChanged(int32_t row, int32_t col) {

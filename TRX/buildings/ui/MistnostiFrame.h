@@ -40,6 +40,7 @@ protected:
     virtual SelItem* Kinds() const = 0;
     // A menu entry with its text and the kind it sets (-1 none).
     void AddMenuEntry(const QString& text, int32_t kind);
+    void MarkChanged();
 };
 
 class TFMistnostiFrame : public TFPlochyFrameBase {

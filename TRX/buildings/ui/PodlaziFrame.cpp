@@ -131,10 +131,12 @@ void TFPodlaziFrameBase::TypeClick(TVXSheet* sheet, int32_t row, int32_t col) {
     const uint8_t type = NextLineType(line->GetByte("Typ"));
     line->SetByte("Typ", type);
     sheet->SetCellImageIndex(row, col, type);
+    if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);
 }
 
 void TFPodlaziFrameBase::SplitClick(TVXSheet* sheet, int32_t row) {
-    sheet->InsertCopyOfDataLine(row + 1, row);
+    if (sheet->InsertCopyOfDataLine(row + 1, row) && Globals && Globals->OnDataChanged)
+        Globals->OnDataChanged(this);
 }
 
 void TFPodlaziFrameBase::LineInserted(TVXSheet* sheet, TVXDataObject* line, TVXDataObject* src, int32_t pos) {

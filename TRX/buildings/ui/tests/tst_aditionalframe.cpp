@@ -158,7 +158,10 @@ TEST_F(AditionalFrames, TakesUsableAreasOverFromTheFloors) {
     Floor(40.0);
     auto* f = Make<TFAditionalFrame>();
     f->InitFrameParams(1, -1);
+    g_changes = 0;
+    Globals->OnDataChanged = [](QWidget*) { ++g_changes; };
     QTest::mouseClick(f->VXButton6, Qt::LeftButton);
+    EXPECT_EQ(g_changes, 1);
     EXPECT_DOUBLE_EQ(Additional("PP obytna"), 100.0);
     EXPECT_DOUBLE_EQ(Additional("PP nebytova"), 5.0);
     EXPECT_EQ(f->VXDoubleEdit4->text(), "100,00");

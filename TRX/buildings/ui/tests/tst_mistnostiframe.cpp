@@ -34,6 +34,8 @@
 
 namespace {
 
+int g_changes = 0;
+
 class PlochyFrames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -188,7 +190,10 @@ TEST_F(PlochyFrames, RoomButtonOffersTheNamesOfTheRowsKind) {
               (std::vector<std::string>{"chodby", "výtahové šachty", "ostatní zázemí"}));
     f->JednotkySheetButtonClick(0, 2);
     EXPECT_EQ(MenuTexts(f->VXPopupMenu1).size(), 7u);
+    g_changes = 0;
+    Globals->OnDataChanged = [](QWidget*) { ++g_changes; };
     Choose(f->VXPopupMenu1, "údržba");
+    EXPECT_EQ(g_changes, 1); // the appraisal counts as changed
     EXPECT_EQ(Row(0)->GetString("Nazev"), Utf8ToVX("údržba"));
     EXPECT_EQ(Cell(0, 1), QString::fromUtf8("údržba"));
     f->JednotkySheetButtonClick(2, 2); // no names past the last kind

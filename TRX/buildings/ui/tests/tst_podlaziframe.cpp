@@ -280,6 +280,13 @@ TEST_F(PodlaziFrame, UnitFrameTurnsFloorsIntoQuantities) {
     record_->SetBool("Is pristavba", true);
     unit_->VXSheet1ColumnShow(7, shown);
     EXPECT_TRUE(shown);
+    // The extensions frame's notification reaches the unit version alike.
+    auto* e = new TVXDataClassObject(record_->GetListClass("Pristavba"));
+    e->SetString("Nazev", Utf8ToVX("Veranda"));
+    record_->GetList("Pristavba")->Insert(e);
+    unit_->FrameNotify(nullptr, 2, 0);
+    ASSERT_EQ(unit_->FPristavbaItems.size(), 3u);
+    EXPECT_STREQ(unit_->FPristavbaItems[1].caption, Utf8ToVX("Veranda").c_str());
     Grab(unit_, "podlazi_frame_unit");
 }
 
