@@ -11,11 +11,8 @@
 #include "VXStringEdit.h"
 #include "VyhlaskaCode.h"
 
-#include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -24,15 +21,13 @@ constexpr const char* kDesignCaptions[4] = {
     "Podlahové plochy jednotek:", "Podlahové plochy balkonů:", "Podlahové plochy teras a sklepů:",
     "Podlahové plochy místností se zkoseným stropem pod 2m, místnosti sklepů a garáží v RD:"};
 
-// Fixed notation with two decimals; a value past eight significant digits in exponent form.
-QString AreaValueText(double v) {
-    if (std::isnan(v)) return "???";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, std::fabs(v) >= 1e8 ? "%.7E" : "%.2f", v);
-    QString s = QString::fromLatin1(buf);
-    const QString point = QLocale().decimalPoint();
-    if (!point.isEmpty()) s.replace('.', point.at(0));
-    return s;
+// The area and its value as the grid's expression editor shows them after an edit.
+QString AreaCell(const TVXString& expression) {
+    return VXToQString(expression) + ";" + VXToQString(ExpressionResultText(expression.c_str(), "= % m2", 2));
+}
+
+void FitGrid(TVXGrid* grid) {
+    grid->setFixedHeight(grid->RowCount() * grid->DefaultRowHeight + 4);
 }
 
 } // namespace
@@ -91,6 +86,10 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(TVXComponent* owner, QWidget* parent) : TVX
         area->hide();
 
         grid->OnGetData = [this](TVXGrid* g, bool& handled) { VXGridGetData(g, handled); };
+        // The grids have no scroll bars: each keeps the height of all its lines.
+        auto fit = [grid] { QTimer::singleShot(0, grid, [grid] { FitGrid(grid); }); };
+        grid->OnInsertLine = [fit](TVXGrid*, TVXDataObject*, TVXDataObject*&) { fit(); };
+        grid->OnDeleteLine = [fit](TVXGrid*, TVXDataObject*, int32_t) { fit(); };
         grid->OnEnableCell = [this](TVXGrid* g, int32_t c, int32_t r, uint8_t& s) {
             VXGridEnableCell(g, c, r, s);
         };
@@ -124,19 +123,13 @@ void TFBytPodlaziFrame::VXGridGetData(TVXGrid* sender, bool& handled) {
     TVXList* list = DataObject ? DataObject->GetList(sender->Reference.toUtf8().constData()) : nullptr;
     const int32_t n = ListCount(list);
     sender->SetRowCount(n + 1);
-    // The grids have no scroll bars: each shows all its lines.
-    sender->setFixedHeight((n + 1) * sender->DefaultRowHeight + 4);
+    FitGrid(sender);
     for (int32_t r = 0; r <= n; ++r) {
         TVXDataObject* row = r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr;
         sender->SetCell(0, r, QString::fromUtf8("název:"));
         sender->SetCell(1, r, row ? VXToQString(row->GetString("Nazev")) : QString());
         sender->SetCell(2, r, QString::fromUtf8("plocha:"));
-        if (row) {
-            const TVXExpression& area = row->GetExpression("Plocha");
-            sender->SetCell(3, r, VXToQString(area) + ";= " + AreaValueText(area.Evaluate()) + " m2");
-        } else {
-            sender->SetCell(3, r, ";= ??? m2");
-        }
+        sender->SetCell(3, r, AreaCell(row ? row->GetExpression("Plocha") : TVXString()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "VXConfig.h"
 #include "VXControlsInit.h"
 #include "VXDataClassObject.h"
+#include "VXExpEdit.h"
 #include "VXExpression.h"
 #include "VXForm.h"
 #include "VXGrid.h"
@@ -20,9 +21,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -109,12 +112,12 @@ TEST_F(BytPodlaziFrame, GridsShowAreasAndTheirValues) {
     EXPECT_EQ(g->Cell(0, 0), QString::fromUtf8("název:"));
     EXPECT_EQ(g->Cell(1, 0), "pokoj");
     EXPECT_EQ(g->Cell(2, 0), "plocha:");
-    EXPECT_EQ(g->Cell(3, 0), "12+3;= 15,00 m2");
+    EXPECT_EQ(g->Cell(3, 0), "12+3;= 15.00 m2");
     EXPECT_EQ(g->Cell(3, 1), "4*x;= ??? m2");
     EXPECT_EQ(g->Cell(3, 2), ";= ??? m2");
     EXPECT_EQ(g->Cell(1, 3), "");
     EXPECT_EQ(g->Cell(3, 3), ";= ??? m2"); // the line for a new entry
-    EXPECT_EQ(frame_->VXGrid2->Cell(3, 0), "123456789;= 1,2345679E+08 m2");
+    EXPECT_EQ(frame_->VXGrid2->Cell(3, 0), "123456789;= 123456789.00 m2");
     // An empty list shows only the line for a new entry.
     EXPECT_EQ(frame_->VXGrid4->RowCount(), 1);
     EXPECT_EQ(frame_->VXGrid4->Cell(0, 0), QString::fromUtf8("název:"));
@@ -126,6 +129,38 @@ TEST_F(BytPodlaziFrame, GridsShowAreasAndTheirValues) {
     }
     QDir().mkpath("/work/notes/grabs");
     frame_->grab().save("/work/notes/grabs/byt_podlazi_frame.png");
+}
+
+TEST_F(BytPodlaziFrame, AreasEnteredInTheGridsGoToTheirLists) {
+    Add("Plocha", "pokoj", "12");
+    Make();
+    frame_->InitFrameParams(VYHLASKA_3_2008);
+    QApplication::setActiveWindow(host_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+    auto click = [](TVXGrid* g, int col, int row) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(col, row).center());
+        QCoreApplication::processEvents();
+    };
+    TVXGrid* g = frame_->VXGrid1;
+    click(g, 3, 0);
+    auto* area = dynamic_cast<TVXExpEdit*>(g->CurrentEditor());
+    ASSERT_NE(area, nullptr);
+    area->Edit()->setText("2*5");
+    click(g, 1, 0); // leaving the cell stores it
+    ASSERT_EQ(record_->GetList("Plocha")->Count(), 1u);
+    EXPECT_STREQ(
+        static_cast<TVXDataObject*>(record_->GetList("Plocha")->GetItem(0))->GetExpression("Plocha").c_str(),
+        "2*5");
+    EXPECT_EQ(g->Cell(3, 0), "2*5;= 10.00 m2");
+
+    // A line the grid inserts makes an entry of its list, and the grid grows to show all lines.
+    TVXGrid* g4 = frame_->VXGrid4;
+    const int before = g4->height();
+    ASSERT_TRUE(g4->InsertLine(INT_MAX));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(record_->GetList("Plocha G")->Count(), 1u);
+    EXPECT_EQ(g4->RowCount(), 2);
+    EXPECT_EQ(g4->height(), before + g4->DefaultRowHeight);
 }
 
 } // namespace
