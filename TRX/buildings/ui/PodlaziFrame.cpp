@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -149,9 +150,9 @@ void TFPodlaziFrameBase::CarryToGroup(TVXSheet* sheet, int32_t row, const char* 
     Record();
     if (row < 0) return;
     const uint16_t n = ::CarryToGroup(sheet->BoundList(), static_cast<uint16_t>(row), item);
+    const bool type = std::string_view(item) == "Typ";
     for (uint16_t i = 1; i <= n; ++i) {
-        if (item[0] == 'T')
-            sheet->SetCellImageIndex(row + i, kTypeCol, sheet->GetRowDataObject(row)->GetByte("Typ"));
+        if (type) sheet->SetCellImageIndex(row + i, kTypeCol, sheet->GetRowDataObject(row)->GetByte("Typ"));
         sheet->RepaintLine(row + i);
     }
 }
