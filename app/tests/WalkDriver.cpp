@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -129,8 +130,12 @@ void Build(Walk& w) {
         [&w] {
             auto* bar = w.report->findChild<QListWidget*>("dxSideBar1");
             if (w.row >= bar->count()) return true;
-            QListWidgetItem* item = bar->item(w.row++);
-            QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(item).center());
+            QListWidgetItem* item = bar->item(w.row);
+            // The side bar lays its items out late: a click before that would hit nothing.
+            const QRect place = bar->visualItemRect(item);
+            if (place.isEmpty()) return false;
+            ++w.row;
+            QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, place.center());
             auto* title = w.report->findChild<QLabel*>("TitleLabel");
             Write("shown: " + (title ? title->text() : QString()));
             return false;
@@ -139,8 +144,11 @@ void Build(Walk& w) {
             Later(Action("MUlozit"));
             return true;
         },
-        [file] {
-            if (!QFile::exists(file)) return false;
+        [file, &w] {
+            // Written and taken over: the window's caption names the file only after the save.
+            if (!QFile::exists(file) || QApplication::activeModalWidget() ||
+                !w.report->windowTitle().contains(QFileInfo(file).fileName()))
+                return false;
             Write("saved");
             return true;
         },
