@@ -580,6 +580,11 @@ TEST_F(StatusTest, MainWindowPictures) {
         const QString path =
             QString::fromStdString(dir) + (tabs ? "/mainwindow_tabs.png" : "/mainwindow_sidebar.png");
         ASSERT_TRUE(image.save(path));
+        // The editor panels enlarged, to look at their pictures.
+        const QImage panels = main->VXStatusBar1->findChild<QWidget*>("PanelStrip")->grab().toImage();
+        panels.copy(0, 0, 140, panels.height())
+            .scaled(560, panels.height() * 4)
+            .save(QString::fromStdString(dir) + "/editor_panels.png");
         bool varied = false;
         for (int y = 0; y < image.height() && !varied; y += 2)
             for (int x = 0; x < image.width() && !varied; x += 2)
