@@ -9,6 +9,7 @@
 #include "ObjektWindow.h"
 #include "Posudek.h"
 #include "Review.h"
+#include "RichFormat.h"
 #include "StatusLine.h"
 #include "TextEditorFrame.h"
 #include "VXAppStatus.h"
@@ -20,6 +21,7 @@
 #include "VXList.h"
 #include "VXRichText.h"
 #include "VXStatusBar.h"
+#include "VXStyleCollection.h"
 #include "VXToolBar.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <exception>
 
@@ -97,6 +100,18 @@ void FillReportFigures(TVXReview& review, CalcInfo& info) {
         info.Completion = data.GetDouble("Rozestavenost");
     }
     if (kind != 0) info.VHCelkBS = data.GetDouble("Vecna celkem BS");
+}
+
+// The style box names the style of the paragraph at the editor's caret, or nothing.
+void ShowCaretStyle(TVXSimpleComboBox* box, TVXRichText* editor) {
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(-1);
+    const QTextBlockFormat format = editor->Internal()->textCursor().blockFormat();
+    if (!format.hasProperty(RichFormat::StyleNumber)) return;
+    const QString name = editor->GetStyleNameForNr(format.intProperty(RichFormat::StyleNumber));
+    TVXStyleCollection* styles = TVXRichText::GlobalStyleCollection();
+    const TWPParStyle* style = name.isEmpty() || !styles ? nullptr : styles->Find(VXFromQString(name));
+    if (style) box->setCurrentIndex(box->findText(VXToQString(style->Name)));
 }
 
 } // namespace
@@ -219,19 +234,24 @@ void TFMainWindow::UpdateStatusBar(CalcInfo& info) {
 
 void TFMainWindow::AttachEditor(TVXRichText* editor) {
     if (!editor) return;
-    // No format tool bar of the editor pack exists to bind to the inner editor.
+    // No format tool bar of the editor pack exists to bind to the inner editor; the caret moves
+    // the style box.
     for (const char* name : kEditorButtons)
         SetEnabled(this, name, true);
     for (const char* name : kEditorMenuItems)
         SetEnabled(this, name, true);
     if (auto* zoom = findChild<QComboBox*>("ComboBox1")) zoom->setEnabled(true);
     VXSimpleComboBox1->setEnabled(true);
+    QObject::disconnect(editor->Internal(), &QTextEdit::cursorPositionChanged, this, nullptr);
+    QObject::connect(editor->Internal(), &QTextEdit::cursorPositionChanged, this,
+                     [this, editor] { ShowCaretStyle(VXSimpleComboBox1, editor); });
     CurrentEditor = editor;
     StatusLineInfo().Flags |= CI_EDITOR_PANELS;
     UpdateStatusBar(StatusLineInfo());
 }
 
-void TFMainWindow::DetachEditor(TVXRichText*) {
+void TFMainWindow::DetachEditor(TVXRichText* editor) {
+    if (editor) QObject::disconnect(editor->Internal(), &QTextEdit::cursorPositionChanged, this, nullptr);
     for (const char* name : kEditorButtons)
         SetEnabled(this, name, false);
     for (const char* name : kEditorMenuItems)

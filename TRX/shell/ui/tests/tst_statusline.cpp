@@ -31,6 +31,7 @@
 #include "VXRichText.h"
 #include "VXStatusBar.h"
 #include "VXStringEdit.h"
+#include "VXStyleCollection.h"
 #include "VXUndoStack.h"
 #include "VXWindowHooks.h"
 
@@ -332,6 +333,30 @@ TEST_F(StatusTest, PanelPicturesShowTheChosenLayoutAndFieldDisplay) {
     const QImage blank = strip->grab().toImage();
     EXPECT_FALSE(HasColour(blank, 0, 132, chosen));
     delete editor;
+}
+
+TEST_F(StatusTest, TheStyleBoxFollowsTheAttachedEditorsCaret) {
+    CreateGlobalStyleCollection();
+    TVXStyleCollection* styles = GlobalStyleCollection();
+    styles->Add("Nadpis"_vx, stSystem);
+    styles->Add("Text"_vx, stSystem);
+    main->StyleCollectionChanged(styles);
+    auto* rich = new TVXRichText(main.get());
+    rich->Internal()->setPlainText("Nadpis\nodstavec");
+    rich->Internal()->moveCursor(QTextCursor::Start);
+    rich->ApplyStyleToCurPar("Nadpis");
+    main->AttachEditor(rich);
+    TVXSimpleComboBox* box = main->VXSimpleComboBox1;
+    rich->Internal()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(box->currentIndex(), -1);
+    rich->Internal()->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(box->currentText(), "Nadpis");
+    // Detached, the caret no longer reaches the box.
+    main->DetachEditor(rich);
+    rich->Internal()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(box->currentText(), "Nadpis");
+    delete rich;
+    FreeGlobalStyleCollection();
 }
 
 // A small form as the valuer meets it: a string edit and a rich-text control.
