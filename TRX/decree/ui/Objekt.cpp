@@ -301,6 +301,8 @@ void TFObjekt::FHeaderFrame1VarSelectionChangeData(TVXSelection*, uint32_t value
         frame->setParent(VXPanel1);
         auto* layout = static_cast<QVBoxLayout*>(VXPanel1->layout());
         layout->insertWidget(layout->indexOf(FHeaderFrame1) + 1, frame, 1);
+        // The frame takes all the room below the header.
+        layout->setStretch(layout->count() - 1, 0);
         frame->show();
         variantFrame_ = frame;
     }
