@@ -45,6 +45,8 @@ void AddObjektSideBarItem(QListWidget* bar, const QString& caption, const QPixma
         picture.isNull() ? new QListWidgetItem(caption, bar) : new QListWidgetItem(picture, caption, bar);
     item->setData(kTagRole, tag);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The whole width of the bar, so that picture and caption stand centred.
+    item->setSizeHint(bar->gridSize() - QSize(4, 4));
 }
 
 QPixmap ObjektSideBarPicture(const char* fileName) {

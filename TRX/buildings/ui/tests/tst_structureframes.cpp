@@ -29,6 +29,7 @@
 #include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
+#include "VXFocusWalk.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -152,6 +153,9 @@ TEST_F(StructureFrames, WellFrameLaysOutItsPanelsForEachType) {
     uint16_t context = 0;
     f->FTextEditorFrame1->VXRichText1->OnGetContext(f->FTextEditorFrame1->VXRichText1, context);
     EXPECT_EQ(context, 16);
+    // The description is the valued object's own.
+    EXPECT_EQ(GetExtraDataObject(f->FTextEditorFrame1->VXRichText1->Owner()), &well_->Data);
+    EXPECT_EQ(f->FTextEditorFrame1->VXRichText1->DataObjectType, dotExtra);
     EXPECT_EQ(f->VXPageControl1->tabText(0), QString::fromUtf8("Zatřídění"));
     EXPECT_EQ(f->VXPageControl1->tabText(1), QString::fromUtf8("Popis"));
 
