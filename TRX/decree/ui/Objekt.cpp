@@ -356,7 +356,7 @@ TFObjekt* OpenObjektWindow(TVXObject* object, TVXForm* listForm, const TVXDataSe
     window->FListItem = line;
     if (listForm) window->CallerForm = listForm->FormWidget();
     if (VXLBasedApplication) {
-        VXLBasedApplication->InsertChildWnd(window, listForm);
+        if (listForm) VXLBasedApplication->InsertChildWnd(window, listForm);
         VXLBasedApplication->ChangeActiveWnd(window);
     }
     QMdiArea* area = nullptr;
