@@ -317,6 +317,30 @@ TEST_F(ObjektWindow, VariantChoiceRemakesTheFrameEachTime) {
     EXPECT_EQ(var->ChoiceTable()[1].value, SEL_END);
 }
 
+TEST_F(ObjektWindow, WithoutMethodOrFrameTheWindowShowsOnlyTheHeader) {
+    // A kind whose frame operation makes nothing: the window stays without an editing frame.
+    static TVXMVariant* bare = new TVXMVariant("TstObjBare", 912, 0, "Bez rámu", "", "", 2, InputB(), nullptr,
+                                               CheckKind, VXCreateNoFrame, ComputeKind, 0, nullptr);
+    desc_->Variants = {varA, varB, bare};
+    object_->GetMethod(0)->SetVariant(bare);
+    TFObjekt* w = Open();
+    EXPECT_EQ(w->Method(), object_->GetMethod(0));
+    EXPECT_EQ(w->VariantFrame(), nullptr);
+    EXPECT_FALSE(w->FHeaderFrame1->VarSelection->isHidden());
+    delete window_.data();
+
+    // No methods at all: no method, variant choice or frame, but the parts are offered.
+    object_->Methods()->Clear(true);
+    w = Open();
+    EXPECT_EQ(w->Method(), nullptr);
+    EXPECT_EQ(w->VariantFrame(), nullptr);
+    EXPECT_TRUE(w->FHeaderFrame1->VarSelection->isHidden());
+    EXPECT_TRUE(w->FHeaderFrame1->MetSelection->isHidden());
+    ASSERT_NE(w->FHeaderFrame1->LVSelection->ChoiceTable(), nullptr);
+    EXPECT_STREQ(w->FHeaderFrame1->LVSelection->ChoiceTable()[0].caption, "Dům"_vx.c_str());
+    EXPECT_EQ(g_framesMade, 0);
+}
+
 TEST_F(ObjektWindow, MethodChoiceMovesToTheMethodAndItsFrame) {
     auto* market = new TVXMethodDesc("TstObjTrh", "Trh", nullptr);
     market->Variants = {varB};
