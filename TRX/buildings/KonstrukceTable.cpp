@@ -82,7 +82,7 @@ TVXDataObject* StandardPart(TVXDataObject& record, const ElementRow* list, const
 }
 
 // Group rows of the category map, column by column the same construction.
-constexpr uint8_t kMap[6][31] = {
+constexpr uint8_t KonstrukceMap[6][31] = {
     {1, 0,  2,  3,  4,  5,  6,  7,  8,  0,  9,  10, 11, 12, 13, 14,
      0, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0,  25, 26, 0},
     {1, 0,  2,  3,  4,  5,  6,  7,  8,  0,  9,  10, 11, 12, 13, 14,
@@ -236,8 +236,8 @@ void RebuildKonstrukce(TVXDataObject& record, uint8_t category, VyhlaskaCode dec
 }
 
 uint8_t MapKonstrukce(uint8_t oldCategory, uint8_t newCategory, uint8_t n) {
-    const uint8_t* from = kMap[MapGroup(oldCategory)];
-    const uint8_t* to = kMap[MapGroup(newCategory)];
+    const uint8_t* from = KonstrukceMap[MapGroup(oldCategory)];
+    const uint8_t* to = KonstrukceMap[MapGroup(newCategory)];
     for (int p = 0; p < 31; ++p)
         if (to[p] == n) return from[p];
     throw EVXException(" chyba při konverzi dat při přepnutí metody"_vx);
@@ -372,17 +372,20 @@ TVXString GetKonstrukceName(TVXDataObject& record, uint8_t k) {
     return TVXString();
 }
 
-int8_t GetImageIdx(uint8_t category, uint8_t constCount, VyhlaskaCode decree, uint8_t k) {
+int8_t BytImageIdx(uint8_t category, VyhlaskaCode decree, uint8_t k) {
     static constexpr int8_t kBefore[26] = {7, 7, 7, 7, 7, 7, 6, 7, 6, 7, 6, 7, 6,
                                            6, 6, 7, 7, 7, 7, 7, 6, 6, 6, 7, 6, 6};
     static constexpr int8_t kBuilding[26] = {7, 7, 7, 7, 7, 7, 6, 7, 6, 7, 6, 7, 6,
                                              6, 6, 7, 7, 6, 6, 6, 6, 6, 6, 7, 6, 6};
     static constexpr int8_t kHouse[26] = {7, 7, 7, 7, 7, 7, 6, 7, 7, 6, 7, 6, 6,
                                           6, 6, 6, 6, 7, 6, 6, 6, 6, 6, 6, 6, 6};
-    if (k >= constCount) return 4;
     if (!IsUnit(category) || k >= 26) return -1;
     if (!VyhlaskaAtLeast(decree, VYHLASKA_617_2006)) return kBefore[k];
     return category == 103 ? kHouse[k] : kBuilding[k];
+}
+
+int8_t GetImageIdx(uint8_t category, uint8_t constCount, VyhlaskaCode decree, uint8_t k) {
+    return k >= constCount ? 4 : BytImageIdx(category, decree, k);
 }
 
 double GetPodilFactor(TVXDataObject& record, uint8_t k) {

@@ -42,6 +42,10 @@ TVXString RenumberName(const TVXString& name, uint32_t n);
 
 // Queries.
 TVXString GetKonstrukceName(TVXDataObject& record, uint8_t k);
+// The icon of a standard construction of a unit: 6 assessed within the unit, 7 of the building as a
+// whole; -1 for the other categories.
+int8_t BytImageIdx(uint8_t category, VyhlaskaCode decree, uint8_t k);
+// 4 for an added construction (k from constCount on), else BytImageIdx.
 int8_t GetImageIdx(uint8_t category, uint8_t constCount, VyhlaskaCode decree, uint8_t k);
 double GetPodilFactor(TVXDataObject& record, uint8_t k);
 double GetDokoncenostSum(TVXDataObject& record, uint8_t k);
