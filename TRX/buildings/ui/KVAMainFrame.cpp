@@ -418,8 +418,10 @@ void TFKVAMainFrame::BuildAmoTab() {
     AMOIntEdit1 = Pattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit1", "Stari", w[6], h);
     AMOIntEdit2 = Pattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit2", "Ziv", w[7], h);
     AMOIntEdit3 = Pattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit3", "Celk ziv", w[8], h);
-    for (TVXIntEdit* e : {AMOIntEdit1, AMOIntEdit2, AMOIntEdit3})
+    for (TVXIntEdit* e : {AMOIntEdit1, AMOIntEdit2, AMOIntEdit3}) {
         e->SetIntType(itWord);
+        e->allowedNaN = true;
+    }
     AMODoubleEdit2 = Pattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit2", "Opot", w[9], h);
     AMODoubleEdit2->SetDecimalPlaces(2);
     AMODoubleEdit2->SetMaxValue(100.005);
@@ -823,14 +825,15 @@ void TFKVAMainFrame::AddConstButtonClick() {
 void TFKVAMainFrame::EditConstButtonClick() {
     TVXDataObject* rec = Record();
     TVXDataObject* r = rec ? Item(rec->GetList("Vybaveni"), VSGrid1->Row()) : nullptr;
-    if (r) EditKonstrukce(r, false);
+    if (r && r->GetByte("Konstrukce") >= FConstCount) EditKonstrukce(r, false);
 }
 
 void TFKVAMainFrame::DelConstButtonClick() {
     TVXDataObject* rec = Record();
     TVXList* parts = rec ? rec->GetList("Vybaveni") : nullptr;
     TVXDataObject* r = Item(parts, VSGrid1->Row());
-    if (!r) return;
+    // Only the valuer's own constructions can be removed whole.
+    if (!r || r->GetByte("Konstrukce") < FConstCount) return;
     const uint8_t k = r->GetByte("Konstrukce");
     delete parts->Extract(static_cast<uint16_t>(VSGrid1->Row()));
     RemoveKonstrukce(k);

@@ -453,6 +453,15 @@ TEST_F(KVAMainFrame, WearTabButtonsAndRows) {
     EXPECT_EQ(Row(3)->GetWord("Celk ziv"), NaN_Word);
     EXPECT_EQ(f->AMOGrid1->Cell(8, 3), "");
 
+    // A lifetime may be emptied.
+    ASSERT_TRUE(f->AMOGrid1->NewSelection(6, 4));
+    auto* age = dynamic_cast<TVXIntEdit*>(f->AMOGrid1->CurrentEditor());
+    ASSERT_NE(age, nullptr);
+    age->setText("");
+    ASSERT_TRUE(f->AMOGrid1->SetData(6, 4));
+    EXPECT_EQ(Row(4)->GetWord("Stari"), NaN_Word);
+    EXPECT_EQ(f->AMOGrid1->Cell(6, 4), "");
+
     // The row button splits the row in halves.
     ClickCell(f->AMOGrid1, 12, 0);
     ASSERT_EQ(Rows()->Count(), 27u);
