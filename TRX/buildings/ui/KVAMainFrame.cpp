@@ -123,6 +123,8 @@ void FillVybaveniCombo(const TEditorVybaveni* store, TVXComboBox* combo, Vyhlask
     combo->ResetContent();
     for (const VybaveniOffer& o : VybaveniOffers(store, decree, category, konstrukce, typeKey))
         combo->AddItem(VXToQString(o.text), o.kind, o.kind);
+    // Filling picks the first item; only the offer of the shown text stays chosen.
+    combo->SetCurSel(combo->findText(text));
     if (combo->isEditable()) combo->setEditText(text);
 }
 
@@ -705,36 +707,42 @@ void TFKVAMainFrame::VSGrid1SelectCell(int32_t, int32_t row, bool&) {
     DelConstButton->setVisible(added);
 }
 
-void TFKVAMainFrame::VSGrid1ComboDropDown(int32_t, QWidget* combo, int32_t row) {
+uint32_t TFKVAMainFrame::VybaveniTypeKey(uint8_t category) {
     TVXDataObject* rec = Record();
-    TVXDataObject* r = rec ? Item(rec->GetList("Vybaveni"), row) : nullptr;
-    if (!r) return;
-    const uint8_t category = InitCategory();
+    if (!rec) return 0;
     const auto b = [&](const char* item) { return static_cast<uint32_t>(rec->GetByte(item)); };
-    uint32_t t = 0;
     switch (category) {
     case 0:
     case 1:
     case 101:
     case 102:
-        t = rec->GetDword("Typ");
-        break;
+        return rec->GetDword("Typ");
     case 2:
     case 9:
     case 103:
-        t = 4 * b("D konstrukce") + 2 * b("Podsklepena") + b("Patrovy");
-        break;
+        return 4 * b("D konstrukce") + 2 * b("Podsklepena") + b("Patrovy");
     case 3:
-        t = 2 * b("D konstrukce") + b("Krov");
-        break;
+        return 2 * b("D konstrukce") + b("Krov");
     case 4:
-        t = 2 * b("D konstrukce") + (b("Krov") == 0 && b("D konstrukce") == 0 ? 1 : 0);
-        break;
+        return 2 * b("D konstrukce") + (b("Krov") == 0 && b("D konstrukce") == 0 ? 1 : 0);
     default:
-        break;
+        return 0;
     }
-    FillVybaveniCombo(EditorVybaveniStore(), dynamic_cast<TVXComboBox*>(combo), Vyhlaska(), category,
-                      static_cast<uint8_t>(r->GetByte("Konstrukce") + 1), t);
+}
+
+void TFKVAMainFrame::VSGrid1ComboDropDown(int32_t, QWidget* combo, int32_t row) {
+    TVXDataObject* rec = Record();
+    TVXDataObject* r = rec ? Item(rec->GetList("Vybaveni"), row) : nullptr;
+    if (!r) return;
+    const uint8_t category = InitCategory();
+    auto* box = dynamic_cast<TVXComboBox*>(combo);
+    if (!box) return;
+    FillVybaveniCombo(EditorVybaveniStore(), box, Vyhlaska(), category,
+                      static_cast<uint8_t>(r->GetByte("Konstrukce") + 1), VybaveniTypeKey(category));
+    // The part's own text stays shown; the offer of that text is the chosen one.
+    const QString shown = VXToQString(r->GetString("Popis"));
+    box->SetCurSel(box->findText(shown));
+    if (box->isEditable()) box->setEditText(shown);
 }
 
 void TFKVAMainFrame::VSGrid1DataChanged(int32_t col, int32_t row) {
@@ -753,7 +761,20 @@ void TFKVAMainFrame::VSGrid1DataChanged(int32_t col, int32_t row) {
     };
     if (col == 4) {
         const uint8_t category = InitCategory();
-        const uint16_t select = r->GetWord("Select");
+        uint16_t select = r->GetWord("Select");
+        // A list item edited afterwards is a typed text: the value names an offer only while the
+        // text is the offer's own.
+        if (select != NaN_Word) {
+            bool offered = false;
+            for (const VybaveniOffer& o :
+                 VybaveniOffers(EditorVybaveniStore(), Vyhlaska(), category, static_cast<uint8_t>(k + 1),
+                                VybaveniTypeKey(category)))
+                offered = offered || o.text == r->GetString("Popis");
+            if (!offered) {
+                select = NaN_Word;
+                r->SetWord("Select", NaN_Word);
+            }
+        }
         if (select == NaN_Word) {
             StoreVybaveniItem(EditorVybaveniStore(), r->GetString("Popis"), category,
                               static_cast<uint8_t>(k + 1));

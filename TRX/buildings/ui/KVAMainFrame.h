@@ -162,6 +162,8 @@ private:
     void LayoutAmoColumns(int32_t mode);
     void EditKonstrukce(TVXDataObject* item, bool adding);
     void LifetimeButton(int which);
+    // The type key of the building's attributes under which the store's descriptions are kinded.
+    uint32_t VybaveniTypeKey(uint8_t category);
     // The header labels of the wear table that follow the volume-share column.
     QList<QLabel*> amoHeaderAfterShare_;
 };

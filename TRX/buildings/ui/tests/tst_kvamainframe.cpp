@@ -277,6 +277,16 @@ TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
     EXPECT_EQ(Row(2)->GetByte("Typ"), 1);
     EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Counter"), 1);
 
+    // The offer edited into another text is a typed description again.
+    ASSERT_TRUE(f->VSGrid1->NewSelection(4, 2));
+    combo = dynamic_cast<TVXComboBox*>(f->VSGrid1->CurrentEditor());
+    ASSERT_EQ(combo->GetCurSel(), 0);
+    combo->setEditText(QString::fromUtf8("vlastní zdivo 2"));
+    ASSERT_TRUE(f->VSGrid1->SetData(4, 2));
+    EXPECT_EQ(Part(2)->GetWord("Select"), NaN_Word);
+    EXPECT_EQ(store_.GetCount(0), 2);
+    EXPECT_TRUE(Part(2)->GetBool("S2"));
+
     // Selecting a row shows its standard description and the buttons of added constructions.
     ASSERT_TRUE(f->VSGrid1->NewSelection(4, 1));
     EXPECT_TRUE(f->EditConstButton->isHidden());
