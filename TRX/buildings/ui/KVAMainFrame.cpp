@@ -178,7 +178,8 @@ void TFKVAMainFrame::BuildVybaveniTab() {
     v->setSpacing(4);
     auto* resetLine = new QHBoxLayout;
     ResetButton = Button(TabSheet3, this, "ResetButton", "Nastavit tabulku vybavení na výchozí hodnoty");
-    ResetButton->setStyleSheet("color: red;");
+    ResetButton->SetUseFontColor(true);
+    ResetButton->SetUserColor(0x0000FF); // red, as a colour reference
     resetLine->addWidget(ResetButton);
     resetLine->addStretch(1);
     v->addLayout(resetLine);
