@@ -345,7 +345,10 @@ TFProfil::TFProfil(TVXReporter* reporter, QWidget* parent)
     VXRichText1->SetLayoutMode(wplayFullLayout);
     VXRichText1->OnChange = [this](TVXRichText*) { TextChanged(); };
     VXRichText1->OnKeyPress = [this](TVXRichText*, QChar c) { typed_ = c.unicode() >= ' '; };
-    VXRichText1->OnKeyUp = [this](TVXRichText*, int, Qt::KeyboardModifiers) { UpdatePosition(); };
+    VXRichText1->OnKeyUp = [this](TVXRichText*, int, Qt::KeyboardModifiers) {
+        typed_ = false;
+        UpdatePosition();
+    };
     auto* right = new QWidget(split);
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);

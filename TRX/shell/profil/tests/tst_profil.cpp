@@ -33,10 +33,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -713,6 +716,17 @@ TEST_F(ProfilTest, ParagraphToolsWorkOnTheCursorsParagraph) {
     EXPECT_FALSE(c.charFormat().hasProperty(RichFormat::PageField));
     EXPECT_NE(w->VXRichText1->RtfText().find("fldinst NPM2"), std::string::npos);
 
+    // Two selected cells of a table become one.
+    QTest::keyClick(Edit(), Qt::Key_End);
+    w->VXRichText1->NewTable("T", 2, 1, 4000);
+    QTextTable* table = Edit()->textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    QTextCursor cells = table->cellAt(0, 0).firstCursorPosition();
+    cells.setPosition(table->cellAt(0, 1).firstCursorPosition().position(), QTextCursor::KeepAnchor);
+    Edit()->setTextCursor(cells);
+    QTest::mouseClick(w->BSpojitBunky, Qt::LeftButton);
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+
     // The position label after a key.
     PutCursor(0);
     QTest::keyClick(Edit(), Qt::Key_End);
@@ -916,10 +930,15 @@ TEST_F(ProfilTest, ExportWritesEveryVariantAndKeepsTheOpenOne) {
 
 TEST_F(ProfilTest, OnlyOneManagerOpensAndItLooksRight) {
     WriteSet();
-    TFProfil* first = OpenProfilManager(&reporter, nullptr);
+    QMdiArea area;
+    area.resize(1120, 760);
+    area.show();
+    TFProfil* first = OpenProfilManager(&reporter, &area);
     first->ProgramFolder = TVXString(dir.c_str());
-    EXPECT_EQ(OpenProfilManager(&reporter, nullptr), first);
+    EXPECT_EQ(OpenProfilManager(&reporter, &area), first);
     EXPECT_EQ(ProfilManager(), first);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList()[0]->widget(), first);
     w = first;
     Tree()->expandAll();
     Tree()->setCurrentItem(VariantNode("Posudek", "Dlouhá"));
@@ -945,6 +964,7 @@ TEST_F(ProfilTest, OnlyOneManagerOpensAndItLooksRight) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ProfilManager(), nullptr);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
     w = nullptr;
 }
 
