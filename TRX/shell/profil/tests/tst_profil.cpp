@@ -583,6 +583,22 @@ TEST_F(ProfilTest, EditsStayInMemoryUntilWrittenOrDiscarded) {
     w = nullptr;
 }
 
+TEST_F(ProfilTest, ClosingWithChangesWritesOnYes) {
+    WriteSet();
+    Open();
+    Tree()->setCurrentItem(VariantNode("Titul", "Standardní"));
+    PutCursor(0);
+    QTest::keyClicks(Edit(), "Zavreno ");
+    MessageBoxRecorder boxes(IDYES);
+    QPointer<TFProfil> guard(w);
+    QTest::mouseClick(w->BZavrit, Qt::LeftButton);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(ReadBytes(dir + "sysvar.rtf").find("Zavreno "), std::string::npos);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    w = nullptr;
+}
+
 TEST_F(ProfilTest, AFailedWriteKeepsTheOldFilesAndTheChanges) {
     WriteSet();
     Open();
