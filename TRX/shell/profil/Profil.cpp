@@ -180,10 +180,10 @@ TFProfil* OpenProfilManager(TVXReporter* reporter, QMdiArea* area) {
         if (area) {
             QMdiSubWindow* sub = area->addSubWindow(window);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            sub->resize(1100, 720);
+            sub->resize(1200, 740);
             sub->show();
         } else {
-            window->resize(1100, 720);
+            window->resize(1200, 740);
             window->show();
         }
     }
@@ -219,18 +219,18 @@ TFProfil::TFProfil(TVXReporter* reporter, QWidget* parent)
     VXSelection1->IntType = TVXSelection::itInt32;
     VXSelection1->AlwaysChange = true;
     VXSelection1->AutoWidth = false;
-    VXSelection1->setMinimumWidth(200);
+    VXSelection1->setMinimumWidth(180);
     VXSelection1->OnChange = [this](TVXSelection*, uint32_t v) { ChooseProfile(static_cast<int32_t>(v)); };
     BNovy = Button(this, GBProfily, "BNovy", "Nový", [this] { NovyClick(); });
     BOdstranit = Button(this, GBProfily, "BOdstranit", "Odstranit", [this] { OdstranitClick(); });
     BPrejmenovat = Button(this, GBProfily, "BPrejmenovat", "Přejmenovat", [this] { PrejmenovatClick(); });
     BKopirovat = Button(this, GBProfily, "BKopirovat", "Kopírovat", [this] { KopirovatClick(); });
     gp->addWidget(ProfileImage, 0, 0);
-    gp->addWidget(VXSelection1, 0, 1, 1, 3);
-    gp->addWidget(BNovy, 1, 0, 1, 1);
-    gp->addWidget(BOdstranit, 1, 1);
-    gp->addWidget(BPrejmenovat, 1, 2);
-    gp->addWidget(BKopirovat, 1, 3);
+    gp->addWidget(VXSelection1, 0, 1, 1, 2);
+    gp->addWidget(BNovy, 1, 1);
+    gp->addWidget(BOdstranit, 1, 2);
+    gp->addWidget(BPrejmenovat, 2, 1);
+    gp->addWidget(BKopirovat, 2, 2);
     top->addWidget(GBProfily);
 
     auto* tools = new QGroupBox(this);
@@ -266,6 +266,7 @@ TFProfil::TFProfil(TVXReporter* reporter, QWidget* parent)
     BOpravObjTag = Button(this, tools, "BOpravObjTag", "Oprav ObjTag", [this] { OpravObjTagClick(); });
     EReference = new QLineEdit(tools);
     EReference->setObjectName("EReference");
+    EReference->setMinimumWidth(90);
     BZjistiReferenci = Button(this, tools, "BZjistiReferenci", "Zjisti", [this] { ZjistiReferenciClick(); });
     BUlozReferenci = Button(this, tools, "BUlozReferenci", "Ulož", [this] { UlozReferenciClick(); });
     EVyska = new QLineEdit(QStringLiteral("1.0"), tools);
@@ -299,14 +300,20 @@ TFProfil::TFProfil(TVXReporter* reporter, QWidget* parent)
     pictures->addWidget(BVytvorObrazek);
     pictures->addWidget(BOpravObjTag);
     gt->addLayout(pictures, 3, 2);
+    auto* referenceLabel = new QLabel(Q("Reference u obrázku:"), tools);
+    auto* sizeLabel = new QLabel(Q("Rozměry obrázku:"), tools);
+    for (QLabel* l : {referenceLabel, sizeLabel})
+        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    for (TVXButton* b : {BZjistiReferenci, BUlozReferenci, BZjistiRozmery, BUlozRozmery})
+        b->setMaximumWidth(64);
     auto* reference = new QHBoxLayout;
-    reference->addWidget(new QLabel(Q("Reference u obrázku:"), tools));
+    reference->addWidget(referenceLabel);
     reference->addWidget(EReference, 1);
     reference->addWidget(BZjistiReferenci);
     reference->addWidget(BUlozReferenci);
     gt->addLayout(reference, 0, 3);
     auto* size = new QHBoxLayout;
-    size->addWidget(new QLabel(Q("Rozměry obrázku:"), tools));
+    size->addWidget(sizeLabel);
     size->addWidget(EVyska);
     size->addWidget(ESirka);
     size->addStretch(1);
@@ -319,6 +326,7 @@ TFProfil::TFProfil(TVXReporter* reporter, QWidget* parent)
     search->addStretch(1);
     gt->addLayout(search, 2, 3);
     gt->addWidget(BExport, 3, 3, Qt::AlignLeft);
+    gt->setColumnStretch(3, 1);
     top->addWidget(tools, 1);
     layout->addLayout(top);
 

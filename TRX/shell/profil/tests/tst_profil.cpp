@@ -947,7 +947,7 @@ TEST_F(ProfilTest, ExportWritesEveryVariantAndKeepsTheOpenOne) {
 TEST_F(ProfilTest, OnlyOneManagerOpensAndItLooksRight) {
     WriteSet();
     QMdiArea area;
-    area.resize(1120, 760);
+    area.resize(1240, 780);
     area.show();
     TFProfil* first = OpenProfilManager(&reporter, &area);
     first->ProgramFolder = TVXString(dir.c_str());
