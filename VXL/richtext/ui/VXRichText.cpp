@@ -209,7 +209,9 @@ TVXRichText::~TVXRichText() {
     try {
         if (Existing().empty()) SaveParTags();
         core_.Editor().OnTextReplaced = nullptr;
-        // The view goes before the document it shows.
+        // The view goes before the document it shows; its viewport, destroyed with it, must not
+        // reach this control's filter half-way through.
+        inner_->viewport()->removeEventFilter(this);
         delete inner_;
         inner_ = nullptr;
     } catch (...) {
