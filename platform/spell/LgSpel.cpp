@@ -21,8 +21,12 @@
 
 namespace {
 
-const char* const kSystemDictionaryDir = "/usr/share/hunspell/";
 const char* const kCzechPair = "cs_CZ";
+
+std::string& SystemDictionaryDir() {
+    static std::string dir = "/usr/share/hunspell/";
+    return dir;
+}
 
 bool IsFile(const std::string& path) {
     struct stat st {};
@@ -225,15 +229,20 @@ int32_t spell_version_impl() {
     return 0x0107;
 }
 
+// The pair beside path, else the system's; false when neither is there.
+bool FindPair(uint16_t language, const char* path, std::string& aff, std::string& dic) {
+    if (language != kSpellLanguageCzech || !path) return false;
+    aff = FolderOf(path) + kCzechPair + ".aff";
+    dic = FolderOf(path) + kCzechPair + ".dic";
+    if (IsFile(aff) && IsFile(dic)) return true;
+    aff = SystemDictionaryDir() + kCzechPair + ".aff";
+    dic = SystemDictionaryDir() + kCzechPair + ".dic";
+    return IsFile(aff) && IsFile(dic);
+}
+
 int32_t spell_open_mdr_impl(uint16_t language, const char* path) {
-    if (language != kSpellLanguageCzech || !path) return -1;
-    std::string aff = FolderOf(path) + kCzechPair + ".aff";
-    std::string dic = FolderOf(path) + kCzechPair + ".dic";
-    if (!IsFile(aff) || !IsFile(dic)) {
-        aff = std::string(kSystemDictionaryDir) + kCzechPair + ".aff";
-        dic = std::string(kSystemDictionaryDir) + kCzechPair + ".dic";
-        if (!IsFile(aff) || !IsFile(dic)) return -2;
-    }
+    std::string aff, dic;
+    if (!FindPair(language, path, aff, dic)) return -2;
     TMainDictionary d;
     d.speller = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
     const std::string enc = d.speller->get_dict_encoding();
@@ -397,6 +406,17 @@ int gLibraryTag = 0;
 
 TSpellLibrary SpellLoadLibrary(const char*) {
     return &gLibraryTag;
+}
+
+bool SpellDictionaryAvailable(uint16_t language, const char* path) {
+    std::string aff, dic;
+    return FindPair(language, path, aff, dic);
+}
+
+void SpellSetSystemDictionaryDir(const char* dir) {
+    std::string d = dir ? dir : "";
+    if (!d.empty() && d.back() != '/') d += '/';
+    SystemDictionaryDir() = d;
 }
 
 void* SpellGetProcAddress(TSpellLibrary library, const char* name) {

@@ -17,6 +17,11 @@ using TSpellLibrary = void*;
 TSpellLibrary SpellLoadLibrary(const char* path);
 // The entry point of that name, null for an unknown name.
 void* SpellGetProcAddress(TSpellLibrary library, const char* name);
+// Whether spell_open_mdr would find a dictionary pair for the language and path (nothing is
+// loaded).
+bool SpellDictionaryAvailable(uint16_t language, const char* path);
+// The folder of the system's hunspell dictionaries, with a trailing '/'; tests point it elsewhere.
+void SpellSetSystemDictionaryDir(const char* dir);
 
 using spell_init_t = int32_t (*)();
 using spell_done_t = int32_t (*)();
