@@ -245,6 +245,8 @@ std::function<std::unique_ptr<TWPRichText>(const QString&)>& TFTextEditorFrame::
 
 void TFTextEditorFrame::Loaded() {
     TVXFrame::Loaded();
+    // A frame made without a parent has one now.
+    FollowParent();
     if (loaded_) return;
     // Without data yet (an owner that binds later), the editor is read when the frame is shown.
     if (!DataObject && !ExtraDataObject) return;
@@ -266,10 +268,12 @@ void TFTextEditorFrame::showEvent(QShowEvent* e) {
 }
 
 void TFTextEditorFrame::FollowParent() {
-    if (QWidget* p = parentWidget()) {
-        p->installEventFilter(this);
-        if (!p->layout()) setGeometry(p->rect());
-    }
+    QWidget* p = parentWidget();
+    if (!p || p == followed_) return;
+    if (followed_) followed_->removeEventFilter(this);
+    followed_ = p;
+    p->installEventFilter(this);
+    if (!p->layout()) setGeometry(p->rect());
 }
 
 bool TFTextEditorFrame::eventFilter(QObject* watched, QEvent* e) {

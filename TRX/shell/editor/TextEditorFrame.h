@@ -11,6 +11,7 @@
 #include "WPRichText.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -80,6 +81,7 @@ private:
     static bool ReplaceByDefaultText(TFTextEditorFrame* frame, TVXRichText* control, bool force);
     TVXDataObject* EditorData();
     void FollowParent();
+    QPointer<QWidget> followed_;
     bool loaded_ = false;
 };
 

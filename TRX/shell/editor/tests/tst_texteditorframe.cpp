@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -854,11 +855,20 @@ TEST_F(TextEditorFrameTest, PictureOfAMarkedWordWithItsMenu) {
     TypeInto(frame, "Stavba je nemovytost ");
     const int at = PositionOf(e, "nemovytost");
     ASSERT_TRUE(e->IsMisspelledAt(at));
-    CaretAt(e, at + 3);
-    const QRect caret = e->Internal()->cursorRect();
-    frame->PopupAt(e->Internal()->viewport()->mapToGlobal(caret.bottomRight() + QPoint(40, 24)));
+    // A right click on the word puts the caret into it and opens the menu for it.
+    CaretAt(e, 0);
+    QTextCursor inWord(e->Internal()->document());
+    inWord.setPosition(at + 3);
+    const QPoint click = e->Internal()->cursorRect(inWord).center();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, click, e->Internal()->viewport()->mapToGlobal(click));
+    QApplication::sendEvent(e->Internal()->viewport(), &right);
     QApplication::processEvents();
     ASSERT_TRUE(frame->VXPopupMenu1->isVisible());
+    EXPECT_EQ(e->GetCPWord(), QStringLiteral("nemovytost"));
+    EXPECT_NE(ItemTagged(frame->VXPopupMenu1, kSpellTagSkip), nullptr);
+    // Shown a little below the word, so that the picture shows both.
+    frame->VXPopupMenu1->move(frame->VXPopupMenu1->pos() + QPoint(40, 24));
+    QApplication::processEvents();
 
     QImage picture = form->grab().toImage();
     {
