@@ -4,6 +4,7 @@
 #include "VXRichText.h"
 
 #include "RichFormat.h"
+#include "RichText.h"
 
 #include <QHash>
 #include <QSyntaxHighlighter>
@@ -45,20 +46,24 @@ public:
 protected:
     void highlightBlock(const QString& text) override {
         const TVXRichText::TSpellCheckWordEvent& check = owner_->spellCheckWord_;
-        if (!check || text.isEmpty()) return;
+        if (text.isEmpty()) return;
         const QTextBlock block = currentBlock();
         // Field names and values, hidden commands and field openings are no words of the text.
         std::vector<bool> skip(static_cast<size_t>(text.size()), false);
+        const QTextCharFormat hiddenLook = HiddenTextLook(owner_->ViewOptions() & wpShowInvisibleText);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
-            if (!f.hasProperty(RichFormat::MergeField) && !RichFormat::IsHidden(f) &&
-                !f.boolProperty(RichFormat::FieldStart))
+            const bool hidden = RichFormat::IsHidden(f);
+            if (!f.hasProperty(RichFormat::MergeField) && !hidden && !f.boolProperty(RichFormat::FieldStart))
                 continue;
             const int from = frag.position() - block.position();
+            // The marks replace the layout's formats: hidden text keeps its look.
+            if (hidden) setFormat(from, frag.length(), hiddenLook);
             for (int i = std::max(0, from); i < std::min<int>(text.size(), from + frag.length()); ++i)
                 skip[static_cast<size_t>(i)] = true;
         }
+        if (!check) return;
         const QTextCursor caret = owner_->inner_->textCursor();
         const bool typing = owner_->inner_->hasFocus() && caret.block() == block && !caret.hasSelection();
         int i = 0;

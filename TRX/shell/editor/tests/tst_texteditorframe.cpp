@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <map>
 
@@ -714,6 +715,42 @@ TEST_F(TextEditorFrameTest, WordsAreMarkedAsTypedAndTheListsAreHeard) {
     CaretAt(e, 0);
     ASSERT_TRUE(e->KillFocus(form.get()));
     EXPECT_EQ(data->GetRichText(Cp("Poznámka").c_str())->RtfText().find("ulwave"), std::string::npos);
+}
+
+TEST_F(TextEditorFrameTest, MarksAndHiddenTextShareTheLayout) {
+    TFTextEditorFrame* frame = Embedded("Poznámka", 0);
+    TVXRichText* e = frame->VXRichText1;
+    e->OnMailMergeGetText = [](const QString&, QString& text, QTextCharFormat&) {
+        text = QStringLiteral("Lhota");
+    };
+    e->SetRtfText(RtfOf(QStringLiteral("nemovytost v obci ")));
+    CaretAt(e, Shown(e).size());
+    e->InsertFieldAtCP(QStringLiteral("obec"));
+    e->SetFieldViewMode(vmValues);
+    e->MergeAndScroll();
+    QApplication::processEvents();
+    const auto hiddenInvisible = [&] {
+        for (QTextBlock b = e->Internal()->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (RichFormat::IsHidden(it.fragment().charFormat())) {
+                    const int at = it.fragment().position() - b.position();
+                    for (const QTextLayout::FormatRange& r : b.layout()->formats())
+                        if (at >= r.start && at < r.start + r.length &&
+                            r.format.foreground().color().alpha() == 0)
+                            return true;
+                    return false;
+                }
+        return false;
+    };
+    EXPECT_TRUE(e->IsMisspelledAt(0));
+    EXPECT_TRUE(hiddenInvisible());
+    // The word checks and the hidden look each keep the other's formats.
+    e->RecheckSpelling();
+    EXPECT_TRUE(hiddenInvisible());
+    e->MergeAndScroll();
+    e->SetViewOptions(e->ViewOptions());
+    EXPECT_TRUE(e->IsMisspelledAt(0));
+    EXPECT_FALSE(e->IsMisspelledAt(static_cast<int>(Shown(e).indexOf("obce"))));
 }
 
 TEST_F(TextEditorFrameTest, SkippingAndAddingUnmarkEveryOccurrence) {
