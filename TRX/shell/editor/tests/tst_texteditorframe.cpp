@@ -536,6 +536,11 @@ TEST_F(TextEditorFrameTest, TheMenuIsRebuiltForEachSituation) {
     // The second opening does not grow the menu.
     ASSERT_TRUE(frame->VXPopupMenu1Popup(frame->VXPopupMenu1));
     EXPECT_EQ(Captions(frame->VXPopupMenu1), items);
+    // No word at the caret: the empty word is unknown to the dictionary, and has no suggestions.
+    e->SetRtfText(RtfOf(QStringLiteral("dům  dům")));
+    CaretAt(e, 4);
+    ASSERT_TRUE(frame->VXPopupMenu1Popup(frame->VXPopupMenu1));
+    EXPECT_EQ(Captions(frame->VXPopupMenu1), editing + QStringList({"-", "(Žádné návrhy)(x)"}) + spelling);
     // A context with a default text starts with restoring it.
     TFTextEditorFrame* withDefault = Embedded("Nález", 111);
     ASSERT_TRUE(withDefault->VXPopupMenu1Popup(withDefault->VXPopupMenu1));
