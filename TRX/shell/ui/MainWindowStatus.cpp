@@ -12,6 +12,7 @@
 #include "RichFormat.h"
 #include "StatusLine.h"
 #include "TextEditorFrame.h"
+#include "TextSnippetStore.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -282,7 +283,9 @@ void TFMainWindow::ControlEdited(QWidget* control) {
         main->AttachEditor(editor);
         main->UpdateStatusBar(StatusLineInfo());
         main->EnableStackCutCopyCommands(true);
-        // The text-snippet store is not part of the program yet: no snippets to paste.
+        TZasobnikTextu* store = ZasobnikTextu();
+        if (store && (store->CountTexts(editor->GetContext()) > 0 || store->CountTexts(0) > 0))
+            main->EnableStackPasteCommand(true);
     } else if (main->CurrentEditor) {
         main->DetachEditor(main->CurrentEditor);
     }

@@ -19,6 +19,7 @@
 #include "StatusLine.h"
 #include "TestUtils.h"
 #include "TextEditorFrame.h"
+#include "TextSnippetStore.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -49,6 +50,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 using namespace testutils;
 
@@ -359,6 +361,42 @@ TEST_F(StatusTest, TheStyleBoxFollowsTheAttachedEditorsCaret) {
     FreeGlobalStyleCollection();
 }
 
+// A snippet store with a count per context.
+struct CountingStore : TZasobnikTextu {
+    std::map<uint16_t, int32_t> counts;
+    TStream* FindText(uint16_t, const TVXString&) override { return nullptr; }
+    TStream* GetDefaultText(uint16_t) override { return nullptr; }
+    int32_t CountTexts(uint16_t context) override { return counts.count(context) ? counts[context] : 0; }
+};
+
+TEST_F(StatusTest, TheTextStackOffersPastingWhenItHoldsSnippetsOfTheEditorsContext) {
+    auto* rich = new TVXRichText(main.get());
+    rich->OnGetContext = [](TVXRichText*, uint16_t& context) { context = 7; };
+    CountingStore store;
+    struct Case {
+        const char* name;
+        TZasobnikTextu* store;
+        std::map<uint16_t, int32_t> counts;
+        bool paste;
+    } cases[] = {
+        {"no store", nullptr, {}, false},
+        {"empty", &store, {}, false},
+        {"its context", &store, {{7, 2}}, true},
+        {"context 0", &store, {{0, 1}}, true},
+        {"another context", &store, {{3, 4}}, false},
+    };
+    TZasobnikTextu* previous = ZasobnikTextu();
+    for (const Case& c : cases) {
+        ZasobnikTextu() = c.store;
+        store.counts = c.counts;
+        main->DisableClipboardCommands();
+        rich->SetEdited();
+        EXPECT_EQ(Enabled("BPastez") && Enabled("MPastez"), c.paste) << c.name;
+    }
+    ZasobnikTextu() = previous;
+    delete rich;
+}
+
 // A small form as the valuer meets it: a string edit and a rich-text control.
 struct EditForm {
     explicit EditForm(TFMainWindow* main) {
@@ -415,7 +453,7 @@ TEST_F(StatusTest, ControlsEnableTheCommandsAndTheRichTextGetsTheEditingTools) {
     EXPECT_EQ(tools(), 8);
     EXPECT_TRUE(main->VXSimpleComboBox1->isEnabled());
     EXPECT_TRUE(main->findChild<QComboBox*>("ComboBox1")->isEnabled());
-    // No snippet store yet: the text stack takes text but offers none.
+    // Without snippets the text stack takes text but offers none.
     EXPECT_EQ(clipboard(), QStringList({"BPaste", "MPaste", "BCutz", "MCopyz"}));
     EXPECT_EQ(PanelTexts(main->VXStatusBar1).mid(0, 2), QStringList({"PageLayout", "DisplayFieds"}));
 
