@@ -57,8 +57,10 @@ const std::vector<std::string> kStartupTexts = {
 class Program {
 public:
     // errors: a file that receives the program's standard error, when not empty.
-    explicit Program(const std::vector<std::string>& args = {}, const std::string& errors = {}) {
-        std::vector<std::string> all = {TRX_TAMVARONIX};
+    // program: the program file, the build's own unless an installed one is named.
+    explicit Program(const std::vector<std::string>& args = {}, const std::string& errors = {},
+                     const std::string& program = TRX_TAMVARONIX) {
+        std::vector<std::string> all = {program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all)
@@ -69,7 +71,7 @@ public:
         if (!errors.empty())
             ::posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                                0600);
-        if (::posix_spawn(&pid_, TRX_TAMVARONIX, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         ::posix_spawn_file_actions_destroy(&actions);
     }
     ~Program() {
@@ -417,16 +419,22 @@ TEST_F(Tamvaronix, WithoutTheAllUsersFolderTheUsersOwnFoldersServe) {
 
 } // namespace
 
-// The valuer's walk: a new decree appraisal opens with its sections in the side bar, each section
-// shows, the appraisal is saved and closed without a question, the recent entry of the File menu
-// opens it again with the same sections, and the program ends.
+// The valuer's walk through the installed program: a new decree appraisal opens with its sections
+// in the side bar, each section shows, the appraisal is saved and closed without a question, the
+// recent entry of the File menu opens it again with the same sections, and the program ends.
 TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
+    const std::string prefix = SandboxDir() + "/install";
+    for (const char* component : {"lexikon", "tamvaronix"})
+        RunCommand(std::string("'" TRX_CMAKE "' --install '" TRX_BUILD_DIR "' --prefix '") + prefix +
+                   "' --component " + component + " >/dev/null 2>&1");
+    const std::string installed = prefix + "/bin/Tamvaronix";
+    ASSERT_TRUE(fs::exists(installed));
     const std::string log = docs + "/walk.log";
     const std::string file = docs + "/Nový dům.pos";
     ::setenv("TRX_WALK_LOG", log.c_str(), 1);
     ::setenv("TRX_WALK_FILE", file.c_str(), 1);
     ::setenv("LD_PRELOAD", TRX_WALK_DRIVER, 1);
-    Program program;
+    Program program({}, {}, installed);
     ::unsetenv("LD_PRELOAD");
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(program.Wait(120000)) << ReadBytes(log);
