@@ -51,8 +51,16 @@ QAction* AddNamed(QWidget* holder, const char* name, const char* caption) {
     return action;
 }
 
+// Only the window's own menus and tool bars are searched, never the document windows within it.
+QAction* FindAction(TFMainWindow* main, const char* name) {
+    for (QWidget* holder : {static_cast<QWidget*>(main->menuBar()), static_cast<QWidget*>(main->VXToolBar1),
+                            static_cast<QWidget*>(main->VXToolBar2)})
+        if (QAction* a = holder->findChild<QAction*>(name)) return a;
+    return nullptr;
+}
+
 void SetEnabled(TFMainWindow* main, const char* name, bool enabled) {
-    if (QAction* a = main->findChild<QAction*>(name)) a->setEnabled(enabled);
+    if (QAction* a = FindAction(main, name)) a->setEnabled(enabled);
 }
 
 void SetEnabled(TFMainWindow* main, std::initializer_list<const char*> names, bool enabled) {
@@ -241,7 +249,7 @@ void TFMainWindow::AttachEditor(TVXRichText* editor) {
         SetEnabled(this, name, true);
     for (const char* name : kEditorMenuItems)
         SetEnabled(this, name, true);
-    if (auto* zoom = findChild<QComboBox*>("ComboBox1")) zoom->setEnabled(true);
+    if (auto* zoom = VXToolBar2->findChild<QComboBox*>("ComboBox1")) zoom->setEnabled(true);
     VXSimpleComboBox1->setEnabled(true);
     QObject::disconnect(editor->Internal(), &QTextEdit::cursorPositionChanged, this, nullptr);
     QObject::connect(editor->Internal(), &QTextEdit::cursorPositionChanged, this,
@@ -257,7 +265,7 @@ void TFMainWindow::DetachEditor(TVXRichText* editor) {
         SetEnabled(this, name, false);
     for (const char* name : kEditorMenuItems)
         SetEnabled(this, name, false);
-    if (auto* zoom = findChild<QComboBox*>("ComboBox1")) zoom->setEnabled(false);
+    if (auto* zoom = VXToolBar2->findChild<QComboBox*>("ComboBox1")) zoom->setEnabled(false);
     VXSimpleComboBox1->setEnabled(false);
     CurrentEditor = nullptr;
     StatusLineInfo().Flags &= ~CI_EDITOR_PANELS;
@@ -351,7 +359,7 @@ void TFMainWindow::FormActivated(QWidget*) {
         SetEnabled(main, {"BPreview", "MPreview", "BEdit", "MEdit", "BWord", "MWord", "MRTF", "MPDF"}, true);
         SetEnabled(main, "MIPrijemna", false);
         for (const char* name : {"BObject", "MObject"})
-            if (QAction* a = main->findChild<QAction*>(name)) {
+            if (QAction* a = FindAction(main, name)) {
                 a->setVisible(true);
                 a->setEnabled(false);
             }
