@@ -40,9 +40,9 @@ namespace {
 // Their commands come with the editing commands; here only their state is kept.
 const char* const kEditorButtons[] = {"ToolButton10", "ToolButton11", "ToolButton12",
                                       "ToolButton13", "BUndo",        "BRedo"};
-const char* const kEditorMenuItems[] = {"MNajit",     "MOpakovat",   "MZpet",    "MNahradit", "MNajitDalsi",
-                                        "MObrazek",   "MSymbol",     "MPismo",   "MOdstavec", "MStranka",
-                                        "MCislovani", "MOhraniceni", "MTabulky", "MTabulka",  "MStyl"};
+const char* const kEditorMenuItems[] = {
+    "MNajit",    "MOpakovat", "MZpet",      "MNahradit",   "MNajitDalsi", "MObrazek", "MSymbol", "MPismo",
+    "MOdstavec", "MStranka",  "MCislovani", "MOhraniceni", "MTabulatory", "MTabulka", "MStyl"};
 
 QAction* AddNamed(QWidget* holder, const char* name, const char* caption) {
     auto* action = new QAction(QString::fromUtf8(caption), holder);
@@ -167,7 +167,7 @@ void TFMainWindow::CreateStatusTools() {
     AddNamed(format, "MStranka", "Stránka ...");
     AddNamed(format, "MCislovani", "Odrážky a číslování ...");
     AddNamed(format, "MOhraniceni", "Ohraničení a stínování ...");
-    AddNamed(format, "MTabulky", "Tabelátory ...");
+    AddNamed(format, "MTabulatory", "Tabelátory ...");
     QMenu* table = format->addMenu(QString::fromUtf8("Tabulka"));
     table->menuAction()->setObjectName("MTabulka");
     AddNamed(format, "MStyl", "Styl ...");
