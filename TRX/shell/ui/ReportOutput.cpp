@@ -455,7 +455,6 @@ void TFMainWindow::Print() {
         number.PrintF(0, "%d", copy);
         CopyNumberText() = number;
     };
-    MessageWindow wait("Probíhá tisk dokumentu ..."_vx, crHourGlass);
     TRichPagePrinter(doc).Print(*Printer, job);
 }
 

@@ -64,6 +64,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testutils;
 namespace fs = std::filesystem;
@@ -750,6 +751,20 @@ TEST_F(ReportOutputTest, PdfOutput) {
         EXPECT_TRUE(boxes.Shown().empty());
     }
     EXPECT_EQ(VXToUtf8(LastPdfFileName()), expected);
+
+    // A PDF that cannot be written: the message, false, and nothing left in the folder.
+    const std::string locked = MakeTempDir("zamceno");
+    chmod(locked.c_str(), 0500);
+    if (::access(locked.c_str(), W_OK) != 0) {
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(main->PDFCreate(Vx(locked + "/blok.pdf"), true));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Do souboru " + locked +
+                                             "/blok.pdf nelze zapsat. Pravděpodobně je soubor používán jiným "
+                                             "programem.");
+        EXPECT_TRUE(fs::is_empty(locked));
+    }
+    chmod(locked.c_str(), 0700);
 
     // A text document prints its own text, open or not.
     main->BPreviewClick();
