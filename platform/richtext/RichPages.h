@@ -64,7 +64,7 @@ struct TRichPdfSettings {
     // but the producing program); empty: none.
     QString Author;
     QString Creator = QStringLiteral("Created by Tamvaronix");
-    int JpegQuality = 90; // 1..100; 0: pictures as they are
+    int JpegQuality = 0; // 1..100; 0: pictures as they are
     int Resolution = 600;
 };
 

@@ -17,6 +17,7 @@
 #include "ReportText.h"
 #include "Review.h"
 #include "RichPagePainter.h"
+#include "RichPages.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
 #include "ServerLibrary.h"
@@ -46,6 +47,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QImage>
@@ -376,6 +378,34 @@ TEST(PrintSettings, PagesAndPdfQuality) {
     const int quality[][2] = {{0, 100}, {1, 75}, {2, 50}, {3, 25}, {4, 10}, {5, 50}, {255, 50}};
     for (const auto& q : quality)
         EXPECT_EQ(PdfJpegQuality(static_cast<uint8_t>(q[0])), q[1]) << q[0];
+}
+
+TEST(PdfPictures, QualityOfTheOptionReachesThePictures) {
+    // A photograph-like picture: smooth gradients with noise.
+    QImage photo(240, 180, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(
+                x, y,
+                qRgb((x * 255 / 240 + (x * y) % 37) & 255, (y * 255 / 180 + x % 23) & 255, (x ^ y) & 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "PNG"));
+    const std::string rtf =
+        "{\\rtf1\\ansi \\pard {\\pict\\pngblip\\picw240\\pich180 " + png.toHex().toStdString() + "}\\par}";
+    TRichDocument doc;
+    ASSERT_TRUE(LoadRichText(doc, rtf, "RTF"));
+    const std::string dir = MakeTempDir("kvalita");
+    std::vector<uintmax_t> sizes;
+    for (uint8_t option : {0, 4}) {
+        TRichPdfSettings settings;
+        settings.JpegQuality = PdfJpegQuality(option);
+        const std::string pdf = dir + "/q" + std::to_string(option) + ".pdf";
+        WriteRichPdf(doc, QString::fromStdString(pdf), settings);
+        sizes.push_back(fs::file_size(pdf));
+    }
+    EXPECT_GT(sizes[0], sizes[1]) << "the best quality keeps more of the picture";
 }
 
 TEST_F(ReportOutputTest, ReportTextFollowsTheOptions) {
