@@ -114,6 +114,8 @@ void TFTisk::BStornoClick() {
 
 void TFTisk::BMoznostiClick() {
     if (!Printer) return;
+    // The printer's dialog takes the focus: what was typed is stored first.
+    CommitActiveEditor(this);
     QPrintDialog dialog(Printer, this);
     dialog.setObjectName("PrintSetupDialog");
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);

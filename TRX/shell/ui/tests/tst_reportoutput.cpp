@@ -653,6 +653,17 @@ TEST_F(ReportOutputTest, PrintDialog) {
     EXPECT_EQ(record->GetByte("ROZSAH"), 1);
     EXPECT_TRUE(dialog.RozsahListy->isChecked());
     ExpectPicture(&dialog, "tisk");
+    // "Možnosti" sets up the printer and the dialog stays.
+    QPrinter printer;
+    dialog.Printer = &printer;
+    bool setUp = false;
+    OnNextModal([&](QWidget* w) {
+        setUp = w->objectName() == "PrintSetupDialog";
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    dialog.BMoznosti->click();
+    EXPECT_TRUE(setUp);
+    EXPECT_TRUE(dialog.isVisible());
     // "Tisk" keeps what was typed without leaving the field.
     dialog.BTisk->click();
     EXPECT_EQ(dialog.result(), mrOk);
