@@ -131,7 +131,8 @@ public:
     // raises EVXException before any character changes.
     void ApplyStyleAttrToCurSel(const QString& name);
     void AssignAttrFromStyle(const TWPParStyle* style, const QTextBlock& par);
-    void AssignStyleFromPar(TWPParStyle* style, const QTextBlock& par) const;
+    // The style takes the paragraph's attributes of the chosen kinds (TWPStyleAttrKind bits).
+    void AssignStyleFromPar(TWPParStyle* style, const QTextBlock& par, uint32_t kinds = ~0u) const;
     // In Czech words, all attributes or (relative) those that differ from the parent style.
     QString GetStyleDescription(const TWPParStyle* style, bool relative);
 

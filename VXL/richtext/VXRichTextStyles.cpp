@@ -179,7 +179,7 @@ void TVXRichTextCore::AssignAttrFromStyle(const TWPParStyle* style, const QTextB
     QTextCursor(par).mergeBlockCharFormat(cf);
 }
 
-void TVXRichTextCore::AssignStyleFromPar(TWPParStyle* style, const QTextBlock& par) const {
+void TVXRichTextCore::AssignStyleFromPar(TWPParStyle* style, const QTextBlock& par, uint32_t kinds) const {
     if (!style || !par.isValid()) return;
     QTextCharFormat first = par.charFormat();
     if (par.length() > 1) {
@@ -187,7 +187,7 @@ void TVXRichTextCore::AssignStyleFromPar(TWPParStyle* style, const QTextBlock& p
         c.movePosition(QTextCursor::NextCharacter);
         first = c.charFormat();
     }
-    AssignStyleValues(*style, par.blockFormat(), first);
+    AssignStyleValues(*style, par.blockFormat(), first, kinds);
 }
 
 QString TVXRichTextCore::GetStyleDescription(const TWPParStyle* style, bool relative) {

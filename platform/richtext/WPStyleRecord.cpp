@@ -46,6 +46,73 @@ TVXString Num(long v) {
     return TVXString(std::to_string(v).c_str());
 }
 
+QColor FromRef(long v) {
+    const auto ref = static_cast<uint32_t>(v);
+    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
+
+TVXString RefOf(const QColor& c) {
+    return Num(static_cast<long>(c.red() | (c.green() << 8) | (c.blue() << 16)));
+}
+
+// A colour line that does not read as a number stands for the automatic colour.
+QColor ColorValue(const TVXString& text) {
+    long v = 0;
+    return IntOf(text, v) ? FromRef(v) : QColor();
+}
+
+QTextOption::TabType TabTypeOf(long kind) {
+    switch (kind) {
+    case 1:
+        return QTextOption::RightTab;
+    case 2:
+        return QTextOption::CenterTab;
+    case 3:
+        return QTextOption::DelimiterTab;
+    default:
+        return QTextOption::LeftTab;
+    }
+}
+
+long TabKindOf(QTextOption::TabType type) {
+    switch (type) {
+    case QTextOption::RightTab:
+        return 1;
+    case QTextOption::CenterTab:
+        return 2;
+    case QTextOption::DelimiterTab:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// "position,kind;..." in twips; pairs that do not read are skipped.
+QList<QTextOption::Tab> TabsValue(const TVXString& text, QChar decimal) {
+    QList<QTextOption::Tab> tabs;
+    const QString all = ToQ(text);
+    for (const QString& item : all.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(QLatin1Char(','));
+        bool ok = false;
+        const int position = parts.value(0).trimmed().toInt(&ok);
+        if (!ok) continue;
+        const long kind = parts.size() > 1 ? parts[1].trimmed().toLong() : 0;
+        tabs.append(QTextOption::Tab(RichFormat::TwipsToPixels(position), TabTypeOf(kind),
+                                     kind == 3 ? decimal : QChar()));
+    }
+    return tabs;
+}
+
+TVXString TabsText(const QList<QTextOption::Tab>& tabs) {
+    std::string out;
+    for (const QTextOption::Tab& t : tabs) {
+        if (!out.empty()) out += ';';
+        out +=
+            std::to_string(RichFormat::PixelsToTwips(t.position)) + ',' + std::to_string(TabKindOf(t.type));
+    }
+    return TVXString(out.c_str());
+}
+
 } // namespace
 
 TWPStyleRecord BuildStyleRecord(const TWPParStyle& style, const TWPStyleCollection* collection,
@@ -79,10 +146,7 @@ TWPStyleRecord BuildStyleRecord(const TWPParStyle& style, const TWPStyleCollecti
         bit(wpstyle::Underline, afsUnderline);
         bit(wpstyle::Strikeout, afsStrikeOut);
         bit(wpstyle::Hidden, afsHidden);
-        if (IntOf(s.Value(wpstyle::Color), v)) {
-            const auto ref = static_cast<uint32_t>(v);
-            r.Color = QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-        }
+        if (IntOf(s.Value(wpstyle::Color), v)) r.Color = FromRef(v);
         if (IntOf(s.Value(wpstyle::Alignment), v) && v >= 0 && v <= 3) r.Align = static_cast<TParAlign>(v);
         if (IntOf(s.Value(wpstyle::IndentLeft), v)) r.IndentLeft = Clamp16(v);
         if (IntOf(s.Value(wpstyle::IndentRight), v)) r.IndentRight = Clamp16(v);
@@ -91,6 +155,23 @@ TWPStyleRecord BuildStyleRecord(const TWPParStyle& style, const TWPStyleCollecti
         if (IntOf(s.Value(wpstyle::SpaceAfter), v)) r.SpaceAfter = Clamp16(v);
         if (IntOf(s.Value(wpstyle::LineSpacing), v)) r.LineSpacing = Clamp16(v);
         if (IntOf(s.Value(wpstyle::LineSpacingMultiple), v)) r.MultSpacing = v == 1;
+        if (IntOf(s.Value(wpstyle::KeepTogether), v)) r.KeepTogether = v == 1;
+        if (IntOf(s.Value(wpstyle::KeepNext), v)) r.KeepNext = v == 1;
+        if (IntOf(s.Value(wpstyle::PageBreakBefore), v)) r.PageBreakBefore = v == 1;
+        if (s.HasValue(wpstyle::Tabs)) r.Tabs = TabsValue(s.Value(wpstyle::Tabs), doc.DecimalTabChar);
+        for (const char* key :
+             {wpstyle::Borders, wpstyle::BorderWidth, wpstyle::BorderSpacing, wpstyle::BorderColor})
+            if (s.HasValue(key)) r.HasBorders = true;
+        if (IntOf(s.Value(wpstyle::Borders), v)) r.BorderFlags = static_cast<int>(v);
+        if (IntOf(s.Value(wpstyle::BorderWidth), v))
+            r.BorderWidth = static_cast<int>(std::clamp<long>(v, 0, 255));
+        if (IntOf(s.Value(wpstyle::BorderSpacing), v))
+            r.BorderSpacing = static_cast<int>(std::clamp<long>(v, 0, 32767));
+        if (s.HasValue(wpstyle::BorderColor)) r.BorderColor = ColorValue(s.Value(wpstyle::BorderColor));
+        if (s.HasValue(wpstyle::ShadingColor) || s.HasValue(wpstyle::ShadingPercent)) r.HasShading = true;
+        if (s.HasValue(wpstyle::ShadingColor)) r.ShadingColor = ColorValue(s.Value(wpstyle::ShadingColor));
+        if (IntOf(s.Value(wpstyle::ShadingPercent), v))
+            r.ShadingPercent = static_cast<int>(std::clamp<long>(v, 0, 100));
     }
     r.FontNr = doc.AddFont(r.FontName);
     if (r.Color.isValid()) r.ColorNr = ColorNr(doc, r.Color);
@@ -114,6 +195,30 @@ void ApplyStyleRecord(const TWPStyleRecord& r, QTextBlockFormat& f) {
         f.setLineHeight(TwipsToPixels(-r.LineSpacing), QTextBlockFormat::FixedHeight);
     else
         f.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    if (r.KeepTogether) f.setProperty(RichFormat::KeepTogether, *r.KeepTogether);
+    if (r.KeepNext) f.setProperty(RichFormat::KeepWithNext, *r.KeepNext);
+    if (r.PageBreakBefore)
+        f.setPageBreakPolicy(*r.PageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore
+                                                : QTextFormat::PageBreak_Auto);
+    if (r.Tabs) f.setTabPositions(*r.Tabs);
+    if (r.HasBorders) {
+        f.setProperty(RichFormat::BorderFlags, r.BorderFlags);
+        f.setProperty(RichFormat::BorderWidth, r.BorderWidth);
+        f.setProperty(RichFormat::BorderSpacing, r.BorderSpacing);
+        for (int side : {RichFormat::BorderColorTop, RichFormat::BorderColorBottom,
+                         RichFormat::BorderColorLeft, RichFormat::BorderColorRight})
+            if (r.BorderColor.isValid())
+                f.setProperty(side, r.BorderColor);
+            else
+                f.clearProperty(side);
+    }
+    if (r.HasShading) {
+        if (r.ShadingColor.isValid())
+            f.setProperty(RichFormat::ShadingColor, r.ShadingColor);
+        else
+            f.clearProperty(RichFormat::ShadingColor);
+        f.setProperty(RichFormat::ShadingPercent, r.ShadingPercent);
+    }
 }
 
 void ApplyStyleRecord(const TWPStyleRecord& r, QTextCharFormat& f) {
@@ -133,52 +238,70 @@ void ApplyStyleRecord(const TWPStyleRecord& r, QTextCharFormat& f) {
         f.clearForeground();
 }
 
-void AssignStyleValues(TWPParStyle& s, const QTextBlockFormat& par, const QTextCharFormat& c) {
+void AssignStyleValues(TWPParStyle& s, const QTextBlockFormat& par, const QTextCharFormat& c,
+                       uint32_t kinds) {
     using RichFormat::PixelsToTwips;
-    const QStringList families = c.fontFamilies().toStringList();
-    if (!families.isEmpty()) s.SetValue(wpstyle::Font, FromQ(families.front()));
-    if (c.fontPointSize() > 0) s.SetValue(wpstyle::Size, Num(std::lround(c.fontPointSize())));
-    s.SetValue(wpstyle::Bold, Num(c.fontWeight() >= QFont::Bold));
-    s.SetValue(wpstyle::Italic, Num(c.fontItalic()));
-    s.SetValue(wpstyle::Underline, Num(c.fontUnderline()));
-    s.SetValue(wpstyle::Strikeout, Num(c.fontStrikeOut()));
-    s.SetValue(wpstyle::Superscript, Num(c.verticalAlignment() == QTextCharFormat::AlignSuperScript));
-    s.SetValue(wpstyle::Subscript, Num(c.verticalAlignment() == QTextCharFormat::AlignSubScript));
-    s.SetValue(wpstyle::Hidden, Num(RichFormat::IsHidden(c)));
-    if (c.hasProperty(QTextFormat::ForegroundBrush)) {
-        const QColor col = c.foreground().color();
-        s.SetValue(wpstyle::Color,
-                   Num(static_cast<long>(col.red() | (col.green() << 8) | (col.blue() << 16))));
-    } else {
-        s.RemoveValue(wpstyle::Color);
+    if (kinds & wpsaChar) {
+        const QStringList families = c.fontFamilies().toStringList();
+        if (!families.isEmpty()) s.SetValue(wpstyle::Font, FromQ(families.front()));
+        if (c.fontPointSize() > 0) s.SetValue(wpstyle::Size, Num(std::lround(c.fontPointSize())));
+        s.SetValue(wpstyle::Bold, Num(c.fontWeight() >= QFont::Bold));
+        s.SetValue(wpstyle::Italic, Num(c.fontItalic()));
+        s.SetValue(wpstyle::Underline, Num(c.fontUnderline()));
+        s.SetValue(wpstyle::Strikeout, Num(c.fontStrikeOut()));
+        s.SetValue(wpstyle::Superscript, Num(c.verticalAlignment() == QTextCharFormat::AlignSuperScript));
+        s.SetValue(wpstyle::Subscript, Num(c.verticalAlignment() == QTextCharFormat::AlignSubScript));
+        s.SetValue(wpstyle::Hidden, Num(RichFormat::IsHidden(c)));
+        if (c.hasProperty(QTextFormat::ForegroundBrush))
+            s.SetValue(wpstyle::Color, RefOf(c.foreground().color()));
+        else
+            s.RemoveValue(wpstyle::Color);
     }
-    const Qt::Alignment a = par.alignment() & Qt::AlignHorizontal_Mask;
-    const long align = a & Qt::AlignJustify   ? paralBlock
-                       : a & Qt::AlignHCenter ? paralCenter
-                       : a & Qt::AlignRight   ? paralRight
-                                              : paralLeft;
-    s.SetValue(wpstyle::Alignment, Num(align));
-    s.SetValue(wpstyle::IndentLeft, Num(PixelsToTwips(par.leftMargin())));
-    s.SetValue(wpstyle::IndentRight, Num(PixelsToTwips(par.rightMargin())));
-    s.SetValue(wpstyle::IndentFirst, Num(PixelsToTwips(par.textIndent())));
-    s.SetValue(wpstyle::SpaceBefore, Num(PixelsToTwips(par.topMargin())));
-    s.SetValue(wpstyle::SpaceAfter, Num(PixelsToTwips(par.bottomMargin())));
-    long spacing = 0;
-    bool mult = false;
-    switch (par.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight:
-        spacing = std::lround(par.lineHeight() * 240.0 / 100.0);
-        mult = true;
-        break;
-    case QTextBlockFormat::MinimumHeight:
-        spacing = PixelsToTwips(par.lineHeight());
-        break;
-    case QTextBlockFormat::FixedHeight:
-        spacing = -static_cast<long>(PixelsToTwips(par.lineHeight()));
-        break;
-    default:
-        break;
+    if (kinds & wpsaPar) {
+        const Qt::Alignment a = par.alignment() & Qt::AlignHorizontal_Mask;
+        const long align = a & Qt::AlignJustify   ? paralBlock
+                           : a & Qt::AlignHCenter ? paralCenter
+                           : a & Qt::AlignRight   ? paralRight
+                                                  : paralLeft;
+        s.SetValue(wpstyle::Alignment, Num(align));
+        s.SetValue(wpstyle::IndentLeft, Num(PixelsToTwips(par.leftMargin())));
+        s.SetValue(wpstyle::IndentRight, Num(PixelsToTwips(par.rightMargin())));
+        s.SetValue(wpstyle::IndentFirst, Num(PixelsToTwips(par.textIndent())));
+        s.SetValue(wpstyle::SpaceBefore, Num(PixelsToTwips(par.topMargin())));
+        s.SetValue(wpstyle::SpaceAfter, Num(PixelsToTwips(par.bottomMargin())));
+        long spacing = 0;
+        bool mult = false;
+        switch (par.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            spacing = std::lround(par.lineHeight() * 240.0 / 100.0);
+            mult = true;
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            spacing = PixelsToTwips(par.lineHeight());
+            break;
+        case QTextBlockFormat::FixedHeight:
+            spacing = -static_cast<long>(PixelsToTwips(par.lineHeight()));
+            break;
+        default:
+            break;
+        }
+        s.SetValue(wpstyle::LineSpacing, Num(spacing));
+        s.SetValue(wpstyle::LineSpacingMultiple, Num(mult));
+        s.SetValue(wpstyle::KeepTogether, Num(par.boolProperty(RichFormat::KeepTogether)));
+        s.SetValue(wpstyle::KeepNext, Num(par.boolProperty(RichFormat::KeepWithNext)));
+        s.SetValue(wpstyle::PageBreakBefore,
+                   Num((par.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0));
     }
-    s.SetValue(wpstyle::LineSpacing, Num(spacing));
-    s.SetValue(wpstyle::LineSpacingMultiple, Num(mult));
+    if (kinds & wpsaTabs) s.SetValue(wpstyle::Tabs, TabsText(par.tabPositions()));
+    if (kinds & wpsaBorders) {
+        s.SetValue(wpstyle::Borders, Num(par.intProperty(RichFormat::BorderFlags)));
+        s.SetValue(wpstyle::BorderWidth, Num(par.intProperty(RichFormat::BorderWidth)));
+        s.SetValue(wpstyle::BorderSpacing, Num(par.intProperty(RichFormat::BorderSpacing)));
+        // The sides share one colour in a style; the bottom one is the one the dialogs show.
+        const QColor border = par.colorProperty(RichFormat::BorderColorBottom);
+        s.SetValue(wpstyle::BorderColor, border.isValid() ? RefOf(border) : TVXString(""));
+        const QColor shading = par.colorProperty(RichFormat::ShadingColor);
+        s.SetValue(wpstyle::ShadingColor, shading.isValid() ? RefOf(shading) : TVXString(""));
+        s.SetValue(wpstyle::ShadingPercent, Num(par.intProperty(RichFormat::ShadingPercent)));
+    }
 }

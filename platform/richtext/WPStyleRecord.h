@@ -4,9 +4,12 @@
 // the record sets every attribute it holds.
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QTextOption>
 
 #include <cstdint>
+#include <optional>
 
 class QTextBlockFormat;
 class QTextCharFormat;
@@ -39,6 +42,16 @@ struct TWPStyleRecord {
     // A multiple (240 = single) with MultSpacing, else twips: below 0 exact, above 0 at least.
     int16_t LineSpacing = 0;
     bool MultSpacing = false;
+    // Held only where the style or one it is based on names them; applying leaves the others as
+    // the paragraph has them.
+    std::optional<bool> KeepTogether, KeepNext, PageBreakBefore;
+    std::optional<QList<QTextOption::Tab>> Tabs;
+    bool HasBorders = false;
+    int BorderFlags = 0, BorderWidth = 0, BorderSpacing = 0; // twips
+    QColor BorderColor;                                      // invalid: automatic
+    bool HasShading = false;
+    QColor ShadingColor; // invalid: none
+    int ShadingPercent = 0;
 
     bool Has(TOneWrtStyle bit) const { return (Style & bit) != 0; }
 };
@@ -50,5 +63,7 @@ TWPStyleRecord BuildStyleRecord(const TWPParStyle& style, const TWPStyleCollecti
 // The record's paragraph attributes replace those of the format.
 void ApplyStyleRecord(const TWPStyleRecord& record, QTextBlockFormat& format);
 void ApplyStyleRecord(const TWPStyleRecord& record, QTextCharFormat& format);
-// The style takes the attributes of a paragraph and of its first character.
-void AssignStyleValues(TWPParStyle& style, const QTextBlockFormat& par, const QTextCharFormat& firstChar);
+// The style takes the chosen kinds (TWPStyleAttrKind bits) of the attributes of a paragraph and of
+// its first character.
+void AssignStyleValues(TWPParStyle& style, const QTextBlockFormat& par, const QTextCharFormat& firstChar,
+                       uint32_t kinds);

@@ -34,18 +34,27 @@ inline constexpr char LineSpacingMultiple[] = "LineSpacingMultiple"; // 0/1
 inline constexpr char KeepTogether[] = "KeepTogether";
 inline constexpr char KeepNext[] = "KeepNext";
 inline constexpr char PageBreakBefore[] = "PageBreakBefore";
-inline constexpr char Tabs[] = "Tabs"; // position,kind;... in twips
-inline constexpr char Borders[] = "Borders";
-inline constexpr char BorderWidth[] = "BorderWidth";
-inline constexpr char BorderColor[] = "BorderColor";
+inline constexpr char Tabs[] = "Tabs"; // position,kind;... in twips, kind 0 left 1 right 2 centre 3 decimal
+inline constexpr char Borders[] = "Borders";         // the paragraph's border flags
+inline constexpr char BorderWidth[] = "BorderWidth"; // twips, as is the spacing
+inline constexpr char BorderColor[] = "BorderColor"; // as Color; empty: automatic
 inline constexpr char BorderSpacing[] = "BorderSpacing";
-inline constexpr char ShadingColor[] = "ShadingColor";
+inline constexpr char ShadingColor[] = "ShadingColor"; // as Color; empty: none
 inline constexpr char ShadingPercent[] = "ShadingPercent";
 inline constexpr char BasedOn[] = "BasedOn";
 inline constexpr char Next[] = "Next";
 // The first section of a style file, which holds no style.
 inline constexpr char FileHeader[] = "WPTOOLS-STYLES";
 } // namespace wpstyle
+
+// The kinds of attributes a style takes from a paragraph (bits).
+enum TWPStyleAttrKind : uint32_t {
+    wpsaChar = 1u << 0,    // font, size, character styles and colour of the first character
+    wpsaPar = 1u << 1,     // alignment, indents, spacing, line spacing and pagination
+    wpsaTabs = 1u << 2,    // the tab stops
+    wpsaBorders = 1u << 3, // borders and shading
+    wpsaAll = wpsaChar | wpsaPar | wpsaTabs | wpsaBorders,
+};
 
 class TWPParStyle {
 public:

@@ -194,4 +194,60 @@ TEST_F(StylesTest, StyleAndParagraphExchangeAttributes) {
     EXPECT_EQ(core.GetStyleDescription(taken, false), core.GetStyleDescription(Style("Sirotek"), false));
 }
 
+TEST_F(StylesTest, StylesTakeChosenKindsAndCarryTabsBordersAndPagination) {
+    using namespace RichFormat;
+    const int flags = BorderHas | BorderTop | BorderDouble;
+    QTextBlockFormat f;
+    f.setAlignment(Qt::AlignRight);
+    f.setTabPositions({QTextOption::Tab(1134 / 15.0, QTextOption::RightTab),
+                       QTextOption::Tab(2268 / 15.0, QTextOption::DelimiterTab, QLatin1Char(','))});
+    f.setProperty(BorderFlags, flags);
+    f.setProperty(BorderWidth, 40);
+    f.setProperty(BorderSpacing, 60);
+    f.setProperty(ShadingColor, QColor(0, 0, 255));
+    f.setProperty(ShadingPercent, 20);
+    f.setProperty(KeepTogether, true);
+    QTextCursor(Par(0)).setBlockFormat(f);
+
+    TWPParStyle* tabs = styles.Add("Tabulátory"_vx);
+    core.AssignStyleFromPar(tabs, Par(0), wpsaTabs);
+    ASSERT_EQ(tabs->Values.size(), 1u);
+    EXPECT_EQ(tabs->Value(wpstyle::Tabs), "1134,1;2268,3"_vx);
+    TWPParStyle* all = styles.Add("Vše"_vx);
+    core.AssignStyleFromPar(all, Par(0));
+    EXPECT_EQ(all->Value(wpstyle::Alignment), "2"_vx);
+    EXPECT_EQ(all->Value(wpstyle::Borders), TVXString(std::to_string(flags).c_str()));
+    EXPECT_EQ(all->Value(wpstyle::BorderSpacing), "60"_vx);
+    EXPECT_TRUE(all->HasValue(wpstyle::BorderColor));
+    EXPECT_EQ(all->Value(wpstyle::BorderColor), ""_vx); // automatic, not inherited
+    EXPECT_EQ(all->Value(wpstyle::ShadingColor), "16711680"_vx);
+    EXPECT_EQ(all->Value(wpstyle::KeepTogether), "1"_vx);
+
+    // A style naming none of them leaves the paragraph's own; one naming them, or based on one
+    // that does, sets them, an automatic border colour included.
+    QTextBlockFormat own;
+    own.setTabPositions({QTextOption::Tab(30, QTextOption::LeftTab)});
+    own.setProperty(BorderFlags, BorderHas | BorderLeft);
+    own.setProperty(BorderColorLeft, QColor(Qt::red));
+    QTextCursor(Par(1)).setBlockFormat(own);
+    core.AssignAttrFromStyle(Style("Normální"), Par(1));
+    EXPECT_EQ(Par(1).blockFormat().tabPositions().size(), 1);
+    EXPECT_EQ(Par(1).blockFormat().intProperty(BorderFlags), BorderHas | BorderLeft);
+    TWPParStyle* child = styles.Add("Dítě"_vx);
+    child->SetBasedOnStyle(all->Name);
+    core.AssignAttrFromStyle(child, Par(1));
+    const QTextBlockFormat got = Par(1).blockFormat();
+    ASSERT_EQ(got.tabPositions().size(), 2);
+    EXPECT_EQ(got.tabPositions()[0].type, QTextOption::RightTab);
+    EXPECT_EQ(got.tabPositions()[1].delimiter, QLatin1Char(','));
+    EXPECT_EQ(PixelsToTwips(got.tabPositions()[1].position), 2268);
+    EXPECT_EQ(got.intProperty(BorderFlags), flags);
+    EXPECT_EQ(got.intProperty(BorderWidth), 40);
+    EXPECT_FALSE(got.hasProperty(BorderColorLeft));
+    EXPECT_EQ(got.colorProperty(ShadingColor), QColor(0, 0, 255));
+    EXPECT_EQ(got.intProperty(ShadingPercent), 20);
+    EXPECT_TRUE(got.boolProperty(KeepTogether));
+    EXPECT_EQ(got.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
 } // namespace

@@ -33,6 +33,12 @@ double EditNumberOr(const TVXDoubleEdit* edit, double fallback) {
     return std::isnan(x) ? fallback : x;
 }
 
+QString SampleText() {
+    const QString more = QStringLiteral("odstavec odstavec odstavec odstavec odstavec odstavec odstavec");
+    return QStringLiteral("Odstavec odstavec odstavec odstavec odstavec odstavec odstavec ") + more +
+           QLatin1Char(' ') + more;
+}
+
 void ShowCm(TVXDoubleEdit* edit, double cm) {
     edit->setText(edit->FormatValue(cm));
 }

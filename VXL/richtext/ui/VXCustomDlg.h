@@ -35,6 +35,8 @@ double EditNumber(const TVXDoubleEdit* edit);
 // The number, or fallback when it does not convert.
 double EditNumberOr(const TVXDoubleEdit* edit, double fallback);
 void ShowCm(TVXDoubleEdit* edit, double cm);
+// The text of each paragraph of the dialogs' previews.
+QString SampleText();
 // A length edit of the forms: 2 decimals, empty allowed; with its up-down button of step 0.1.
 TVXDoubleEdit* NewCmEdit(QWidget* parent, const char* name, TVXUpDown** upDown = nullptr);
 

@@ -31,13 +31,6 @@ QString Q(const char* utf8) {
 
 enum { siSingle, siOneHalf, siDouble, siMultiple, siAtLeast, siExactly };
 
-const char* const kFirst = "Odstavec odstavec odstavec odstavec odstavec odstavec odstavec";
-const char* const kMore = "odstavec odstavec odstavec odstavec odstavec odstavec odstavec";
-
-QString SampleText() {
-    return QString::fromLatin1(kFirst) + " " + kMore + " " + kMore;
-}
-
 int AlignmentIndex(Qt::Alignment a) {
     if (a & Qt::AlignHCenter) return 1;
     if (a & Qt::AlignRight) return 2;
