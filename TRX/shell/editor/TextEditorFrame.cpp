@@ -397,7 +397,7 @@ void TFTextEditorFrame::MailMergeGetText(TVXRichText*, const QString& fieldName,
     if (fieldName == QStringLiteral("Znalec.Adresa")) return set(AddressOf(Record(UserOptions(), "Znalec")));
     if (fieldName == QStringLiteral("Znalec.Telefon")) return set(UserText("Telefon"));
     if (fieldName == QStringLiteral("Znalec.e-mail")) return set(UserText("e-mail"));
-    if (fieldName == QStringLiteral("osobní číslo znalce")) return set(UserText("Osobní číslo"));
+    if (fieldName == QStringLiteral("osobní číslo znalce")) return set(UserText("Os cislo"));
     if (!data) {
         // No record to look the name up in: the field keeps what it shows.
         attr.setProperty(RichFormat::MergeKeep, true);

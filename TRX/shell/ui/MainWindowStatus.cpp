@@ -33,6 +33,7 @@
 #include <QSignalBlocker>
 
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -53,8 +54,10 @@ QAction* AddNamed(QWidget* holder, const char* name, const char* caption) {
 
 // Only the window's own menus and tool bars are searched, never the document windows within it.
 QAction* FindAction(TFMainWindow* main, const char* name) {
-    for (QWidget* holder : {static_cast<QWidget*>(main->menuBar()), static_cast<QWidget*>(main->VXToolBar1),
-                            static_cast<QWidget*>(main->VXToolBar2)})
+    std::vector<QWidget*> holders = {main->menuBar(), main->VXToolBar1, main->VXToolBar2};
+    for (QMenu* menu : main->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        holders.push_back(menu);
+    for (QWidget* holder : holders)
         if (QAction* a = holder->findChild<QAction*>(name)) return a;
     return nullptr;
 }
@@ -172,21 +175,14 @@ void TFMainWindow::CreateStatusTools() {
     table->menuAction()->setObjectName("MTabulka");
     AddNamed(format, "MStyl", "Styl ...");
 
-    // The output commands come with the report output; the hooks keep their states.
-    QMenu* output = menuBar()->addMenu(QString::fromUtf8("&Výstup"));
-    output->setObjectName("BVystup");
-    AddNamed(output, "MPreview", "&Prohlédnout odhad");
-    AddNamed(output, "MEdit", "&Upravit odhad");
-    AddNamed(output, "MRTF", "Výstup do &RTF ...");
-    AddNamed(output, "MWord", "Otevřít &externě");
-    AddNamed(output, "MPDF", "Výstup do P&DF ...");
+    // The hidden item of the output menu, which does nothing.
+    QMenu* output = findChild<QMenu*>("BVystup", Qt::FindDirectChildrenOnly);
+    if (!output) output = menuBar()->findChild<QMenu*>("BVystup");
+    if (!output) {
+        output = menuBar()->addMenu(QString::fromUtf8("&Výstup"));
+        output->setObjectName("BVystup");
+    }
     AddNamed(output, "MIPrijemna", "Odeslat na iPrijemnu")->setVisible(false);
-    AddNamed(output, "MObject", "&Ocenit objekt");
-    VXToolBar1->addSeparator();
-    AddNamed(VXToolBar1, "BPreview", "Prohlédnout odhad");
-    AddNamed(VXToolBar1, "BEdit", "Upravit odhad");
-    AddNamed(VXToolBar1, "BWord", "Otevřít externě");
-    AddNamed(VXToolBar1, "BObject", "Ocenit objekt");
 
     // Until a rich-text control is edited the tools have nothing to work on.
     for (const char* name : kEditorButtons)
@@ -195,10 +191,7 @@ void TFMainWindow::CreateStatusTools() {
         SetEnabled(this, name, false);
     zoom->setEnabled(false);
     VXSimpleComboBox1->setEnabled(false);
-    SetEnabled(this,
-               {"MPreview", "MEdit", "MRTF", "MWord", "MPDF", "MIPrijemna", "MObject", "BPreview", "BEdit",
-                "BWord", "BObject"},
-               false);
+    SetEnabled(this, "MIPrijemna", false);
 }
 
 void TFMainWindow::InstallStatusHandlers() {
@@ -356,19 +349,24 @@ void TFMainWindow::FormActivated(QWidget*) {
     if (!main || !main->TamApplication) return;
     TVXForm* active = main->TamApplication->ActiveWindow;
     if (dynamic_cast<TFPosudek*>(active)) {
-        SetEnabled(main, {"BPreview", "MPreview", "BEdit", "MEdit", "BWord", "MWord", "MRTF", "MPDF"}, true);
+        SetEnabled(
+            main,
+            {"BProhlednout", "MProhlednout", "BUpravit", "MUpravit", "BExterne", "MExterne", "MRTF", "MPDF"},
+            true);
         SetEnabled(main, "MIPrijemna", false);
-        for (const char* name : {"BObject", "MObject"})
+        for (const char* name : {"BOcenitObjekt", "MOcenitObjekt"})
             if (QAction* a = FindAction(main, name)) {
                 a->setVisible(true);
                 a->setEnabled(false);
             }
         return;
     }
-    SetEnabled(main, {"BPreview", "MPreview", "BEdit", "MEdit", "BWord", "MWord", "MRTF", "MIPrijemna"},
+    SetEnabled(main,
+               {"BProhlednout", "MProhlednout", "BUpravit", "MUpravit", "BExterne", "MExterne", "MRTF",
+                "MIPrijemna"},
                false);
     SetEnabled(main, "MPDF", true);
-    SetEnabled(main, {"BObject", "MObject"}, dynamic_cast<IObjektWindow*>(active) != nullptr);
+    SetEnabled(main, {"BOcenitObjekt", "MOcenitObjekt"}, dynamic_cast<IObjektWindow*>(active) != nullptr);
 }
 
 void TFMainWindow::VXStatusBar1MouseDown(Qt::MouseButton button, int x, int y) {

@@ -241,6 +241,7 @@ TEST_F(TextEditorFrameTest, MergeFieldsGiveTheirTexts) {
     user->SetString("Město v 6 pádě"_vx.c_str(), "v Brně"_vx);
     user->SetString("Telefon", "545 111 222");
     user->SetString("e-mail", "znalec@example.cz");
+    user->SetString("Os cislo", "1234");
     if (!user->GetDataObject("Znalec") || user->GetDataObject("Znalec")->IsDataEmptyObject())
         user->CreateDataObject("Znalec");
     TVXDataObject* znalec = user->GetDataObject("Znalec");
@@ -270,7 +271,7 @@ TEST_F(TextEditorFrameTest, MergeFieldsGiveTheirTexts) {
         {"Znalec.Adresa", VXToUtf8(FormatAddress(znalec))},
         {"Znalec.Telefon", "545 111 222"},
         {"Znalec.e-mail", "znalec@example.cz"},
-        {"osobní číslo znalce", ""},
+        {"osobní číslo znalce", "1234"},
         {"Objednatel.Jméno", "Stavby s.r.o."},
         {"Objednatel.Adresa", VXToUtf8(FormatAddress(client))},
         {"Vlastník", "Eva Malá"},

@@ -588,14 +588,14 @@ TEST_F(StatusTest, AChangeInAnObjectWindowComputesAndCopiesTheInputsToTheOtherMe
 
 TEST_F(StatusTest, ActivatedFormsSetTheOutputCommands) {
     const auto output = [&] {
-        return EnabledOf({"BPreview", "MPreview", "BEdit", "MEdit", "BWord", "MWord", "MRTF", "MPDF",
-                          "MIPrijemna", "BObject", "MObject"});
+        return EnabledOf({"BProhlednout", "MProhlednout", "BUpravit", "MUpravit", "BExterne", "MExterne",
+                          "MRTF", "MPDF", "MIPrijemna", "BOcenitObjekt", "MOcenitObjekt"});
     };
     TFPosudek* report = OpenReport(GetMethodologyVyhlaska003());
     Globals->OnFormActive(report);
-    EXPECT_EQ(output(),
-              QStringList({"BPreview", "MPreview", "BEdit", "MEdit", "BWord", "MWord", "MRTF", "MPDF"}));
-    EXPECT_TRUE(main->findChild<QAction*>("BObject")->isVisible());
+    EXPECT_EQ(output(), QStringList({"BProhlednout", "MProhlednout", "BUpravit", "MUpravit", "BExterne",
+                                     "MExterne", "MRTF", "MPDF"}));
+    EXPECT_TRUE(main->findChild<QAction*>("BOcenitObjekt")->isVisible());
 
     EditForm f(main.get());
     main->TamApplication->ChangeActiveWnd(f.form);
