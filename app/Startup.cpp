@@ -11,6 +11,7 @@
 #include "ProgramFolders.h"
 #include "Review.h"
 #include "StartupServices.h"
+#include "StructureFrames.h"
 #include "Structures.h"
 #include "Tisk.h"
 #include "VXAppStatus.h"
@@ -332,6 +333,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
     RegisterStructureKinds();
+    InstallStructureFrames();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.
