@@ -10,6 +10,7 @@
 #include "StructureFrames.h"
 #include "Structures.h"
 #include "TextEditorFrame.h"
+#include "VXConfig.h"
 #include "VXDataObject.h"
 #include "VXImageList.h"
 #include "VXLabel.h"
@@ -147,6 +148,8 @@ void TFMultistavbaFrame::VXListView1InsertItem(TVXListView*, TVXList*, TVXDataOb
     }
     if (TVXMethodDesc* desc = BuildVyhlMultiDesc(GetControlVyhlaska(this)))
         part->SetMethodDesc(desc, nullptr);
+    // A new object is a change of the appraisal behind the list.
+    if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);
 }
 
 void TFMultistavbaFrame::VXListView1CreateInterface(TVXListView* sender, TVXList*, TVXDataObject* row) {

@@ -5,6 +5,7 @@
 #include "Object.h"
 #include "ObjektWindow.h"
 #include "StructureFrames.h"
+#include "VXConfig.h"
 #include "VXDataObject.h"
 #include "VXLabel.h"
 #include "VXListView.h"
@@ -45,6 +46,8 @@ void TFOstatniStavbyFrame::VXListView1InsertItem(TVXListView*, TVXList*, TVXData
     const VyhlaskaCode decree = GetControlVyhlaska(this) & 0x7F;
     if (TVXMethodDesc* desc = GetBytPrislusenstviMD(TPrislusenstvi::Objekty, decree))
         object->SetMethodDesc(desc, nullptr);
+    // A new object is a change of the appraisal behind the list.
+    if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);
 }
 
 void TFOstatniStavbyFrame::VXListView1CreateInterface(TVXListView* sender, TVXList*, TVXDataObject* row) {

@@ -429,6 +429,31 @@ TEST_F(StructureFrames, OutdoorWorksOfAFuturePartCountThatPartsFutureBuildings) 
     EXPECT_DOUBLE_EQ(in.GetDouble("Cena"), 150000);
 }
 
+TEST_F(StructureFrames, OutdoorWorksSubFramesFollowTheDecree) {
+    struct Case {
+        VyhlaskaCode decree;
+        int32_t pamatka, radon, wear;
+    };
+    const Case cases[] = {
+        {VYHLASKA_178_1994, 2, 0, 1},
+        {VYHLASKA_279_1997, 1, 1, 1},
+        {VYHLASKA_617_2006, 0, 1, 1},
+        {static_cast<VyhlaskaCode>(VYHLASKA_3_2008 | 0x80), 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decree);
+        auto* f = Open<TFUpravaFrame>(AddObject("Uprava", c.decree), c.decree);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FKPamatkaFrame1->Mode(), c.pamatka);
+        EXPECT_EQ(f->FNedostavbaFrame1->Mode(), 1);
+        EXPECT_EQ(f->FRadonFrame1->Mode(), c.radon);
+        EXPECT_EQ(f->FOpotrebeniFrame1->Mode(), c.wear);
+        // The hidden kind choice offers the decree's outdoor-works items.
+        ASSERT_NE(f->VXSelection1->ChoiceTable(), nullptr);
+        EXPECT_NE(f->VXSelection1->ChoiceTable()[0].value, SEL_END);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Multi-part buildings
 
@@ -525,7 +550,13 @@ TEST_F(StructureFrames, OtherStructuresEntryTakesTheAccessoryDescriptorOfTheDecr
         auto* f = new TFOstatniStavbyFrame(window_.get(), window_.get());
         window_->layout()->addWidget(f);
         window_->show();
+        static int changes;
+        changes = 0;
+        Globals->OnDataChanged = [](QWidget*) { ++changes; };
         f->VXListView1->InsertOneItem(-1, nullptr);
+        // The new object marks the appraisal changed.
+        EXPECT_EQ(changes, 1);
+        Globals->OnDataChanged = nullptr;
         TVXList* list = house->GetMethod(0)->Input.GetList("Prislusenstvi objekty");
         ASSERT_EQ(list->Count(), 1u);
         auto* object =
