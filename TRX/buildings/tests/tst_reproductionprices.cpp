@@ -49,10 +49,11 @@ TVXDataClass* PlainResult() {
     return &dc;
 }
 
+// The bank figures the result class has, taken from the input.
 double Compute(TVXMethod* m, CalcInfo*, TVXDataClassObject* result) {
-    for (const char* item : {"BUZ_RCS", "BUZ_RCB"})
-        if (result && result->TestData(item) == dtDouble)
-            result->SetDouble(item, m->Input.GetDouble(item + 4));
+    if (!result) return 0.0;
+    if (result->TestData("BUZ_RCS") == dtDouble) result->SetDouble("BUZ_RCS", m->Input.GetDouble("RCS"));
+    if (result->TestData("BUZ_RCB") == dtDouble) result->SetDouble("BUZ_RCB", m->Input.GetDouble("RCB"));
     return 0.0;
 }
 
