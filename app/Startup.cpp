@@ -2,6 +2,7 @@
 
 #include "Budova.h"
 #include "CatalogueRegistry.h"
+#include "EditorVybaveni.h"
 #include "FileWrite.h"
 #include "Mailslot.h"
 #include "MainWindow.h"
@@ -312,6 +313,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     Run(services.InstallPageFieldProvider);
 
     SendStatus("Načítají se data editoru vybavení ..."_vx);
+    services.EquipmentStore = std::make_shared<TEditorVybaveni>();
+    SetEditorVybaveniStore(services.EquipmentStore.get());
     Run(services.LoadEquipmentEditor);
 
     SendStatus("Načítají se data zásobníku textů ..."_vx);
@@ -339,6 +342,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // before the new one enters it.
     ReleaseTisk(services.PrintSettings);
     services.PrintSettings = RegisterTisk();
+    main->PrintSettings = services.PrintSettings;
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };
 
@@ -411,6 +415,8 @@ void ShutDown(TFMainWindow* main) {
         GetOptions(OPT_PROGRAM)->SetString("MRU List.%", app.GetMRUItem(i), static_cast<uint16_t>(i));
     SaveOptions();
     Run(services.SaveEquipmentEditor);
+    SetEditorVybaveniStore(nullptr);
+    services.EquipmentStore.reset();
     Run(services.SaveTextSnippets);
     FreeOptions();
     Run(services.FreeStyleCollection);

@@ -4,8 +4,10 @@
 #include "ConstructionShares.h"
 #include "ControlVyhlaska.h"
 #include "DecreeCommon.h"
+#include "FrameRows.h"
 #include "KPFrame.h"
-#include "StructureFrames.h"
+#include "ObjectFramePages.h"
+#include "ObjectLists.h"
 #include "Structures.h"
 #include "TextEditorFrame.h"
 #include "VXCheckBox.h"
@@ -101,14 +103,11 @@ TFHrbitovFrame::TFHrbitovFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     setObjectName("FHrbitovFrame");
     // Bound first, so that the sub-frames made below find their records.
     Bind(false);
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    VXPageControl1 = new TVXPageControl(this, this);
-    VXPageControl1->setObjectName("VXPageControl1");
-    top->addWidget(VXPageControl1);
-
-    QVBoxLayout* stack = AddScrollPage(VXPageControl1, this, Q("Zatřídění:"), "VXScrollBox1", &VXScrollBox1);
-    QWidget* content = VXScrollBox1->Content();
+    const TObjectFramePages pages = MakeObjectFramePages(this, "Zatřídění:");
+    VXPageControl1 = pages.Pages;
+    VXScrollBox1 = pages.ScrollBox;
+    QWidget* content = pages.Content;
+    QVBoxLayout* stack = pages.Stack;
 
     VXPanelMain = new TVXPanel(content, this);
     VXPanelMain->setObjectName("VXPanelMain");
@@ -195,6 +194,7 @@ TFHrbitovFrame::TFHrbitovFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     label2->setObjectName("VXLabel2");
     label2->SetAutoWidth(true);
     label2->SetText(Q("Cena hřbitovního zařízení:"));
+    FitLabel(label2);
     row->addWidget(label2);
     VXDoubleEdit2 = new TVXDoubleEdit(VXPanel2, this);
     VXDoubleEdit2->setObjectName("VXDoubleEdit2");
@@ -206,6 +206,7 @@ TFHrbitovFrame::TFHrbitovFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     kc->setObjectName("VXLabel3");
     kc->SetAutoWidth(true);
     kc->SetText(Q("Kč"));
+    FitLabel(kc);
     row->addWidget(kc);
     row->addSpacing(24);
     VXCheckBox1 = new TVXCheckBox(VXPanel2, this);
@@ -234,17 +235,10 @@ TFHrbitovFrame::TFHrbitovFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
         stack->addWidget(w);
     stack->addStretch(1);
 
-    QWidget* description = AddFilledPage(VXPageControl1, Q("Popis:"));
-    FTextEditorFrame1 = new TFTextEditorFrame(this, description);
-    FTextEditorFrame1->setObjectName("FTextEditorFrame1");
-    FTextEditorFrame1->VXRichText1->Reference = QStringLiteral("Description");
-    FTextEditorFrame1->VXRichText1->DataObjectType = dotExtra;
+    FTextEditorFrame1 = AddDescriptionPage(this, VXPageControl1, "Popis:");
     FTextEditorFrame1->VXRichText1->OnGetContext = [this](TVXRichText* s, uint16_t& context) {
         FTextEditorFrame1VXRichText1GetContext(s, context);
     };
-    description->layout()->addWidget(FTextEditorFrame1);
-    FTextEditorFrame1->FinishLoading();
-    FTextEditorFrame1->show();
 
     VXGrid1->OnEnableCell = [this](TVXGrid* g, int32_t c, int32_t r, uint8_t& s) {
         VXGrid1EnableCell(g, c, r, s);

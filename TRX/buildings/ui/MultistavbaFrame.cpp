@@ -5,9 +5,10 @@
 #include "KPFrame.h"
 #include "Method.h"
 #include "Object.h"
+#include "ObjectFramePages.h"
+#include "ObjectLists.h"
 #include "ObjektWindow.h"
 #include "Review.h"
-#include "StructureFrames.h"
 #include "Structures.h"
 #include "TextEditorFrame.h"
 #include "VXConfig.h"
@@ -55,14 +56,11 @@ TFMultistavbaFrame::TFMultistavbaFrame(TVXComponent* owner, uint8_t mode, QWidge
     setObjectName("FMultistavbaFrame");
     // Bound first, so that the sub-frames made below find their records.
     Bind(false);
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    VXPageControl1 = new TVXPageControl(this, this);
-    VXPageControl1->setObjectName("VXPageControl1");
-    top->addWidget(VXPageControl1);
-
-    QVBoxLayout* stack = AddScrollPage(VXPageControl1, this, Q("Zatřídění"), "VXScrollBox1", &VXScrollBox1);
-    QWidget* content = VXScrollBox1->Content();
+    const TObjectFramePages pages = MakeObjectFramePages(this, "Zatřídění");
+    VXPageControl1 = pages.Pages;
+    VXScrollBox1 = pages.ScrollBox;
+    QWidget* content = pages.Content;
+    QVBoxLayout* stack = pages.Stack;
     FKPFrame1 = new TFKPFrame(this, content);
     FKPFrame1->setObjectName("FKPFrame1");
     stack->addWidget(FKPFrame1);
@@ -104,14 +102,7 @@ TFMultistavbaFrame::TFMultistavbaFrame(TVXComponent* owner, uint8_t mode, QWidge
     stack->addWidget(VXPanel1);
     stack->addStretch(1);
 
-    QWidget* description = AddFilledPage(VXPageControl1, Q("Popis"));
-    FTextEditorFrame1 = new TFTextEditorFrame(this, description);
-    FTextEditorFrame1->setObjectName("FTextEditorFrame1");
-    FTextEditorFrame1->VXRichText1->Reference = QStringLiteral("Description");
-    FTextEditorFrame1->VXRichText1->DataObjectType = dotExtra;
-    description->layout()->addWidget(FTextEditorFrame1);
-    FTextEditorFrame1->FinishLoading();
-    FTextEditorFrame1->show();
+    FTextEditorFrame1 = AddDescriptionPage(this, VXPageControl1, "Popis");
 
     VXListView1->OnInsertItem = [this](TVXListView* s, TVXList* l, TVXDataObject* row) {
         VXListView1InsertItem(s, l, row);

@@ -1,48 +1,6 @@
 #pragma once
-// What the frames of cemetery structures, outdoor works, multi-part buildings and the other
-// structures of a building share: the hooks through which the kinds create their frames, the
-// pictures of the object lists and the opening of a list row's object in a window of its own.
+// The editing frames of wells, cemetery structures, outdoor works, multi-part buildings, other
+// buildings and demolitions, given to the valuation kinds: each hook stores the decree in the object
+// window's frame parameter and builds the frame there.
 
-#include <QPixmap>
-#include <QString>
-
-#include <vector>
-
-class QWidget;
-class QVBoxLayout;
-class TFObjekt4Multi;
-class TVXComponent;
-class TVXCustomFrame;
-class TVXDataObject;
-class TVXLabel;
-class TVXListView;
-class TVXPageControl;
-class TVXScrollBox;
-
-// The step of a kind's main frame at the end of its construction: the owning object window's
-// frame parameter goes to InitFrameParams. The kinds' frame operations answer a TVXFrame, so the
-// main frames of these kinds are TVXFrames that take this step themselves.
-void InitAsMainFrame(TVXCustomFrame* frame);
-
-// Fills the frame hooks of the cemetery-structure, outdoor-works and multi-part kinds.
 void InstallStructureFrames();
-
-// The pictures of an object list's lines by the row's "Status": 0 the check found an error, 1 only
-// warnings; 2 is the adding line's.
-std::vector<QPixmap> ObjectListImages();
-
-// A report-style list of "DC_MULTI_ITEM" rows (name and price) with its adding line.
-void SetUpObjectList(TVXListView* view, const QString& reference, const QString& nameCaption, int nameWidth,
-                     int priceWidth, const QString& addingText);
-
-// Opens the row's "Object" in a window of its own, a child of the form that owns the frame, made
-// active; the window writes name, price and status back into the row. Null without an object.
-TFObjekt4Multi* OpenRowObjectWindow(TVXComponent* frame, TVXListView* view, TVXDataObject* row);
-
-// A tab holding a scroll box whose content stacks its widgets from the top; the layout is returned.
-QVBoxLayout* AddScrollPage(TVXPageControl* pages, TVXComponent* owner, const QString& caption,
-                           const QString& boxName, TVXScrollBox** box = nullptr);
-// A tab that one widget fills.
-QWidget* AddFilledPage(TVXPageControl* pages, const QString& caption);
-
-TVXLabel* MakeBoldLabel(TVXComponent* owner, QWidget* parent, const char* name, const QString& text);

@@ -3,12 +3,14 @@
 #include "AdjustmentFrames.h"
 #include "ControlVyhlaska.h"
 #include "EngineeringTables.h"
+#include "FrameRows.h"
 #include "KPFrame.h"
 #include "Method.h"
 #include "Object.h"
+#include "ObjectFramePages.h"
+#include "ObjectLists.h"
 #include "ObjektWindow.h"
 #include "Review.h"
-#include "StructureFrames.h"
 #include "Structures.h"
 #include "TextEditorFrame.h"
 #include "VXCheckBox.h"
@@ -42,6 +44,7 @@ TVXLabel* Label(TVXComponent* owner, QWidget* parent, const char* text) {
     auto* label = new TVXLabel(parent, owner);
     label->SetAutoWidth(true);
     label->SetText(Q(text));
+    FitLabel(label);
     return label;
 }
 
@@ -77,16 +80,13 @@ TFUpravaFrame::TFUpravaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     setObjectName("FUpravaFrame");
     // Bound first, so that the sub-frames made below find their records.
     Bind(false);
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    VXPageControl1 = new TVXPageControl(this, this);
-    VXPageControl1->setObjectName("VXPageControl1");
-    top->addWidget(VXPageControl1);
-
     // The classification by the decree's items: kept for the stored items, never shown.
-    QVBoxLayout* hidden = AddScrollPage(VXPageControl1, this, Q("Zatřídění:"), "VXScrollBox1", &VXScrollBox1);
-    TabZatrideni = VXPageControl1->widget(0);
-    QWidget* c1 = VXScrollBox1->Content();
+    const TObjectFramePages pages = MakeObjectFramePages(this, "Zatřídění:");
+    VXPageControl1 = pages.Pages;
+    VXScrollBox1 = pages.ScrollBox;
+    TabZatrideni = pages.ScrollBox;
+    QWidget* c1 = pages.Content;
+    QVBoxLayout* hidden = pages.Stack;
     auto* grid = new QGridLayout();
     VXSelection1 = new TVXSelection(c1, this);
     VXSelection1->setObjectName("VXSelection1");
@@ -149,7 +149,7 @@ TFUpravaFrame::TFUpravaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     hidden->addStretch(1);
 
     QVBoxLayout* stack = AddScrollPage(VXPageControl1, this, Q("Ocenění:"), "VXScrollBox2", &VXScrollBox2);
-    TabOceneni = VXPageControl1->widget(1);
+    TabOceneni = VXScrollBox2;
     QWidget* c2 = VXScrollBox2->Content();
     auto* panel = new TVXPanel(c2, this);
     panel->setObjectName("VXPanel8");
@@ -192,17 +192,10 @@ TFUpravaFrame::TFUpravaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     stack->addWidget(FOpotrebeniFrame1);
     stack->addStretch(1);
 
-    QWidget* description = AddFilledPage(VXPageControl1, Q("Popis:"));
-    FTextEditorFrame1 = new TFTextEditorFrame(this, description);
-    FTextEditorFrame1->setObjectName("FTextEditorFrame1");
-    FTextEditorFrame1->VXRichText1->Reference = QStringLiteral("Description");
-    FTextEditorFrame1->VXRichText1->DataObjectType = dotExtra;
+    FTextEditorFrame1 = AddDescriptionPage(this, VXPageControl1, "Popis:");
     FTextEditorFrame1->VXRichText1->OnGetContext = [this](TVXRichText* s, uint16_t& context) {
         FTextEditorFrame1VXRichText1GetContext(s, context);
     };
-    description->layout()->addWidget(FTextEditorFrame1);
-    FTextEditorFrame1->FinishLoading();
-    FTextEditorFrame1->show();
 
     VXCheckBox1->OnChangeData = [this](TVXCheckBox* s, bool v, bool onLoad) {
         VXCheckBox1ChangeData(s, v, onLoad);

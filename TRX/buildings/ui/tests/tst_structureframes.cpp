@@ -1,611 +1,444 @@
-// The frames of cemetery structures, outdoor works, multi-part buildings and the other structures
-// of a building, made through their kinds in an object window of their own appraisal: the grid's
-// unit prices and units, the outdoor works' sums and edits, and rows added and opened.
+// The frames of wells, other buildings and demolitions in the object window: the well's panels by
+// type, its life spans and their wear, the sub-frames set up by decree, the income part's rows,
+// the description contexts, and a variant switch and a close with findings in the window.
 
 #include "AdjustmentFrames.h"
-#include "Budova.h"
-#include "BuildingRecords.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "ControlVyhlaska.h"
-#include "DecreeMethodologies.h"
-#include "HrbitovFrame.h"
+#include "DemoliceFrame.h"
+#include "HeaderFrame.h"
+#include "JinaStavbaFrame.h"
 #include "KPFrame.h"
-#include "MarketMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
-#include "MultistavbaFrame.h"
 #include "Object.h"
-#include "Objekt4Multi.h"
-#include "ObjektWindow.h"
-#include "OstatniStavbyFrame.h"
+#include "Objekt.h"
+#include "Options.h"
+#include "Part.h"
 #include "Review.h"
 #include "ReviewData.h"
 #include "ServerLibrary.h"
 #include "StructureFrames.h"
 #include "Structures.h"
+#include "StudnaFrame.h"
 #include "TestUtils.h"
 #include "TextEditorFrame.h"
-#include "UpravaFrame.h"
 #include "VXAppStatus.h"
 #include "VXCheckBox.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
-#include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
-#include "VXExpression.h"
 #include "VXFocusWalk.h"
-#include "VXGrid.h"
+#include "VXIntEdit.h"
+#include "VXLabel.h"
 #include "VXList.h"
-#include "VXListView.h"
-#include "VXMemo.h"
 #include "VXMessageBox.h"
 #include "VXPageControl.h"
 #include "VXRichText.h"
+#include "VXScrollBox.h"
 #include "VXSelection.h"
-#include "WindowHelpers.h"
+#include "VynosAdminFrame.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QPointer>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// A building whose bank figures are what its input says.
-TVXDataClass* BuildingInput() {
-    static DataItem rows[] = {
-        {"RCS", dtDouble, 0, 0, 0, 1, nullptr},
-        {"RCB", dtDouble, 0, 0, 0, 1, nullptr},
-        {nullptr, 0, 0, 0, 0, 0, nullptr},
-    };
-    static TVXDataClass dc("DC_TST_SF_STAVBA", 0, rows);
-    return &dc;
-}
-
-TVXDataClass* BuildingResult() {
-    static DataItem rows[] = {
-        {"BUZ_RCS", dtDouble, 0, 0, 0, 0, nullptr},
-        {"BUZ_RCB", dtDouble, 0, 0, 0, 0, nullptr},
-        {nullptr, 0, 0, 0, 0, 0, nullptr},
-    };
-    static TVXDataClass dc("DC_TST_SF_STAVBA_V", 0, rows);
-    return &dc;
-}
-
-double ComputeBuilding(TVXMethod* m, CalcInfo*, TVXDataClassObject* result) {
-    if (result) {
-        result->SetDouble("BUZ_RCS", m->Input.GetDouble("RCS"));
-        result->SetDouble("BUZ_RCB", m->Input.GetDouble("RCB"));
-    }
-    return m->Input.GetDouble("RCS");
-}
-
-// The object window of the valuation lists, as the frames see it.
-class TObjektStandIn : public TVXChildForm,
-                       public IObjektWindow,
-                       public IVyhlaskaWindow,
-                       public IReportWindow {
-public:
-    TObjektStandIn(TVXReview* review, TVXObject* object, VyhlaskaCode decree)
-        : review_(review), object_(object), decree_(decree) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        FrameHost = this;
-        resize(900, 640);
-        Loaded();
-    }
-    TVXObject* Object() const override { return object_; }
-    TVXMethod* Method() const override {
-        return object_ && object_->MethodCount() ? object_->GetMethod(0) : nullptr;
-    }
-    std::optional<VyhlaskaCode> CurrentMethodVyhlaska() const override { return decree_; }
-    VyhlaskaCode ReviewVyhlaska() const override { return decree_; }
-    TVXReview* GetReview() const override { return review_; }
-
-    // As the object window makes the frame of its method's variant.
-    template <typename F> F* Open() {
-        SetFrameData(this, &Method()->Input, &object_->Data);
-        TVXFrame* frame = Method()->Variant->CreateFrame(Method(), this);
-        if (frame) layout()->addWidget(frame);
-        show();
-        return dynamic_cast<F*>(frame);
-    }
-
-private:
-    TVXReview* review_;
-    TVXObject* object_;
-    VyhlaskaCode decree_;
-};
-
-// A plain window of the decree, hosting a frame on a record of its own.
-class TPlainHost : public TVXChildForm, public IVyhlaskaWindow {
-public:
-    explicit TPlainHost(VyhlaskaCode decree) : decree_(decree) { resize(700, 300); }
-    std::optional<VyhlaskaCode> CurrentMethodVyhlaska() const override { return decree_; }
-    VyhlaskaCode ReviewVyhlaska() const override { return decree_; }
-
-private:
-    VyhlaskaCode decree_;
-};
-
-void Grab(QWidget* w, const char* name) {
-    QDir().mkpath("/work/notes/grabs");
-    w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
-}
+constexpr uint16_t kNG = 65535;
 
 class StructureFrames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        VXLibraryInit();
         RegisterAppraisalModel();
         testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
-        RegisterDecreeValuationKinds();
         RegisterStructureKinds();
-        BuildMethodologyCatalogue();
         InstallStructureFrames();
-        // The catalogue registry owns the kind.
-        building = new TVXMVariant("TstSFStavba", 950, 0, "Stavba", "", "", 0, BuildingInput(),
-                                   BuildingResult(), nullptr, nullptr, ComputeBuilding, 0, nullptr);
     }
+    static void TearDownTestSuite() { FreeOptions(); }
 
     void SetUp() override {
         InitVXControls();
         Globals->SetDefaults();
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
         status_ = std::make_unique<TVXAppStatus>();
         quiet_ = std::make_unique<testutils::MessageBoxRecorder>(IDNO);
-        review_ = std::make_unique<TVXReview>(GetDecreeMethodology(13));
-        review_->ReviewData.SetByte("Druh casti", 0);
+        // One appraisal with one part, a well and an other building.
+        review_ = std::make_unique<TVXReview>();
+        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
+        review_->ReviewData.SetByte("Druh casti", 1);
+        auto* part = new TVXPart(review_.get());
+        part->Data.SetString("Název"_vx.c_str(), "Dvůr"_vx);
+        review_->Parts.Insert(part);
+        well_ = MakeObject("Studna u domu", "Studna", VYHLASKA_540_2002);
+        other_ = MakeObject("Přístřešek", "Jina stavba", VYHLASKA_540_2002);
+        other_->GetMethod(0)->Input.SetDouble("Vychozi cena", 15000);
     }
 
     void TearDown() override {
-        for (TVXChildWindow& c : std::vector<TVXChildWindow>(status_->ChildWindows))
-            delete dynamic_cast<QWidget*>(c.Window);
-        window_.reset();
-        plain_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window_.data();
+        objects_.clear();
         review_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         quiet_.reset();
         status_.reset();
+        QLocale::setDefault(QLocale::c());
         Globals->SetDefaults();
     }
 
-    // An object of the kind in the bundle, in the section of the grid key, valued under the decree.
-    TVXObject* AddObject(const char* kind, VyhlaskaCode decree, const char* gridKey = "SG_OBJEKTY",
-                         const char* bundle = "Objects") {
-        auto* object = new TVXObject();
+    // An object of the kind valued under the decree; its descriptor offers the three kinds.
+    TVXObject* MakeObject(const char* name, const char* kind, VyhlaskaCode decree) {
+        // The catalogue registry owns the descriptor.
+        auto* desc = new TVXMethodDesc(decree, "TstStructureFrames", "T", nullptr);
+        for (const char* k : {"Studna", "Jina stavba", "Demolice"})
+            desc->Variants.push_back(CatalogueVariant(*KnownVariantFacts(k)));
+        auto object = std::make_unique<TVXObject>();
         object->Review = review_.get();
-        object->Section = gridKey ? review_->Methodology->FindSection(gridKey) : nullptr;
-        if (gridKey && !object->Section) {
-            // The decree methodologies have no section of other structures; the registry owns it.
-            static TVXMSection* other = new TVXMSection("TstSFOstatni", "SG_OSTATNI", "O", nullptr);
-            object->Section = other;
-        }
-        auto* m = new TVXMethod(object);
-        m->MethodDesc = new TVXMethodDesc(decree, "TstSFDesc", "T", nullptr);
-        m->SetVariant(std::string(kind) == "TstSFStavba" ? building
-                                                         : CatalogueVariant(*KnownVariantFacts(kind)));
+        object->Data.SetString("Name", Utf8ToVX(name));
+        auto* m = new TVXMethod(object.get());
+        m->Review = review_.get();
+        m->MethodDesc = desc;
+        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
         object->Methods()->Insert(m);
-        review_->GetObjects(bundle)->Insert(object);
-        return object;
+        objects_.push_back(std::move(object));
+        return objects_.back().get();
     }
 
-    TVXObject* AddBuilding(double rcs, double rcb, const char* gridKey = "SG_OBJEKTY", uint32_t part = 0,
-                           const char* bundle = "Objects") {
-        TVXObject* o = AddObject("TstSFStavba", VYHLASKA_3_2008, gridKey, bundle);
-        o->Data.SetDword("Part index", part);
-        o->GetMethod(0)->Input.SetDouble("RCS", rcs);
-        o->GetMethod(0)->Input.SetDouble("RCB", rcb);
-        return o;
+    TFObjekt* Open(TVXObject* object) {
+        delete window_.data();
+        window_ = OpenObjektWindow(object, nullptr, TVXDataSeqLine());
+        return window_;
     }
 
-    template <typename F> F* Open(TVXObject* object, VyhlaskaCode decree) {
-        window_ = std::make_unique<TObjektStandIn>(review_.get(), object, decree);
-        return window_->Open<F>();
+    TFStudnaFrame* Well(VyhlaskaCode decree = VYHLASKA_540_2002) {
+        well_->GetMethod(0)->MethodDesc->Vyhlaska = decree;
+        Open(well_);
+        auto* frame = dynamic_cast<TFStudnaFrame*>(window_->VariantFrame());
+        EXPECT_NE(frame, nullptr);
+        return frame;
     }
 
-    static TVXMVariant* building;
+    TVXDataObject& WellInput() { return well_->GetMethod(0)->Input; }
+
+    static void Grab(QWidget* w, const char* name) {
+        QDir().mkpath("/work/notes/grabs");
+        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
+    }
+
     std::unique_ptr<TVXAppStatus> status_;
     std::unique_ptr<testutils::MessageBoxRecorder> quiet_;
     std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TObjektStandIn> window_;
-    std::unique_ptr<TPlainHost> plain_;
+    std::vector<std::unique_ptr<TVXObject>> objects_;
+    TVXObject* well_ = nullptr;
+    TVXObject* other_ = nullptr;
+    QPointer<TFObjekt> window_;
 };
 
-TVXMVariant* StructureFrames::building = nullptr;
-
-// ---------------------------------------------------------------------------------------------
-// Cemetery structures
-
-TVXDataObject* AddConstruction(TVXDataObject& in, uint8_t kind, uint8_t material, const char* quantity) {
-    auto* item = new TVXDataClassObject(in.GetListClass("H konstrukce"));
-    item->SetByte("Typ", kind);
-    item->SetByte("Material", material);
-    item->SetExpression("Mnozstvi", TVXExpression(quantity));
-    item->SetDouble("Jed cena", HrbitovUnitPrice(kind, material));
-    in.GetList("H konstrukce")->Insert(item);
-    return item;
-}
-
-// Chooses the value in the cell's editor as a click in its list does.
-void Choose(TVXGrid* grid, int32_t col, int32_t row, uint32_t value) {
-    ASSERT_TRUE(grid->NewSelection(col, row));
-    auto* editor = dynamic_cast<TVXSelection*>(grid->CurrentEditor());
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->SetData(&value, soNormalSet));
-    SendVXMessage(grid, WM_GRID_COMMAND, 7, 0);
-}
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-TEST_F(StructureFrames, CemeteryGridCorrectsTheMaterialAndTakesTheTablesUnitPrice) {
-    TVXObject* object = AddObject("Hrbitov", VYHLASKA_3_2008);
-    TVXDataObject& in = object->GetMethod(0)->Input;
-    struct Case {
-        const char* name;
-        uint8_t kind, material;
-        int32_t col;
-        uint32_t value;
-        uint8_t material2;
-        double price;
-        const char* materialText;
-        const char* unit;
-        const char* quantity;
-    };
-    const Case cases[] = {
-        {"urns in artificial stone", 0, 4, 1, 4, 0, 955, "mramory, travertiny", "Kč/ks", "2;= % ks"},
-        {"tombs", 2, 1, 1, 7, 0, 1800, "všechny typy", "Kč/m3", "2;= % m3"},
-        {"columns", 0, 2, 1, 6, 0, 140, "umělý kámen", "Kč/ks", "2;= % ks"},
-        {"a frame keeps its granite", 1, 1, 1, 0, 1, 1320, "žuly", "Kč/m", "2;= % m"},
-        {"a large slab in granite", 3, 0, 3, 1, 1, 6180, "žuly", "Kč/m2", "2;= % m2"},
-    };
-    for (const Case& c : cases)
-        AddConstruction(in, c.kind, c.material, "2");
-    auto* f = Open<TFHrbitovFrame>(object, VYHLASKA_3_2008);
+TEST_F(StructureFrames, WellFrameLaysOutItsPanelsForEachType) {
+    TFStudnaFrame* f = Well();
     ASSERT_NE(f, nullptr);
-    TVXGrid* g = f->VXGrid1;
-    ASSERT_EQ(g->RowCount(), 6);
-    Grab(window_.get(), "i45_hrbitov_frame");
-    for (int32_t r = 0; r < 5; ++r) {
-        const Case& c = cases[r];
-        SCOPED_TRACE(c.name);
-        Choose(g, c.col, r, c.value);
-        TVXDataObject* item = dynamic_cast<TVXDataObject*>(in.GetList("H konstrukce")->GetItem(r));
-        EXPECT_EQ(item->GetByte("Material"), c.material2);
-        EXPECT_DOUBLE_EQ(item->GetDouble("Jed cena"), c.price);
-        EXPECT_EQ(g->Cell(9, r), f->VXDoubleEdit1->FormatValue(c.price));
-        if (c.col == 1) {
-            EXPECT_EQ(g->Cell(3, r), U(c.materialText));
-            EXPECT_EQ(g->Cell(10, r), U(c.unit));
-            EXPECT_EQ(g->Cell(7, r), U(c.quantity));
-        }
-    }
-    // The material list of an urn has no artificial stone; the new row's counts as a frame's.
-    ASSERT_TRUE(g->NewSelection(3, 0));
-    auto* material = dynamic_cast<TVXSelection*>(g->CurrentEditor());
-    ASSERT_NE(material, nullptr);
-    material->UpdateParams();
-    EXPECT_EQ(material->ChoiceTable(), HrbitovMaterialNoUmelyItems());
-    ASSERT_TRUE(g->NewSelection(3, 5));
-    material = dynamic_cast<TVXSelection*>(g->CurrentEditor());
-    material->UpdateParams();
-    EXPECT_EQ(material->ChoiceTable(), HrbitovMaterialItems());
-    // The quantity editor of a tomb row shows cubic metres.
-    ASSERT_TRUE(g->NewSelection(7, 1));
-    const QString* label = nullptr;
-    f->VXGrid1GetExprLabelText(g, 7, 1, label);
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(*label, U("= % m3"));
-    f->VXGrid1GetExprLabelText(g, 7, 5, label);
-    EXPECT_EQ(label, nullptr);
-    // The new row's cells, and caption cells that are never entered.
-    const QStringList extra = {U("konstrukce:"), "", U("materiál:"), "",
-                               U("popis:"),      "", U("množství:"), U(";= ??? m"),
-                               U("j. cena:"),    "", U("Kč/m")};
-    for (int32_t c = 0; c < 11; ++c)
-        EXPECT_EQ(g->Cell(c, 5), extra[c]) << c;
-    for (int32_t c : {0, 2, 4, 6, 8, 10})
-        EXPECT_FALSE(g->NewSelection(c, 0)) << c;
-    ASSERT_TRUE(g->NewSelection(1, 0));
-    g->GoRight(1, 0);
-    EXPECT_EQ(g->Col(), 3);
-    // The assembly switch refills the grid from the records.
-    dynamic_cast<TVXDataObject*>(in.GetList("H konstrukce")->GetItem(0))->SetString("Nazev", "Urna"_vx);
-    f->VXCheckBox1->SetChecked(true);
-    EXPECT_TRUE(in.GetBool("Pripocist montaz"));
-    EXPECT_EQ(g->Cell(5, 0), U("Urna"));
-    // The description is the object's own, in context 13.
-    TVXRichText* text = f->FTextEditorFrame1->VXRichText1;
-    EXPECT_EQ(text->DataObjectType, dotExtra);
-    EXPECT_EQ(GetExtraDataObject(text->Owner()), &object->Data);
-    uint16_t context = 0;
-    text->OnGetContext(text, context);
-    EXPECT_EQ(context, 13);
-}
-
-TEST_F(StructureFrames, CemeterySubFramesFollowTheDecree) {
-    struct Case {
-        VyhlaskaCode decree;
-        int32_t pamatka, kp, limit, radon, wear;
-        bool kiShown;
-    };
-    const Case cases[] = {
-        {VYHLASKA_178_1994, 2, 0, 0, 0, 1, true},
-        {VYHLASKA_338_2001, 0, 2, -1, 1, 1, true},
-        {VYHLASKA_640_2004, 0, 2, 3, 1, 1, true},
-        {static_cast<VyhlaskaCode>(VYHLASKA_3_2008 | 0x80), 0, 0, 0, 1, 3, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.decree);
-        TVXObject* object = AddObject("Hrbitov", c.decree);
-        auto* f = Open<TFHrbitovFrame>(object, c.decree);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->FKPamatkaFrame1->Mode(), c.pamatka);
-        EXPECT_EQ(f->FNedostavbaFrame1->Mode(), 1);
-        EXPECT_EQ(f->FKPFrame1->Mode(), c.kp);
-        EXPECT_EQ(f->FKPFrame1->LimitClass(), c.limit);
-        EXPECT_EQ(f->FRadonFrame1->Mode(), c.radon);
-        EXPECT_EQ(f->FOpotrebeniFrame1->Mode(), c.wear);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Outdoor works
-
-TEST_F(StructureFrames, OutdoorWorksSumTheBuildingsButNeverThemselves) {
-    AddBuilding(1200000, 1500000);
-    AddBuilding(800000, 900000);
-    AddBuilding(50000, 60000, "SG_OSTATNI");
-    AddBuilding(70000, 80000, "SG_POZEMKY");
-    TVXObject* works = AddObject("Uprava", VYHLASKA_3_2008);
-    TVXDataObject& in = works->GetMethod(0)->Input;
-    // What an earlier sum left: counted again it would raise the base.
-    in.SetDouble("Cena", 100000);
-    auto* f = Open<TFUpravaFrame>(works, VYHLASKA_3_2008);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->VXPageControl1->currentWidget(), f->TabOceneni);
-    EXPECT_FALSE(f->VXPageControl1->isTabVisible(f->VXPageControl1->indexOf(f->TabZatrideni)));
-    EXPECT_TRUE(f->VXDoubleEdit6->isEnabled());
-    EXPECT_FALSE(f->VXDoubleEdit5->isEnabled());
-
-    // Ticking keeps the stored price and value; clearing sums the buildings.
-    in.SetDouble("Jed cena", 5);
-    f->VXCheckBox1->SetChecked(true);
-    EXPECT_TRUE(f->VXDoubleEdit6->isEnabled());
-    EXPECT_DOUBLE_EQ(in.GetDouble("Jed cena"), 5);
-    EXPECT_DOUBLE_EQ(in.GetDouble("Cena"), 100000);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        f->VXCheckBox1->SetChecked(false);
-        EXPECT_FALSE(f->VXDoubleEdit6->isEnabled());
-        EXPECT_DOUBLE_EQ(in.GetDouble("Jed cena"), 2050000);
-        for (const char* item : {"NCena", "ZCena", "Cena"})
-            EXPECT_DOUBLE_EQ(in.GetDouble(item), 102500) << item;
-        EXPECT_EQ(f->VXDoubleEdit5->text(), f->VXDoubleEdit5->FormatValue(102500));
-        EXPECT_EQ(f->VXDoubleEdit6->text(), f->VXDoubleEdit6->FormatValue(2050000));
-        f->VXCheckBox1->SetChecked(true);
-    }
-    // The percentage and the price typed by hand.
-    f->VXDoubleEdit6->setText(QLocale().toString(1000000.0, 'f', 2));
-    ASSERT_TRUE(f->VXDoubleEdit6->SetData(nullptr, soNormalSet));
-    EXPECT_DOUBLE_EQ(in.GetDouble("Cena"), 50000);
-    f->VXDoubleEdit4->setText(QLocale().toString(4.5, 'f', 2));
-    ASSERT_TRUE(f->VXDoubleEdit4->SetData(nullptr, soNormalSet));
-    EXPECT_DOUBLE_EQ(in.GetDouble("Procento"), 4.5);
-    EXPECT_DOUBLE_EQ(in.GetDouble("Cena"), 45000);
-    EXPECT_DOUBLE_EQ(in.GetDouble("NCena"), 45000);
-    f->VXDoubleEdit4->setText(QLocale().toString(150.0, 'f', 2));
-    f->VXDoubleEdit4->SetData(nullptr, soNormalSet);
-    EXPECT_DOUBLE_EQ(in.GetDouble("Procento"), 4.5);
+    EXPECT_EQ(f->VXSelection1->DataObject(), &WellInput());
+    EXPECT_EQ(f->FKPFrame1->DataObject, WellInput().GetDataObject("KP"));
+    EXPECT_EQ(FindOwnerObjektWindow(f->VXIntEdit1), static_cast<IObjektWindow*>(window_.data()));
     uint16_t context = 0;
     f->FTextEditorFrame1->VXRichText1->OnGetContext(f->FTextEditorFrame1->VXRichText1, context);
-    EXPECT_EQ(context, 15);
-    Grab(window_.get(), "i45_uprava_frame");
-}
+    EXPECT_EQ(context, 16);
+    // The description is the valued object's own.
+    EXPECT_EQ(GetExtraDataObject(f->FTextEditorFrame1->VXRichText1->Owner()), &well_->Data);
+    EXPECT_EQ(f->FTextEditorFrame1->VXRichText1->DataObjectType, dotExtra);
+    EXPECT_EQ(f->VXPageControl1->tabText(0), QString::fromUtf8("Zatřídění"));
+    EXPECT_EQ(f->VXPageControl1->tabText(1), QString::fromUtf8("Popis"));
 
-TEST_F(StructureFrames, OutdoorWorksOfAFuturePartCountThatPartsFutureBuildings) {
-    review_->ReviewData.SetByte("Druh casti", 1);
-    AddBuilding(1000000, 3000000, "SG_OBJEKTY", 1, "ObjectsF");
-    AddBuilding(1000000, 7000000, "SG_OBJEKTY", 2, "ObjectsF");
-    AddBuilding(1000000, 5000000, "SG_OBJEKTY", 1, "Objects");
-    TVXObject* works = AddObject("Uprava", VYHLASKA_3_2008, "SG_OBJEKTY", "ObjectsF");
-    works->Data.SetDword("Part index", 1);
-    auto* f = Open<TFUpravaFrame>(works, VYHLASKA_3_2008);
-    ASSERT_NE(f, nullptr);
-    f->VXCheckBox1->SetChecked(true);
-    f->VXCheckBox1->SetChecked(false);
-    TVXDataObject& in = works->GetMethod(0)->Input;
-    EXPECT_DOUBLE_EQ(in.GetDouble("Jed cena"), 3000000);
-    EXPECT_DOUBLE_EQ(in.GetDouble("Cena"), 150000);
-}
-
-TEST_F(StructureFrames, OutdoorWorksSubFramesFollowTheDecree) {
     struct Case {
-        VyhlaskaCode decree;
-        int32_t pamatka, radon, wear;
+        uint32_t type;
+        bool depth, depths, profile, pumps, drilledWear;
+        const char* profileText;
     };
     const Case cases[] = {
-        {VYHLASKA_178_1994, 2, 0, 1},
-        {VYHLASKA_279_1997, 1, 1, 1},
-        {VYHLASKA_617_2006, 0, 1, 1},
-        {static_cast<VyhlaskaCode>(VYHLASKA_3_2008 | 0x80), 0, 1, 3},
+        {0, true, false, false, true, false, nullptr},
+        {1, true, false, true, true, false, "Profil studny:"},
+        {2, true, false, true, true, false, "Profil studny:"},
+        {3, false, true, true, true, true, "Profil vrtané části:"},
+    };
+    auto* stack = static_cast<QVBoxLayout*>(f->VXScrollBox1->Content()->layout());
+    WellInput().SetDouble("Hloubka", 12.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        uint32_t t = c.type;
+        f->VXSelection1->SetData(&t, soNormalSet);
+        EXPECT_EQ(WellInput().GetByte("Typ"), c.type);
+        EXPECT_EQ(f->VXPanel2->isVisibleTo(f), c.depth);
+        EXPECT_EQ(f->VXPanel3->isVisibleTo(f), c.depths);
+        EXPECT_EQ(f->VXPanel4->isVisibleTo(f), c.profile);
+        EXPECT_EQ(f->VXPanel5->isVisibleTo(f), c.pumps);
+        EXPECT_EQ(f->VrtOpotPanel->isVisibleTo(f), c.drilledWear);
+        if (c.profileText) {
+            EXPECT_EQ(f->VXLabel8->text(), QString::fromUtf8(c.profileText));
+        }
+        // The depth edit shown carries the current depth.
+        TVXDoubleEdit* shown = c.depth ? f->VXDoubleEdit1 : f->VXDoubleEdit2;
+        EXPECT_EQ(shown->text(), QString::fromUtf8("12,50"));
+        if (c.type == 0) Grab(window_, "i44_studna_kopana");
+    }
+    // The drilled part's wear follows the pumps' wear for a combined well.
+    EXPECT_EQ(stack->indexOf(f->VrtOpotPanel), stack->indexOf(f->CerpadlaOpotPanel) + 1);
+    f->VXCheckBox2->SetChecked(true);
+    f->VXCheckBox3->SetChecked(true);
+    EXPECT_TRUE(WellInput().GetBool("Is opotrebeni kombi"));
+    EXPECT_TRUE(f->VXPanel6->isVisibleTo(f));
+    EXPECT_TRUE(f->VXPanel7->isVisibleTo(f));
+    window_->resize(1043, 900);
+    Grab(window_, "i44_studna_kombinovana");
+    f->VXCheckBox3->SetChecked(false);
+    EXPECT_FALSE(f->VXPanel6->isVisibleTo(f));
+    // Back to a dug well: the drilled part's panels go, nothing is chosen by "not given".
+    uint32_t dug = 0;
+    f->VXSelection1->SetData(&dug, soNormalSet);
+    EXPECT_FALSE(f->VrtOpotPanel->isVisibleTo(f));
+    EXPECT_FALSE(f->VXPanel7->isVisibleTo(f));
+    f->VXSelection1ChangeData(255);
+    EXPECT_EQ(WellInput().GetByte("Typ"), 0);
+}
+
+TEST_F(StructureFrames, WellLifeSpansStayConsistentAndGiveTheWear) {
+    struct Case {
+        const char* name;
+        uint16_t age, further, total; // before the edit
+        int field;                    // 0 age, 1 further life, 2 total life
+        int32_t value;                // kNG: the edit cleared
+        uint16_t expAge, expFurther, expTotal;
+        double wear;
+        const char* label; // null: the label keeps its text
+    };
+    const Case cases[] = {
+        {"age with total", kNG, kNG, 40, 0, 10, 10, 30, 40, 25.0, "Opotrebeni: 25,00 %"},
+        {"age past total", kNG, kNG, 40, 0, 50, 50, 0, 50, 100.0, "Opotrebeni: 100,00 %"},
+        {"age with further", kNG, 30, kNG, 0, 15, 15, 30, 45, 33.333, "Opotrebeni: 33,33 %"},
+        {"further with age", 20, kNG, kNG, 1, 60, 20, 60, 80, 25.0, "Opotrebeni: 25,00 %"},
+        {"further past total", kNG, kNG, 30, 1, 50, 0, 50, 50, 0.0, "Opotrebeni: 0,00 %"},
+        {"total lowers the age", 50, 10, 60, 2, 40, 40, 0, 40, 100.0, "Opotrebeni: 100,00 %"},
+        {"total 0 with further 0", kNG, 0, kNG, 2, 0, 0, 0, 0, 100.0, "Opotrebeni: 100,00 %"},
+        {"total with further", kNG, 25, kNG, 2, 20, 0, 20, 20, 0.0, "Opotrebeni: 0,00 %"},
+        // Sums held at the largest life span instead of wrapping round.
+        {"huge further", 1000, kNG, kNG, 1, 65000, 1000, 65000, 65534, 1.526, "Opotrebeni: 1,53 %"},
+        {"huge age", kNG, 65000, kNG, 0, 2000, 2000, 65000, 65534, 3.052, "Opotrebeni: 3,05 %"},
+        // Cleared, or nothing to reconcile with: the others and the wear stay.
+        {"cleared", 10, 30, 40, 0, kNG, kNG, 30, 40, 7.0, nullptr},
+        {"alone", kNG, kNG, kNG, 0, 12, 12, kNG, kNG, 7.0, nullptr},
+    };
+    TFStudnaFrame* f = Well();
+    ASSERT_NE(f, nullptr);
+    struct Group {
+        const char *age, *further, *total, *wear;
+        TVXIntEdit *ageEdit, *furtherEdit, *totalEdit;
+        TVXLabel* label;
+    };
+    const Group groups[] = {
+        {"Pumpy stari", "Pumpy predpokl ziv", "Pumpy celk ziv", "Opotrebeni pump", f->VXIntEdit1,
+         f->VXIntEdit2, f->VXIntEdit6, f->OpotrebeniPumpLabel},
+        {"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv", "Opotrebeni kombi", f->VXIntEdit7,
+         f->VXIntEdit8, f->VXIntEdit9, f->OpotrebeniKombiLabel},
+    };
+    TVXDataObject& in = WellInput();
+    for (const Group& g : groups) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(g.age) + ": " + c.name);
+            in.SetWord(g.age, c.age);
+            in.SetWord(g.further, c.further);
+            in.SetWord(g.total, c.total);
+            in.SetDouble(g.wear, 7.0);
+            g.label->SetText(QStringLiteral("before"));
+            TVXIntEdit* edit = c.field == 0 ? g.ageEdit : c.field == 1 ? g.furtherEdit : g.totalEdit;
+            edit->GetData();
+            // As the valuer types it.
+            edit->setText(c.value == kNG ? QString() : QString::number(c.value));
+            ASSERT_TRUE(edit->SetData(nullptr, soNormalSet));
+            EXPECT_EQ(in.GetWord(g.age), c.expAge);
+            EXPECT_EQ(in.GetWord(g.further), c.expFurther);
+            EXPECT_EQ(in.GetWord(g.total), c.expTotal);
+            EXPECT_NEAR(in.GetDouble(g.wear), c.wear, 1e-9);
+            EXPECT_EQ(g.label->text(), c.label ? QString::fromUtf8(c.label) : QStringLiteral("before"));
+            // The partner edits show what the record now holds.
+            const TVXIntEdit* partners[] = {g.ageEdit, g.furtherEdit, g.totalEdit};
+            const uint16_t values[] = {c.expAge, c.expFurther, c.expTotal};
+            for (int i = 0; i < 3; ++i) {
+                if (partners[i] == edit || !c.label) continue;
+                EXPECT_EQ(partners[i]->text(), values[i] == kNG ? QString() : QLocale().toString(values[i]))
+                    << i;
+            }
+        }
+    }
+}
+
+TEST_F(StructureFrames, WellSubFramesFollowTheDecree) {
+    struct Case {
+        VyhlaskaCode decree;
+        int pamatka, nedostavba, kpMode, kpLimit, radon, wear;
+        uint32_t kiSwitch;
+    };
+    const Case cases[] = {
+        {VYHLASKA_178_1994, 2, 1, 0, 0, 0, 1, 0},
+        {VYHLASKA_295_1995, 1, 1, 0, 0, 0, 1, 0},
+        {VYHLASKA_279_1997, 1, 1, 1, 0, 1, 1, 1},
+        {VYHLASKA_127_1999, 0, 1, 1, 0, 1, 1, 1},
+        {VYHLASKA_173_2000, 0, 1, 2, 0, 1, 1, 1},
+        {VYHLASKA_325_2002, 0, 1, 2, 1, 1, 1, 1},
+        {VYHLASKA_452_2003, 0, 1, 2, 2, 1, 1, 1},
+        {VYHLASKA_640_2004, 0, 1, 2, 3, 1, 1, 1},
+        {VYHLASKA_3_2008, 0, 1, 2, 4, 1, 1, 1},
+        // The savings bank: the table of the decree, then Kp mode 0 and the wear of mode 3.
+        {VYHLASKA_540_2002 | VYHLASKA_BANK_FLAG, 0, 1, 0, 0, 1, 3, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.decree);
-        auto* f = Open<TFUpravaFrame>(AddObject("Uprava", c.decree), c.decree);
+        SCOPED_TRACE(int(c.decree));
+        TFStudnaFrame* f = Well(c.decree);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FKPamatkaFrame1->Mode(), c.pamatka);
+        EXPECT_EQ(f->FNedostavbaFrame1->Mode(), c.nedostavba);
+        EXPECT_EQ(f->FKPFrame1->Mode(), c.kpMode);
+        EXPECT_EQ(f->FKPFrame1->LimitClass(), c.kpLimit);
+        EXPECT_EQ(f->FKPFrame1->KiSwitch(), c.kiSwitch);
+        EXPECT_EQ(f->FRadonFrame1->Mode(), c.radon);
+        EXPECT_EQ(f->FOpotrebeniFrame1->Mode(), c.wear);
+    }
+}
+
+TEST_F(StructureFrames, OtherBuildingFrameFollowsTheDecree) {
+    struct Case {
+        VyhlaskaCode decree;
+        int pamatka, vynos, radon, wear;
+        bool kp;
+    };
+    const Case cases[] = {
+        {VYHLASKA_178_1994, 2, 1, 0, 1, true},
+        {VYHLASKA_295_1995, 1, 1, 0, 1, true},
+        {VYHLASKA_279_1997, 1, 2, 1, 1, true},
+        {VYHLASKA_173_2000, 0, 2, 1, 1, true},
+        {VYHLASKA_338_2001, 0, 0, 1, 1, true},
+        {VYHLASKA_3_2008, 0, 0, 1, 1, true},
+        {VYHLASKA_540_2002 | VYHLASKA_BANK_FLAG, 0, 0, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.decree));
+        other_->GetMethod(0)->MethodDesc->Vyhlaska = c.decree;
+        Open(other_);
+        auto* f = dynamic_cast<TFJinaStavbaFrame*>(window_->VariantFrame());
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->FKPamatkaFrame1->Mode(), c.pamatka);
         EXPECT_EQ(f->FNedostavbaFrame1->Mode(), 1);
+        EXPECT_EQ(f->FVynosAdminFrame1->Mode(), c.vynos);
+        EXPECT_EQ(f->FVynosAdminFrame1->isVisibleTo(f), c.vynos != 0);
         EXPECT_EQ(f->FRadonFrame1->Mode(), c.radon);
         EXPECT_EQ(f->FOpotrebeniFrame1->Mode(), c.wear);
-        // The hidden kind choice offers the decree's outdoor-works items.
-        ASSERT_NE(f->VXSelection1->ChoiceTable(), nullptr);
-        EXPECT_NE(f->VXSelection1->ChoiceTable()[0].value, SEL_END);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Multi-part buildings
-
-TEST_F(StructureFrames, MultiPartNotesAndKpFollowKindAndDecree) {
-    struct Case {
-        const char* kind;
-        VyhlaskaCode decree;
-        bool memo1, memo2;
-        int32_t limit;
-    };
-    const Case cases[] = {
-        {"Stavba z více konstrukčních systémů", VYHLASKA_640_2004, true, false, 3},
-        {"Stavba s víceúčelovým užitím", VYHLASKA_178_1994, false, true, 0},
-        {"Stavba s víceúčelovým užitím", VYHLASKA_3_2008, false, true, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        auto* f = Open<TFMultistavbaFrame>(AddObject(c.kind, c.decree), c.decree);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->VXMemo1->isVisibleTo(f), c.memo1);
-        EXPECT_EQ(f->VXMemo2->isVisibleTo(f), c.memo2);
-        EXPECT_EQ(f->FKPFrame1->Mode(), 0);
-        EXPECT_EQ(f->FKPFrame1->LimitClass(), c.limit);
-        EXPECT_EQ(f->FKPFrame1->KiSwitch(), 0u);
-    }
-    TFMultistavbaFrame both(nullptr);
-    EXPECT_FALSE(both.VXMemo1->isHidden());
-    EXPECT_FALSE(both.VXMemo2->isHidden());
-}
-
-TEST_F(StructureFrames, MultiPartRowGetsAPartAndOpensItInASecondWindow) {
-    TVXObject* building = AddObject("Stavba z více konstrukčních systémů", VYHLASKA_3_2008);
-    TVXDataObject& in = building->GetMethod(0)->Input;
-    auto* f = Open<TFMultistavbaFrame>(building, VYHLASKA_3_2008);
-    ASSERT_NE(f, nullptr);
-    TVXListView* view = f->VXListView1;
-    ASSERT_EQ(view->topLevelItemCount(), 1);
-    EXPECT_EQ(view->topLevelItem(0)->text(0), U("Přidat další část stavby"));
-    // Enter on the adding line adds the row and opens it.
-    view->setCurrentItem(view->topLevelItem(0));
-    QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_EQ(in.GetList("Seznam")->Count(), 1u);
-    auto* row = dynamic_cast<TVXDataObject*>(in.GetList("Seznam")->GetItem(0));
-    auto* part = dynamic_cast<TVXObject*>(row->GetBasic("Object"));
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->Review, review_.get());
-    EXPECT_EQ(part->HostMethod, building->GetMethod(0));
-    ASSERT_NE(part->Section, nullptr);
-    EXPECT_STREQ(part->Section->GridKey, "SG_OBJEKTY");
-    ASSERT_EQ(part->MethodCount(), 1u);
-    EXPECT_STREQ(part->GetMethod(0)->MethodDesc->Identifier, "Vyhl003Multi");
-    EXPECT_STREQ(part->GetMethod(0)->Variant->Name, "Budova");
-
-    ASSERT_EQ(status_->ChildWindows.size(), 1u);
-    auto* second = dynamic_cast<TFObjekt4Multi*>(status_->ChildWindows[0].Window);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(status_->ChildWindows[0].Parent, window_.get());
-    EXPECT_EQ(status_->ActiveWindow, second);
-    EXPECT_EQ(second->Object(), part);
-    EXPECT_TRUE(second->isVisible());
-    EXPECT_TRUE(window_->isVisible());
-    EXPECT_EQ(GetControlReview(second), review_.get());
-
-    // Closed with its findings answered, the window names and prices the row.
-    part->Data.SetString("Name", "Přístavek"_vx);
-    QPointer<TFObjekt4Multi> closing = second;
-    second->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(closing.isNull());
-    EXPECT_EQ(VXToQString(row->GetString("Name")), U("Přístavek"));
-    EXPECT_EQ(view->topLevelItem(0)->text(0), U("Přístavek"));
-    Grab(window_.get(), "i45_multistavba_frame");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Other structures of a building
-
-TEST_F(StructureFrames, OtherStructuresEntryTakesTheAccessoryDescriptorOfTheDecree) {
-    struct Case {
-        VyhlaskaCode decree;
-        const char* descriptor;
-    };
-    const Case cases[] = {
-        {VYHLASKA_173_2000, "Byt173PrislusenstviObjektyMD"},
-        {static_cast<VyhlaskaCode>(VYHLASKA_3_2008 | 0x80), "Byt003PrislusenstviObjektyMD"},
-        {static_cast<VyhlaskaCode>(14), nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.decree);
-        TVXObject* house = AddObject("Budova", c.decree);
-        window_ = std::make_unique<TObjektStandIn>(review_.get(), house, c.decree);
-        // As a building frame hands its record on to the sub-frame.
-        window_->SetFrameData(window_.get(), &house->GetMethod(0)->Input, &house->Data);
-        auto* f = new TFOstatniStavbyFrame(window_.get(), window_.get());
-        window_->layout()->addWidget(f);
-        window_->show();
-        static int changes;
-        changes = 0;
-        Globals->OnDataChanged = [](QWidget*) { ++changes; };
-        f->VXListView1->InsertOneItem(-1, nullptr);
-        // The new object marks the appraisal changed.
-        EXPECT_EQ(changes, 1);
-        Globals->OnDataChanged = nullptr;
-        TVXList* list = house->GetMethod(0)->Input.GetList("Prislusenstvi objekty");
-        ASSERT_EQ(list->Count(), 1u);
-        auto* object =
-            dynamic_cast<TVXObject*>(dynamic_cast<TVXDataObject*>(list->GetItem(0))->GetBasic("Object"));
-        ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->Review, review_.get());
-        EXPECT_EQ(object->HostMethod, house->GetMethod(0));
-        if (!c.descriptor) {
-            EXPECT_EQ(object->MethodCount(), 0u);
-            continue;
+        EXPECT_EQ(f->VXLabel4->isVisibleTo(f), c.kp);
+        EXPECT_EQ(f->VXDoubleEdit3->isVisibleTo(f), c.kp);
+        EXPECT_EQ(f->VXDoubleEdit1->DataObject(), &other_->GetMethod(0)->Input);
+        EXPECT_EQ(f->FVynosAdminFrame1->DataObject, other_->GetMethod(0)->Input.GetDataObject("Vynos"));
+        uint16_t context = 0;
+        f->FTextEditorFrame1->VXRichText1->OnGetContext(f->FTextEditorFrame1->VXRichText1, context);
+        EXPECT_EQ(context, 12);
+        if (c.decree == VYHLASKA_279_1997) {
+            f->FVynosAdminFrame1->VXCheckBox1->SetChecked(true);
+            window_->resize(1043, 900);
+            Grab(window_, "i44_jinastavba_279");
         }
-        ASSERT_EQ(object->MethodCount(), 1u);
-        EXPECT_STREQ(object->GetMethod(0)->MethodDesc->Identifier, c.descriptor);
     }
 }
 
-TEST_F(StructureFrames, OtherStructuresOutsideAnObjectWindowKeepNoLinksAndOpenAWindow) {
-    TVXObject* house = AddObject("Budova", VYHLASKA_540_2002);
-    TVXDataObject& in = house->GetMethod(0)->Input;
-    plain_ = std::make_unique<TPlainHost>(VYHLASKA_540_2002);
-    SetNextFormData(&in, nullptr);
-    auto* f = new TFOstatniStavbyFrame(plain_.get(), plain_.get());
-    plain_->Loaded();
-    f->resize(680, 200);
-    plain_->show();
-    f->VXListView1->InsertOneItem(-1, nullptr);
-    auto* row = dynamic_cast<TVXDataObject*>(in.GetList("Prislusenstvi objekty")->GetItem(0));
-    auto* object = dynamic_cast<TVXObject*>(row->GetBasic("Object"));
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->Review, nullptr);
-    EXPECT_EQ(object->HostMethod, nullptr);
-    ASSERT_EQ(object->MethodCount(), 1u);
-    EXPECT_STREQ(object->GetMethod(0)->MethodDesc->Identifier, "Byt540PrislusenstviObjektyMD");
-    row->SetString("Name", "Kůlna"_vx);
-    row->SetDouble("Cena", 15000);
-    row->SetInt8("Status", 1);
-    f->VXListView1->GetData();
-    EXPECT_EQ(f->VXListView1->topLevelItem(0)->text(1), QLocale().toString(15000.0, 'f', 2));
+TEST_F(StructureFrames, IncomePartShowsTheRowsOfItsMode) {
+    other_->GetMethod(0)->MethodDesc->Vyhlaska = VYHLASKA_178_1994;
+    Open(other_);
+    auto* f = dynamic_cast<TFJinaStavbaFrame*>(window_->VariantFrame());
+    ASSERT_NE(f, nullptr);
+    TFVynosAdminFrame* v = f->FVynosAdminFrame1;
+    TVXDataObject* vynos = other_->GetMethod(0)->Input.GetDataObject("Vynos");
+    EXPECT_FALSE(v->VXPanel2->isVisibleTo(v));
+    v->VXCheckBox1->SetChecked(true);
+    EXPECT_TRUE(vynos->GetBool("Is vynos"));
+    EXPECT_TRUE(v->VXPanel2->isVisibleTo(v));
+    // Mode 1: the typed rate, no purpose.
+    EXPECT_TRUE(v->VXDoubleEdit1->isVisibleTo(v));
+    EXPECT_TRUE(v->ProcentLabel->isVisibleTo(v));
+    EXPECT_FALSE(v->VXSelection1->isVisibleTo(v));
+    EXPECT_EQ(v->VXDoubleEdit1->text(), QString::fromUtf8("14,00"));
+    // Mode 2: the purpose of the decree table.
+    v->InitFrameParams(2);
+    EXPECT_FALSE(v->VXDoubleEdit1->isVisibleTo(v));
+    EXPECT_FALSE(v->KapitalizaceLabel->isVisibleTo(v));
+    EXPECT_TRUE(v->VXSelection1->isVisibleTo(v));
+    v->VXSelection1->UpdateParams();
+    const SelItem* t = v->VXSelection1->ChoiceTable();
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t[2].caption, "Garáže a domy s nájemními byty"_vx.c_str());
+    EXPECT_EQ(t[4].value, SEL_END);
+    uint32_t purpose = 3;
+    v->VXSelection1->SetData(&purpose, soNormalSet);
+    EXPECT_EQ(vynos->GetByte("Druh kap"), 3);
+    // Typed rent lands in the sub-record.
+    v->VXDoubleEdit2->setText(QStringLiteral("120000"));
+    v->VXDoubleEdit2->SetData(nullptr, soNormalSet);
+    EXPECT_DOUBLE_EQ(vynos->GetDouble("Rocni najemne"), 120000);
+    // Switched off the rows go; mode 0 hides the whole part.
+    v->VXCheckBox1->SetChecked(false);
+    EXPECT_FALSE(v->VXPanel2->isVisibleTo(v));
+    v->InitFrameParams(0);
+    EXPECT_FALSE(v->isVisibleTo(f));
+}
 
-    // Opening the line gives the object its window, a child of the host.
-    f->VXListView1->setCurrentItem(f->VXListView1->topLevelItem(0));
-    QTest::keyClick(f->VXListView1, Qt::Key_Return);
-    ASSERT_EQ(status_->ChildWindows.size(), 1u);
-    auto* window = dynamic_cast<TFObjekt4Multi*>(status_->ChildWindows[0].Window);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(status_->ChildWindows[0].Parent, plain_.get());
-    EXPECT_EQ(window->Object(), object);
-    EXPECT_EQ(status_->ActiveWindow, window);
-    Grab(f, "i45_ostatnistavby_frame");
+TEST_F(StructureFrames, WindowSwitchesTheKindAndAsksAboutTheWellsFindings) {
+    Open(well_);
+    ASSERT_NE(dynamic_cast<TFStudnaFrame*>(window_->VariantFrame()), nullptr);
+    TVXSelection* var = window_->FHeaderFrame1->VarSelection;
+    uint32_t demolice = 2;
+    var->SetData(&demolice, soNormalSet);
+    auto* d = dynamic_cast<TFDemoliceFrame*>(window_->VariantFrame());
+    ASSERT_NE(d, nullptr);
+    TVXMethod* m = well_->GetMethod(0);
+    EXPECT_STREQ(m->Input.GetDataClass()->GetName(), "DC_DEMOLICE");
+    EXPECT_EQ(d->VXDoubleEdit1->DataObject(), &m->Input);
+    EXPECT_EQ(d->FVPodilFrame1->DataObject, m->Input.GetDataObject("VPodil"));
+    uint16_t context = 0;
+    d->FTextEditorFrame1->VXRichText1->OnGetContext(d->FTextEditorFrame1->VXRichText1, context);
+    EXPECT_EQ(context, 11);
+    d->VXDoubleEdit1->setText(QStringLiteral("-5"));
+    d->VXDoubleEdit1->SetData(nullptr, soNormalSet);
+    Grab(window_, "i44_demolice");
+    d->VXPageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(d->FTextEditorFrame1->VXRichText1->isVisibleTo(d));
+    Grab(window_, "i44_demolice_popis");
+    d->VXPageControl1->setCurrentIndex(0);
+
+    // The material price below 0 is an error: the valuer is asked, and closing on No lets it go.
+    {
+        testutils::MessageBoxRecorder boxes(IDYES);
+        window_->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(window_.isNull());
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
+        EXPECT_NE(boxes.Shown()[0].text.find("Cena materiálu po demolici nesmí být záporná."),
+                  std::string::npos);
+    }
+    // Back to a well: a new well without depth.
+    uint32_t studna = 0;
+    var->SetData(&studna, soNormalSet);
+    ASSERT_NE(dynamic_cast<TFStudnaFrame*>(window_->VariantFrame()), nullptr);
+    testutils::MessageBoxRecorder boxes(IDNO);
+    window_->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("Chybí hloubka studny."), std::string::npos);
 }
 
 } // namespace
