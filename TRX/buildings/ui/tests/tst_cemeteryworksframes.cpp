@@ -44,6 +44,7 @@
 #include "VXPageControl.h"
 #include "VXRichText.h"
 #include "VXSelection.h"
+#include "VXUpDown.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
@@ -407,6 +408,10 @@ TEST_F(StructureFrames, OutdoorWorksSumTheBuildingsButNeverThemselves) {
     f->VXDoubleEdit4->setText(QLocale().toString(150.0, 'f', 2));
     f->VXDoubleEdit4->SetData(nullptr, soNormalSet);
     EXPECT_DOUBLE_EQ(in.GetDouble("Procento"), 4.5);
+    // The up-down steps the percentage by half a per cent.
+    f->VXUpDown2->Klik();
+    EXPECT_DOUBLE_EQ(in.GetDouble("Procento"), 5);
+    EXPECT_DOUBLE_EQ(in.GetDouble("Cena"), 50000);
     uint16_t context = 0;
     f->FTextEditorFrame1->VXRichText1->OnGetContext(f->FTextEditorFrame1->VXRichText1, context);
     EXPECT_EQ(context, 15);
