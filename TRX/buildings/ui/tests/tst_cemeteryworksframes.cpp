@@ -16,6 +16,7 @@
 #include "ModelRegistration.h"
 #include "MultistavbaFrame.h"
 #include "Object.h"
+#include "Objekt.h"
 #include "Objekt4Multi.h"
 #include "ObjektWindow.h"
 #include "OstatniStavbyFrame.h"
@@ -531,6 +532,27 @@ TEST_F(StructureFrames, MultiPartRowGetsAPartAndOpensItInASecondWindow) {
     EXPECT_EQ(VXToQString(row->GetString("Name")), U("Přístavek"));
     EXPECT_EQ(view->topLevelItem(0)->text(0), U("Přístavek"));
     Grab(window_.get(), "i45_multistavba_frame");
+}
+
+TEST_F(StructureFrames, MultiPartFrameWorksInTheObjectWindowOfTheValuationLists) {
+    TVXObject* building = AddObject("Stavba s víceúčelovým užitím", VYHLASKA_640_2004);
+    TFObjekt::SetCreatingObject(building);
+    auto window = std::make_unique<TFObjekt>();
+    window->show();
+    auto* f = dynamic_cast<TFMultistavbaFrame*>(window->VariantFrame());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->VXMemo2->isVisibleTo(f));
+    EXPECT_FALSE(f->VXMemo1->isVisibleTo(f));
+    EXPECT_EQ(f->FKPFrame1->LimitClass(), 3);
+    f->VXListView1->InsertOneItem(-1, nullptr);
+    auto* row = dynamic_cast<TVXDataObject*>(building->GetMethod(0)->Input.GetList("Seznam")->GetItem(0));
+    auto* part = dynamic_cast<TVXObject*>(row->GetBasic("Object"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->HostMethod, window->Method());
+    EXPECT_EQ(part->Review, review_.get());
+    ASSERT_EQ(part->MethodCount(), 1u);
+    EXPECT_STREQ(part->GetMethod(0)->MethodDesc->Identifier, "Vyhl640Multi");
+    Grab(window.get(), "i45_objekt_multistavba");
 }
 
 // ---------------------------------------------------------------------------------------------
