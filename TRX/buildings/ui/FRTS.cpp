@@ -30,6 +30,8 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
     auto* l = new TVXLabel(parent, owner);
     l->SetAutoWidth(true);
     l->SetText(U(text));
+    // The layout keeps the whole caption.
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 8);
     return l;
 }
 
@@ -88,6 +90,8 @@ TFRTS::TFRTS(QWidget* parent) : TFThuWindow(parent, "FRTS", "Databáze dat THU -
     VXLabel4->setObjectName("VXLabel4");
     VXLabel6 = Label(TabSheet1, this, "");
     VXLabel6->setObjectName("VXLabel6");
+    VXLabel4->setMinimumWidth(80);
+    VXLabel6->setMinimumWidth(80);
     int row = 0;
     auto line = [&](const char* caption, TVXDoubleEdit* edit, QWidget* after) {
         g->addWidget(Label(TabSheet1, this, caption), row, 0);

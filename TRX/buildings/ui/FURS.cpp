@@ -31,6 +31,8 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* name, const ch
     l->SetAutoWidth(true);
     if (name) l->setObjectName(name);
     l->SetText(U(text));
+    // The layout keeps the whole caption.
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 8);
     return l;
 }
 
@@ -83,6 +85,8 @@ TFURS::TFURS(QWidget* parent) : TFThuWindow(parent, "FURS", "Databáze dat THU -
         VXDoubleEditJC[i]->Reference = "JC.#" + n;
         VXLabelPriceUnit[i] = Label(TabSheet1, this, nullptr, "");
         VXLabelPriceUnit[i]->setObjectName("VXLabel" + QString::number(17 + i));
+        VXLabelUnit[i]->setMinimumWidth(50);
+        VXLabelPriceUnit[i]->setMinimumWidth(80);
         g->addWidget(VXLabelMN[i], i, 0);
         g->addWidget(VXDoubleEditMN[i], i, 1);
         g->addWidget(VXLabelUnit[i], i, 2);
@@ -102,6 +106,7 @@ TFURS::TFURS(QWidget* parent) : TFThuWindow(parent, "FURS", "Databáze dat THU -
     VXDoubleEditVaha = Edit(TabSheet1, this, "VXDoubleEditVaha", "VAHA", 2);
     VXDoubleEditUCena = Edit(TabSheet1, this, "VXDoubleEditUCena", "U CENA", 2);
     VXLabel24 = Label(TabSheet1, this, "VXLabel24", "");
+    VXLabel24->setMinimumWidth(80);
     g->setRowMinimumHeight(row++, 10);
     line("Cenový index:", VXDoubleEditCIndex, nullptr);
     line("Index polohy:", VXDoubleEditPIndex, nullptr);

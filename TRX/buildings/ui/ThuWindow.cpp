@@ -35,6 +35,8 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
     auto* l = new TVXLabel(parent, owner);
     l->SetAutoWidth(true);
     l->SetText(U(text));
+    // The layout keeps the whole caption.
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 8);
     return l;
 }
 
@@ -121,6 +123,9 @@ TFThuWindow::TFThuWindow(QWidget* parent, const char* name, const char* caption,
     for (int c = 0; c < 5; ++c)
         VXGrid1->SetColWidth(c, widths[c]);
     VXGrid1->ColControls = {"", "PatternOP", "", "PatternPC", ""};
+    // The cells take the look of their patterns, sized as their columns.
+    PatternOP->setGeometry(0, 0, widths[1], 20);
+    PatternPC->setGeometry(0, 0, widths[3], 20);
     VXGrid1->OnGetData = [this](TVXGrid*, bool& handled) { GridGetData(handled); };
     shares->addWidget(VXGrid1, 1);
 

@@ -21,6 +21,7 @@
 #include "VXList.h"
 #include "VXMemo.h"
 #include "VXMessageBox.h"
+#include "VXPageControl.h"
 #include "VXSelection.h"
 #include "VXStatusBar.h"
 #include "VXStringEdit.h"
@@ -356,6 +357,9 @@ TEST_F(PriceWindows, RtsOptionsFollowCaptionsAndPricesAndVariantChangeRecomputes
     EXPECT_DOUBLE_EQ(r->GetDouble("KOEFICIENT"), 1.2);
     EXPECT_DOUBLE_EQ(r->GetDouble("U CENA"), 5000.0);
     Grab(w, "frts.png");
+    w->PageControl1->setCurrentIndex(1);
+    Grab(w, "frts_podily.png");
+    w->PageControl1->setCurrentIndex(0);
 
     // Variant change on a record without share table: all shares and prices 0.
     w->VXTV->Tree()->setCurrentItem(Node(w->VXTV, 3));
