@@ -454,29 +454,41 @@ QTreeWidgetItem* TFEditorVybaveni::FindNode(const TVXDataObject* record) const {
 }
 
 void TFEditorVybaveni::FillVybaveniTree() {
-    if (filling_) return;
-    filling_ = true;
+    // A refill asked for under a running fill (a tab changed by a pending event) runs after it.
+    if (filling_) {
+        refill_ = true;
+        return;
+    }
+    QPointer<TFEditorVybaveni> self(this);
     QTreeWidget* tree = BTreeView->Tree();
-    tree->setUpdatesEnabled(false);
-    tree->clear();
-    elements_.clear();
-    const uint8_t kind = Kind();
-    for (const ElementRow* e = Elements(kind); e && e->Code != SEL_END; ++e) {
-        auto* node = new QTreeWidgetItem(tree);
-        node->setText(0, VXToQString(TVXString(e->Name)));
-        BTreeView->SetItemParam(node, int32_t(elements_.size()));
-        elements_.push_back(node);
-    }
-    if (TEditorVybaveni* store = EditorVybaveniStore()) {
-        for (uint16_t i = 0; i < store->GetCount(kind); ++i) {
-            // Pending events run now and then, but no user input: the editor is neither closed
-            // nor refilled under a running fill.
-            if (i % 10 == 9) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            AddNode(store->GetItem(i, kind));
+    do {
+        refill_ = false;
+        filling_ = true;
+        tree->setUpdatesEnabled(false);
+        tree->clear();
+        elements_.clear();
+        const uint8_t kind = Kind();
+        for (const ElementRow* e = Elements(kind); e && e->Code != SEL_END; ++e) {
+            auto* node = new QTreeWidgetItem(tree);
+            node->setText(0, VXToQString(TVXString(e->Name)));
+            BTreeView->SetItemParam(node, int32_t(elements_.size()));
+            elements_.push_back(node);
         }
-    }
-    tree->setUpdatesEnabled(true);
-    filling_ = false;
+        if (TEditorVybaveni* store = EditorVybaveniStore()) {
+            for (uint16_t i = 0; i < store->GetCount(kind) && !refill_; ++i) {
+                // Pending events run now and then, but no user input: the editor is neither
+                // closed nor refilled by the user under a running fill.
+                if (i % 10 == 9) {
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    if (!self) return;
+                    if (refill_) break;
+                }
+                AddNode(store->GetItem(i, kind));
+            }
+        }
+        tree->setUpdatesEnabled(true);
+        filling_ = false;
+    } while (refill_);
     BindTo(working_.get());
     KonstrukceLabel->SetText(QString());
     Memo1->SetText(QString());

@@ -119,6 +119,7 @@ private:
     std::vector<std::pair<int32_t, QString>> rows_; // the grid's purpose or type rows
     std::vector<QPointer<TFEditorItem>> dialogs_;
     bool filling_ = false;
+    bool refill_ = false;
 };
 
 // The window of the run, null when none is open.

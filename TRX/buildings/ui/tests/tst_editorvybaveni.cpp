@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +427,35 @@ TEST_F(EditorVybaveni, DialogsOutliveTheirEditor) {
     late->OKButton->Click();
     Flush();
     EXPECT_EQ(store_->GetCount(0), 3);
+}
+
+TEST_F(EditorVybaveni, PendingEventsDuringAFillNeverLeaveAMixedTree) {
+    for (int i = 0; i < 30; ++i)
+        store_->AddItem(Construction("Vzor", 1, uint8_t(1 + i % 26)), 0);
+    TFEditorVybaveni* w = Open();
+    // A tab changed by a pending event in the middle of the fill: the tree ends as the new tab's.
+    int ran = 0;
+    QTimer::singleShot(0, w, [w, &ran] {
+        ++ran;
+        w->TabControl1->setCurrentIndex(2);
+    });
+    w->FillVybaveniTree();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(w->Kind(), 2);
+    QTreeWidget* tree = w->BTreeView->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 26);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), U("Základy"));
+    int constructions = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        constructions += tree->topLevelItem(i)->childCount();
+    EXPECT_EQ(constructions, 3);
+    // The editor closed by a pending event: the fill stops without touching it.
+    w->TabControl1->setCurrentIndex(0);
+    QPointer<TFEditorVybaveni> guard(w);
+    QTimer::singleShot(0, w, [w] { delete w; });
+    w->FillVybaveniTree();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(WEditorVybaveni(), nullptr);
 }
 
 TEST_F(EditorVybaveni, SplitterAndImportExport) {
