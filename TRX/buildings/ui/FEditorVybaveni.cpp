@@ -304,13 +304,15 @@ TFEditorVybaveni::TFEditorVybaveni(QWidget* parent) : TVXChildForm(parent) {
     auto* purposeLabel = new TVXLabel(right, this);
     purposeLabel->SetAutoWidth(true);
     purposeLabel->SetText(U("Účel užití stavby"));
+    // The class buttons stand over their grid columns.
+    purpose->setSpacing(0);
+    purposeLabel->setFixedWidth(262 + 1);
     purpose->addWidget(purposeLabel);
-    purpose->addStretch(1);
     const auto classButton = [&](const char* name, const char* text, int column) {
         auto* b = new TVXButton(right, this);
         b->setObjectName(name);
         b->setText(U(text));
-        b->setFixedWidth(40);
+        b->setFixedWidth(22);
         b->OnClick = [this, column](TVXButton*) { ClassButton(column); };
         purpose->addWidget(b);
         return b;
@@ -319,6 +321,7 @@ TFEditorVybaveni::TFEditorVybaveni(QWidget* parent) : TVXChildForm(parent) {
     ButtonS = classButton("ButtonS", "S", 1);
     ButtonN = classButton("ButtonN", "N", 2);
     ButtonC = classButton("ButtonC", "C", 3);
+    purpose->addStretch(1);
     r->addLayout(purpose);
 
     const char* const refs[4] = {"P", "S", "N", "C"};
