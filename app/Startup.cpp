@@ -4,6 +4,8 @@
 #include "CalcInfo.h"
 #include "CatalogueRegistry.h"
 #include "EditorVybaveni.h"
+#include "ExpImp.h"
+#include "FEditorVybaveni.h"
 #include "FileWrite.h"
 #include "Mailslot.h"
 #include "MainWindow.h"
@@ -353,6 +355,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterDecreeValuationKinds();
     RegisterStructureKinds();
     InstallStructureFrames();
+    // The equipment editor reaches the shell's import/export dialog through its hook.
+    EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.
