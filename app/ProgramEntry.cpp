@@ -4,6 +4,7 @@
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
+#include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
             services.FreeContextTexts = &FreeKontexty;
             InstallStyleServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
+            services.InstallPageFieldProvider = &InstallHeaderFooterFieldText;
             InstallRichPagePainter();
             SetXMLRichPlainText(&StoragePlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
