@@ -195,6 +195,9 @@ TFOptions* ShowOptionsDialog() {
     if (!program) return nullptr;
     auto copy = std::make_unique<TVXDataClassObject>(DC_OPTIONS());
     copy->Assign(program);
+    // Not a stored item, so the copy does not take it: the bank's page reads it from its section.
+    if (TVXDataObject* bank = GetOptions(OPT_COJ))
+        copy->GetDataObject("Dorvanska banka")->SetBool("External", bank->GetBool("External"));
     SetNextFormData(copy.get(), nullptr);
     TVXForm* main = TVXForm::MainForm();
     auto* dialog = new TFOptions(main ? main->FormWidget() : nullptr, std::move(copy));

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -116,6 +117,9 @@ TVXLabel* TFOptionsPage::Caption(QWidget* parent, const char* text) {
     auto* label = new TVXLabel(parent, this);
     label->SetText(U(text));
     label->setObjectName(QStringLiteral("Label ") + U(text));
+    // The label paints its text inset by 3 pixels on each side.
+    label->setMinimumSize(label->fontMetrics().horizontalAdvance(label->text()) + 8,
+                          label->fontMetrics().height() + 4);
     return label;
 }
 
@@ -124,8 +128,16 @@ TVXLabel* TFOptionsPage::Row(QGridLayout* grid, int row, const char* caption, QW
     TVXLabel* label = Caption(control->parentWidget(), caption);
     label->setBuddy(control);
     grid->addWidget(label, row, 0);
-    grid->addWidget(control, row, 1);
-    if (extra) grid->addWidget(extra, row, 2);
+    if (!extra && control->maximumWidth() >= QWIDGETSIZE_MAX) {
+        grid->addWidget(control, row, 1);
+        return label;
+    }
+    // A narrow control keeps its width, with its unit or button right after it.
+    auto* line = new QHBoxLayout;
+    line->addWidget(control);
+    if (extra) line->addWidget(extra);
+    if (control->maximumWidth() < QWIDGETSIZE_MAX) line->addStretch(1);
+    grid->addLayout(line, row, 1);
     return label;
 }
 
@@ -142,6 +154,7 @@ TVXCheckBox* TFOptionsPage::Check(QWidget* parent, const char* item, const char*
     box->Reference = U(item);
     box->setObjectName(U(item));
     box->setText(U(caption));
+    box->SetTextAlignment(taRight);
     return box;
 }
 
@@ -176,7 +189,15 @@ TVXSelection* TFOptionsPage::Choice(QWidget* parent, const char* item, const Sel
     choice->IntType = static_cast<TVXSelection::eSelectionIntType>(type);
     choice->AutoWidth = false;
     choice->setMinimumWidth(200);
-    if (table) choice->SetParams(const_cast<SelItem*>(table));
+    if (table) {
+        choice->SetParams(const_cast<SelItem*>(table));
+        // Wide enough for its longest text, with room for the arrow.
+        int widest = 0;
+        for (const SelItem* row = table; row->value != SEL_END; ++row)
+            widest = std::max(widest,
+                              choice->fontMetrics().horizontalAdvance(VXToQString(TVXString(row->caption))));
+        choice->setMinimumWidth(std::max(200, widest + 40));
+    }
     return choice;
 }
 
@@ -320,7 +341,7 @@ TFProgramOptionsFrame::TFProgramOptionsFrame(TVXComponent* owner, QWidget* paren
     top->addWidget(Check(this, "Auto save", "Automatické ukládání posudku"));
     auto* more = new QGridLayout;
     row = 0;
-    IntervalAS = Number(this, "Interval AS", 1, 60, 0);
+    IntervalAS = Number(this, "Interval AS", 1, 60, 2);
     Row(more, row++, "Interval vytváření záložní bezpečnostní kopie:", IntervalAS,
         Caption(this, "(v minutách)"));
     Row(more, row++, "Rozlišení ukládaných fotografií (v dpi):", Integer(this, "DPI", itWord, 0, 0));
@@ -480,6 +501,7 @@ TFUserFieldsPage::TFUserFieldsPage(TVXComponent* owner, QWidget* parent, const c
     // Street with its numbers on one line, town with its postcode on the next.
     auto pair = [&](int r, int column, const char* caption, const char* item) {
         TVXStringEdit* edit = Text(Fields, item);
+        edit->setMinimumWidth(100);
         TVXLabel* label = Caption(Fields, caption);
         label->setBuddy(edit);
         grid->addWidget(label, r, column);
@@ -729,13 +751,14 @@ TFCOJOptionFrame::~TFCOJOptionFrame() {
 void TFCOJOptionFrame::ApplyRules() {
     TVXDataObject* data = DataObject;
     if (!data) return;
+    const TVXString version = "Interní odhad"_vx;
     if (data->GetBool("External")) {
-        if (data->GetByte("Interní odhad") != 1) data->SetByte("Interní odhad", 1);
+        if (data->GetByte(version.c_str()) != 1) data->SetByte(version.c_str(), 1);
         Version->GetData();
         VersionLabel->hide();
         Version->hide();
     }
-    const bool external = data->GetByte("Interní odhad") == 1;
+    const bool external = data->GetByte(version.c_str()) == 1;
     for (QWidget* w : std::initializer_list<QWidget*>{TechnikLabel, Technik, TechnikBankyLabel, TechnikBanky})
         w->setVisible(!external);
 }
