@@ -2,6 +2,7 @@
 
 #include "Budova.h"
 #include "CatalogueRegistry.h"
+#include "EditorVybaveni.h"
 #include "FileWrite.h"
 #include "Mailslot.h"
 #include "MainWindow.h"
@@ -11,6 +12,7 @@
 #include "ProgramFolders.h"
 #include "Review.h"
 #include "StartupServices.h"
+#include "StructureFrames.h"
 #include "Structures.h"
 #include "Tisk.h"
 #include "VXAppStatus.h"
@@ -311,6 +313,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     Run(services.InstallPageFieldProvider);
 
     SendStatus("Načítají se data editoru vybavení ..."_vx);
+    services.EquipmentStore = std::make_shared<TEditorVybaveni>();
+    SetEditorVybaveniStore(services.EquipmentStore.get());
     Run(services.LoadEquipmentEditor);
 
     SendStatus("Načítají se data zásobníku textů ..."_vx);
@@ -332,6 +336,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
     RegisterStructureKinds();
+    InstallStructureFrames();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.
@@ -409,6 +414,8 @@ void ShutDown(TFMainWindow* main) {
         GetOptions(OPT_PROGRAM)->SetString("MRU List.%", app.GetMRUItem(i), static_cast<uint16_t>(i));
     SaveOptions();
     Run(services.SaveEquipmentEditor);
+    SetEditorVybaveniStore(nullptr);
+    services.EquipmentStore.reset();
     Run(services.SaveTextSnippets);
     FreeOptions();
     Run(services.FreeStyleCollection);

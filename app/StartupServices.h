@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class TEditorVybaveni;
 class TPrintSettings;
 
 struct TStartupServices {
@@ -46,6 +47,8 @@ struct TStartupServices {
     std::function<bool()> SpellCheckAvailable;
     // The print command's settings record ("DC_TISK"), from start-up to shutdown.
     std::shared_ptr<TPrintSettings> PrintSettings;
+    // The equipment editor's store of the run, which the constructions tables read and add to.
+    std::shared_ptr<TEditorVybaveni> EquipmentStore;
 };
 
 TStartupServices& StartupServices();

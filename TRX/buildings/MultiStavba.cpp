@@ -204,5 +204,7 @@ void RegisterStructureKinds() {
     RegisterStudna();
     RegisterHrbitov();
     RegisterUprava();
+    RegisterJinaStavba();
+    RegisterDemolice();
     RegisterMultistavba();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Wells, cemetery structures, outdoor works and buildings made of several parts valued by a price decree:
-// their checks, computations, tables and the completion of their catalogue variants.
+// Wells, cemetery structures, outdoor works, other buildings, demolitions and buildings made of
+// several parts valued by a price decree: their checks, computations, tables and the completion of
+// their catalogue variants.
 
 #include "Budova.h"
 #include "VyhlaskaCode.h"
@@ -25,6 +26,8 @@ struct TStructureFrameHooks {
     Creator Studna = nullptr;
     Creator Hrbitov = nullptr;
     Creator Uprava = nullptr;
+    Creator JinaStavba = nullptr;
+    Creator Demolice = nullptr;
     // Mode 1 shows the note on construction systems, mode 2 the one on several purposes.
     using MultiCreator = TVXFrame* (*)(TVXMethod* method, TVXForm* objectWindow, VyhlaskaCode decree,
                                        uint8_t mode);
@@ -68,6 +71,21 @@ TVXFrame* CreateUpravaFrame(TVXMethod* method, TVXForm* objectWindow);
 double ComputeUprava(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result);
 void RegisterUprava();
 
+// Other buildings: a price determined another way, with the entered Ki and Kp, the adjustments and,
+// under the early decrees, the income part.
+uint8_t JinaStavbaParagraf(VyhlaskaCode decree);
+bool CheckJinaStavba(TVXMethod* method, TVXConsistList& list);
+TVXFrame* CreateJinaStavbaFrame(TVXMethod* method, TVXForm* objectWindow);
+double ComputeJinaStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result);
+void RegisterJinaStavba();
+
+// Buildings to be demolished: the residual material value less the removal costs, at the share.
+uint8_t DemoliceParagraf(VyhlaskaCode decree);
+bool CheckDemolice(TVXMethod* method, TVXConsistList& list);
+TVXFrame* CreateDemoliceFrame(TVXMethod* method, TVXForm* objectWindow);
+double ComputeDemolice(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result);
+void RegisterDemolice();
+
 // Buildings made of several parts: each part is an object of its own, valued by its own variant.
 bool CheckMultistavba(TVXMethod* method, TVXConsistList& list);
 TVXFrame* CreateMultistavbaKonstrukceFrame(TVXMethod* method, TVXForm* objectWindow);
@@ -90,5 +108,6 @@ TVXMethodDesc* GetVyhl76MultiDesc();
 TVXMethodDesc* GetVyhl003MultiDesc();
 void RegisterMultistavba();
 
-// The wells, cemetery structures, outdoor works and multi-part buildings, before the catalogue is built.
+// The wells, cemetery structures, outdoor works, other buildings, demolitions and multi-part
+// buildings, before the catalogue is built.
 void RegisterStructureKinds();

@@ -225,6 +225,11 @@ void TVXGrid::SetRow(int32_t row) {
 
 bool TVXGrid::SetCurrent(int32_t col, int32_t row) {
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return false;
+    if (OnSelectCell) {
+        bool canSelect = true;
+        OnSelectCell(this, col, row, canSelect);
+        if (!canSelect) return false;
+    }
     SetRow(row);
     SetCol(col);
     return true;

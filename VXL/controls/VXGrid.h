@@ -109,6 +109,8 @@ public:
     std::function<void(TVXGrid*, int32_t col, int32_t row, uint8_t& places)> OnGetDecimalPlaces;
     std::function<void(TVXGrid*, int32_t col, int32_t row)> OnButtonClicked;
     std::function<void(TVXGrid*, int32_t col, int32_t row)> OnDataChanged;
+    // A cell becomes the current one (by the mouse, the keys or the program); false keeps the old.
+    std::function<void(TVXGrid*, int32_t col, int32_t row, bool& canSelect)> OnSelectCell;
     std::function<void(TVXGrid*, QPainter& p, int32_t col, int32_t row, const QRect& rect, bool focused)>
         OnDrawCell;
 

@@ -876,6 +876,12 @@ void Reader::InsertPicture(Sink& s, const Group& g) {
     QTextCharFormat around = CharFormatOf(g.chp);
     QTextImageFormat image = PictureFormat(s.doc, picture_, QStringLiteral("rtfpict:%1").arg(++pictures_));
     around.merge(image);
+    if (pendingObject_.set) {
+        around.setProperty(RichFormat::ObjectTag, pendingObject_.tag);
+        around.setProperty(RichFormat::ObjectName, pendingObject_.name);
+        around.setProperty(RichFormat::ObjectWriteMode, pendingObject_.mode);
+        pendingObject_ = {};
+    }
     s.cursor.insertText(QString(QChar::ObjectReplacementCharacter), around);
 }
 

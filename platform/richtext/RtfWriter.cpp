@@ -50,6 +50,8 @@ private:
     void Fragment(const QTextFragment& fragment);
     void CloseField();
     void Picture(const QTextImageFormat& f);
+    // The tag, write mode and name of an embedded object, before the object's character.
+    void ObjectMark(const QTextCharFormat& f);
     void Part(const char* word, TRichDocument::THeaderFooter which);
 
     const TRichDocument& doc_;
@@ -330,8 +332,11 @@ void Writer::Fragment(const QTextFragment& fragment) {
     SetChar(f);
     const QString text = fragment.text();
     if (f.isImageFormat()) {
-        for (qsizetype i = 0; i < text.size(); ++i)
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // A tagged picture keeps its tag and name in front of it.
+            if (f.hasProperty(ObjectTag) || f.hasProperty(ObjectName)) ObjectMark(f);
             Picture(f.toImageFormat());
+        }
         return;
     }
     const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
@@ -346,15 +351,7 @@ void Writer::Fragment(const QTextFragment& fragment) {
     }
     static const char kHex[] = "0123456789abcdef";
     for (QChar c : text) {
-        if (f.hasProperty(ObjectTag) || f.hasProperty(ObjectName)) {
-            Open();
-            Emit("\\*", false);
-            Word("vxobj");
-            Word("vxtag", f.intProperty(ObjectTag));
-            Word("vxmode", f.intProperty(ObjectWriteMode));
-            Text(f.stringProperty(ObjectName));
-            Close();
-        }
+        if (f.hasProperty(ObjectTag) || f.hasProperty(ObjectName)) ObjectMark(f);
         if (f.hasProperty(SymbolCode)) {
             const int b = f.intProperty(SymbolCode) & 0xFF;
             const char t[] = {'\\', '\'', kHex[b >> 4], kHex[b & 15], 0};
@@ -378,6 +375,17 @@ void Writer::Fragment(const QTextFragment& fragment) {
         }
     }
     unicodeOnly_ = false;
+}
+
+void Writer::ObjectMark(const QTextCharFormat& f) {
+    using namespace RichFormat;
+    Open();
+    Emit("\\*", false);
+    Word("vxobj");
+    Word("vxtag", f.intProperty(ObjectTag));
+    Word("vxmode", f.intProperty(ObjectWriteMode));
+    Text(f.stringProperty(ObjectName));
+    Close();
 }
 
 void Writer::Picture(const QTextImageFormat& f) {

@@ -1,6 +1,7 @@
 #pragma once
-// The floors and enclosed-volume sub-frame of the building frames: the floors of "Podlazi" and,
-// below them, the volume lines of "OP" that one button makes from the floors.
+// The floors sub-frames of the building frames: the floors of "Podlazi" and, below them, the lines
+// of "OP" that one button makes from the floors. TFPodlaziFrameVecna lists the enclosed volume
+// (with the rooms of a floor), TFPodlaziFrame the unit quantities of a unit in a family house.
 
 #include "VXBasic.h"
 #include "VXFrame.h"
@@ -10,7 +11,6 @@
 #include <QResizeEvent>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class TVXBasic;
@@ -19,27 +19,13 @@ class TVXDataObject;
 class TVXImageList;
 class TVXLabel;
 
-class TFPodlaziFrameVecna : public TVXFrame {
+// What both floors frames share: the controls, the extensions choice list and the notifications.
+class TFPodlaziFrameBase : public TVXFrame {
 public:
-    explicit TFPodlaziFrameVecna(TVXComponent* owner, QWidget* parent = nullptr);
-    ~TFPodlaziFrameVecna() override;
+    ~TFPodlaziFrameBase() override;
 
-    void VXButton3Click();
-    void VXSheet1ButtonClick(int32_t row, int32_t col);
-    void VXSheet2ButtonClick(int32_t row, int32_t col);
-    void VXSheet1ColumnShow(int32_t col, bool& visible);
-    void VXSheet2ColumnShow(int32_t col, bool& visible);
-    void VXSheet1LineInserted(TVXDataObject* line, TVXDataObject* src, int32_t pos);
-    void VXSheet2LineInserted(TVXDataObject* line, TVXDataObject* src, int32_t pos);
-    void VXSheet1EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
-    void VXSheet2EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
     void VXSheet1SelectionSetParams(SelItem** table);
-    void VXSheet1DataChanged(int32_t row, int32_t col);
-    void VXSheet2DataChanged(int32_t row, int32_t col);
     void FrameNotify(TVXCustomFrame* sender, int code, int value) override;
-
-    // The rooms window of a floor line; the frame clears the floor's usable area afterwards.
-    std::function<void(TVXDataObject* floor)> ShowRooms;
 
     TVXLabel* VXLabel1 = nullptr;
     TVXSheet* VXSheet1 = nullptr;
@@ -52,16 +38,63 @@ public:
     std::vector<SelItem> FPristavbaItems;
 
 protected:
+    TFPodlaziFrameBase(TVXComponent* owner, QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
+    // Binds the events that both frames handle alike; the frames bind the rest.
+    void BindCommonEvents();
 
-private:
     void Arrange();
     TVXDataObject* Record();
     void RebuildPristavbaItems();
+    void BuildVolumes();
     void TypeClick(TVXSheet* sheet, int32_t row, int32_t col);
     void SplitClick(TVXSheet* sheet, int32_t row);
     void LineInserted(TVXSheet* sheet, TVXDataObject* line, TVXDataObject* src, int32_t pos);
-    void CarryName(TVXSheet* sheet, int32_t row, int32_t col);
+    void CarryToGroup(TVXSheet* sheet, int32_t row, const char* item);
     void ColumnShow(int32_t col, int32_t extensionCol, bool& visible);
+    bool ValidRow(TVXSheet* sheet, int32_t row);
+
+private:
     std::vector<TVXString> captions_;
+};
+
+class TFPodlaziFrameVecna : public TFPodlaziFrameBase {
+public:
+    explicit TFPodlaziFrameVecna(TVXComponent* owner, QWidget* parent = nullptr);
+
+    void VXButton3Click();
+    void VXSheet1ButtonClick(int32_t row, int32_t col);
+    void VXSheet2ButtonClick(int32_t row, int32_t col);
+    void VXSheet1ColumnShow(int32_t col, bool& visible);
+    void VXSheet2ColumnShow(int32_t col, bool& visible);
+    void VXSheet1LineInserted(TVXDataObject* line, TVXDataObject* src, int32_t pos);
+    void VXSheet2LineInserted(TVXDataObject* line, TVXDataObject* src, int32_t pos);
+    void VXSheet1EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet2EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet1DataChanged(int32_t row, int32_t col);
+    void VXSheet2DataChanged(int32_t row, int32_t col);
+};
+
+class TFPodlaziFrame : public TFPodlaziFrameBase {
+public:
+    explicit TFPodlaziFrame(TVXComponent* owner, QWidget* parent = nullptr);
+
+    void VXButton3Click();
+    void VXSheet1ButtonClick(int32_t row, int32_t col);
+    void VXSheet2ButtonClick(int32_t row, int32_t col);
+    void VXSheet1ColumnShow(int32_t col, bool& visible);
+    void VXSheet2ColumnShow(int32_t col, bool& visible);
+    void VXSheet1LineInserted(TVXDataObject* line, TVXDataObject* src, int32_t pos);
+    void VXSheet2LineInserted(TVXDataObject* line, TVXDataObject* src, int32_t pos);
+    void VXSheet1LineDeleted(TVXBasic* line);
+    void VXSheet2LineDeleted(TVXBasic* line);
+    void VXSheet1EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet2EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet1DataChanged(int32_t row, int32_t col);
+    void VXSheet2DataChanged(int32_t row, int32_t col);
+
+private:
+    void LineDeleted(TVXSheet* sheet, TVXBasic* line);
+    void EditControlEnable(TVXSheet* sheet, int32_t row, int32_t col, eEnableCell& state);
+    void DataChanged(TVXSheet* sheet, int32_t row, int32_t col);
 };

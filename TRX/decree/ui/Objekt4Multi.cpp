@@ -4,6 +4,7 @@
 #include "HeaderFrame.h"
 #include "Method.h"
 #include "Object.h"
+#include "ObjektSideBar.h"
 #include "Part.h"
 #include "Review.h"
 #include "ReviewVyhlaska.h"
@@ -29,6 +30,8 @@
 
 namespace {
 
+constexpr const char* kCloseFile = "ObjektZavrit.png";
+
 TVXObject*& CreatingSlot() {
     static TVXObject* slot = nullptr;
     return slot;
@@ -53,12 +56,9 @@ TFObjekt4Multi::TFObjekt4Multi(QWidget* parent, TVXComponent* owner) : TVXChildF
     Splitter1->setObjectName("Splitter1");
     layout->addWidget(Splitter1);
 
-    dxSideBar1 = new QListWidget(Splitter1);
+    dxSideBar1 = CreateObjektSideBar(Splitter1, 140, [this](int32_t tag) { dxSideBar1ItemClick(tag); });
     dxSideBar1->setObjectName("dxSideBar1");
-    dxSideBar1->addItem(QString::fromUtf8("OK-Zavřít"));
-    dxSideBar1->setMaximumWidth(140);
-    connect(dxSideBar1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { dxSideBar1ItemClick(dxSideBar1->row(item)); });
+    AddObjektSideBarItem(dxSideBar1, QString::fromUtf8("OK-Zavřít"), ObjektSideBarPicture(kCloseFile), 0);
 
     VXPanel1 = new TVXPanel(Splitter1, this);
     VXPanel1->setObjectName("VXPanel1");

@@ -154,7 +154,11 @@ TVXRichText::TVXRichText(QWidget* parent, TVXComponent* owner) : QFrame(parent),
     };
     // A control whose owning form went keeps no provider of that form's.
     core_.ProviderAlive = [this] { return !hadOwner_ || Owner() != nullptr; };
-    core_.Editor().OnTextReplaced = [this] { inner_->moveCursor(QTextCursor::Start); };
+    core_.Editor().OnTextReplaced = [this] {
+        inner_->moveCursor(QTextCursor::Start);
+        // A text loaded whole is checked whole.
+        RecheckSpelling();
+    };
 
     connect(inner_, &QTextEdit::textChanged, this, [this] {
         AutoSizeHeight();
@@ -209,7 +213,9 @@ TVXRichText::~TVXRichText() {
     try {
         if (Existing().empty()) SaveParTags();
         core_.Editor().OnTextReplaced = nullptr;
-        // The view goes before the document it shows.
+        // The view goes before the document it shows; its viewport, destroyed with it, must not
+        // reach this control's filter half-way through.
+        inner_->viewport()->removeEventFilter(this);
         delete inner_;
         inner_ = nullptr;
     } catch (...) {

@@ -817,6 +817,29 @@ TEST(RtfPictures, KeptAsReadShownOrFramedAndWrittenBack) {
     EXPECT_LT(testutils::LargestAllocation().load(), size_t(100) << 20);
 }
 
+TEST(RtfPictures, ATaggedPictureKeepsItsTagAndName) {
+    const QByteArray png = ImageBytes("PNG", Qt::red, {4, 3});
+    const std::string rtf =
+        kHead + "a{\\*\\vxobj\\vxtag999\\vxmode2 x\\{y\\}\\\\Foto}{\\pict\\pngblip\\picw4\\pich3 " +
+        png.toHex().toStdString() + "}b\\par}";
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(rtf, doc), TRtfReadResult::Ok);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Pictures(doc.Body()).size(), 1u);
+        QTextCursor c(doc.Body());
+        c.setPosition(2);
+        EXPECT_TRUE(c.charFormat().isImageFormat());
+        EXPECT_EQ(c.charFormat().intProperty(ObjectTag), kPicturePlaceholderTag);
+        EXPECT_EQ(c.charFormat().stringProperty(ObjectName), "x{y}\\Foto");
+        EXPECT_EQ(c.charFormat().intProperty(ObjectWriteMode), 2);
+        c.setPosition(3);
+        EXPECT_FALSE(c.charFormat().hasProperty(ObjectTag)) << "the mark is the picture's alone";
+        const std::string written = WriteRtf(doc);
+        ASSERT_EQ(ReadRtf(written, doc), TRtfReadResult::Ok);
+    }
+}
+
 TEST(RtfPictures, FilesByExtension) {
     const std::string dir = testutils::MakeTempDir("pictures");
     const QByteArray jpeg = ImageBytes("JPEG", Qt::green, {10, 5});

@@ -1,8 +1,11 @@
-// The floors and enclosed-volume frame on a building record in a plain form: button 3's volume
-// lines, the button columns, group numbers and name locks, and the extensions notifications.
+// The floors frames on a building record in a plain form: button 3's volume lines, the button
+// columns, group numbers and name locks, the extensions notifications, the rooms window of a floor,
+// and the unit version's deletions, type carrying and sheet styles.
 
 #include "FloorLines.h"
 #include "HouseRecords.h"
+#include "MistnostiForm.h"
+#include "MistnostiFrame.h"
 #include "ModelRegistration.h"
 #include "PodlaziFrame.h"
 #include "TestUtils.h"
@@ -14,13 +17,16 @@
 #include "VXDataClassObject.h"
 #include "VXExpression.h"
 #include "VXForm.h"
+#include "VXLabel.h"
 #include "VXList.h"
 #include "VXSheet.h"
+#include "VXStatusBar.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +73,15 @@ protected:
         QCoreApplication::processEvents();
         return frame_;
     }
+    TFPodlaziFrame* MakeUnit() {
+        host_ = std::make_unique<TTestHost>();
+        host_->SetDataObject(record_.get(), nullptr);
+        unit_ = new TFPodlaziFrame(host_.get(), host_.get());
+        unit_->resize(880, 560);
+        host_->show();
+        QCoreApplication::processEvents();
+        return unit_;
+    }
     TVXDataObject* Add(const char* list, uint8_t idx, const char* name, const char* area = "",
                        double height = 0.0, uint8_t pristavba = kPuvodniCast) {
         auto* row = new TVXDataClassObject(record_->GetListClass(list));
@@ -99,6 +114,7 @@ protected:
     std::unique_ptr<TVXDataClassObject> record_;
     std::unique_ptr<TTestHost> host_;
     TFPodlaziFrameVecna* frame_ = nullptr;
+    TFPodlaziFrame* unit_ = nullptr;
 };
 
 TEST_F(PodlaziFrame, ButtonThreeTurnsFloorsIntoVolumeLines) {
@@ -202,6 +218,129 @@ TEST_F(PodlaziFrame, ExtensionNotificationsRebuildChoiceAndReferences) {
     EXPECT_FALSE(shown);
     frame_->VXSheet2ColumnShow(2, shown);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(PodlaziFrame, RoomsButtonOpensRoomsWindowOfTheFloor) {
+    Add("Podlazi", 1, "1.NP", "100", 3.0);
+    TVXDataObject* floor = Add("Podlazi", 2, "2.NP", "100", 3.0);
+    floor->SetDouble("UPlocha", 80.0);
+    for (auto [area, k] : {std::pair{"20", 1.0}, std::pair{"16", 0.5}}) {
+        auto* room = new TVXDataClassObject(floor->GetListClass("Jednotky"));
+        room->SetExpression("Plocha", TVXExpression(area));
+        room->SetDouble("Koeficient", k);
+        room->SetDouble("Prepoctena_plocha", 20.0 * k);
+        floor->GetList("Jednotky")->Insert(room);
+    }
+    Make();
+    TVXDataObject* shown = nullptr;
+    QString totals;
+    QTimer::singleShot(0, [&] {
+        auto* rooms = dynamic_cast<TFMistnostiForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(rooms, nullptr);
+        shown = rooms->DataObject;
+        totals = rooms->VXStatusBar1->PanelText(0) + "|" + rooms->VXStatusBar1->PanelText(1);
+        EXPECT_EQ(rooms->windowTitle(), QString::fromUtf8("Výčet místností"));
+        QCoreApplication::processEvents();
+        Grab(rooms, "mistnosti_form");
+        rooms->reject();
+    });
+    frame_->VXSheet1ButtonClick(1, 6);
+    EXPECT_EQ(shown, floor);
+    EXPECT_EQ(totals, QString::fromUtf8("Součet ploch: 36|Součet upravených ploch: 30"));
+    EXPECT_DOUBLE_EQ(floor->GetDouble("UPlocha"), 30.0);
+    EXPECT_DOUBLE_EQ(floor->GetDouble("PPlocha"), 36.0);
+    EXPECT_TRUE(frame_->VXSheet1->GetLine(1)->Cells[5]->Text.startsWith("30"))
+        << frame_->VXSheet1->GetLine(1)->Cells[5]->Text.toStdString();
+    EXPECT_EQ(PendingFormData(), nullptr);
+}
+
+TEST_F(PodlaziFrame, UnitFrameTurnsFloorsIntoQuantities) {
+    record_ = std::make_unique<TVXDataClassObject>(DC_DOMKY());
+    MakeUnit();
+    EXPECT_EQ(unit_->VXButton3->text(),
+              QString::fromUtf8("(zastavěná plocha) X (výška) => (jednotkové množství)"));
+    EXPECT_EQ(unit_->VXLabel2->text(), QString::fromUtf8("Jednotková množství:"));
+    EXPECT_EQ(unit_->VXSheet1->Columns.GetItem(3)->StaticText, "m");
+    EXPECT_EQ(unit_->VXSheet2->Columns.GetItem(3)->StaticText, "= % m2");
+    unit_->VXButton3Click(); // no floors: the sheet keeps its grid style
+    EXPECT_EQ(unit_->VXSheet2->ExtraLineStyle, elsGrid);
+
+    Add("Podlazi", 1, "1.NP", "10*12", 3.0);
+    Add("Podlazi", 2, "2.NP", "100", 2.5);
+    unit_->VXSheet1->GetData();
+    QTest::mouseClick(unit_->VXButton3, Qt::LeftButton);
+    ASSERT_EQ(Count("OP"), 2u);
+    EXPECT_STREQ(Row("OP", 0)->GetExpression("OP").c_str(), "(10*12)*(3,00)");
+    EXPECT_STREQ(Row("OP", 1)->GetExpression("OP").c_str(), "(100)*(2,50)");
+    EXPECT_EQ(unit_->VXSheet2->ExtraLineStyle, elsTable);
+
+    bool shown = true;
+    unit_->VXSheet1ColumnShow(7, shown);
+    EXPECT_FALSE(shown);
+    record_->SetBool("Is pristavba", true);
+    unit_->VXSheet1ColumnShow(7, shown);
+    EXPECT_TRUE(shown);
+    // The extensions frame's notification reaches the unit version alike.
+    auto* e = new TVXDataClassObject(record_->GetListClass("Pristavba"));
+    e->SetString("Nazev", Utf8ToVX("Veranda"));
+    record_->GetList("Pristavba")->Insert(e);
+    unit_->FrameNotify(nullptr, 2, 0);
+    ASSERT_EQ(unit_->FPristavbaItems.size(), 3u);
+    EXPECT_STREQ(unit_->FPristavbaItems[1].caption, Utf8ToVX("Veranda").c_str());
+    Grab(unit_, "podlazi_frame_unit");
+}
+
+TEST_F(PodlaziFrame, UnitFrameSplitsAndCarriesTypeToItsGroup) {
+    record_ = std::make_unique<TVXDataClassObject>(DC_DOMKY());
+    Add("Podlazi", 1, "1.NP", "50", 2.6);
+    Add("Podlazi", 2, "2.NP", "60", 3.0);
+    MakeUnit();
+    unit_->VXSheet1ButtonClick(0, 6); // any button but the type splits
+    EXPECT_EQ(Column("Podlazi", "Idx"), (std::vector<int>{1, 1, 2}));
+    struct Lock {
+        int row, col;
+        eEnableCell state;
+    } locks[] = {
+        {1, 0, ecDisabled}, {1, 1, ecDisabled}, {0, 0, ecEnabled}, {2, 1, ecEnabled}, {1, 4, ecEnabled}};
+    for (const Lock& l : locks) {
+        eEnableCell s = ecEnabled;
+        unit_->VXSheet1EditControlEnable(l.row, l.col, s);
+        EXPECT_EQ(s, l.state) << l.row << "," << l.col;
+    }
+    // Asked about a type or name cell below the first line, the volume sheet turns to table style.
+    EXPECT_EQ(unit_->VXSheet2->ExtraLineStyle, elsTable);
+
+    unit_->VXSheet1ButtonClick(0, 0);
+    EXPECT_EQ(Column("Podlazi", "Typ"), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(unit_->VXSheet1->GetLine(1)->Cells[0]->ImageIndex, 1);
+    Row("Podlazi", 0)->SetByte("Typ", 2);
+    unit_->VXSheet1DataChanged(0, 0);
+    EXPECT_EQ(Column("Podlazi", "Typ"), (std::vector<int>{2, 2, 0}));
+    Row("Podlazi", 0)->SetString("Nazev", Utf8ToVX("Suterén"));
+    unit_->VXSheet1DataChanged(0, 1);
+    EXPECT_EQ(Row("Podlazi", 1)->GetString("Nazev"), Utf8ToVX("Suterén"));
+    EXPECT_EQ(Row("Podlazi", 2)->GetString("Nazev"), Utf8ToVX("2.NP"));
+}
+
+TEST_F(PodlaziFrame, UnitFrameDeletionRenumbersLaterGroups) {
+    record_ = std::make_unique<TVXDataClassObject>(DC_DOMKY());
+    Add("OP", 1, "A");
+    Add("OP", 2, "B");
+    Add("OP", 2, "B");
+    Add("OP", 3, "C");
+    MakeUnit();
+    TVXSheet* s = unit_->VXSheet2;
+    s->SetExtraLineStyle(elsTable);
+    s->DeleteLine(1); // one of two lines of group 2
+    EXPECT_EQ(Column("OP", "Idx"), (std::vector<int>{1, 2, 3}));
+    s->DeleteLine(1); // the only line of group 2
+    EXPECT_EQ(Column("OP", "Idx"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(s->ExtraLineStyle, elsTable);
+    s->DeleteLine(0);
+    EXPECT_EQ(Column("OP", "Idx"), (std::vector<int>{1}));
+    s->DeleteLine(0);
+    EXPECT_EQ(Count("OP"), 0u);
+    EXPECT_EQ(s->ExtraLineStyle, elsGrid);
 }
 
 } // namespace
