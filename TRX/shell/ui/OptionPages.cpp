@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "RichFormat.h"
 #include "RichTextGlobals.h"
+#include "TextRuler.h"
 #include "VXBasic.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,34 +61,6 @@ const SelItem* Choices(std::initializer_list<TChoice> rows) {
     tables.push_back(std::move(table));
     return tables.back().get();
 }
-
-// The ruler above a header, footer or expert's text: centimetres from the text's left edge.
-class TCentimetreRuler : public QWidget {
-public:
-    explicit TCentimetreRuler(QWidget* parent) : QWidget(parent) { setFixedHeight(18); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setPen(palette().windowText().color());
-        p.drawLine(0, height() - 1, width(), height() - 1);
-        const double perCm = logicalDpiX() / 2.54;
-        QFont f = font();
-        f.setPointSizeF(7);
-        p.setFont(f);
-        for (int half = 1; half * perCm / 2 < width(); ++half) {
-            const int x = static_cast<int>(half * perCm / 2);
-            if (half % 2) {
-                p.drawLine(x, height() - 4, x, height() - 1);
-            } else {
-                const QString n = QString::number(half / 2);
-                const int w = p.fontMetrics().horizontalAdvance(n);
-                p.drawText(x - w / 2, height() - 6, n);
-            }
-        }
-    }
-};
 
 } // namespace
 
@@ -206,12 +178,13 @@ TVXRichText* TFOptionsPage::Rich(QWidget* parent, const char* item, QWidget** co
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* ruler = new TCentimetreRuler(box);
+    auto* ruler = new TWPRuler(Qt::Horizontal, box);
     column->addWidget(ruler);
     auto* rich = new TVXRichText(box, this);
     rich->Reference = U(item);
     rich->setObjectName(U(item));
     rich->WPRuler = ruler;
+    ruler->Attach(rich);
     rich->setMinimumHeight(70);
     column->addWidget(rich, 1);
     if (container) *container = box;
