@@ -50,3 +50,8 @@ TVXString& ReportNumberText() {
     static TVXString text;
     return text;
 }
+
+bool& ExternalRtfOutput() {
+    static bool external = false;
+    return external;
+}

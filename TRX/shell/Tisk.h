@@ -37,3 +37,5 @@ void ReleaseTisk(std::shared_ptr<TPrintSettings>& settings);
 // the text goes to a file) and the report number. Both empty at program start.
 TVXString& CopyNumberText();
 TVXString& ReportNumberText();
+// True only while a report text is generated for an RTF file or the outside editor.
+bool& ExternalRtfOutput();
