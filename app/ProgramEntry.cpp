@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
             services.FreeContextTexts = &FreeKontexty;
             services.SpellCheckAvailable = &SpellCheckAvailable;
             InstallStyleServices(services);
+            InstallStatusServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
             services.InstallPageFieldProvider = &InstallHeaderFooterFieldText;
             InstallRichPagePainter();

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Budova.h"
+#include "CalcInfo.h"
 #include "CatalogueRegistry.h"
 #include "EditorVybaveni.h"
 #include "FileWrite.h"
@@ -209,6 +210,21 @@ void InstallStyleServices(TStartupServices& services) {
     };
     services.ClearReporter = [] {
         if (TFMainWindow* main = TFMainWindow::Instance()) main->VXReporter1->Clear();
+    };
+}
+
+void InstallStatusServices(TStartupServices& services) {
+    services.InstallStatusHandlers = [] {
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->InstallStatusHandlers();
+    };
+    services.DisableDocumentCommands = [] {
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->DisableDocumentCommands();
+    };
+    // The second mask is the high word of the requested panels.
+    services.UpdateStatusBar = [](uint32_t firstMask, uint32_t secondMask) {
+        CalcInfo& info = StatusLineInfo();
+        info.Flags = firstMask | uint64_t(secondMask) << 32;
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->UpdateStatusBar(info);
     };
 }
 
