@@ -4,6 +4,7 @@
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
+#include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
             InstallStyleServices(services);
             InstallStatusServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
+            services.InstallPageFieldProvider = &InstallHeaderFooterFieldText;
             InstallRichPagePainter();
             SetXMLRichPlainText(&StoragePlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();

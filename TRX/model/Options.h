@@ -56,6 +56,10 @@ void ResetOptionsSection(TVXDataObject* tree, int8_t section);
 // the appraisal's "SecondaryUser" is set, "User" otherwise.
 TVXDataObject* GetActiveUserOptions(TVXDataObject* reviewData);
 
+// The system colour (a COLOR_ index of GetSystemColor) that element 0 to 11 of "ColorItem" takes
+// from the system; -1 for any other element.
+int ColorItemSystemColor(int element);
+
 // The RTF of the default page footers ("- " page number " -", 9 point, centred; and one blank).
 const char* DefaultFooterAllRtf();
 const char* DefaultFooterFirstRtf();
