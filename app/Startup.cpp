@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Budova.h"
+#include "BuildingFrames.h"
 #include "CatalogueRegistry.h"
 #include "EditorVybaveni.h"
 #include "FileWrite.h"
@@ -337,6 +338,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterDecreeValuationKinds();
     RegisterStructureKinds();
     InstallStructureFrames();
+    InstallBuildingFrames();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.
