@@ -3,18 +3,47 @@
 #include "BytFrames.h"
 #include "PodlaziFrame.h"
 #include "PristavbyFrame.h"
+#include "VXButton.h"
 #include "VXConfig.h"
 #include "VXDoubleEdit.h"
 #include "VXIntEdit.h"
+#include "VXLabel.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The floors frames are kept apart from the units that lay out panels, whose alignment names
 // their sheets share.
 
+namespace {
+
+// The floors frame places its lists itself: in a stacked page it asks for the height of its lists.
+void KeepFloorsHeight(TFPodlaziFrameBase* floors) {
+    auto fit = [floors] {
+        int bottom = 0;
+        for (QWidget* w : {static_cast<QWidget*>(floors->VXLabel1), static_cast<QWidget*>(floors->VXSheet1),
+                           static_cast<QWidget*>(floors->VXButton3), static_cast<QWidget*>(floors->VXLabel2),
+                           static_cast<QWidget*>(floors->VXSheet2)})
+            if (!w->isHidden()) bottom = std::max(bottom, w->geometry().bottom() + 1);
+        floors->setMinimumHeight(bottom + 6);
+    };
+    for (TVXSheet* sheet : {floors->VXSheet1, floors->VXSheet2}) {
+        auto arrange = sheet->OnResize;
+        sheet->OnResize = [arrange, fit](TVXSheet* s) {
+            if (arrange) arrange(s);
+            fit();
+        };
+    }
+    fit();
+}
+
+} // namespace
+
 void TFBuildingKindFrame::AddExtensionsAndFloors() {
     AddFrame(FPristavbyFrame1, "FPristavbyFrame1");
     AddFrame(FPodlaziFrameVecna1, "FPodlaziFrameVecna1");
+    KeepFloorsHeight(FPodlaziFrameVecna1);
 }
 
 void TFBuildingKindFrame::BindFloors(bool secondSheet, bool announceFirst) {
@@ -57,5 +86,6 @@ TFPodlaziFrame* TFBytFrame::AddPodlaziFrame(QWidget* panel) {
     FPodlaziFrame1 = new TFPodlaziFrame(this, panel);
     FPodlaziFrame1->setObjectName("FPodlaziFrame1");
     panel->layout()->addWidget(FPodlaziFrame1);
+    KeepFloorsHeight(FPodlaziFrame1);
     return FPodlaziFrame1;
 }

@@ -9,6 +9,9 @@
 #include "HouseTables.h"
 #include "KPFrame.h"
 #include "Method.h"
+#include "Object.h"
+#include "Objekt4Multi.h"
+#include "ObjektWindow.h"
 #include "PristavbyFrame.h"
 #include "Review.h"
 #include "TextEditorFrame.h"
@@ -33,7 +36,7 @@
 namespace {
 
 constexpr int kLabelWidth = 175;
-constexpr int kChoiceWidth = 300;
+constexpr int kChoiceWidth = 360;
 
 // By decree code 1 to 13: monument, Kp mode and correction limit, income part, radon.
 constexpr TAdjustmentSetUp kBuilding[13] = {
@@ -61,6 +64,25 @@ const TAdjustmentSetUp& BuildingAdjustments(uint8_t code) {
 
 const TAdjustmentSetUp& AncillaryAdjustments(uint8_t code) {
     return kAncillary[code >= 1 && code <= 13 ? code - 1 : 0];
+}
+
+TVXReview* GetFrameReview(QWidget* frame) {
+    if (TVXReview* review = GetControlReview(frame)) return review;
+    for (TVXComponent* c = VXComponentOf(frame); c; c = c->Owner()) {
+        TVXMethod* m = nullptr;
+        TVXObject* o = nullptr;
+        if (auto* window = dynamic_cast<IObjektWindow*>(c)) {
+            m = window->Method();
+            o = window->Object();
+        } else if (auto* multi = dynamic_cast<TFObjekt4Multi*>(c)) {
+            m = multi->Method();
+            o = multi->Object();
+        } else {
+            continue;
+        }
+        return m && m->Review ? m->Review : o ? o->Review : nullptr;
+    }
+    return nullptr;
 }
 
 // ---- what every kind frame shares
@@ -205,7 +227,7 @@ void TFBuildingKindFrame::AddAditional2() {
 }
 
 void TFBuildingKindFrame::VXButton1Click() {
-    TVXReview* review = GetControlReview(this);
+    TVXReview* review = GetFrameReview(this);
     TVXMethod* source = review ? TakeOverMethod(review) : nullptr;
     TVXDataObject* r = source ? Record() : nullptr;
     if (!r || r == &source->Input) return;
@@ -236,7 +258,7 @@ void TFBuildingKindFrame::SavingsBankPart(VyhlaskaCode d, TBankPart part) {
         FOpotrebeniFrame1->SetMode(4, d);
         ShowTab(TabSheet2, true);
     }
-    TVXReview* review = GetControlReview(this);
+    TVXReview* review = GetFrameReview(this);
     if (!review || !review->Methodology || review->Methodology->Id != 256) {
         FAditionalFrame1->hide();
         FAditional2Frame1->hide();

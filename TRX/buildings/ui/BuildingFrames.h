@@ -249,6 +249,10 @@ public:
     explicit TFGarazFrame(TVXComponent* owner, QWidget* parent = nullptr);
 };
 
+// The appraisal of the report window the frame is in; while the object window that builds the frame
+// is not yet tied to its report window, the appraisal of the window's method.
+TVXReview* GetFrameReview(QWidget* frame);
+
 // Gives the decree building kinds their frames: each hook stores the decree in the object window's
 // frame parameter and builds the kind's frame there.
 void InstallBuildingFrames();

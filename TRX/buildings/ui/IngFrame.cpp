@@ -241,7 +241,7 @@ void TFIngFrame::InitFrameParams(uint8_t) {
         FOpotrebeniFrame1->SetMode(1, d);
     }
     const int popis = VXPageControl1->indexOf(FTextEditorFrame1);
-    TVXReview* review = GetControlReview(this);
+    TVXReview* review = GetFrameReview(this);
     if (!review || !review->Methodology || review->Methodology->Id != 256) {
         FAditionalFrame1->hide();
         VXPageControl1->setTabVisible(popis, false);
@@ -378,7 +378,7 @@ void TFIngFrame::FTextEditorFrame1VXRichText1GetContext(TVXRichText*, uint16_t& 
 }
 
 void TFIngFrame::VXButton1Click() {
-    TVXReview* review = GetControlReview(this);
+    TVXReview* review = GetFrameReview(this);
     TVXMethod* source = review ? FindFirstBuildingMethod(review) : nullptr;
     TVXDataObject* r = source ? Record() : nullptr;
     if (!r || r == &source->Input) return;
