@@ -205,6 +205,8 @@ TFIngFrame::TFIngFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, p
     };
     IngLabel1->OnAutoWidth = [this](TVXLabel* s, uint32_t w) { IngLabel1AutoWidth(s, w); };
     IngLabel2->OnAutoWidth = [this](TVXLabel* s, uint32_t w) { IngLabel2AutoWidth(s, w); };
+    IngLabel1AutoWidth(IngLabel1, static_cast<uint32_t>(IngLabel1->width()));
+    IngLabel2AutoWidth(IngLabel2, static_cast<uint32_t>(IngLabel2->width()));
     VXButton1->OnClick = [this](TVXButton*) { VXButton1Click(); };
 
     // The set-up first, then the controls report their stored values.
@@ -386,5 +388,9 @@ void TFIngFrame::VXButton1Click() {
     const bool future = r->GetBool("Is FullFuture");
     r->Assign(&source->Input);
     r->SetBool("Is FullFuture", future);
+    // The object and construction tables of the copied kind first, so that refilling keeps the
+    // copied choices.
+    IngSelection1->GetData();
+    IngSelection1->ChangeData(true);
     GetDataAll(this);
 }
