@@ -12,6 +12,7 @@
 #include "VXCheckBox.h"
 #include "VXDoubleEdit.h"
 #include "VXFocusWalk.h"
+#include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXRichText.h"
 #include "VXScrollBox.h"
@@ -118,14 +119,14 @@ TEST_F(BuildingFrames, SavingsBankFutureStateOffersTheTakeOverAndItsChapter) {
 }
 
 TEST_F(BuildingFrames, TakeOverCopiesTheFirstMethodOfTheKindsSearch) {
-    TVXMethod* hall = AddListedObject("Hala");
-    hall->Input.SetByte("Konstrukce", 1);
-    hall->Input.SetBool("Stavba movita", true);
     TVXMethod* building = AddListedObject("Budova");
     building->Input.SetByte("Konstrukce", 0);
     building->Input.SetBool("Stavba movita", false);
+    TVXMethod* hall = AddListedObject("Hala");
+    hall->Input.SetByte("Konstrukce", 1);
+    hall->Input.SetBool("Stavba movita", true);
 
-    // The hall takes the hall method; the building takes the first building-type method, the hall's.
+    // The hall passes over the building method to the hall's.
     auto* h = Open<TFHalaFrame>("Hala", VYHLASKA_540_2002, bank, true);
     ASSERT_NE(h, nullptr);
     h->VXButton1->click();
@@ -133,20 +134,36 @@ TEST_F(BuildingFrames, TakeOverCopiesTheFirstMethodOfTheKindsSearch) {
     EXPECT_TRUE(h->VXCheckBox2->isChecked());
     EXPECT_TRUE(In().GetBool("Is FullFuture"));
 
+    // The house takes the first building-type method.
+    auto* d = Open<TFDomekFrame>("Domek", VYHLASKA_540_2002, bank, true);
+    ASSERT_NE(d, nullptr);
+    In().SetBool("Stavba movita", true);
+    d->VXButton1->click();
+    EXPECT_FALSE(In().GetBool("Stavba movita"));
+    EXPECT_FALSE(d->VXCheckBox2->isChecked());
+
+    // No cottage method in the appraisal: nothing taken.
     auto* c = Open<TFChataFrame>("Chata", VYHLASKA_540_2002, bank, true);
     ASSERT_NE(c, nullptr);
-    In().SetBool("Stavba movita", false);
-    c->VXButton1->click();
-    // No cottage method in the appraisal: nothing taken.
-    EXPECT_FALSE(In().GetBool("Stavba movita"));
-
-    // Without the hall the building takes the building method.
-    review_->GetObjects("Objects")->Remove(hall->Object);
-    auto* b = Open<TFBudovaFrame>("Budova", VYHLASKA_540_2002, bank, true);
     In().SetBool("Stavba movita", true);
-    b->VXButton1->click();
-    EXPECT_FALSE(In().GetBool("Stavba movita"));
-    EXPECT_FALSE(b->VXCheckBox2->isChecked());
+    c->VXButton1->click();
+    EXPECT_TRUE(In().GetBool("Stavba movita"));
+}
+
+TEST_F(BuildingFrames, FloorsSheetsRefreshTheAdditionalData) {
+    auto* f = Open<TFBudovaFrame>("Budova", VYHLASKA_540_2002, bank);
+    ASSERT_NE(f, nullptr);
+    // What the floors frame writes into the additional data shows at once.
+    In().SetWord("AdditionalBUZ.NP", 3);
+    In().SetWord("AdditionalBUZ.PP", 1);
+    In().SetDouble("AdditionalBUZ.Obestaveny prostor", 812.5);
+    f->FPodlaziFrame1VXSheet1DataChanged(0, 0);
+    EXPECT_EQ(f->FAditionalFrame1->VXIntEdit5->text(), QString("3"));
+    EXPECT_EQ(f->FAditionalFrame1->VXIntEdit4->text(), QString("1"));
+    In().SetDouble("AdditionalBUZ.Zastavena plocha", 120);
+    f->FPodlaziFrame1VXSheet2DataChanged(0, 0);
+    EXPECT_EQ(f->FAditionalFrame1->VXDoubleEdit7->text(), QLocale().toString(120.0, 'f', 2));
+    EXPECT_EQ(f->FAditionalFrame1->VXDoubleEdit6->text(), QLocale().toString(812.5, 'f', 2));
 }
 
 TEST_F(BuildingFrames, AnalyticWearTabFollowsTheWearMethod) {
