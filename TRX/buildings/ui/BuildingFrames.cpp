@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kLabelWidth = 175;
-constexpr int kChoiceWidth = 360;
+constexpr int kChoiceWidth = 420;
 
 // By decree code 1 to 13: monument, Kp mode and correction limit, income part, radon.
 constexpr TAdjustmentSetUp kBuilding[13] = {
@@ -561,7 +561,7 @@ TFVedlejsiFrame::TFVedlejsiFrame(TVXComponent* owner, QWidget* parent, bool gara
             EndRow(row);
         }
         TVXPanel* row = AddRow(VybaveniPanel);
-        AddRowLabel(row, this, "Koeficient vybavení stavby:")->setFixedWidth(kLabelWidth);
+        AddRowLabel(row, this, "Koeficient vybavení stavby:")->setMinimumWidth(kLabelWidth);
         VXDoubleEdit2 = new TVXDoubleEdit(row, this);
         VXDoubleEdit2->setObjectName("VXDoubleEdit2");
         VXDoubleEdit2->Reference = "G vybaveni";
@@ -583,7 +583,7 @@ TFVedlejsiFrame::TFVedlejsiFrame(TVXComponent* owner, QWidget* parent, bool gara
         EndRow(row);
         row = AddRow(K4ManualPanel);
         VXLabel14 = AddRowLabel(row, this, "Koeficient vybavení stavby:", "VXLabel14");
-        VXLabel14->setFixedWidth(kLabelWidth);
+        VXLabel14->setMinimumWidth(kLabelWidth);
         VXDoubleEdit1 = new TVXDoubleEdit(row, this);
         VXDoubleEdit1->setObjectName("VXDoubleEdit1");
         VXDoubleEdit1->Reference = "G vybaveni";
