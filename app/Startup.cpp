@@ -2,6 +2,7 @@
 
 #include "Budova.h"
 #include "CalcInfo.h"
+#include "BuildingFrames.h"
 #include "CatalogueRegistry.h"
 #include "EditorVybaveni.h"
 #include "ExpImp.h"
@@ -357,6 +358,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     InstallStructureFrames();
     // The equipment editor reaches the shell's import/export dialog through its hook.
     EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
+    InstallBuildingFrames();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.

@@ -104,7 +104,16 @@ const SelItem* IngRoleItems() {
     return IngRole.Rows;
 }
 
+namespace {
+const IngKindRow* g_ingOverride = nullptr;
+} // namespace
+
+void SetIngTableOverride(const IngKindRow* table) {
+    g_ingOverride = table;
+}
+
 const IngKindRow* IngTable(VyhlaskaCode decree) {
+    if (g_ingOverride) return g_ingOverride;
     switch (Low(decree)) {
     case 1:
         return Ing_1.Rows;

@@ -25,6 +25,9 @@ const SelItem* IngRoleItems();
 
 // Engineering-structure kinds; the texts are cp1250 and null when the kind is absent.
 const IngKindRow* IngTable(VyhlaskaCode decree);
+// A table that stands in for every decree's (the frames are tried on a priced table, which the
+// sample tables lack); null gives back the decrees' own.
+void SetIngTableOverride(const IngKindRow* table);
 TSelItems IngItems(VyhlaskaCode decree);
 const char* IngNazev(VyhlaskaCode decree, uint8_t kind);
 const char* IngJednotka(VyhlaskaCode decree, uint8_t kind);

@@ -103,7 +103,7 @@ void TVXCustomFrame::FitToContents() {
     setGeometry(x(), y(), width(), bottom + m.bottom());
 }
 
-TVXMainFrame::TVXMainFrame(TVXComponent* owner, QWidget* parent) : TVXCustomFrame(owner, parent) {}
+TVXMainFrame::TVXMainFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {}
 
 void TVXMainFrame::Loaded() {
     TVXCustomFrame::Loaded();

@@ -57,20 +57,21 @@ protected:
     void Bind(bool needOwner);
 };
 
-class TVXMainFrame : public TVXCustomFrame {
+class TVXFrame : public TVXCustomFrame {
+public:
+    explicit TVXFrame(TVXComponent* owner, QWidget* parent = nullptr);
+    void Loaded() override;
+    void InitFrameParams(uint8_t) override {}
+};
+
+// A main frame is a frame too: the catalogue hands every kind's frame out as a TVXFrame.
+class TVXMainFrame : public TVXFrame {
 public:
     explicit TVXMainFrame(TVXComponent* owner, QWidget* parent = nullptr);
     void Loaded() override;
     // As the custom frame's, then InitFrameParams with the owner form's FrameParam when the owner
     // is a library form (a constructor cannot call the program frame's override).
     void FinishLoading() override;
-};
-
-class TVXFrame : public TVXCustomFrame {
-public:
-    explicit TVXFrame(TVXComponent* owner, QWidget* parent = nullptr);
-    void Loaded() override;
-    void InitFrameParams(uint8_t) override {}
 };
 
 // The frame narrowed to: the record item path of data, when it holds a record; else data.
