@@ -12,8 +12,10 @@
 #include "RichPagePainter.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
+#include "SpellCheck.h"
 #include "Startup.h"
 #include "StartupServices.h"
+#include "TextSections.h"
 #include "VXBasic.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
@@ -128,9 +130,11 @@ int main(int argc, char** argv) {
             RegisterAppraisalModel();
             (void)ExpImpDataClass();
             InstallReportWindows();
+            InstallTextSectionFrames();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
+            services.SpellCheckAvailable = &SpellCheckAvailable;
             InstallStyleServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
             InstallRichPagePainter();

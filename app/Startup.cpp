@@ -342,6 +342,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // before the new one enters it.
     ReleaseTisk(services.PrintSettings);
     services.PrintSettings = RegisterTisk();
+    main->PrintSettings = services.PrintSettings;
     MethodologyHooks().StartupAppearance = program->GetByte("Vzhled");
     MethodologyHooks().ReadAppearance = [] { return GetOptions(OPT_PROGRAM)->GetByte("Vzhled"); };
 

@@ -18,6 +18,8 @@ PACKAGES=(
   libsane1 libjpeg-turbo-progs libtiff-tools libxml2-utils
   # Outside judges of our RTF in the tests.
   libreoffice-writer-nogui poppler-utils fonts-liberation2 fonts-dejavu-core
+  # Czech spelling of the editors.
+  libhunspell-dev hunspell-cs
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
+#include "VXString.h"
 
 void InitTisk(TVXDataObject* record) {
     record->SetByte("ROZSAH", 0);
@@ -38,4 +39,19 @@ std::shared_ptr<TPrintSettings> RegisterTisk() {
 
 void ReleaseTisk(std::shared_ptr<TPrintSettings>& settings) {
     settings.reset();
+}
+
+TVXString& CopyNumberText() {
+    static TVXString text;
+    return text;
+}
+
+TVXString& ReportNumberText() {
+    static TVXString text;
+    return text;
+}
+
+bool& ExternalRtfOutput() {
+    static bool external = false;
+    return external;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TVXDataClass;
+class TVXString;
 class TVXDataClassObject;
 class TVXDataObject;
 
@@ -31,3 +32,10 @@ private:
 std::shared_ptr<TPrintSettings> RegisterTisk();
 // Releases the record and then the class; null stays null.
 void ReleaseTisk(std::shared_ptr<TPrintSettings>& settings);
+
+// The texts the header and footer fields show: the number of the copy being printed (empty while
+// the text goes to a file) and the report number. Both empty at program start.
+TVXString& CopyNumberText();
+TVXString& ReportNumberText();
+// True only while a report text is generated for an RTF file or the outside editor.
+bool& ExternalRtfOutput();

@@ -72,7 +72,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
     r.InitProfiles(true, false);
     ASSERT_NE(r.GetSouborProfilu(), nullptr);
-    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 2);
+    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 3);
     ASSERT_EQ(r.GetSouborProfilu()->Profily.Count(), 1);
     const TProfil* standard = r.GetSouborProfilu()->Profily.Find(1);
     ASSERT_NE(standard, nullptr);
@@ -80,6 +80,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     r.IdAktualnihoProfilu = 1;
     ASSERT_NE(r.dejRtfVarianty("ZMOR Odhad"), nullptr);
     ASSERT_NE(r.dejRtfVarianty("ZMOR Rekapitulace"), nullptr);
+    ASSERT_NE(r.dejRtfVarianty("Vyhlaska"), nullptr);
 
     TVXDataClassObject expert(ExpertClass());
     expert.SetString("Vypracoval", Utf8ToVX("Ing. Jiří Šťastný"));

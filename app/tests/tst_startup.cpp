@@ -13,6 +13,7 @@
 #include "Startup.h"
 #include "StartupServices.h"
 #include "TestUtils.h"
+#include "TextDocument.h"
 #include "Tisk.h"
 #include "VXAppStatus.h"
 #include "VXConfig.h"
@@ -23,6 +24,8 @@
 #include "VXFiles.h"
 #include "VXMessageBox.h"
 #include "VXRegistry.h"
+#include "VXReporter.h"
+#include "VXRichText.h"
 #include "VXStyleCollection.h"
 #include "VXWinControl.h"
 
@@ -280,3 +283,48 @@ TEST_F(Startup, KindsAreCompletedAndPrintSettingsLiveUntilShutdown) {
     EXPECT_FALSE(StartupServices().PrintSettings);
     EXPECT_EQ(TVXDataClass::FindDataClass("DC_TISK"), nullptr);
 }
+
+namespace {
+
+// The decree appraisal of the run command with the sample profile written at build time: its
+// preview shows the sample report, and its PDF reads back.
+TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
+    TVXReporter& r = *main->VXReporter1;
+    r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+    r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+    r.InitProfiles(true, false);
+    GetOptions(OPT_USER)->SetString("Vypracoval", Utf8ToVX("Ing. Jiří Šťastný"));
+    main->New();
+    auto* review = dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument);
+    ASSERT_NE(review, nullptr);
+    review->ReviewData.SetString("Název"_vx.c_str(), Utf8ToVX("Rodinný dům čp. 12"));
+    review->ReviewData.SetString("Objednatel.Jmeno", Utf8ToVX("Jana"));
+    review->ReviewData.SetString("Objednatel.Prijmeni", Utf8ToVX("Horáková"));
+    review->ReviewData.SetDouble("Cena odhadu", 2600000.0);
+    review->ReviewData.GetRichText("Účel posudku"_vx.c_str())
+        ->SetRtfText("{\\rtf1\\ansi\\ansicpg1250 \\pard Zji\\'9at\\'ecn\\'ed obvykl\\'e9 ceny pro "
+                     "\\'fa\\'e8ely prodeje.\\par}");
+
+    main->findChild<QAction*>("MProhlednout")->trigger();
+    auto* preview = dynamic_cast<TVXTextDocument*>(main->TamApplication->ActiveDocument);
+    ASSERT_NE(preview, nullptr);
+    auto* window = dynamic_cast<TFTextEditor*>(preview->Window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Mode(), 1);
+    const QString shown = window->VXRichText1->Internal()->toPlainText();
+    EXPECT_NE(shown.indexOf(QString::fromUtf8("Znalecký posudek o ceně nemovitosti")), -1)
+        << shown.toStdString();
+
+    main->TamApplication->ChangeActiveWnd(review->Window);
+    const std::string pdf = MakeTempDir("sample") + "/posudek.pdf";
+    ASSERT_TRUE(main->PDFCreate(Utf8ToVX(pdf.c_str()), true));
+    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>&1");
+    for (const char* expected : {"Znalecký posudek o ceně nemovitosti", "Rodinný dům čp. 12", "Jana Horáková",
+                                 "Vypracoval: Ing. Jiří Šťastný", "Zjištění obvyklé ceny pro účely prodeje.",
+                                 "Cena celkem: 2 600 000,- Kč"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    std::filesystem::create_directories(SandboxDir() + "/grabs");
+    RunCommand("pdftoppm -r 60 -png -f 1 -l 1 '" + pdf + "' '" + SandboxDir() + "/grabs/vyhlaska'");
+}
+
+} // namespace

@@ -27,6 +27,9 @@ enum Property : int {
     ObjectName = QTextFormat::UserProperty + 10,      // QString: name of an embedded object
     ObjectWriteMode = QTextFormat::UserProperty + 11, // int: how the object goes into RTF
     SymbolCode = QTextFormat::UserProperty + 12,      // int: the byte in the symbol font
+    // Set by a merge-text provider on the attribute it answers, never stored in a text.
+    MergeValueRtf = QTextFormat::UserProperty + 13, // QByteArray: the field's value as rich text
+    MergeKeep = QTextFormat::UserProperty + 14,     // bool: no value, the field stays as it is
     // Paragraph properties.
     ParagraphTag = QTextFormat::UserProperty + 20,   // int32: 0 = none
     StyleNumber = QTextFormat::UserProperty + 21,    // int: paragraph style, absent = none

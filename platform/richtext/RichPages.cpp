@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +23,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -108,15 +110,31 @@ bool InTable(const QTextBlock& b) {
     return qobject_cast<QTextTable*>(QTextCursor(b).currentFrame()) != nullptr;
 }
 
-// Replaces the results of the page fields by their text on this page.
+// The name of a page field, or of a field named by one word that the field-text hook may answer
+// (the program's own fields of headers and footers); empty for anything else.
+QString FieldNameOf(const QTextCharFormat& f, bool& hookOnly) {
+    hookOnly = false;
+    const QString page = f.stringProperty(RichFormat::PageField);
+    if (!page.isEmpty()) return page;
+    const QString instruction = f.stringProperty(RichFormat::FieldInstruction).trimmed();
+    if (instruction.isEmpty() || instruction.contains(QLatin1Char(' ')) || !WPFieldGetText())
+        return QString();
+    hookOnly = true;
+    return instruction;
+}
+
+// Replaces the results of the page fields by their text on this page; a one-word field keeps its
+// result unless the hook answers it.
 void FillPageFields(QTextDocument* part, int page, int pageCount) {
     for (QTextBlock b = part->begin(); b.isValid(); b = b.next()) {
         std::vector<std::pair<int, int>> runs; // position, length of each field's result
         QString name;
         std::vector<QString> names;
+        std::vector<bool> hookOnly;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            const QString field = f.charFormat().stringProperty(RichFormat::PageField);
+            bool onlyHook = false;
+            const QString field = FieldNameOf(f.charFormat(), onlyHook);
             if (field.isEmpty()) {
                 name.clear();
                 continue;
@@ -126,10 +144,17 @@ void FillPageFields(QTextDocument* part, int page, int pageCount) {
             } else {
                 runs.push_back({f.position(), f.length()});
                 names.push_back(field);
+                hookOnly.push_back(onlyHook);
             }
             name = field;
         }
         for (size_t i = runs.size(); i-- > 0;) {
+            QString text;
+            if (hookOnly[i]) {
+                if (!WPFieldGetText()(names[i], page + 1, pageCount, text)) continue;
+            } else {
+                text = PageFieldText(names[i], page + 1, pageCount);
+            }
             QTextCursor c(part);
             c.setPosition(runs[i].first);
             const QTextCharFormat format = [&] {
@@ -138,7 +163,7 @@ void FillPageFields(QTextDocument* part, int page, int pageCount) {
                 return at.charFormat();
             }();
             c.setPosition(runs[i].first + runs[i].second, QTextCursor::KeepAnchor);
-            c.insertText(PageFieldText(names[i], page + 1, pageCount), format);
+            c.insertText(text, format);
         }
     }
 }
@@ -260,6 +285,28 @@ TRichPaginator::TRichPaginator(const TRichDocument& doc, bool dontBreakTableRows
 }
 
 TRichPaginator::~TRichPaginator() = default;
+
+void TRichPaginator::RecodePictures(int jpegQuality) {
+    const int quality = std::clamp(jpegQuality, 1, 100);
+    QSet<QString> done;
+    for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QString name = f.toImageFormat().name();
+            if (done.contains(name)) continue;
+            done.insert(name);
+            const QUrl url(name);
+            const QImage image = body_->resource(QTextDocument::ImageResource, url).value<QImage>();
+            if (image.isNull() || image.hasAlphaChannel()) continue;
+            QBuffer bytes;
+            bytes.open(QIODevice::WriteOnly);
+            if (!image.save(&bytes, "JPEG", quality)) continue;
+            const QImage recoded = QImage::fromData(bytes.data(), "JPEG");
+            if (!recoded.isNull()) body_->addResource(QTextDocument::ImageResource, url, QVariant(recoded));
+        }
+    }
+}
 
 // Qt breaks pages before a paragraph that asks for it and between lines; keeps are ours: a
 // paragraph that breaks where it must not starts the next page (unless it stands at a page's top).
@@ -416,8 +463,36 @@ void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF 
     painter.restore();
 }
 
+namespace {
+
+QString XmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+// The XMP packet: title, the author as dc:creator and the producing program.
+QByteArray XmpMetadata(const TRichPdfSettings& settings) {
+    const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+    QString xmp = QStringLiteral("<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                                 "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                                 "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                                 "<rdf:Description rdf:about=\"\" xmlns:dc=\"%1\" "
+                                 "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n")
+                      .arg(dc);
+    xmp +=
+        QStringLiteral("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n")
+            .arg(XmlEscaped(settings.Title));
+    xmp += QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n")
+               .arg(XmlEscaped(settings.Author));
+    xmp += QStringLiteral("<xmp:CreatorTool>%1</xmp:CreatorTool>\n").arg(XmlEscaped(settings.Creator));
+    xmp += QStringLiteral("</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>");
+    return xmp.toUtf8();
+}
+
+} // namespace
+
 void WriteRichPdf(const TRichDocument& doc, const QString& path, const TRichPdfSettings& settings) {
-    const TRichPaginator pages(doc);
+    TRichPaginator pages(doc);
+    if (settings.JpegQuality > 0) pages.RecodePictures(settings.JpegQuality);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -425,6 +500,7 @@ void WriteRichPdf(const TRichDocument& doc, const QString& path, const TRichPdfS
         writer.setResolution(settings.Resolution);
         writer.setTitle(settings.Title);
         writer.setCreator(settings.Creator);
+        if (!settings.Author.isEmpty()) writer.setDocumentXmpMetadata(XmpMetadata(settings));
         const QSizeF paper = pages.PageSize();
         const bool landscape = paper.width() > paper.height();
         const QSizeF portrait = landscape ? paper.transposed() : paper;

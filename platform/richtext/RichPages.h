@@ -32,6 +32,9 @@ public:
     // 96 dpi device, and the page's top left corner lands on offset (device pixels). Without the
     // body only the paper, the header and the footer are drawn (an editor draws the body itself).
     void DrawPage(QPainter& painter, int page, double zoom, QPointF offset = {}, bool body = true) const;
+    // The body's pictures encoded as JPEG of that quality (1..100) and decoded again, as a PDF
+    // of that quality shows them; pictures with transparency stay as they are.
+    void RecodePictures(int jpegQuality);
     // The laid-out copy of the body, for tests and previews.
     const QTextDocument* Layout() const { return body_.get(); }
 
@@ -57,9 +60,11 @@ void DrawParagraphBorders(QPainter& painter, const QTextDocument* doc, const QRe
 
 struct TRichPdfSettings {
     QString Title = QStringLiteral("Posudek");
+    // The document's author (dc:creator of its XMP metadata, as the PDF's own fields have none
+    // but the producing program); empty: none.
     QString Author;
     QString Creator = QStringLiteral("Created by Tamvaronix");
-    int JpegQuality = 90; // 1..100
+    int JpegQuality = 0; // 1..100; 0: pictures as they are
     int Resolution = 600;
 };
 

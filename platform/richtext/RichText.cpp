@@ -120,6 +120,21 @@ QString VisibleText(const QTextDocument* doc) {
     return text;
 }
 
+QTextCharFormat HiddenTextLook(bool shown) {
+    QTextCharFormat f;
+    if (shown) {
+        f.setUnderlineStyle(QTextCharFormat::DotLine);
+    } else {
+        // As good as no room and no ink: the characters keep their positions.
+        f.setFontPointSize(0.01);
+        f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        f.setFontLetterSpacing(0);
+        f.setForeground(Qt::transparent);
+        f.setBackground(Qt::transparent);
+    }
+    return f;
+}
+
 void ApplyHiddenTextLook(const QTextBlock& block, bool shown) {
     QList<QTextLayout::FormatRange> ranges;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -128,19 +143,13 @@ void ApplyHiddenTextLook(const QTextBlock& block, bool shown) {
         QTextLayout::FormatRange r;
         r.start = f.position() - block.position();
         r.length = f.length();
-        if (shown) {
-            r.format.setUnderlineStyle(QTextCharFormat::DotLine);
-        } else {
-            // As good as no room and no ink: the characters keep their positions.
-            r.format.setFontPointSize(0.01);
-            r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-            r.format.setFontLetterSpacing(0);
-            r.format.setForeground(Qt::transparent);
-            r.format.setBackground(Qt::transparent);
-        }
+        r.format = HiddenTextLook(shown);
         ranges.append(r);
     }
     if (QTextLayout* layout = block.layout()) {
+        // The editor's spelling marks are laid over the same layout.
+        for (const QTextLayout::FormatRange& r : layout->formats())
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) ranges.append(r);
         if (ranges.isEmpty() && layout->formats().isEmpty()) return;
         layout->setFormats(ranges);
         const_cast<QTextDocument*>(block.document())->markContentsDirty(block.position(), block.length());

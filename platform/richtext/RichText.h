@@ -3,6 +3,7 @@
 // "ANSI"), the visible text, and the look of hidden text.
 
 #include <QString>
+#include <QTextCharFormat>
 
 #include <string>
 #include <string_view>
@@ -29,5 +30,8 @@ TVXString StoragePlainText(const TWPRtfStorage& storage);
 // Hidden text keeps its positions and formats; it shows only when shown is true. The look is a
 // presentation format of the block layouts, so the document's own formats stay as stored; blocks
 // changed later get it through the block overload.
+// Spelling marks of the layouts (spell-check underlines) stay.
 void ApplyHiddenTextLook(QTextDocument* doc, bool shown);
 void ApplyHiddenTextLook(const QTextBlock& block, bool shown);
+// The presentation format of hidden text.
+QTextCharFormat HiddenTextLook(bool shown);

@@ -111,7 +111,9 @@ std::vector<FieldRun> FieldRuns(QTextDocument* doc) {
     std::vector<FieldRun> runs;
     bool open = false;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        open = false;
+        // A field whose rich value runs over paragraphs goes on in the next block.
+        const bool carried = open && !runs.empty() && runs.back().end == b.position() - 1;
+        open = carried;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
@@ -129,7 +131,10 @@ std::vector<FieldRun> FieldRuns(QTextDocument* doc) {
                 open = true;
                 continue;
             }
-            if (open && runs.back().name == name && runs.back().end == pos) {
+            const bool joins = runs.empty() ? false
+                                            : runs.back().end == pos || (carried && pos == b.position() &&
+                                                                         runs.back().end == pos - 1);
+            if (open && runs.back().name == name && joins) {
                 FieldRun& r = runs.back();
                 if (r.start == r.end) r.format = f;
                 r.end = pos + len;
@@ -158,13 +163,30 @@ void TWPRichText::MergeFields(const TMergeText& merge) {
         QString text;
         QTextCharFormat attr = it->format;
         merge(it->name, text, attr);
+        const bool keep = attr.boolProperty(MergeKeep);
+        const QByteArray rich = attr.property(MergeValueRtf).toByteArray();
+        attr.clearProperty(MergeKeep);
+        attr.clearProperty(MergeValueRtf);
+        if (keep) continue;
         attr.setProperty(MergeField, it->name);
         c.setPosition(it->start);
         c.setPosition(it->end, QTextCursor::KeepAnchor);
-        if (text.isEmpty())
+        if (!rich.isEmpty()) {
+            TRichDocument value;
+            ReadRtf(std::string_view(rich.constData(), static_cast<size_t>(rich.size())), value);
+            // Every character of the value belongs to the field, so the next merge replaces it whole.
+            QTextCursor all(value.Body());
+            all.select(QTextCursor::Document);
+            QTextCharFormat field;
+            field.setProperty(MergeField, it->name);
+            all.mergeCharFormat(field);
             c.removeSelectedText();
-        else
+            c.insertFragment(QTextDocumentFragment(value.Body()));
+        } else if (text.isEmpty()) {
+            c.removeSelectedText();
+        } else {
             c.insertText(text, attr);
+        }
     }
     c.endEditBlock();
     ApplyHiddenTextLook(doc_.Body(), viewOptions_ & wpShowInvisibleText);

@@ -30,7 +30,8 @@ enum TWPViewOption : uint32_t {
     wpShowTAB = 1u << 8,
 };
 
-enum TWPLayoutMode : uint8_t { wplayNormal = 0, wplayFullLayout = 1 };
+// Page gap: pages one after another; shown here as the normal layout.
+enum TWPLayoutMode : uint8_t { wplayNormal = 0, wplayFullLayout = 1, wplayPageGap = 2 };
 
 // Edit-box modes (bits).
 enum TWPEditBoxMode : uint32_t { wpemAutoSizeHeight = 1u << 0 };

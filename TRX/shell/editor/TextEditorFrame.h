@@ -1,19 +1,29 @@
 #pragma once
-// TFTextEditorFrame: the one frame through which the program edits a rich-text item of a record.
-// The embedding form sets Reference, DataObjectType and OnGetContext on VXRichText1 and shows the
-// frame (it is created hidden).
+// TFTextEditorFrame: the one frame through which the program edits a rich-text item of a record:
+// the editor between a horizontal and a vertical ruler, a context menu rebuilt at every opening,
+// completion from the text-snippet store with "+", Czech spelling marks and the page settings of
+// the options. The embedding form sets Reference, DataObjectType and OnGetContext on VXRichText1
+// and shows the frame (it is created hidden); the frame binds and reads its item when its owner
+// finishes loading or, at the latest, when it is first shown.
 
 #include "VXFrame.h"
 
 #include "WPRichText.h"
 
+#include <QPixmap>
+#include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
+class QTextCharFormat;
+class TVXImageList;
 class TVXPopupMenu;
 class TVXRichText;
+class TWPRtfStorage;
+class TWPRuler;
 
 class TFTextEditorFrame : public TVXFrame {
 public:
@@ -21,9 +31,10 @@ public:
     // Lets the main window release its editing tools first when they work on this editor.
     ~TFTextEditorFrame() override;
 
-    QWidget* WPRuler1 = nullptr;
+    TWPRuler* WPRuler1 = nullptr;
     TVXRichText* VXRichText1 = nullptr;
-    QWidget* WPVertRuler1 = nullptr;
+    TWPRuler* WPVertRuler1 = nullptr;
+    TVXImageList* VXImageList1 = nullptr;
     TVXPopupMenu* VXPopupMenu1 = nullptr;
 
     // Called by the frame's destructor with its editor; the main window installs it.
@@ -32,6 +43,48 @@ public:
     // that hold a fragment; null when nothing was generated. The main window installs it.
     static std::function<std::unique_ptr<TWPRichText>(const QString& templateName)>& TemplateFragmentHook();
 
+    // Binding: the frame's own, then its editor reads its item (once).
+    void Loaded() override;
+    void FinishLoading() override;
+
+    // The report's merge fields of the text sections: a text, or (attr carrying the rich value)
+    // a generated fragment.
+    void MailMergeGetText(TVXRichText* sender, const QString& fieldName, QString& text,
+                          QTextCharFormat& attr);
+    // Margins from the "Page" options and the layout from "Format stranky", then a refresh.
+    void ApplyPageSetup();
+    // true: a read-only preview without grid lines and hidden text; false: editing with both.
+    void SetEditorFieldView(bool readOnly);
+    // The context's default text into the control's item while the item still holds its default.
+    static void LoadDefaultText(TFTextEditorFrame* frame, TVXRichText* control);
+    // The text without its first "&".
+    static QString RemoveHotkeyMarker(const QString& text);
+
+    // Rebuilds the context menu; false when it is not to open (the speller failed to load; its
+    // message was shown).
+    bool VXPopupMenu1Popup(QObject* sender);
+    void MenuItemClick(QObject* sender);
+    void VXRichText1ChangeData(TVXRichText* sender, TWPRtfStorage* value, bool fromLoaded);
+    void VXRichText1SetLayoutMode(TVXRichText* sender);
+    void VXRichText1AfterCompleteWordEvent(TVXRichText* sender, QChar& lastChar);
+    void VXRichText1SpellCheckWord(TVXRichText* sender, const QString& word, uint8_t& result);
+    // The context menu at a screen point (a right click in the editor).
+    void PopupAt(const QPoint& globalPos);
+
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Steps 2 to 4 of loading the default text, without the default-value test when forced.
+    static bool ReplaceByDefaultText(TFTextEditorFrame* frame, TVXRichText* control, bool force);
+    TVXDataObject* EditorData();
+    void FollowParent();
+    QPointer<QWidget> followed_;
+    bool loaded_ = false;
 };
+
+// The menu pictures of the editors (16 x 16): 3 add to the dictionary, 4 skip, 5 spelling, 6 cut,
+// 7 copy, 8 paste, 9 default text.
+QPixmap EditorMenuPicture(int index);

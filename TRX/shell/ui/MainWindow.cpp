@@ -7,7 +7,10 @@
 #include "MarketMethodologies.h"
 #include "Options.h"
 #include "ProgramFolders.h"
+#include "ReportOutput.h"
+#include "ReportText.h"
 #include "Review.h"
+#include "TextDocument.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -19,6 +22,7 @@
 #include "VXMessageBox.h"
 #include "VXPath.h"
 #include "VXReporter.h"
+#include "VXRichText.h"
 #include "VXStream.h"
 #include "VXStyleCollection.h"
 #include "VXToolBar.h"
@@ -37,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QThread>
 #include <QTimer>
 
@@ -101,13 +106,6 @@ void BackupMessage() {
 
 } // namespace
 
-std::function<QWidget*(QWidget* parent)>& MainRichTextFactory() {
-    static std::function<QWidget*(QWidget*)> factory;
-    return factory;
-}
-
-namespace {} // namespace
-
 // A control wrote its item: the document whose window holds it has unsaved changes, so closing
 // it asks and the next auto-save writes it.
 void MarkDocumentOfControlChanged(QWidget* control) {
@@ -138,13 +136,11 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
     setCentralWidget(MdiArea);
-    if (MainRichTextFactory()) {
-        VXRichText1 = MainRichTextFactory()(this);
-        if (VXRichText1) {
-            VXRichText1->setObjectName("VXRichText1");
-            VXRichText1->hide();
-        }
-    }
+    VXRichText1 = new TVXRichText(this, this);
+    VXRichText1->setObjectName("VXRichText1");
+    VXRichText1->hide();
+    RegisterTextDocuments();
+    RegisterReportDataClasses();
     OpenDialog1 = FileDialog(this, "OpenDialog1");
     SaveDialog1 = FileDialog(this, "SaveDialog1");
 
@@ -226,6 +222,7 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     bind(BUlozit, &TFMainWindow::Save);
     bind(MUlozitJako, &TFMainWindow::SaveAs);
     bind(BKonec, &TFMainWindow::EndClick);
+    InstallReportCommands(this, bind);
     bind(DPorovnavaci, &TFMainWindow::DPorovnavaciClick);
     InstallBankCommands(this);
 
@@ -255,8 +252,10 @@ TFMainWindow::~TFMainWindow() {
     if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->OnChangeStyleList = nullptr;
     if (Globals && Globals->UndoStack == VXUndoStack1.get()) Globals->UndoStack = nullptr;
     if (Globals && Globals->OnDataChanged == &MarkDocumentOfControlChanged) Globals->OnDataChanged = nullptr;
+    ReleaseReportCommands(this);
     // The documents go before their windows, which the MDI area still holds.
     TamApplication.reset();
+    FinalizeReportDataClasses();
     if (MainForm() == this) SetMainForm(nullptr);
     InstanceSlot() = nullptr;
 }

@@ -14,21 +14,20 @@ class QAction;
 class QFileDialog;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QThread;
 class QTimer;
+class TPrintSettings;
 class TVXAppStatus;
 class TVXDocument;
 class TVXReporter;
 class TVXReview;
+class TVXRichText;
 class TVXSimpleComboBox;
 class TVXToolBar;
 class TVXUndoStack;
 class TWPStyleCollection;
 struct TAutoSaveJob;
-
-// The hidden rich-text control that receives generated report text comes with the rich-text
-// control's own library: it installs the maker here; without it the window has none.
-std::function<QWidget*(QWidget* parent)>& MainRichTextFactory();
 
 class TFMainWindow : public TVXMainForm {
 public:
@@ -42,7 +41,7 @@ public:
     // The report generator of the report text, the photo documentation and the PDF output.
     std::unique_ptr<TVXReporter> VXReporter1;
     std::unique_ptr<TVXUndoStack> VXUndoStack1;
-    QWidget* VXRichText1 = nullptr; // hidden; null until the rich-text control installs its maker
+    TVXRichText* VXRichText1 = nullptr; // hidden; receives every generated report text
     QMdiArea* MdiArea;
     TVXToolBar* VXToolBar1;
     TVXToolBar* VXToolBar2;
@@ -123,6 +122,26 @@ public:
     void DPorovnavaciClick();
     // The savings bank's exports (BankExport.cpp).
     void ExportSPZClick();
+
+    // New text and picture documents.
+    void BNewDocClick();
+    void FotoEditor1Click();
+    // Report output: preview, edit, print, RTF, the outside editor, PDF, the calculation sheet.
+    void BPreviewClick();
+    void BEditClick();
+    void Print();
+    void MRTFClick();
+    void BWordClick();
+    void MPDFClick();
+    void MObjectClick();
+    // The active document as PDF; name proposed by the caller (may be empty), quiet overwrites an
+    // existing file without asking. True when the file was written.
+    bool PDFCreate(const TVXString& name, bool quiet);
+    // The printer the print dialog sets up and prints on.
+    std::unique_ptr<QPrinter> Printer;
+    // The print settings record of the run (start-up's); without one the window makes its own.
+    std::weak_ptr<TPrintSettings> PrintSettings;
+    std::shared_ptr<TPrintSettings> OwnPrintSettings;
 
 private:
     void MainCloseQuery(bool& canClose);

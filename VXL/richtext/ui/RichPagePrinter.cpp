@@ -38,17 +38,24 @@ int TRichPagePrinter::Print(QPrinter& printer, const TRichPrintJob& job) const {
 
     const int copies = std::clamp(job.Copies, 1, 999);
     QList<int> sheets;
-    for (int c = 0; c < (job.Collate ? copies : 1); ++c)
+    QList<int> copyStarts; // index into sheets where a collated copy begins
+    for (int c = 0; c < (job.Collate ? copies : 1); ++c) {
+        copyStarts.append(static_cast<int>(sheets.size()));
         for (int p : order)
             for (int k = 0; k < (job.Collate ? 1 : copies); ++k)
                 sheets.append(p);
+    }
 
     QPainter painter;
     if (!painter.begin(&printer)) return 0;
+    int printed = 0;
     for (qsizetype i = 0; i < sheets.size(); ++i) {
         if (i && !printer.newPage()) break;
+        const qsizetype copy = copyStarts.indexOf(static_cast<int>(i));
+        if (job.BeforeCopy && job.Collate && copy >= 0) job.BeforeCopy(static_cast<int>(copy) + 1);
         pages.DrawPage(painter, sheets[i], 1.0);
+        ++printed;
     }
     painter.end();
-    return static_cast<int>(sheets.size());
+    return printed;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPrinter>
 
+#include <functional>
+
 class TRichDocument;
 
 struct TRichPrintJob {
@@ -14,6 +16,9 @@ struct TRichPrintJob {
     int Copies = 1;
     bool Collate = true; // copy after copy; else each page as many times as there are copies
     QPrinter::DuplexMode Sides = QPrinter::DuplexNone;
+    // Called with the copy's number (from 1) before a collated copy is drawn, so that page
+    // fields can show it; the fields are filled as each page is drawn.
+    std::function<void(int copy)> BeforeCopy;
 };
 
 class TRichPagePrinter {

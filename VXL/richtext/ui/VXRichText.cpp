@@ -154,7 +154,11 @@ TVXRichText::TVXRichText(QWidget* parent, TVXComponent* owner) : QFrame(parent),
     };
     // A control whose owning form went keeps no provider of that form's.
     core_.ProviderAlive = [this] { return !hadOwner_ || Owner() != nullptr; };
-    core_.Editor().OnTextReplaced = [this] { inner_->moveCursor(QTextCursor::Start); };
+    core_.Editor().OnTextReplaced = [this] {
+        inner_->moveCursor(QTextCursor::Start);
+        // A text loaded whole is checked whole.
+        RecheckSpelling();
+    };
 
     connect(inner_, &QTextEdit::textChanged, this, [this] {
         AutoSizeHeight();

@@ -23,10 +23,13 @@ class QMimeData;
 class TVXLabel;
 class TVXPopupMenu;
 class TVXRichText;
+class TVXSpellMarker;
 class TVXStyleCollection;
 
 enum eDataObjectType : uint8_t { dotBasic = 0, dotExtra = 1 };
 enum TVXAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// The result set of a word check (bits).
+enum TWPSpellCheckResult : uint8_t { wpspIgnored = 1, wpspMisspelled = 2, wpspHyphenate = 4 };
 
 // The inner editor: shows and edits the core's document and routes focus and clipboard to its
 // owner. Copy and cut put our RTF, HTML and plain text on the clipboard; paste prefers our RTF.
@@ -55,6 +58,10 @@ public:
     using TGetContextEvent = std::function<void(TVXRichText* sender, uint16_t& context)>;
     using TRichNotifyEvent = std::function<void(TVXRichText* sender)>;
     using TMailMergeGetText = TVXRichTextCore::TMailMergeGetText;
+    using TSpellCheckWordEvent =
+        std::function<void(TVXRichText* sender, const QString& word, uint8_t& result)>;
+    // Raised with the character typed right after a word; a null character swallows it.
+    using TAfterCompleteWordEvent = std::function<void(TVXRichText* sender, QChar& lastChar)>;
 
     explicit TVXRichText(QWidget* parent = nullptr, TVXComponent* owner = nullptr);
     // Nothing leaves it.
@@ -142,6 +149,9 @@ public:
                   bool& join, bool& keepLast);
     void AppendTextIgnoreTables(const TVXRichText& source);
     void InsertTextAtCP(const QString& text, const QTextCharFormat& attr, const TVXRichText* source);
+    // The word at the caret (letters and digits on both sides of it), empty when none; start gets
+    // the word's position in the text.
+    QString GetCPWord(int* start = nullptr) const;
     void PostProcess();
     bool FootnoteFindNext(uint32_t& number, int& position);
     void SetDataStack(TDataStack* stack) { core_.DataStack = stack; }
@@ -203,6 +213,17 @@ public:
     std::function<void(TVXRichText* sender, int paragraph)> OnNewParCreatedEvent;
     TMailMergeGetText OnMailMergeGetText;
     TRichNotifyEvent OnChange, OnChangeSelection;
+    TAfterCompleteWordEvent AfterCompleteWordEvent;
+
+    // Spelling as the text is shown and typed: every word outside fields and hidden text is put to
+    // the handler and carries the misspelling mark when it answers wpspMisspelled (the word being
+    // typed at the caret waits until it is finished). The mark is the view's and is never stored.
+    // A null handler removes the marks.
+    void SetOnSpellCheckWord(TSpellCheckWordEvent handler);
+    const TSpellCheckWordEvent& OnSpellCheckWord() const { return spellCheckWord_; }
+    // Every word is checked again (a dictionary learnt words).
+    void RecheckSpelling();
+    bool IsMisspelledAt(int position) const;
     // The control's own key and mouse events, called before the inner editor's handling.
     std::function<void(TVXRichText*sender, int key, Qt::KeyboardModifiers shift)> OnKeyDown, OnKeyUp;
     std::function<void(TVXRichText* sender, QChar key)> OnKeyPress;
@@ -281,8 +302,11 @@ private:
     bool OnLastLine() const;
     void RaiseCharBeforeCaret();
 
+    friend class TVXSpellMarker;
     TVXRichTextCore core_;
     TVXRichText_Internal* inner_ = nullptr;
+    TSpellCheckWordEvent spellCheckWord_;
+    TVXSpellMarker* spellMarker_ = nullptr; // a child of inner_
     QRect pageArea_; // full-page layout with pages: where the view may scroll to (top, left, right)
     uint16_t context_ = 0;
     uint8_t pendingUndoKind_ = 0;

@@ -187,7 +187,21 @@ void TVXRichText::WMChar(QKeyEvent* e) {
         return;
     }
     if (key == Qt::Key_Escape) return;
-    const QChar typed = ctrl ? c : OnWM_CHAR(c);
+    QChar typed = ctrl ? c : OnWM_CHAR(c);
+    if (AfterCompleteWordEvent && !ctrl && (typed.isPrint() || typed == QChar(13)) &&
+        !typed.isLetterOrNumber() && !inner_->textCursor().hasSelection()) {
+        const QTextCursor at = inner_->textCursor();
+        const QString text = at.block().text();
+        if (at.positionInBlock() > 0 && text.at(at.positionInBlock() - 1).isLetterOrNumber()) {
+            AfterCompleteWordEvent(this, typed);
+            if (typed.isNull()) {
+                // The handler took the character (and may have changed the text).
+                InspectSelection();
+                if (MStatus != stEdited) SetEdited();
+                return;
+            }
+        }
+    }
     if (typed != c) {
         QKeyEvent replaced(QEvent::KeyPress, key, mods, QString(typed), e->isAutoRepeat(), e->count());
         DefaultChar(&replaced);

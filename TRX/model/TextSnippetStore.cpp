@@ -1,0 +1,6 @@
+#include "TextSnippetStore.h"
+
+TZasobnikTextu*& ZasobnikTextu() {
+    static TZasobnikTextu* store = nullptr;
+    return store;
+}
