@@ -1,8 +1,12 @@
 #include "BankExport.h"
 
+#include "Mail.h"
 #include "MainWindow.h"
 #include "Options.h"
+#include "ReportOutput.h"
 #include "Review.h"
+#include "TextDocument.h"
+#include "Tisk.h"
 #include "VXAppStatus.h"
 #include "VXConsistList.h"
 #include "VXDataObject.h"
@@ -14,9 +18,11 @@
 #include "VXPath.h"
 #include "VXRegistry.h"
 #include "VXStream.h"
+#include "VXWindowHooks.h"
 #include "WindowHelpers.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMenu>
 #include <QObject>
 
@@ -255,7 +261,9 @@ std::unique_ptr<TMemoryStream> SignData(TMemoryStream& data) {
 // ---- mail ----------------------------------------------------------------------------------
 
 TVXReview* BankTargetReview(TVXAppStatus* app) {
-    return app ? dynamic_cast<TVXReview*>(app->ActiveDocument) : nullptr;
+    TVXDocument* active = app ? app->ActiveDocument : nullptr;
+    if (auto* text = dynamic_cast<TVXTextDocument*>(active)) return text->Source();
+    return dynamic_cast<TVXReview*>(active);
 }
 
 TVXString BankMailbox() {
@@ -393,6 +401,17 @@ QAction* HiddenCommand(QWidget* holder, const char* name, const char* caption) {
     return action;
 }
 
+// The report as PDF at the export's default name, overwritten without asking; its path, or empty
+// after the failure's message.
+TVXString BankReportPdf(TFMainWindow* main, TVXReview* review, MessageWindow& wait) {
+    wait.ExtendedMessage("   probíhá sestavení PDF dokumentu ..."_vx);
+    if (main->PDFCreate(GetExportFileName(review, TVXString(), ".pdf"), true) && !LastPdfFileName().IsEmpty())
+        return LastPdfFileName();
+    wait.Hide();
+    VXMessageBox("Nelze vytvořit výstup do PDF souboru"_vx, "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+    return {};
+}
+
 } // namespace
 
 void TFMainWindow::ExportSPZClick() {
@@ -403,6 +422,128 @@ void TFMainWindow::ExportSPZClick() {
     if (ExportSPZ(review, files, 0))
         VXMessageBox("Výstup do SPZ souboru byl úspěšně dokončen"_vx, "Upozornění"_vx,
                      MB_OK | MB_ICONINFORMATION);
+}
+
+void TFMainWindow::OdeslatSPZaPDFsouboremailem1Click() {
+    TVXReview* review = CheckedTarget(this, "Odhad nelze převést do formátu PDF. Není aktivní žádný odhad.");
+    if (!review) return;
+    CopyNumberText() = TVXString();
+    TVXString attachments;
+    // Hidden, with the cursor restored, on every way out.
+    MessageWindow wait("Probíhá export odhadu ..."_vx, crHourGlass);
+    wait.ExtendedMessage("   vytváří se SPZ soubor ..."_vx);
+    // A failed text export does not stop the mail: it only lacks the file.
+    ExportSPZ(review, attachments, 1);
+    const TVXString pdf = BankReportPdf(this, review, wait);
+    if (pdf.IsEmpty()) return;
+    attachments += pdf;
+
+    TVXString to, copy;
+    BankMailRecipients(review, to, copy);
+    const TVXString subject = BankMailSubject(review);
+    std::vector<TVXString> copies = SaveSupportingDocuments(review);
+    for (const TVXString& path : copies)
+        attachments += TVXString(";") + path;
+
+    const TVXString text = "Automatický e-mail z programu Tamvaronix"_vx;
+    int32_t result = SendMail(to, copy, subject, attachments, text);
+    if (result == 11) {
+        wait.Hide();
+        VXMessageBox(
+            "Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_vx,
+            "Chyba"_vx, MB_OK | MB_ICONINFORMATION);
+        result = SendMail(to, copy, subject, TVXString(), text);
+    }
+    // Both mail clients read the copies later: the compose window when "Odeslat" is pressed, the
+    // desktop's client after xdg-email returned. They go with the compose window, else at
+    // program end.
+    TVXDataObject* mail = GetOptions(OPT_KOMUNIKACE);
+    const bool internal = mail && mail->GetBool("Pouzit interni e-mail");
+    QObject* owner = internal ? static_cast<QObject*>(OpenMailWindow()) : static_cast<QObject*>(this);
+    RemoveFilesWith(owner, std::move(copies));
+    wait.Hide();
+    if (result != 0)
+        VXMessageBox("Odeslání e-mailu se nezdařilo. "_vx + MailFailureReason(result), "Chyba"_vx,
+                     MB_OK | MB_ICONINFORMATION);
+}
+
+void TFMainWindow::CreateForREVClick() {
+    TVXReview* review = CheckedTarget(this, nullptr);
+    if (!review) return;
+    CopyNumberText() = TVXString();
+    MessageWindow wait("Probíhá export odhadu ..."_vx, crHourGlass);
+
+    SaveDialog1->setWindowTitle(QStringLiteral("Export odhadu pro systém REV"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
+    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
+    SaveDialog1->setDirectory(VXToQString(folders ? folders->GetString("Adresar") : TVXString()));
+    SaveDialog1->setDefaultSuffix(QStringLiteral("ZIP"));
+    SaveDialog1->setNameFilters({QStringLiteral("Archiv (*.zip)"), QStringLiteral("Všechny soubory (*.*)")});
+    SaveDialog1->selectFile(
+        VXToQString(GetName(TrimExtension(GetExportFileName(review, TVXString(), ".zip")))));
+    const bool chosen = SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty();
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!chosen) return;
+    const TVXString target = VXFromQString(SaveDialog1->selectedFiles().first());
+    if (FileExist(target)) {
+        TVXString question;
+        question.PrintF(0, AnsiString("Soubor %s již existuje, chcete jej opravdu přepsat?"_vx).c_str(),
+                        target.c_str());
+        if (VXMessageBox(question, "Upozornění"_vx, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    }
+
+    // Built beside the chosen file; an existing file of that name stays as it was until the
+    // package is complete.
+    TBankPackage package;
+    if (!package.Create(target)) {
+        wait.Hide();
+        VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
+                     MB_OK | MB_ICONSTOP);
+        return;
+    }
+    wait.ExtendedMessage("   vytváří se SPZ soubor ..."_vx);
+    TVXString files;
+    if (!ExportREV(review, files, package, 1)) return;
+    const TVXString pdf = BankReportPdf(this, review, wait);
+    if (pdf.IsEmpty()) return;
+
+    TMemoryStream contents;
+    try {
+        TFileStream file(pdf, fmOpenRead);
+        std::vector<uint8_t> bytes(static_cast<size_t>(file.GetSize()));
+        if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        contents.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    } catch (const std::exception&) {
+        wait.Hide();
+        VXMessageBox("Nelze vytvořit výstup do PDF souboru"_vx, "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const TVXString pdfName = GetName(pdf);
+    if (!package.AddBytes(pdfName, contents.Memory(), static_cast<size_t>(contents.GetSize()))) {
+        wait.Hide();
+        VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
+                     MB_OK | MB_ICONSTOP);
+        return;
+    }
+    contents.SetPosition(0);
+    std::unique_ptr<TMemoryStream> signature = SignData(contents);
+    if (!signature) {
+        wait.Hide();
+        VXMessageBox(
+            "Výstup se nepodařilo dokončit, kvůli problémům s elektronickým podpisem.\nZkontrolujte, "
+            "prosím, zda máte certifikát z klíčenky zaregistrovaný ve Windows zda je klíčenka správně "
+            "zasunuta v USB portu."_vx,
+            "Chyba"_vx, MB_OK);
+        return;
+    }
+    if (!package.AddBytes(pdfName + ".p7s", signature->Memory(), static_cast<size_t>(signature->GetSize())) ||
+        !package.Commit()) {
+        wait.Hide();
+        VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
+                     MB_OK | MB_ICONSTOP);
+    }
 }
 
 void InstallBankCommands(TFMainWindow* main) {
@@ -418,4 +559,8 @@ void InstallBankCommands(TFMainWindow* main) {
         });
     };
     bind(HiddenCommand(holder, "ExportSPZ", "Export SPZ souboru"), &TFMainWindow::ExportSPZClick);
+    bind(HiddenCommand(holder, "OdeslatSPZaPDFsouboremailem1", "Odeslat SPZ a PDF soubor emailem"),
+         &TFMainWindow::OdeslatSPZaPDFsouboremailem1Click);
+    bind(HiddenCommand(holder, "CreateForREV", "Vygenerovat odhad pro systém REV"),
+         &TFMainWindow::CreateForREVClick);
 }

@@ -122,6 +122,8 @@ public:
     void DPorovnavaciClick();
     // The savings bank's exports (BankExport.cpp).
     void ExportSPZClick();
+    void OdeslatSPZaPDFsouboremailem1Click();
+    void CreateForREVClick();
 
     // New text and picture documents.
     void BNewDocClick();
