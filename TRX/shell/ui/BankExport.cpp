@@ -446,13 +446,19 @@ void TFMainWindow::OdeslatSPZaPDFsouboremailem1Click() {
         attachments += TVXString(";") + path;
 
     const TVXString text = "Automatický e-mail z programu Tamvaronix"_vx;
-    int32_t result = SendMail(to, copy, subject, attachments, text);
-    if (result == 11) {
-        wait.Hide();
-        VXMessageBox(
-            "Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_vx,
-            "Chyba"_vx, MB_OK | MB_ICONINFORMATION);
-        result = SendMail(to, copy, subject, TVXString(), text);
+    int32_t result = 0;
+    try {
+        result = SendMail(to, copy, subject, attachments, text);
+        if (result == 11) {
+            wait.Hide();
+            VXMessageBox(
+                "Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_vx,
+                "Chyba"_vx, MB_OK | MB_ICONINFORMATION);
+            result = SendMail(to, copy, subject, TVXString(), text);
+        }
+    } catch (...) {
+        RemoveFilesWith(this, std::move(copies));
+        throw;
     }
     // Both mail clients read the copies later: the compose window when "Odeslat" is pressed, the
     // desktop's client after xdg-email returned. They go with the compose window, else at
