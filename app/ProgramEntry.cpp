@@ -4,6 +4,7 @@
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
+#include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "ModelRegistration.h"
@@ -136,7 +137,9 @@ int main(int argc, char** argv) {
             services.FreeContextTexts = &FreeKontexty;
             services.SpellCheckAvailable = &SpellCheckAvailable;
             InstallStyleServices(services);
+            InstallStatusServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;
+            services.InstallPageFieldProvider = &InstallHeaderFooterFieldText;
             InstallRichPagePainter();
             SetXMLRichPlainText(&StoragePlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();

@@ -1,8 +1,11 @@
 #include "Startup.h"
 
 #include "Budova.h"
+#include "CalcInfo.h"
 #include "CatalogueRegistry.h"
 #include "EditorVybaveni.h"
+#include "ExpImp.h"
+#include "FEditorVybaveni.h"
 #include "FileWrite.h"
 #include "Mailslot.h"
 #include "MainWindow.h"
@@ -212,6 +215,21 @@ void InstallStyleServices(TStartupServices& services) {
     };
 }
 
+void InstallStatusServices(TStartupServices& services) {
+    services.InstallStatusHandlers = [] {
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->InstallStatusHandlers();
+    };
+    services.DisableDocumentCommands = [] {
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->DisableDocumentCommands();
+    };
+    // The second mask is the high word of the requested panels.
+    services.UpdateStatusBar = [](uint32_t firstMask, uint32_t secondMask) {
+        CalcInfo& info = StatusLineInfo();
+        info.Flags = firstMask | uint64_t(secondMask) << 32;
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->UpdateStatusBar(info);
+    };
+}
+
 TStartupServices& StartupServices() {
     static TStartupServices services;
     return services;
@@ -337,6 +355,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterDecreeValuationKinds();
     RegisterStructureKinds();
     InstallStructureFrames();
+    // The equipment editor reaches the shell's import/export dialog through its hook.
+    EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.

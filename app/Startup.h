@@ -19,6 +19,8 @@ void ShutDown(TFMainWindow* main);
 // Fills the slots of the global paragraph-style collection: made before the first form, its
 // system styles loaded at start-up, freed at shutdown.
 void InstallStyleServices(TStartupServices& services);
+// Fills the slots of the main window's status handlers, its document commands and its status bar.
+void InstallStatusServices(TStartupServices& services);
 
 // The main window's placement from "dialogs.ini" (section "MainForm"); without a stored "Top" it
 // opens maximised at 0, 0.

@@ -14,7 +14,9 @@ class TVXDataClassObject;
 class TVXDataObject;
 class TVXForm;
 class TVXFrame;
+class TVXList;
 class TVXMethod;
+class TVXObject;
 class TVXMethodDesc;
 struct CalcInfo;
 struct SelItem;
@@ -70,6 +72,12 @@ bool CheckUprava(TVXMethod* method, TVXConsistList& list);
 TVXFrame* CreateUpravaFrame(TVXMethod* method, TVXForm* objectWindow);
 double ComputeUprava(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result);
 void RegisterUprava();
+// The bank reproduction prices ("BUZ_RCB" for the future state, else "BUZ_RCS") of the used
+// one-method objects of the bundle that lie in the section of the grid key and, with thisPartOnly,
+// in the part. Each counted object is priced afresh. The object being valued (self) never counts
+// toward its own base: its result carries its previous value.
+double SumReproductionPrices(TVXList* objects, uint32_t partIndex, const char* sectionKey, bool thisPartOnly,
+                             bool future, const TVXObject* self = nullptr);
 
 // Other buildings: a price determined another way, with the entered Ki and Kp, the adjustments and,
 // under the early decrees, the income part.

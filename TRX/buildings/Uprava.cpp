@@ -5,12 +5,17 @@
 #include "CatalogueVariants.h"
 #include "DecreeCommon.h"
 #include "Method.h"
+#include "Object.h"
 #include "Rounding.h"
 #include "VXBasic.h"
 #include "VXConsistList.h"
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
+#include "VXList.h"
 #include "Wear.h"
+
+#include <cmath>
+#include <cstring>
 
 bool CheckUprava(TVXMethod*, TVXConsistList&) {
     return false;
@@ -58,6 +63,29 @@ double ComputeUprava(TVXMethod* method, CalcInfo* info, TVXDataClassObject* resu
         out.SetDouble("BUZ_VHB", price);
     }
     return price;
+}
+
+double SumReproductionPrices(TVXList* objects, uint32_t partIndex, const char* sectionKey, bool thisPartOnly,
+                             bool future, const TVXObject* self) {
+    double sum = 0.0;
+    if (!objects || !sectionKey) return sum;
+    bool bankSection = false;
+    for (const char* k : {"SG_OBJEKTY", "SG_OSTATNI", "SG_PRISLUSENSTVI"})
+        bankSection = bankSection || std::strcmp(k, sectionKey) == 0;
+    for (uint32_t i = 0, n = objects->Count(); i < n; ++i) {
+        auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        if (!object || object == self || !object->Data.GetBool("Is used")) continue;
+        if (thisPartOnly && object->Data.GetDword("Part index") != partIndex) continue;
+        const char* key = object->Section ? object->Section->GridKey : nullptr;
+        if (!key || std::strcmp(key, sectionKey) != 0) continue;
+        object->GetPrice();
+        if (!bankSection || object->MethodCount() != 1) continue;
+        TVXMethod* method = object->GetMethod(0);
+        if (!method || method->Result.TestData("BUZ_RCB") != dtDouble) continue;
+        const double price = method->Result.GetDouble(future ? "BUZ_RCB" : "BUZ_RCS");
+        if (!std::isnan(price)) sum += price;
+    }
+    return sum;
 }
 
 void RegisterUprava() {

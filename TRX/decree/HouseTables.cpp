@@ -211,3 +211,13 @@ void GarazZivotnost(int32_t index, int32_t& minimum, int32_t& maximum) {
 void VedlejsiZivotnost(int32_t index, int32_t& minimum, int32_t& maximum) {
     LifetimeOf(DecreeTables::VedlejsiZivotnost, index, minimum, maximum);
 }
+
+void ChataPopisOfMask(TVXString& out, VyhlaskaCode decree, int32_t element, uint32_t mask) {
+    AppendPopis(out, ChataPopis(decree), element, mask, false);
+}
+void GarazPopisOfMask(TVXString& out, VyhlaskaCode decree, int32_t element, uint32_t mask) {
+    AppendPopis(out, Low(decree) == 1 ? GarazPopis_1.Rows : GarazPopis_2.Rows, element, mask, false);
+}
+void VedlejsiPopisOfMask(TVXString& out, VyhlaskaCode decree, int32_t element, uint32_t mask) {
+    AppendPopis(out, Low(decree) == 1 ? VedlejsiPopis_1.Rows : VedlejsiPopis_2.Rows, element, mask, false);
+}

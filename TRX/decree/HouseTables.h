@@ -63,6 +63,9 @@ void VedlejsiKonstrukcePopis(TVXString& out, VyhlaskaCode decree, int32_t elemen
                              uint8_t krov);
 // The same on a mask already made.
 void DomekPopisOfMask(TVXString& out, VyhlaskaCode decree, int32_t element, uint32_t mask);
+void ChataPopisOfMask(TVXString& out, VyhlaskaCode decree, int32_t element, uint32_t mask);
+void GarazPopisOfMask(TVXString& out, VyhlaskaCode decree, int32_t element, uint32_t mask);
+void VedlejsiPopisOfMask(TVXString& out, VyhlaskaCode decree, int32_t element, uint32_t mask);
 
 // Lifetime range of the element at index (from 0); 10 and 100 beyond the list.
 void DomekZivotnost(int32_t index, int32_t& minimum, int32_t& maximum);

@@ -556,6 +556,10 @@ TVXDataObject* GetActiveUserOptions(TVXDataObject* reviewData) {
     return GetOptions(OPT_USER);
 }
 
+int ColorItemSystemColor(int element) {
+    return element >= 0 && element < 12 ? kColorItemSystem[element] : -1;
+}
+
 const char* DefaultFooterAllRtf() {
     return kFooterAllRtf;
 }

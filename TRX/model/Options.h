@@ -56,6 +56,10 @@ void ResetOptionsSection(TVXDataObject* tree, int8_t section);
 // the appraisal's "SecondaryUser" is set, "User" otherwise.
 TVXDataObject* GetActiveUserOptions(TVXDataObject* reviewData);
 
+// The system colour (a COLOR_ index of GetSystemColor) that element 0 to 11 of "ColorItem" takes
+// from the system; -1 for any other element.
+int ColorItemSystemColor(int element);
+
 // Internal-estimate mode: the "Program" option "Activate internal".
 bool IsInternalMode();
 

@@ -5,6 +5,7 @@
 // sets Flags afresh before it fills figures.
 
 #include <cstdint>
+#include <limits>
 
 // Bits of CalcInfo::Flags, with the status-bar label of each figure.
 constexpr uint64_t CI_BASE_PRICE = 0x1;         // "ZC = "  BasePrice
@@ -22,13 +23,40 @@ constexpr uint64_t CI_KI = 0x800;               // "Ki = "
 constexpr uint64_t CI_KP = 0x1000;              // "Kp = "  Kp applied
 constexpr uint64_t CI_UNIT_PRICE = 0x4000;      // "JC = "  UnitPrice
 constexpr uint64_t CI_COMPLETION = 0x10000;     // "Rozest. = " Completion
-constexpr uint64_t CI_BUILT_UP_AREA = 0x800000; // BuiltUpArea (total floor area)
+constexpr uint64_t CI_BUILT_UP_AREA = 0x800000; // "ZP = "  BuiltUpArea (total floor area)
+constexpr uint64_t CI_QUANTITY_UNITS = 0x8000;  // "JM = "  EnclosedVolume, without a unit
+constexpr uint64_t CI_WEAR_AM = 0x2000;         // "AM = "  WearPercent
+constexpr uint64_t CI_VH_STAV = 1ull << 17;     // "VH stav. = " (and "VH stav. BS = ")
+constexpr uint64_t CI_VH_POZ = 1ull << 18;      // "VH poz. = "
+constexpr uint64_t CI_VH_CELK = 1ull << 19;     // "VH celk. = " (and "VH celk. BS = ")
+constexpr uint64_t CI_PH = 1ull << 20;          // "PH = " (twice with the future state)
+constexpr uint64_t CI_VYNOS = 1ull << 21;       // "Vynos = " (and "Vynos BS = ")
+constexpr uint64_t CI_OC = 1ull << 22;          // "OC = "
+constexpr uint64_t CI_UP = 1ull << 24;          // "UP = "
+constexpr uint64_t CI_PRIJ = 1ull << 25;        // "Příj. = "
+constexpr uint64_t CI_NAKL = 1ull << 26;        // "Nákl. = "
+constexpr uint64_t CI_ZISK = 1ull << 27;        // "Zisk = "
+constexpr uint64_t CI_KAP = 1ull << 28;         // "Kap. = "
+constexpr uint64_t CI_LAND_VALUE = 1ull << 30;  // "Hodnota poz. = "
+constexpr uint64_t CI_LAND_AREA = 1ull << 31;   // "Plocha = "
+// The editor panels of the status bar: page layout, field display, page, undo depth.
+constexpr uint64_t CI_PAGE_LAYOUT = 1ull << 48;
+constexpr uint64_t CI_FIELD_VIEW = 1ull << 49;
+constexpr uint64_t CI_PAGE = 1ull << 50;
+constexpr uint64_t CI_UNDO = 1ull << 51;
+constexpr uint64_t CI_EDITOR_PANELS = CI_PAGE_LAYOUT | CI_FIELD_VIEW | CI_PAGE;
 
 // The flags a building computation starts with: base price, adjusted unit price, quantity,
 // final price and K1 to K5.
 constexpr uint64_t CI_BUILDING_START = 0x7E7;
 
 struct CalcInfo {
+    static constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
+
+    // What the status bar found room for: written by its fitting only, never by a computation.
+    uint8_t ShownCount = 0;
+    uint64_t Shown = 0;
+    // The panels requested.
     uint64_t Flags = 0;
 
     double UnitPrice = 0.0;      // unit price of the price-indicator and market methods
@@ -57,4 +85,28 @@ struct CalcInfo {
     double K5 = 1.0;
     double Ki = 1.0;
     double Kp = 1.0;
+
+    // The figures of the report and of the market and income valuations; NaN while not given.
+    uint8_t FutureState = 0; // not 0: the "BS" companions of VH stav., VH celk., PH and Vynos show
+    double VHStav = NotGiven;
+    double VHStavBS = NotGiven;
+    double VHPoz = NotGiven;
+    double VHCelk = NotGiven;
+    double VHCelkBS = NotGiven;
+    double PH = NotGiven;
+    double PHBS = NotGiven;
+    double Vynos = NotGiven;
+    double VynosBS = NotGiven;
+    double OC = NotGiven;
+    double UP = NotGiven;
+    double Prij = NotGiven;
+    double Nakl = NotGiven;
+    double Zisk = NotGiven;
+    double Kap = NotGiven;
+    double LandValue = NotGiven;
+    double LandArea = NotGiven;
 };
+
+// The one status-line record of the program: the compute operations fill it, the main window
+// shows it.
+CalcInfo& StatusLineInfo();

@@ -26,6 +26,7 @@
 #include "VXRegistry.h"
 #include "VXReporter.h"
 #include "VXRichText.h"
+#include "VXStatusBar.h"
 #include "VXStyleCollection.h"
 #include "VXWinControl.h"
 
@@ -303,6 +304,33 @@ TEST_F(Startup, KindsAreCompletedAndPrintSettingsLiveUntilShutdown) {
     ShutDown(&window);
     EXPECT_FALSE(StartupServices().PrintSettings);
     EXPECT_EQ(TVXDataClass::FindDataClass("DC_TISK"), nullptr);
+}
+
+// The status slots install the main window's hooks, disable its document commands and show the
+// editor panels; the window takes its hooks back when it goes.
+TEST_F(Startup, StatusSlotsInstallTheHooksAndShowTheEditorPanels) {
+    TStartupServices& services = StartupServices();
+    InstallStatusServices(services);
+    {
+        TFMainWindow window;
+        window.resize(900, 600);
+        window.BPaste->setEnabled(true);
+        StartUp(&window, TVXString());
+        EXPECT_EQ(Globals->OnControlActive, &TFMainWindow::ControlActivated);
+        EXPECT_EQ(Globals->OnDataChanged, &TFMainWindow::DataChanged);
+        EXPECT_EQ(Globals->OnFormActive, &TFMainWindow::FormActivated);
+        EXPECT_FALSE(window.BPaste->isEnabled());
+        QStringList panels;
+        for (int i = 0; i < window.VXStatusBar1->PanelCount(); ++i)
+            panels << window.VXStatusBar1->PanelText(i);
+        EXPECT_EQ(panels, QStringList({"PageLayout", "DisplayFieds", QString::fromUtf8("Stránka 1/1")}));
+        ShutDown(&window);
+    }
+    EXPECT_EQ(Globals->OnControlActive, nullptr);
+    EXPECT_EQ(Globals->OnDataChanged, nullptr);
+    services.InstallStatusHandlers = nullptr;
+    services.DisableDocumentCommands = nullptr;
+    services.UpdateStatusBar = nullptr;
 }
 
 namespace {

@@ -57,8 +57,10 @@ const std::vector<std::string> kStartupTexts = {
 class Program {
 public:
     // errors: a file that receives the program's standard error, when not empty.
-    explicit Program(const std::vector<std::string>& args = {}, const std::string& errors = {}) {
-        std::vector<std::string> all = {TRX_TAMVARONIX};
+    // program: the program file, the build's own unless an installed one is named.
+    explicit Program(const std::vector<std::string>& args = {}, const std::string& errors = {},
+                     const std::string& program = TRX_TAMVARONIX) {
+        std::vector<std::string> all = {program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all)
@@ -69,7 +71,7 @@ public:
         if (!errors.empty())
             ::posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                                0600);
-        if (::posix_spawn(&pid_, TRX_TAMVARONIX, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         ::posix_spawn_file_actions_destroy(&actions);
     }
     ~Program() {
@@ -416,3 +418,46 @@ TEST_F(Tamvaronix, WithoutTheAllUsersFolderTheUsersOwnFoldersServe) {
 }
 
 } // namespace
+
+// The valuer's walk through the installed program: a new decree appraisal opens with its sections
+// in the side bar, each section shows, the appraisal is saved and closed without a question, the
+// recent entry of the File menu opens it again with the same sections, and the program ends.
+TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
+    const std::string prefix = SandboxDir() + "/install";
+    for (const char* component : {"lexikon", "tamvaronix"})
+        RunCommand(std::string("'" TRX_CMAKE "' --install '" TRX_BUILD_DIR "' --prefix '") + prefix +
+                   "' --component " + component + " >/dev/null 2>&1");
+    const std::string installed = prefix + "/bin/Tamvaronix";
+    ASSERT_TRUE(fs::exists(installed));
+    const std::string log = docs + "/walk.log";
+    const std::string file = docs + "/Nový dům.pos";
+    ::setenv("TRX_WALK_LOG", log.c_str(), 1);
+    ::setenv("TRX_WALK_FILE", file.c_str(), 1);
+    ::setenv("LD_PRELOAD", TRX_WALK_DRIVER, 1);
+    Program program({}, {}, installed);
+    ::unsetenv("LD_PRELOAD");
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(program.Wait(120000)) << ReadBytes(log);
+    EXPECT_EQ(program.ExitCode(), 0);
+
+    const std::string sections =
+        "Titulní strana|Poloha nemovitosti|Úvod|Nález|Ocenění|Závěr|Podklady a přílohy";
+    std::vector<std::string> expected = {"start: PageLayout|DisplayFieds|Stránka 1/1",
+                                         "sections: " + sections};
+    for (const char* title :
+         {"Titulní strana", "Poloha nemovitosti", "Úvod", "Nález", "Ocenění", "Závěr", "Podklady a přílohy"})
+        expected.push_back(std::string("shown: ") + title);
+    for (const std::string& line : {std::string("saved"), std::string("closed"), "recent: " + file,
+                                    "sections: " + sections, std::string("quit")})
+        expected.push_back(line);
+    std::vector<std::string> lines;
+    std::string all = ReadBytes(log);
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find('\n', at);
+        lines.push_back(all.substr(at, end - at));
+        at = end == std::string::npos ? all.size() : end + 1;
+    }
+    EXPECT_EQ(lines, expected);
+    EXPECT_GT(fs::file_size(file), 0u);
+    EXPECT_FALSE(LockedElsewhere(file));
+}

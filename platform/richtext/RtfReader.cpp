@@ -4,6 +4,7 @@
 #include "RichDocument.h"
 #include "RichFormat.h"
 #include "RichPicture.h"
+#include "RichTextGlobals.h"
 #include "RtfCodePages.h"
 #include "VXException.h"
 #include "VXString.h"
@@ -926,6 +927,9 @@ void Reader::CloseDestination(const Group& closing) {
             if (first == QLatin1String("PAGE") || first == QLatin1String("NUMPAGES")) {
                 f.kind = FieldKind::Page;
                 f.name = first;
+            } else if (words.size() == 1 && IsPageFieldName(words[0])) {
+                f.kind = FieldKind::Page;
+                f.name = words[0];
             } else if (first == QLatin1String("MERGEFIELD") && words.size() > 1) {
                 f.kind = FieldKind::Merge;
                 f.name = words[1];

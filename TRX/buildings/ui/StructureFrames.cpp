@@ -1,9 +1,12 @@
 #include "StructureFrames.h"
 
 #include "DemoliceFrame.h"
+#include "HrbitovFrame.h"
 #include "JinaStavbaFrame.h"
+#include "MultistavbaFrame.h"
 #include "Structures.h"
 #include "StudnaFrame.h"
+#include "UpravaFrame.h"
 #include "VXForm.h"
 
 namespace {
@@ -14,6 +17,12 @@ template <typename F> TVXFrame* Create(TVXMethod*, TVXForm* objectWindow, Vyhlas
     return new F(objectWindow);
 }
 
+TVXFrame* CreateMulti(TVXMethod*, TVXForm* objectWindow, VyhlaskaCode decree, uint8_t mode) {
+    if (!objectWindow) return nullptr;
+    objectWindow->FrameParam = decree;
+    return new TFMultistavbaFrame(objectWindow, mode);
+}
+
 } // namespace
 
 void InstallStructureFrames() {
@@ -21,4 +30,7 @@ void InstallStructureFrames() {
     hooks.Studna = &Create<TFStudnaFrame>;
     hooks.JinaStavba = &Create<TFJinaStavbaFrame>;
     hooks.Demolice = &Create<TFDemoliceFrame>;
+    hooks.Hrbitov = &Create<TFHrbitovFrame>;
+    hooks.Uprava = &Create<TFUpravaFrame>;
+    hooks.Multistavba = &CreateMulti;
 }

@@ -106,18 +106,6 @@ void BackupMessage() {
 
 } // namespace
 
-// A control wrote its item: the document whose window holds it has unsaved changes, so closing
-// it asks and the next auto-save writes it.
-void MarkDocumentOfControlChanged(QWidget* control) {
-    if (!control || !VXLBasedApplication) return;
-    for (TVXDocument* doc : VXLBasedApplication->Documents) {
-        QWidget* window = doc && doc->Window ? doc->Window->FormWidget() : nullptr;
-        if (window && (window == control || window->isAncestorOf(control))) {
-            doc->MarkChanged();
-            return;
-        }
-    }
-}
 
 TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     setObjectName("FMainWindow");
@@ -226,10 +214,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     bind(DPorovnavaci, &TFMainWindow::DPorovnavaciClick);
     InstallBankCommands(this);
 
-    if (Globals) {
-        Globals->UndoStack = VXUndoStack1.get();
-        if (!Globals->OnDataChanged) Globals->OnDataChanged = &MarkDocumentOfControlChanged;
-    }
+    CreateStatusTools();
+    if (Globals) Globals->UndoStack = VXUndoStack1.get();
     if (TVXStyleCollection* styles = GlobalStyleCollection()) {
         styles->OnChangeStyleList = [this](TWPStyleCollection* c) { StyleCollectionChanged(c); };
         StyleCollectionChanged(styles);
@@ -251,7 +237,7 @@ TFMainWindow::~TFMainWindow() {
     WaitForAutoSave();
     if (TVXStyleCollection* styles = GlobalStyleCollection()) styles->OnChangeStyleList = nullptr;
     if (Globals && Globals->UndoStack == VXUndoStack1.get()) Globals->UndoStack = nullptr;
-    if (Globals && Globals->OnDataChanged == &MarkDocumentOfControlChanged) Globals->OnDataChanged = nullptr;
+    RemoveStatusHandlers();
     ReleaseReportCommands(this);
     // The documents go before their windows, which the MDI area still holds.
     TamApplication.reset();

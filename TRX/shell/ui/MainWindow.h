@@ -6,6 +6,8 @@
 #include "VXForm.h"
 #include "VXString.h"
 
+#include <QPointer>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -23,6 +25,10 @@ class TVXDocument;
 class TVXReporter;
 class TVXReview;
 class TVXRichText;
+class TVXStatusBar;
+struct CalcInfo;
+struct TStatusPanel;
+class QPainter;
 class TVXSimpleComboBox;
 class TVXToolBar;
 class TVXUndoStack;
@@ -71,6 +77,11 @@ public:
     QAction* DRts;
     QAction* DPorovnavaci;
     QAction* Kontrolapravopisu1;
+
+    TVXStatusBar* VXStatusBar1;
+    // The rich-text control that the editing tools work on, and the active data-bound control.
+    QPointer<TVXRichText> CurrentEditor;
+    QPointer<QWidget> CurrentControl;
 
     static constexpr int kFilterSlots = 20;
     std::array<QAction*, kFilterSlots> FilterMenuItems{};
@@ -125,6 +136,24 @@ public:
     void OdeslatSPZaPDFsouboremailem1Click();
     void CreateForREVClick();
 
+    // The status bar and the controls' hooks.
+    void InstallStatusHandlers();
+    void DisableDocumentCommands();
+    void UpdateStatusBar(CalcInfo& info);
+    void AttachEditor(TVXRichText* editor);
+    void DetachEditor(TVXRichText* editor);
+    static void ControlActivated(QWidget* control);
+    static void ControlEdited(QWidget* control);
+    static void ControlDeactivated(QWidget* control);
+    static void SelectionStarted(QWidget* control);
+    static void SelectionCleared(QWidget* control);
+    // A control stored a value (the document changed), or a form became active or a file was
+    // opened (null): the figures are refreshed.
+    static void DataChanged(QWidget* control);
+    static void FormActivated(QWidget* form);
+    void VXStatusBar1MouseDown(Qt::MouseButton button, int x, int y);
+    void VXStatusBar1DrawPanel(TStatusPanel* panel, QPainter& painter);
+
     // New text and picture documents.
     void BNewDocClick();
     void FotoEditor1Click();
@@ -150,8 +179,8 @@ private:
     void ShowNewDocument(TVXDocument* document);
     bool WriteDocument(TVXDocument* document, const TVXString& path, const char* message);
     void AutoSaveDone();
+    // The status bar, the editing tools and the output commands whose states the hooks set.
+    void CreateStatusTools();
+    void RemoveStatusHandlers();
     std::unique_ptr<TAutoSaveJob> autoSaveJob_;
 };
-
-// The data-changed hook the main window installs: marks the document of the control changed.
-void MarkDocumentOfControlChanged(QWidget* control);

@@ -10,6 +10,7 @@
 #include "VXFiles.h"
 #include "VXFrame.h"
 #include "VXMessageBox.h"
+#include "VXRichText.h"
 #include "VXScrollBox.h"
 
 #include <QHBoxLayout>
@@ -70,7 +71,8 @@ VyhlaskaCode TFPosudek::ReviewVyhlaska() const {
 void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
     if (!item) return;
     CommitActiveEditor(this);
-    (void)bySender; // the editing tools are released by the main window when it has them
+    if (TFMainWindow* main = TFMainWindow::Instance(); bySender && main)
+        main->DetachEditor(main->CurrentEditor);
     delete CurrentFrame;
     CurrentFrame = nullptr;
     ShowTitle(item->Caption);

@@ -1,6 +1,7 @@
 #include "ReportOutput.h"
 
 #include "MainWindow.h"
+#include "Objekt.h"
 #include "Options.h"
 #include "ReportText.h"
 #include "Review.h"
@@ -315,10 +316,17 @@ void InstallReportCommands(TFMainWindow* main, const TMainCommandBinder& bind) {
     TFTextEditorFrame::TemplateFragmentHook() = [](const QString& name) {
         return GenerateTemplateFragment(TFMainWindow::Instance(), name);
     };
+    // "Ocenit objekt" of an object window's side bar is the calculation sheet of that window.
+    TFObjekt::ComputeObjectHook() = [](TFObjekt*) {
+        if (TFMainWindow* window = TFMainWindow::Instance()) window->MObjectClick();
+    };
 }
 
 void ReleaseReportCommands(TFMainWindow* main) {
-    if (TFMainWindow::Instance() == main) TFTextEditorFrame::TemplateFragmentHook() = nullptr;
+    if (TFMainWindow::Instance() == main) {
+        TFTextEditorFrame::TemplateFragmentHook() = nullptr;
+        TFObjekt::ComputeObjectHook() = nullptr;
+    }
 }
 
 // ---- commands --------------------------------------------------------------------------------

@@ -376,8 +376,10 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
 }
 
 // A control that writes its item marks the document of its window changed, so closing it asks and
-// the next auto-save writes it; a change report without a control (an opened file) marks nothing.
+// the next auto-save writes it; a change report without a control (an opened file) or from the
+// form itself (it became active) marks nothing.
 TEST_F(MainWindowTest, AControlsWriteMarksItsDocumentChanged) {
+    main->InstallStatusHandlers();
     const std::string pos = WriteAppraisal("Zmena.pos");
     OnNextModal([&](QWidget* w) { Choose(qobject_cast<QFileDialog*>(w), pos); });
     main->Open();
@@ -388,8 +390,7 @@ TEST_F(MainWindowTest, AControlsWriteMarksItsDocumentChanged) {
     const uint32_t stamp = doc->ChangeStamp;
     Globals->OnDataChanged(nullptr);
     EXPECT_TRUE(doc->Saved);
-    QWidget outside;
-    Globals->OnDataChanged(&outside);
+    Globals->OnDataChanged(doc->Window->FormWidget());
     EXPECT_TRUE(doc->Saved);
     auto* inside = new QWidget(doc->Window->FormWidget());
     Globals->OnDataChanged(inside);

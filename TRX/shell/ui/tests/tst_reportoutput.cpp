@@ -9,6 +9,7 @@
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
+#include "Objekt.h"
 #include "ObjektWindow.h"
 #include "Options.h"
 #include "Posudek.h"
@@ -923,6 +924,8 @@ TEST_F(ReportOutputTest, TextAndPictureDocuments) {
     EXPECT_NE(main->findChild<QAction*>("MNovyDokument"), nullptr);
     EXPECT_EQ(main->findChild<QAction*>("MOcenitObjekt")->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(main->findChild<QAction*>("MProhlednout")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    // An object window's "Ocenit objekt" reaches the calculation sheet.
+    EXPECT_TRUE(static_cast<bool>(TFObjekt::ComputeObjectHook()));
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+#include "CalcInfo.h"
+
+CalcInfo& StatusLineInfo() {
+    static CalcInfo info;
+    return info;
+}
