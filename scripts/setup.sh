@@ -8,6 +8,8 @@ PACKAGES=(
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libboost-regex-dev libssl-dev libcurl4-openssl-dev
+  # The bank's export package (zip archives).
+  libzip-dev unzip
   # A real SMTP server on loopback for the tests; the desktop's mail client is started with xdg-email.
   python3-aiosmtpd xdg-utils
   python3 locales

@@ -544,6 +544,11 @@ void ResetOptionsSection(TVXDataObject* tree, int8_t section) {
     }
 }
 
+bool IsInternalMode() {
+    TVXDataObject* program = GetOptions(OPT_PROGRAM);
+    return program && program->GetBool("Activate internal");
+}
+
 TVXDataObject* GetActiveUserOptions(TVXDataObject* reviewData) {
     TVXDataObject* second = GetOptions(OPT_USER2);
     if (second && second->GetBool("Enable") && reviewData && reviewData->GetBool("SecondaryUser"))

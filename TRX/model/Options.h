@@ -60,6 +60,9 @@ TVXDataObject* GetActiveUserOptions(TVXDataObject* reviewData);
 // from the system; -1 for any other element.
 int ColorItemSystemColor(int element);
 
+// Internal-estimate mode: the "Program" option "Activate internal".
+bool IsInternalMode();
+
 // The RTF of the default page footers ("- " page number " -", 9 point, centred; and one blank).
 const char* DefaultFooterAllRtf();
 const char* DefaultFooterFirstRtf();

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -194,6 +195,26 @@ TEST_F(Startup, ImportMenuListsTheRegisteredFilters) {
     EXPECT_EQ(fresh.FilterMenuItems[0], fresh.BImportMain->actions()[0]);
     EXPECT_EQ(std::string(fresh.FilterPaths[1].c_str()), "/opt/filtry/Beta.so");
     EXPECT_EQ(fresh.FilterMenuItems[2], nullptr);
+}
+
+TEST_F(Startup, ATwentyFirstFilterIsNotOffered) {
+    for (int i = 1; i <= 21; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%02d", i);
+        TVXRegistry reg;
+        reg.SetAccess(0x100);
+        ASSERT_TRUE(reg.OpenKey(HKEY_LOCAL_MACHINE, TVXString("Software\\VEXOR-KYV\\Filtry\\") + name, true));
+        reg.WriteString("Name", TVXString("Filtr ") + name);
+        reg.WriteString("Path", TVXString("/opt/filtry/") + name + ".so");
+        reg.CloseKey();
+    }
+    TFMainWindow fresh;
+    FillImportMenu(&fresh);
+    ASSERT_EQ(fresh.BImportMain->actions().size(), TFMainWindow::kFilterSlots);
+    // In the registry's order, the last entry is left out.
+    EXPECT_EQ(fresh.FilterMenuItems[19], fresh.BImportMain->actions()[19]);
+    for (QAction* item : fresh.BImportMain->actions())
+        EXPECT_NE(item->text(), "Filtr F21");
 }
 
 TEST_F(Startup, AutoSaveTimerTakesTheValuersIntervalAlsoWithAFile) {

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "BankExport.h"
 #include "CreateFileDialog.h"
 #include "DBPorovTrhMsg.h"
 #include "DecreeMethodologies.h"
@@ -162,7 +163,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     tools->setObjectName("BNastroje");
     DUrs = NamedAction(tools, "DUrs", "Cenové ukazatele ÚRS");
     DRts = NamedAction(tools, "DRts", "Cenové ukazatele RTS");
-    DPorovnavaci = NamedAction(tools, "DPorovnavaci", "Databáze porovnávacích objektů");
+    DPorovnavaci = NamedAction(tools, "DPorovnavaci", "&Databáze cen porovnatelných nemovitostí");
+    DPorovnavaci->setVisible(false);
     Kontrolapravopisu1 = NamedAction(tools, "Kontrolapravopisu1", "Kontrola pravopisu");
 
     VXToolBar1 = new TVXToolBar(this, this);
@@ -209,6 +211,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     bind(MUlozitJako, &TFMainWindow::SaveAs);
     bind(BKonec, &TFMainWindow::EndClick);
     InstallReportCommands(this, bind);
+    bind(DPorovnavaci, &TFMainWindow::DPorovnavaciClick);
+    InstallBankCommands(this);
 
     CreateStatusTools();
     if (Globals) Globals->UndoStack = VXUndoStack1.get();
@@ -599,8 +603,6 @@ void TFMainWindow::EndSession() {
     }
     CloseNow();
 }
-
-void TFMainWindow::FiltrClick(int) {}
 
 void TFMainWindow::MainCloseQuery(bool& canClose) {
     // Every document window is asked; the first that refuses keeps the program running.

@@ -126,8 +126,15 @@ public:
     // The end of the session (SIGTERM): nobody can answer questions, so one auto-save round keeps
     // what it can (as the timer would), then the window closes without asking.
     void EndSession();
-    // The import command of a filter slot; the filters themselves come with the import commands.
+    // The import command of a filter slot: a new savings-bank appraisal from the filter's record
+    // (MainWindowImport.cpp).
     void FiltrClick(int slot);
+    // The comparables database's window in its host form (PorovDB.cpp).
+    void DPorovnavaciClick();
+    // The savings bank's exports (BankExport.cpp).
+    void ExportSPZClick();
+    void OdeslatSPZaPDFsouboremailem1Click();
+    void CreateForREVClick();
 
     // The status bar and the controls' hooks.
     void InstallStatusHandlers();

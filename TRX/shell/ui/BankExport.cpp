@@ -1,0 +1,572 @@
+#include "BankExport.h"
+
+#include "Mail.h"
+#include "MainWindow.h"
+#include "Options.h"
+#include "ReportOutput.h"
+#include "Review.h"
+#include "TextDocument.h"
+#include "Tisk.h"
+#include "VXAppStatus.h"
+#include "VXConsistList.h"
+#include "VXDataObject.h"
+#include "VXException.h"
+#include "VXFile.h"
+#include "VXFiles.h"
+#include "VXList.h"
+#include "VXMessageBox.h"
+#include "VXPath.h"
+#include "VXRegistry.h"
+#include "VXStream.h"
+#include "VXWindowHooks.h"
+#include "WindowHelpers.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QObject>
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr const char* kProductKey = "Software\\Vexor-Kyv\\TamvaronixZMOR";
+constexpr uint32_t kLibraryRead = 0x200;
+
+TVXString ProductString(const char* name) {
+    TVXRegistry reg;
+    reg.SetAccess(kLibraryRead);
+    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, kProductKey, false)) return {};
+    TVXString value;
+    reg.ReadString(name, value, "");
+    reg.CloseKey();
+    return value;
+}
+
+TVXString ZipErrorText(zip_error_t* error) {
+    return TVXString(zip_error_strerror(error));
+}
+
+// Removes its files when it goes with its parent.
+class TFileRemover : public QObject {
+public:
+    TFileRemover(QObject* parent, std::vector<TVXString> files) : QObject(parent), files_(std::move(files)) {}
+    ~TFileRemover() override {
+        for (const TVXString& f : files_)
+            ::unlink(NativePath(f).c_str());
+    }
+
+private:
+    std::vector<TVXString> files_;
+};
+
+uint32_t TickCount() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Writes the contents into a new file of the folder; on a clash of names a counter goes before
+// the "_". The path written, or empty.
+TVXString SaveCopy(const TVXString& dir, const TVXFile& file) {
+    TVXString name = CorrectFileName(GetName(file.GetName()));
+    if (name.IsEmpty()) name = "soubor";
+    TVXString prefix;
+    prefix.PrintF(0, "%08X", TickCount());
+    TMemoryStream* contents = file.GetFile();
+    for (int n = 0; n < 100; ++n) {
+        TVXString path = dir + prefix;
+        if (n) path.PrintF(path.Length(), "-%d", n);
+        path += "_";
+        path += name;
+        const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        bool written = true;
+        if (contents) {
+            const auto* bytes = static_cast<const uint8_t*>(contents->Memory());
+            size_t left = static_cast<size_t>(contents->GetSize());
+            while (left && written) {
+                const ssize_t n = ::write(fd, bytes, left);
+                if (n < 0 && errno == EINTR) continue;
+                written = n > 0;
+                if (written) {
+                    bytes += n;
+                    left -= static_cast<size_t>(n);
+                }
+            }
+        }
+        if (::close(fd) != 0) written = false;
+        if (!written) {
+            ::unlink(NativePath(path).c_str());
+            return {};
+        }
+        return path;
+    }
+    return {};
+}
+
+} // namespace
+
+// ---- the package ---------------------------------------------------------------------------
+
+TBankPackage::~TBankPackage() {
+    Discard();
+}
+
+bool TBankPackage::Fail(const TVXString& text) {
+    error_ = text;
+    return false;
+}
+
+bool TBankPackage::Create(const TVXString& target) {
+    Discard();
+    target_ = target;
+    error_ = TVXString();
+    // A name of our own beside the target, made exclusively so that nothing of another is reused.
+    std::string pattern = NativePath(target) + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return Fail(TVXString(std::strerror(errno)));
+    ::close(fd);
+    temporary_ = FromNativePath(pattern);
+    int code = 0;
+    archive_ = zip_open(pattern.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive_) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const TVXString text = ZipErrorText(&error);
+        zip_error_fini(&error);
+        ::unlink(pattern.c_str());
+        temporary_ = TVXString();
+        return Fail(text);
+    }
+    return true;
+}
+
+bool TBankPackage::AddBytes(const TVXString& name, const void* data, size_t size) {
+    if (!archive_) return Fail("Archiv není otevřen."_vx);
+    const TVXString entry = GetName(name);
+    // The archive keeps its own copy: the caller's bytes may go before the archive is written.
+    void* copy = size ? std::malloc(size) : nullptr;
+    if (size && !copy) return Fail("Nedostatek paměti."_vx);
+    if (size) std::memcpy(copy, data, size);
+    zip_source_t* source = zip_source_buffer(archive_, copy, size, 1);
+    if (!source) {
+        std::free(copy);
+        return Fail(TVXString(zip_strerror(archive_)));
+    }
+    // Entry names are kept as the bank's system reads them: cp1250, no path.
+    if (zip_file_add(archive_, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW) < 0) {
+        zip_source_free(source);
+        return Fail(TVXString(zip_strerror(archive_)));
+    }
+    return true;
+}
+
+bool TBankPackage::AddFile(const TVXString& path) {
+    TFileStream* file = nullptr;
+    try {
+        file = new TFileStream(path, fmOpenRead);
+    } catch (const std::exception&) {
+        return Fail("Soubor nelze přečíst: "_vx + path);
+    }
+    std::unique_ptr<TFileStream> owned(file);
+    std::vector<uint8_t> bytes(static_cast<size_t>(owned->GetSize()));
+    if (!bytes.empty()) owned->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return AddBytes(GetName(path), bytes.data(), bytes.size());
+}
+
+bool TBankPackage::Commit() {
+    if (!archive_) return Fail("Archiv není otevřen."_vx);
+    zip* archive = archive_;
+    archive_ = nullptr;
+    if (zip_close(archive) != 0) {
+        error_ = TVXString(zip_strerror(archive));
+        zip_discard(archive);
+        ::unlink(NativePath(temporary_).c_str());
+        temporary_ = TVXString();
+        return false;
+    }
+    // An archive without entries is not written by libzip: the package is never empty, but the
+    // rename must not report a missing file as success either.
+    if (std::rename(NativePath(temporary_).c_str(), NativePath(target_).c_str()) != 0) {
+        error_ = TVXString(std::strerror(errno));
+        ::unlink(NativePath(temporary_).c_str());
+        temporary_ = TVXString();
+        return false;
+    }
+    temporary_ = TVXString();
+    return true;
+}
+
+void TBankPackage::Discard() {
+    if (archive_) {
+        zip_discard(archive_);
+        archive_ = nullptr;
+    }
+    if (!temporary_.IsEmpty()) {
+        ::unlink(NativePath(temporary_).c_str());
+        temporary_ = TVXString();
+    }
+}
+
+// ---- hooks ---------------------------------------------------------------------------------
+
+TExportSPZHook& ExportSPZHook() {
+    static TExportSPZHook hook;
+    return hook;
+}
+
+TExportREVHook& ExportREVHook() {
+    static TExportREVHook hook;
+    return hook;
+}
+
+TSignDataHook& SignDataHook() {
+    static TSignDataHook hook;
+    return hook;
+}
+
+bool ExportSPZ(TVXReview* review, TVXString& files, uint8_t mode) {
+    if (ExportSPZHook()) return ExportSPZHook()(review, files, mode);
+    if (mode == 0)
+        VXMessageBox("Výstup do formátu SPZ není v této instalaci k dispozici."_vx, "Upozornění"_vx,
+                     MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+bool ExportREV(TVXReview* review, TVXString& files, TBankPackage& archive, uint8_t mode) {
+    if (ExportREVHook()) return ExportREVHook()(review, files, archive, mode);
+    VXMessageBox("Export pro systém REV není v této instalaci k dispozici."_vx, "Upozornění"_vx,
+                 MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+std::unique_ptr<TMemoryStream> SignData(TMemoryStream& data) {
+    if (!SignDataHook()) return nullptr;
+    return SignDataHook()(data);
+}
+
+// ---- mail ----------------------------------------------------------------------------------
+
+TVXReview* BankTargetReview(TVXAppStatus* app) {
+    TVXDocument* active = app ? app->ActiveDocument : nullptr;
+    if (auto* text = dynamic_cast<TVXTextDocument*>(active)) return text->Source();
+    return dynamic_cast<TVXReview*>(active);
+}
+
+TVXString BankMailbox() {
+    if (IsInternalMode()) {
+        TVXDataObject* program = GetOptions(OPT_PROGRAM);
+        return program ? program->GetString("Email internal") : TVXString();
+    }
+    return ProductString("BankEmail");
+}
+
+void BankMailRecipients(TVXReview* review, TVXString& to, TVXString& copy) {
+    const TVXString client = review ? review->ReviewData.GetString("Kontakt.Email") : TVXString();
+    if (client.IsEmpty()) {
+        to = BankMailbox();
+        copy = TVXString();
+    } else {
+        to = client;
+        copy = BankMailbox();
+    }
+}
+
+TVXString BankMailSubject(TVXReview* review) {
+    TVXString subject;
+    if (review) {
+        TVXDataObject& data = review->ReviewData;
+        subject = data.GetString("Objednatel.Spolecnost");
+        if (subject.IsEmpty())
+            subject = data.GetString("Objednatel.Jmeno") + " " + data.GetString("Objednatel.Prijmeni");
+    }
+    return subject + " - SPZ a PDF soubor";
+}
+
+TVXString MailFailureReason(int32_t result) {
+    static const char* const reasons[] = {
+        nullptr,
+        "Přerušeno uživatelem.",
+        "Nespecifikovaná chyba.",
+        "Chyba přihlášení.",
+        "Nedostatečné místo na disku.",
+        "Nedostatek paměti.",
+        "Přístup odepřen.",
+        nullptr,
+        "Příliš mnoho MAPI sessions.",
+        "Příliš mnoho souborů k přiložení.",
+        "Příliš mnoho příjemců.",
+        "Příloha nenalezena.",
+        "Chyba při otevírání přílohy.",
+        "Chyba při vytváření přílohy.",
+        "Neznámý příjemce",
+        "Špatný typ příjemce.",
+        "Žádné zprávy.",
+        "Zpráva neplatná.",
+        "Příliš dlouhé tělo zprávy.",
+        "Neplatná MAPI session.",
+        "Nepodporovaný typ.",
+        "Nejednoznačný příjemce.",
+        "Zpráva používána.",
+        "Chyba síťového připojení.",
+        "Neplatná pole.",
+        "Neplatný příjemce.",
+        "Nepodporovaná funkce.",
+    };
+    if (result > 0 && result < static_cast<int32_t>(std::size(reasons)) && reasons[result])
+        return Utf8ToVX(reasons[result]);
+    return "Neznámá chyba."_vx;
+}
+
+std::vector<TVXString> SaveSupportingDocuments(TVXReview* review) {
+    std::vector<TVXString> saved;
+    if (!review) return saved;
+    TVXDataObject& data = review->ReviewData;
+    TVXList* sources =
+        data.TestData("Podklady.Podklady") == dtList ? data.GetList("Podklady.Podklady") : nullptr;
+    if (!sources) return saved;
+    for (uint32_t i = 0; i < sources->Count(); ++i) {
+        auto* source = dynamic_cast<TVXDataObject*>(sources->GetItem(static_cast<uint16_t>(i)));
+        TVXList* files =
+            source && source->TestData("Soubory") == dtList ? source->GetList("Soubory") : nullptr;
+        if (!files) continue;
+        for (uint32_t k = 0; k < files->Count(); ++k) {
+            auto* entry = dynamic_cast<TVXDataObject*>(files->GetItem(static_cast<uint16_t>(k)));
+            if (!entry) continue;
+            const uint8_t kind = entry->GetByte("Druh podkladu");
+            if (kind < 20 || kind > 23) continue;
+            TVXFile* file = entry->GetFile("Soubor1");
+            if (!file || file->GetName().IsEmpty()) continue;
+            TVXString dir;
+            try {
+                dir = GetTmpDir();
+            } catch (const std::exception&) {
+                continue;
+            }
+            const TVXString path = SaveCopy(dir, *file);
+            if (!path.IsEmpty()) saved.push_back(path);
+        }
+    }
+    return saved;
+}
+
+void RemoveFilesWith(QObject* owner, std::vector<TVXString> files) {
+    if (files.empty()) return;
+    if (!owner) {
+        TFileRemover now(nullptr, std::move(files));
+        return;
+    }
+    new TFileRemover(owner, std::move(files));
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+namespace {
+
+// The common start: the target appraisal, complete by its check; null when the command stops.
+TVXReview* CheckedTarget(TFMainWindow* main, const char* noTarget) {
+    TVXReview* review = BankTargetReview(main->TamApplication.get());
+    if (!review) {
+        if (noTarget) VXMessageBox(Utf8ToVX(noTarget), "Upozornění"_vx, MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    TVXConsistList findings;
+    review->IsConsistent(findings);
+    if (findings.IsError()) {
+        VXMessageBox("Posudek není úplný. Chybí vyplněny položky:\n\r"_vx + findings.AsText(),
+                     "Upozornění"_vx, MB_OK | MB_ICONQUESTION);
+        return nullptr;
+    }
+    return review;
+}
+
+QAction* HiddenCommand(QWidget* holder, const char* name, const char* caption) {
+    auto* action = new QAction(QString::fromUtf8(caption), holder);
+    action->setObjectName(QLatin1String(name));
+    action->setVisible(false);
+    holder->addAction(action);
+    return action;
+}
+
+// The report as PDF at the export's default name, overwritten without asking; its path, or empty
+// after the failure's message.
+TVXString BankReportPdf(TFMainWindow* main, TVXReview* review, MessageWindow& wait) {
+    wait.ExtendedMessage("   probíhá sestavení PDF dokumentu ..."_vx);
+    if (main->PDFCreate(GetExportFileName(review, TVXString(), ".pdf"), true) && !LastPdfFileName().IsEmpty())
+        return LastPdfFileName();
+    wait.Hide();
+    VXMessageBox("Nelze vytvořit výstup do PDF souboru"_vx, "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+    return {};
+}
+
+} // namespace
+
+void TFMainWindow::ExportSPZClick() {
+    CommitActiveEditor(TamApplication->ActiveWindow);
+    TVXReview* review = CheckedTarget(this, "Není aktivní žádný odhad!\n");
+    if (!review) return;
+    TVXString files;
+    if (ExportSPZ(review, files, 0))
+        VXMessageBox("Výstup do SPZ souboru byl úspěšně dokončen"_vx, "Upozornění"_vx,
+                     MB_OK | MB_ICONINFORMATION);
+}
+
+void TFMainWindow::OdeslatSPZaPDFsouboremailem1Click() {
+    TVXReview* review = CheckedTarget(this, "Odhad nelze převést do formátu PDF. Není aktivní žádný odhad.");
+    if (!review) return;
+    CopyNumberText() = TVXString();
+    TVXString attachments;
+    // Hidden, with the cursor restored, on every way out.
+    MessageWindow wait("Probíhá export odhadu ..."_vx, crHourGlass);
+    wait.ExtendedMessage("   vytváří se SPZ soubor ..."_vx);
+    // A failed text export does not stop the mail: it only lacks the file.
+    ExportSPZ(review, attachments, 1);
+    const TVXString pdf = BankReportPdf(this, review, wait);
+    if (pdf.IsEmpty()) return;
+    attachments += pdf;
+
+    TVXString to, copy;
+    BankMailRecipients(review, to, copy);
+    const TVXString subject = BankMailSubject(review);
+    std::vector<TVXString> copies = SaveSupportingDocuments(review);
+    for (const TVXString& path : copies)
+        attachments += TVXString(";") + path;
+
+    const TVXString text = "Automatický e-mail z programu Tamvaronix"_vx;
+    int32_t result = 0;
+    try {
+        result = SendMail(to, copy, subject, attachments, text);
+        if (result == 11) {
+            wait.Hide();
+            VXMessageBox(
+                "Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_vx,
+                "Chyba"_vx, MB_OK | MB_ICONINFORMATION);
+            result = SendMail(to, copy, subject, TVXString(), text);
+        }
+    } catch (...) {
+        RemoveFilesWith(this, std::move(copies));
+        throw;
+    }
+    // Both mail clients read the copies later: the compose window when "Odeslat" is pressed, the
+    // desktop's client after xdg-email returned. They go with the compose window, else at
+    // program end.
+    TVXDataObject* mail = GetOptions(OPT_KOMUNIKACE);
+    const bool internal = mail && mail->GetBool("Pouzit interni e-mail");
+    QObject* owner = internal ? static_cast<QObject*>(OpenMailWindow()) : static_cast<QObject*>(this);
+    RemoveFilesWith(owner, std::move(copies));
+    wait.Hide();
+    if (result != 0)
+        VXMessageBox("Odeslání e-mailu se nezdařilo. "_vx + MailFailureReason(result), "Chyba"_vx,
+                     MB_OK | MB_ICONINFORMATION);
+}
+
+void TFMainWindow::CreateForREVClick() {
+    TVXReview* review = CheckedTarget(this, nullptr);
+    if (!review) return;
+    CopyNumberText() = TVXString();
+    MessageWindow wait("Probíhá export odhadu ..."_vx, crHourGlass);
+
+    SaveDialog1->setWindowTitle(QStringLiteral("Export odhadu pro systém REV"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
+    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
+    SaveDialog1->setDirectory(VXToQString(folders ? folders->GetString("Adresar") : TVXString()));
+    SaveDialog1->setDefaultSuffix(QStringLiteral("ZIP"));
+    SaveDialog1->setNameFilters({QStringLiteral("Archiv (*.zip)"), QStringLiteral("Všechny soubory (*.*)")});
+    SaveDialog1->selectFile(
+        VXToQString(GetName(TrimExtension(GetExportFileName(review, TVXString(), ".zip")))));
+    const bool chosen = SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty();
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!chosen) return;
+    const TVXString target = VXFromQString(SaveDialog1->selectedFiles().first());
+    if (FileExist(target)) {
+        TVXString question;
+        question.PrintF(0, AnsiString("Soubor %s již existuje, chcete jej opravdu přepsat?"_vx).c_str(),
+                        target.c_str());
+        if (VXMessageBox(question, "Upozornění"_vx, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    }
+
+    // Built beside the chosen file; an existing file of that name stays as it was until the
+    // package is complete.
+    TBankPackage package;
+    if (!package.Create(target)) {
+        wait.Hide();
+        VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
+                     MB_OK | MB_ICONSTOP);
+        return;
+    }
+    wait.ExtendedMessage("   vytváří se SPZ soubor ..."_vx);
+    TVXString files;
+    if (!ExportREV(review, files, package, 1)) return;
+    const TVXString pdf = BankReportPdf(this, review, wait);
+    if (pdf.IsEmpty()) return;
+
+    TMemoryStream contents;
+    try {
+        TFileStream file(pdf, fmOpenRead);
+        std::vector<uint8_t> bytes(static_cast<size_t>(file.GetSize()));
+        if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        contents.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    } catch (const std::exception&) {
+        wait.Hide();
+        VXMessageBox("Nelze vytvořit výstup do PDF souboru"_vx, "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const TVXString pdfName = GetName(pdf);
+    if (!package.AddBytes(pdfName, contents.Memory(), static_cast<size_t>(contents.GetSize()))) {
+        wait.Hide();
+        VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
+                     MB_OK | MB_ICONSTOP);
+        return;
+    }
+    contents.SetPosition(0);
+    std::unique_ptr<TMemoryStream> signature = SignData(contents);
+    if (!signature) {
+        wait.Hide();
+        VXMessageBox(
+            "Výstup se nepodařilo dokončit, kvůli problémům s elektronickým podpisem.\nZkontrolujte, "
+            "prosím, zda máte certifikát z klíčenky zaregistrovaný ve Windows zda je klíčenka správně "
+            "zasunuta v USB portu."_vx,
+            "Chyba"_vx, MB_OK);
+        return;
+    }
+    if (!package.AddBytes(pdfName + ".p7s", signature->Memory(), static_cast<size_t>(signature->GetSize())) ||
+        !package.Commit()) {
+        wait.Hide();
+        VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
+                     MB_OK | MB_ICONSTOP);
+    }
+}
+
+void InstallBankCommands(TFMainWindow* main) {
+    QWidget* holder = main->findChild<QMenu*>(QStringLiteral("BVystup"));
+    if (!holder) holder = main;
+    const auto bind = [main](QAction* action, void (TFMainWindow::*command)()) {
+        QObject::connect(action, &QAction::triggered, main, [main, command] {
+            try {
+                (main->*command)();
+            } catch (const EVXException& e) {
+                VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
+            }
+        });
+    };
+    bind(HiddenCommand(holder, "ExportSPZ", "Export SPZ souboru"), &TFMainWindow::ExportSPZClick);
+    bind(HiddenCommand(holder, "OdeslatSPZaPDFsouboremailem1", "Odeslat SPZ a PDF soubor emailem"),
+         &TFMainWindow::OdeslatSPZaPDFsouboremailem1Click);
+    bind(HiddenCommand(holder, "CreateForREV", "Vygenerovat odhad pro systém REV"),
+         &TFMainWindow::CreateForREVClick);
+}
