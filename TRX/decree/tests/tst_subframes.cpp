@@ -329,6 +329,15 @@ TEST_F(SubFrames, WearRecomputesOnEveryEditAndShowsTheResult) {
     EXPECT_EQ(f->VXIntEdit1->text(), "0");
     EXPECT_EQ(f->ResultLabel->text(), QString::fromUtf8("0,00 %"));
     Grab(f, "i40_wearframe");
+
+    // An age and lifetime not given show empty, and emptying the age leaves it not given.
+    w->SetWord("Celkova zivotnost", 65535);
+    f->VXIntEdit3->GetData();
+    EXPECT_EQ(f->VXIntEdit3->text(), "");
+    f->VXIntEdit1->setText("");
+    ASSERT_TRUE(f->VXIntEdit1->SetData(nullptr, soNormalSet));
+    EXPECT_EQ(w->GetWord("Stari"), 65535);
+    EXPECT_EQ(f->VXIntEdit1->text(), "");
     QLocale::setDefault(QLocale::c());
 }
 

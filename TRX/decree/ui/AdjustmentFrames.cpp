@@ -203,6 +203,9 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(TVXComponent* owner, QWidget* parent) : TVX
     AddLabel(this, VXPanel5, "Stav konstrukcí dlouhodobé životnosti:");
     VXDoubleEdit2 = AddDouble(this, VXPanel5, "VXDoubleEdit2", "Konstr dlouhe ziv", 2);
     Finish(VXPanel5);
+    // Age and lifetimes not yet given show empty, not as the marker 65 535.
+    for (TVXIntEdit* edit : {VXIntEdit1, VXIntEdit2, VXIntEdit3, VXIntEdit4})
+        edit->allowedNaN = true;
 
     VXPanel6 = MakePanel(this, this, "VXPanel6");
     AddLabel(this, VXPanel6, "Opotřebení:");
