@@ -7,6 +7,8 @@
 #include "BuildingFrameFixture.h"
 #include "HouseTables.h"
 #include "KPFrame.h"
+#include "Objekt4Multi.h"
+#include "OstatniStavbyFrame.h"
 #include "TextEditorFrame.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
@@ -14,11 +16,14 @@
 #include "VXFocusWalk.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
+#include "VXListView.h"
 #include "VXRichText.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
 #include "VynosAdminFrame.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -26,7 +31,18 @@
 
 namespace {
 
-class BuildingFrames : public BuildingFrameTest {};
+class BuildingFrames : public BuildingFrameTest {
+protected:
+    void TearDown() override {
+        // Closing one window may take others with it.
+        std::vector<QPointer<QWidget>> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFObjekt4Multi*>(w)) opened.emplace_back(w);
+        for (const QPointer<QWidget>& w : opened)
+            delete w.data();
+        BuildingFrameTest::TearDown();
+    }
+};
 
 struct SetUpCase {
     const char* kind;
@@ -100,6 +116,52 @@ TEST_F(BuildingFrames, TabsAndDescriptionContextsOfEachKind) {
                                                         : context == 9 ? "garaz"
                                                                        : "vedlejsi");
         Grab(window_, name.c_str());
+    }
+}
+
+TEST_F(BuildingFrames, SavingsBankListsOtherStructuresThatOpenInTheirOwnWindow) {
+    const std::pair<const char*, VyhlaskaCode> cases[] = {
+        {"Domek", VYHLASKA_540_2002},
+        {"Garáž", static_cast<VyhlaskaCode>(VYHLASKA_3_2008 | VYHLASKA_BANK_FLAG)},
+    };
+    for (auto [kind, decree] : cases) {
+        SCOPED_TRACE(kind);
+        auto* f = Open<TFBuildingKindFrame>(kind, decree, bank);
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->FOstatniStavbyFrame1, nullptr);
+        ASSERT_TRUE(TabShown(f->VXPageControl1, f->TabSheet2));
+        f->VXPageControl1->setCurrentWidget(f->TabSheet2);
+        TVXListView* view = f->FOstatniStavbyFrame1->VXListView1;
+        EXPECT_TRUE(view->isVisible());
+        ASSERT_EQ(view->topLevelItemCount(), 1);
+        EXPECT_EQ(view->topLevelItem(0)->text(0), QString::fromUtf8("Přidat objekt"));
+
+        // The adding line makes the entry and opens it.
+        view->setFocus();
+        view->setCurrentItem(view->topLevelItem(0));
+        QTest::keyClick(view, Qt::Key_Return);
+        TVXList* list = In().GetList("Prislusenstvi objekty");
+        ASSERT_EQ(list->Count(), 1u);
+        EXPECT_EQ(view->topLevelItemCount(), 2);
+        auto* object =
+            dynamic_cast<TVXObject*>(static_cast<TVXDataObject*>(list->GetItem(0))->GetBasic("Object"));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->Review, review_.get());
+        EXPECT_EQ(object->HostMethod, objects_.back()->GetMethod(0));
+        ASSERT_EQ(object->MethodCount(), 1u);
+        EXPECT_STREQ(object->GetMethod(0)->MethodDesc->Identifier, decree == VYHLASKA_540_2002
+                                                                       ? "Byt540PrislusenstviObjektyMD"
+                                                                       : "Byt003PrislusenstviObjektyMD");
+        ASSERT_FALSE(status_->ChildWindows.empty());
+        auto* opened = dynamic_cast<TFObjekt4Multi*>(status_->ChildWindows.back().Window);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->Object(), object);
+        EXPECT_EQ(status_->ChildWindows.back().Parent, window_.data());
+        EXPECT_TRUE(opened->isVisible());
+        if (decree == VYHLASKA_540_2002) {
+            Grab(window_, "f48_domek_ostatni_stavby");
+            Grab(opened, "f48_domek_ostatni_stavba_okno");
+        }
     }
 }
 
