@@ -47,7 +47,7 @@ const uint16_t* GarazPodily(VyhlaskaCode decree, uint8_t konstrukce, uint8_t pod
 int32_t VedlejsiPodilyIndex(VyhlaskaCode decree, uint8_t konstrukce, uint8_t roof, uint8_t podsklepena);
 const uint16_t* VedlejsiPodily(VyhlaskaCode decree, uint8_t konstrukce, uint8_t roof, uint8_t podsklepena);
 
-// Type masks of the standard descriptions: one bit for bit indices 0 to 7, none above.
+// Type masks of the standard descriptions: one bit for bit indices 0 to 31, none above.
 uint32_t DomekTypMask(uint8_t konstrukce, uint8_t podsklepena, uint8_t patrovy);
 uint32_t ChataTypMask(uint8_t konstrukce, uint8_t krov);
 uint32_t GarazTypMask(uint8_t konstrukce, uint8_t krov);
