@@ -52,7 +52,8 @@ uint32_t DomekTypMask(uint8_t konstrukce, uint8_t podsklepena, uint8_t patrovy);
 uint32_t ChataTypMask(uint8_t konstrukce, uint8_t krov);
 uint32_t GarazTypMask(uint8_t konstrukce, uint8_t krov);
 uint32_t VedlejsiTypMask(uint8_t konstrukce, uint8_t krov);
-// Append to out, in table order, every description of the element that applies to the type.
+// Append to out, in table order, every description of the element (its number from 1) that
+// applies to the type.
 void DomekKonstrukcePopis(TVXString& out, VyhlaskaCode decree, int32_t element, uint8_t konstrukce,
                           uint8_t podsklepena, uint8_t patrovy);
 void ChataKonstrukcePopis(TVXString& out, VyhlaskaCode decree, int32_t element, uint8_t konstrukce,

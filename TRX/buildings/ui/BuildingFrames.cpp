@@ -678,9 +678,9 @@ void TFVedlejsiFrame::UpdateVybaveniLabels() {
     for (int32_t k = 0; k < 12; ++k) {
         TVXString text;
         if (garage_)
-            GarazKonstrukcePopis(text, d, k, walls, truss);
+            GarazKonstrukcePopis(text, d, k + 1, walls, truss);
         else
-            VedlejsiKonstrukcePopis(text, d, k, walls, truss);
+            VedlejsiKonstrukcePopis(text, d, k + 1, walls, truss);
         VybaveniLabel[static_cast<size_t>(k)]->SetText(VXToQString(text));
     }
 }

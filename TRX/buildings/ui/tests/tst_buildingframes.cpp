@@ -14,9 +14,11 @@
 #include "VXCheckBox.h"
 #include "VXDoubleEdit.h"
 #include "VXFocusWalk.h"
+#include "VXGrid.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXListView.h"
+#include "VXMemo.h"
 #include "VXRichText.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
@@ -263,6 +265,43 @@ void Plain(TVXDataObject& in) {
     for (const char* item :
          {"D konstrukce", "Podsklepena", "Podkrovi", "Krov", "Patrovy", "Radovy", "Strecha"})
         in.SetByte(item, 0);
+}
+
+TEST_F(BuildingFrames, SelectedConstructionShowsItsOwnStandardDescription) {
+    // A prefabricated house: the sample describes its construction 2 (walls) only.
+    Prepare = [](TVXDataObject& in) {
+        Plain(in);
+        in.SetByte("D konstrukce", 2);
+    };
+    auto* f = Open<TFDomekFrame>("Domek", VYHLASKA_3_2008);
+    ASSERT_NE(f, nullptr);
+    f->VXPageControl1->setCurrentWidget(f->TabSheet3);
+    QCoreApplication::processEvents();
+    TVXList* parts = In().GetList("Vybaveni");
+    const auto rowOf = [&](uint8_t k) {
+        for (uint16_t i = 0; i < parts->Count(); ++i)
+            if (static_cast<TVXDataObject*>(parts->GetItem(i))->GetByte("Konstrukce") == k) return int32_t(i);
+        return int32_t(-1);
+    };
+    const struct {
+        uint8_t k; // from 0
+        const char* text;
+    } rows[] = {
+        {1, "Montovaný (prefa železobeton) s tepelnou izolací, jakékoliv výplňové zdivo"},
+        {0, ""},
+        {2, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.k));
+        const int32_t row = rowOf(r.k);
+        ASSERT_GE(row, 0);
+        const QRect cell = f->VSGrid1->CellRect(4, row);
+        ASSERT_FALSE(cell.isEmpty());
+        QTest::mouseClick(f->VSGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(f->VSGrid1->Row(), row);
+        EXPECT_EQ(f->VSMemo1->Text().toStdString(), r.text);
+        if (r.k == 1) Grab(f->TabSheet3, "f48_domek_popis_konstrukce_2");
+    }
 }
 
 TEST_F(BuildingFrames, CottageAtticRule) {
