@@ -10,8 +10,9 @@ uint8_t Low(VyhlaskaCode decree) {
     return decree & 0x7F;
 }
 
+// The prefabricated and timber houses (bits 8 to 15) have description rows of their own.
 uint32_t MaskOfBit(int32_t bit) {
-    return bit >= 0 && bit <= 7 ? 1u << bit : 0u;
+    return bit >= 0 && bit <= 31 ? 1u << bit : 0u;
 }
 
 const TShareTable& DomekShares(VyhlaskaCode decree) {

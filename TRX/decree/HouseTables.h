@@ -47,12 +47,13 @@ const uint16_t* GarazPodily(VyhlaskaCode decree, uint8_t konstrukce, uint8_t pod
 int32_t VedlejsiPodilyIndex(VyhlaskaCode decree, uint8_t konstrukce, uint8_t roof, uint8_t podsklepena);
 const uint16_t* VedlejsiPodily(VyhlaskaCode decree, uint8_t konstrukce, uint8_t roof, uint8_t podsklepena);
 
-// Type masks of the standard descriptions: one bit for bit indices 0 to 7, none above.
+// Type masks of the standard descriptions: one bit for bit indices 0 to 31, none above.
 uint32_t DomekTypMask(uint8_t konstrukce, uint8_t podsklepena, uint8_t patrovy);
 uint32_t ChataTypMask(uint8_t konstrukce, uint8_t krov);
 uint32_t GarazTypMask(uint8_t konstrukce, uint8_t krov);
 uint32_t VedlejsiTypMask(uint8_t konstrukce, uint8_t krov);
-// Append to out, in table order, every description of the element that applies to the type.
+// Append to out, in table order, every description of the element (its number from 1) that
+// applies to the type.
 void DomekKonstrukcePopis(TVXString& out, VyhlaskaCode decree, int32_t element, uint8_t konstrukce,
                           uint8_t podsklepena, uint8_t patrovy);
 void ChataKonstrukcePopis(TVXString& out, VyhlaskaCode decree, int32_t element, uint8_t konstrukce,

@@ -12,6 +12,7 @@
 #include "Object.h"
 #include "Objekt4Multi.h"
 #include "ObjektWindow.h"
+#include "OstatniStavbyFrame.h"
 #include "PristavbyFrame.h"
 #include "Review.h"
 #include "TextEditorFrame.h"
@@ -203,6 +204,12 @@ void TFBuildingKindFrame::AddOstatniStavbyTab() {
     VXScrollBox2->setObjectName("VXScrollBox2");
     VXScrollBox2->setWidgetResizable(true);
     l->addWidget(VXScrollBox2);
+    auto* list = new QVBoxLayout(VXScrollBox2->Content());
+    list->setContentsMargins(4, 4, 4, 4);
+    FOstatniStavbyFrame1 = new TFOstatniStavbyFrame(this, VXScrollBox2->Content());
+    FOstatniStavbyFrame1->setObjectName("FOstatniStavbyFrame1");
+    list->addWidget(FOstatniStavbyFrame1);
+    list->addStretch(1);
     const int at = VXPageControl1->AddPage(TabSheet2, QString::fromUtf8("Ostatní stavby"));
     VXPageControl1->tabBar()->moveTab(at, 1);
 }
@@ -671,9 +678,9 @@ void TFVedlejsiFrame::UpdateVybaveniLabels() {
     for (int32_t k = 0; k < 12; ++k) {
         TVXString text;
         if (garage_)
-            GarazKonstrukcePopis(text, d, k, walls, truss);
+            GarazKonstrukcePopis(text, d, k + 1, walls, truss);
         else
-            VedlejsiKonstrukcePopis(text, d, k, walls, truss);
+            VedlejsiKonstrukcePopis(text, d, k + 1, walls, truss);
         VybaveniLabel[static_cast<size_t>(k)]->SetText(VXToQString(text));
     }
 }

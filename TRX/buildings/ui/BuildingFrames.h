@@ -19,6 +19,7 @@ class TFKPFrame;
 class TFKPamatkaFrame;
 class TFNedostavbaFrame;
 class TFOpotrebeniFrame;
+class TFOstatniStavbyFrame;
 class TFPodlaziFrameVecna;
 class TFPristavbyFrame;
 class TFRadonFrame;
@@ -112,6 +113,7 @@ public:
     TVXButton* VXButton1 = nullptr;
     QWidget* TabSheet2 = nullptr; // "Ostatní stavby"
     TVXScrollBox* VXScrollBox2 = nullptr;
+    TFOstatniStavbyFrame* FOstatniStavbyFrame1 = nullptr;
     TFPristavbyFrame* FPristavbyFrame1 = nullptr;
     TFPodlaziFrameVecna* FPodlaziFrameVecna1 = nullptr;
     TFAditionalFrame* FAditionalFrame1 = nullptr;

@@ -672,6 +672,8 @@ void TFKVAMainFrame::VSGrid1SelectCell(int32_t, int32_t row, bool&) {
     const uint8_t k = r->GetByte("Konstrukce");
     const VyhlaskaCode decree = Vyhlaska();
     const auto b = [&](const char* item) { return rec->GetByte(item); };
+    // The house kinds' descriptions go by the construction's number, the building's by its index.
+    const int32_t number = k + 1;
     TVXString text;
     switch (InitCategory()) {
     case 0:
@@ -688,16 +690,16 @@ void TFKVAMainFrame::VSGrid1SelectCell(int32_t, int32_t row, bool&) {
         break;
     case 2:
     case 103:
-        DomekKonstrukcePopis(text, decree, k, b("D konstrukce"), b("Podsklepena"), b("Patrovy"));
+        DomekKonstrukcePopis(text, decree, number, b("D konstrukce"), b("Podsklepena"), b("Patrovy"));
         break;
     case 3:
-        ChataKonstrukcePopis(text, decree, k, b("D konstrukce"), b("Krov"));
+        ChataKonstrukcePopis(text, decree, number, b("D konstrukce"), b("Krov"));
         break;
     case 4:
-        GarazKonstrukcePopis(text, decree, k, b("D konstrukce"), b("Krov"));
+        GarazKonstrukcePopis(text, decree, number, b("D konstrukce"), b("Krov"));
         break;
     case 9:
-        VedlejsiKonstrukcePopis(text, decree, k, b("D konstrukce"), b("Krov"));
+        VedlejsiKonstrukcePopis(text, decree, number, b("D konstrukce"), b("Krov"));
         break;
     default:
         break;

@@ -198,24 +198,27 @@ TEST(ConstructionTables, StandardDescriptions) {
     const struct {
         uint8_t a, b, p;
         uint32_t mask;
-    } houses[] = {{0, 0, 0, 0x1}, {1, 1, 1, 0x80}, {0, 1, 0, 0x4},
-                  {2, 0, 0, 0},   {3, 1, 1, 0},    {255, 0, 0, 0}};
+    } houses[] = {{0, 0, 0, 0x1},   {1, 1, 1, 0x80},   {0, 1, 0, 0x4},
+                  {2, 0, 0, 0x100}, {3, 1, 1, 0x8000}, {255, 0, 0, 0}};
     for (const auto& h : houses)
         EXPECT_EQ(DomekTypMask(h.a, h.b, h.p), h.mask) << int(h.a) << int(h.b) << int(h.p);
     EXPECT_EQ(ChataTypMask(0, 0), 0x2u);
     EXPECT_EQ(ChataTypMask(3, 0), 0x80u);
-    EXPECT_EQ(ChataTypMask(4, 0), 0u);
-    EXPECT_EQ(ChataTypMask(4, 1), 0u);
+    EXPECT_EQ(ChataTypMask(4, 0), 0x100u);
+    EXPECT_EQ(ChataTypMask(4, 1), 0x100u);
+    EXPECT_EQ(ChataTypMask(255, 0), 0u);
     EXPECT_EQ(GarazTypMask(0, 0), 0x2u);
     EXPECT_EQ(GarazTypMask(1, 0), 0x4u);
     EXPECT_EQ(VedlejsiTypMask(2, 0), 0x20u);
     EXPECT_EQ(VedlejsiTypMask(3, 0), 0x40u);
 
-    // The prefabricated and timber rows are never reached by a house's own attributes.
+    // A house's own attributes reach the rows of its walls only.
     TVXString text;
-    DomekKonstrukcePopis(text, 13, 2, 0, 0, 0); // masonry
-    DomekKonstrukcePopis(text, 13, 2, 2, 0, 0); // prefabricated: bit 8, no mask
+    DomekKonstrukcePopis(text, 13, 2, 0, 0, 0); // masonry: the sample has no row
     EXPECT_TRUE(text.IsEmpty());
+    DomekKonstrukcePopis(text, 13, 2, 3, 1, 1); // timber, two floors with a cellar: bit 15
+    EXPECT_EQ(std::string(text.c_str()), Cp("Montované panely na bázi dřevní hmoty s tepelnou izolací"));
+    text.Clear();
     DomekPopisOfMask(text, 13, 2, 0x100);
     EXPECT_EQ(std::string(text.c_str()),
               Cp("Montovaný (prefa železobeton) s tepelnou izolací, jakékoliv výplňové zdivo"));

@@ -7,18 +7,25 @@
 #include "BuildingFrameFixture.h"
 #include "HouseTables.h"
 #include "KPFrame.h"
+#include "Objekt4Multi.h"
+#include "OstatniStavbyFrame.h"
 #include "TextEditorFrame.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDoubleEdit.h"
 #include "VXFocusWalk.h"
+#include "VXGrid.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
+#include "VXListView.h"
+#include "VXMemo.h"
 #include "VXRichText.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
 #include "VynosAdminFrame.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -26,7 +33,18 @@
 
 namespace {
 
-class BuildingFrames : public BuildingFrameTest {};
+class BuildingFrames : public BuildingFrameTest {
+protected:
+    void TearDown() override {
+        // Closing one window may take others with it.
+        std::vector<QPointer<QWidget>> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFObjekt4Multi*>(w)) opened.emplace_back(w);
+        for (const QPointer<QWidget>& w : opened)
+            delete w.data();
+        BuildingFrameTest::TearDown();
+    }
+};
 
 struct SetUpCase {
     const char* kind;
@@ -100,6 +118,52 @@ TEST_F(BuildingFrames, TabsAndDescriptionContextsOfEachKind) {
                                                         : context == 9 ? "garaz"
                                                                        : "vedlejsi");
         Grab(window_, name.c_str());
+    }
+}
+
+TEST_F(BuildingFrames, SavingsBankListsOtherStructuresThatOpenInTheirOwnWindow) {
+    const std::pair<const char*, VyhlaskaCode> cases[] = {
+        {"Domek", VYHLASKA_540_2002},
+        {"Garáž", static_cast<VyhlaskaCode>(VYHLASKA_3_2008 | VYHLASKA_BANK_FLAG)},
+    };
+    for (auto [kind, decree] : cases) {
+        SCOPED_TRACE(kind);
+        auto* f = Open<TFBuildingKindFrame>(kind, decree, bank);
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->FOstatniStavbyFrame1, nullptr);
+        ASSERT_TRUE(TabShown(f->VXPageControl1, f->TabSheet2));
+        f->VXPageControl1->setCurrentWidget(f->TabSheet2);
+        TVXListView* view = f->FOstatniStavbyFrame1->VXListView1;
+        EXPECT_TRUE(view->isVisible());
+        ASSERT_EQ(view->topLevelItemCount(), 1);
+        EXPECT_EQ(view->topLevelItem(0)->text(0), QString::fromUtf8("Přidat objekt"));
+
+        // The adding line makes the entry and opens it.
+        view->setFocus();
+        view->setCurrentItem(view->topLevelItem(0));
+        QTest::keyClick(view, Qt::Key_Return);
+        TVXList* list = In().GetList("Prislusenstvi objekty");
+        ASSERT_EQ(list->Count(), 1u);
+        EXPECT_EQ(view->topLevelItemCount(), 2);
+        auto* object =
+            dynamic_cast<TVXObject*>(static_cast<TVXDataObject*>(list->GetItem(0))->GetBasic("Object"));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->Review, review_.get());
+        EXPECT_EQ(object->HostMethod, objects_.back()->GetMethod(0));
+        ASSERT_EQ(object->MethodCount(), 1u);
+        EXPECT_STREQ(object->GetMethod(0)->MethodDesc->Identifier, decree == VYHLASKA_540_2002
+                                                                       ? "Byt540PrislusenstviObjektyMD"
+                                                                       : "Byt003PrislusenstviObjektyMD");
+        ASSERT_FALSE(status_->ChildWindows.empty());
+        auto* opened = dynamic_cast<TFObjekt4Multi*>(status_->ChildWindows.back().Window);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->Object(), object);
+        EXPECT_EQ(status_->ChildWindows.back().Parent, window_.data());
+        EXPECT_TRUE(opened->isVisible());
+        if (decree == VYHLASKA_540_2002) {
+            Grab(window_, "f48_domek_ostatni_stavby");
+            Grab(opened, "f48_domek_ostatni_stavba_okno");
+        }
     }
 }
 
@@ -201,6 +265,43 @@ void Plain(TVXDataObject& in) {
     for (const char* item :
          {"D konstrukce", "Podsklepena", "Podkrovi", "Krov", "Patrovy", "Radovy", "Strecha"})
         in.SetByte(item, 0);
+}
+
+TEST_F(BuildingFrames, SelectedConstructionShowsItsOwnStandardDescription) {
+    // A prefabricated house: the sample describes its construction 2 (walls) only.
+    Prepare = [](TVXDataObject& in) {
+        Plain(in);
+        in.SetByte("D konstrukce", 2);
+    };
+    auto* f = Open<TFDomekFrame>("Domek", VYHLASKA_3_2008);
+    ASSERT_NE(f, nullptr);
+    f->VXPageControl1->setCurrentWidget(f->TabSheet3);
+    QCoreApplication::processEvents();
+    TVXList* parts = In().GetList("Vybaveni");
+    const auto rowOf = [&](uint8_t k) {
+        for (uint16_t i = 0; i < parts->Count(); ++i)
+            if (static_cast<TVXDataObject*>(parts->GetItem(i))->GetByte("Konstrukce") == k) return int32_t(i);
+        return int32_t(-1);
+    };
+    const struct {
+        uint8_t k; // from 0
+        const char* text;
+    } rows[] = {
+        {1, "Montovaný (prefa železobeton) s tepelnou izolací, jakékoliv výplňové zdivo"},
+        {0, ""},
+        {2, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.k));
+        const int32_t row = rowOf(r.k);
+        ASSERT_GE(row, 0);
+        const QRect cell = f->VSGrid1->CellRect(4, row);
+        ASSERT_FALSE(cell.isEmpty());
+        QTest::mouseClick(f->VSGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(f->VSGrid1->Row(), row);
+        EXPECT_EQ(f->VSMemo1->Text().toStdString(), r.text);
+        if (r.k == 1) Grab(f->TabSheet3, "f48_domek_popis_konstrukce_2");
+    }
 }
 
 TEST_F(BuildingFrames, CottageAtticRule) {
