@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
+#include "ReportSectionFrames.h"
 #include "Review.h"
 #include "RichPagePainter.h"
 #include "RichText.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
             (void)ExpImpDataClass();
             InstallReportWindows();
             InstallTextSectionFrames();
+            InstallReportSectionFrames();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;

@@ -56,6 +56,9 @@ void ResetOptionsSection(TVXDataObject* tree, int8_t section);
 // the appraisal's "SecondaryUser" is set, "User" otherwise.
 TVXDataObject* GetActiveUserOptions(TVXDataObject* reviewData);
 
+// The variant for the bank's internal technicians: the "Program" option "Activate internal".
+bool IsInternalMode();
+
 // The RTF of the default page footers ("- " page number " -", 9 point, centred; and one blank).
 const char* DefaultFooterAllRtf();
 const char* DefaultFooterFirstRtf();
