@@ -65,6 +65,9 @@ TVXCheckBox* MakeBox(QWidget* parent, TVXComponent* owner, const QString& item, 
     b->IntType = type;
     b->BitNr = bit;
     b->setText(U(text));
+    // The box before its text, only as wide as both.
+    b->SetTextAlignment(taRight);
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return b;
 }
 
@@ -220,6 +223,7 @@ TFNalez::TFNalez(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent)
         e->setObjectName(row.item);
         e->Reference = row.item;
         e->IntType = itWord;
+        e->allowedNaN = true;
         e->setMaximumWidth(80);
         counts->addWidget(e, c / 2, (c % 2) * 2 + 1);
         ++c;

@@ -249,6 +249,7 @@ TFTitulniStranaFrame::TFTitulniStranaFrame(TVXComponent* owner, QWidget* parent)
     PosudekCheckBox->setObjectName("PosudekCheckBox");
     PosudekCheckBox->Reference = "Is posudek";
     PosudekCheckBox->setText(U("Vytvořit odhad jako posudek se znaleckou doložkou"));
+    PosudekCheckBox->SetTextAlignment(taRight);
     report->addWidget(PosudekCheckBox, r++, 1, 1, 3);
     TypVystupuLabel = Label(this, this, "Typ výstupu:", "TypVystupuLabel");
     report->addWidget(TypVystupuLabel, r, 0);
