@@ -354,3 +354,25 @@ TEST_F(TitulniStrana, MethodologyChoiceShowsTheDecreeGroupAndEntriesSurviveSaveA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TitulniStrana, ClientFromTheJournalIsReadIntoTheEdits) {
+    bool accept = false;
+    TFTitulniStranaFrame::ClientChoiceHook() = [&accept](TVXDataObject* target) {
+        target->SetString("Prijmeni", "Svoboda"_vx);
+        return accept;
+    };
+    TFTitulniStranaFrame* frame = OpenTitle(GetMethodologyVyhlaska003());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->VXButton1->isEnabled());
+    // Cancelled: the edits are not reread.
+    frame->VXButton1->click();
+    EXPECT_EQ(frame->ClientEdits[2]->text(), QString());
+    accept = true;
+    frame->VXButton1->click();
+    EXPECT_EQ(frame->ClientEdits[2]->text(), QString::fromUtf8("Svoboda"));
+    TFTitulniStranaFrame::ClientChoiceHook() = nullptr;
+}
+
+} // namespace
