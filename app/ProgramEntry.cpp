@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
+#include "ReportSectionFrames.h"
 #include "Review.h"
 #include "RichPagePainter.h"
 #include "RichText.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
             (void)ExpImpDataClass();
             InstallReportWindows();
             InstallTextSectionFrames();
+            InstallReportSectionFrames();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;

@@ -66,6 +66,10 @@ constexpr uint32_t GetPropertyTypeGroup(uint16_t code) {
     }
 }
 
+// The internal-estimate types (100 to 106, 150, 1031); in the internal mode (IsInternalMode) the
+// commercial types as well.
+bool IsInternalPropertyType(uint16_t code);
+
 // Codes 0 to 20 of the methodologies 2560 and 2561.
 constexpr uint8_t PropertyTypeToKind2(uint16_t code) {
     if (code <= 2) return 1;

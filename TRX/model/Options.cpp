@@ -471,6 +471,11 @@ TVXDataClass* OptionsSectionClass(int8_t section) {
     return VXClassOf(*owned);
 }
 
+bool IsInternalMode() {
+    TVXDataObject* program = GetOptions(OPT_PROGRAM);
+    return program && program->GetBool("Activate internal");
+}
+
 TVXDataObject* GetOptions(int8_t section) {
     if (section < OPT_TREE || section > OPT_ZD) return nullptr;
     TVXDataClassObject*& tree = Tree();
@@ -542,11 +547,6 @@ void ResetOptionsSection(TVXDataObject* tree, int8_t section) {
         const TVXDataClassObject defaults(OptionsSectionClass(number));
         target->Assign(&defaults);
     }
-}
-
-bool IsInternalMode() {
-    TVXDataObject* program = GetOptions(OPT_PROGRAM);
-    return program && program->GetBool("Activate internal");
 }
 
 TVXDataObject* GetActiveUserOptions(TVXDataObject* reviewData) {

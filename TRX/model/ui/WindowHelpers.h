@@ -16,6 +16,14 @@ public:
     virtual TVXReview* GetReview() const = 0;
 };
 
+// A section frame that adapts to both frame parameters of its interface item; the report window
+// passes them when it shows the frame.
+class ISectionFrameParams {
+public:
+    virtual ~ISectionFrameParams() = default;
+    virtual void InitFrameParams(int32_t first, int32_t second) = 0;
+};
+
 // The appraisal of the report window a control belongs to: up through the parents, and from a
 // library form on to the form it was opened from. Null when the walk meets no report window.
 TVXReview* GetControlReview(const QWidget* control);

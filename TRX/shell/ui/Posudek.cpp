@@ -93,7 +93,10 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
     if (!frame) return;
     CurrentFrame = frame;
     frame->move(0, 0);
-    if (item->FrameParam2 >= 0) frame->InitFrameParams(static_cast<uint8_t>(item->FrameParam2));
+    if (auto* both = dynamic_cast<ISectionFrameParams*>(frame))
+        both->InitFrameParams(item->FrameParam1, item->FrameParam2);
+    else if (item->FrameParam2 >= 0)
+        frame->InitFrameParams(static_cast<uint8_t>(item->FrameParam2));
     frame->show();
     ScrollBox->FitContent();
     if (frame->focusPolicy() != Qt::NoFocus) frame->setFocus();
