@@ -758,7 +758,10 @@ TEST_F(ReportOutputTest, RtfOutputAndTheOutsideEditor) {
 // The outside program would show the page-count fields' last result ("1"): they go out as the text
 // of our count, while the page number stays a field it fills per page.
 TEST_F(ReportOutputTest, RtfOutputWritesPageCountsAsText) {
-    const TWPFieldGetText before = WPFieldGetText();
+    struct RestoreHook {
+        TWPFieldGetText hook;
+        ~RestoreHook() { SetWPFieldGetText(hook); }
+    } restore{WPFieldGetText()};
     InstallHeaderFooterFieldText();
     NewAppraisal();
     SetHeader("HeaderFirst", "");
@@ -806,7 +809,6 @@ TEST_F(ReportOutputTest, RtfOutputWritesPageCountsAsText) {
     // The PDF still fills the fields per page.
     ASSERT_TRUE(main->PDFCreate(Vx(dir + "/strany.pdf"), true));
     EXPECT_NE(PdfText(dir + "/strany.pdf", 2).find("List 2, posudek má 3 strany"), std::string::npos);
-    SetWPFieldGetText(before);
 }
 
 TEST_F(ReportOutputTest, PdfOutput) {
