@@ -1,5 +1,6 @@
 #include "ReportOutput.h"
 
+#include "HeaderFooterFields.h"
 #include "MainWindow.h"
 #include "Objekt.h"
 #include "Options.h"
@@ -146,6 +147,8 @@ void RtfOutput(TFMainWindow* main, bool external) {
     {
         TScopedValue<bool> flag(ExternalRtfOutput(), true);
         text = GenerateReportText(main, review);
+        // The outside program does not count our pages: the page counts go out as their text.
+        if (text) RenderPageCountFields(text->Editor().Document());
     }
     if (!text) {
         wait.Hide();

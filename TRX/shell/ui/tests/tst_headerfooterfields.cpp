@@ -129,6 +129,36 @@ TEST_F(HeaderFooterFields, PrintedFooterCountsThePages) {
     }
 }
 
+// For an RTF export the page counts become text of the count, also where their result came in
+// several runs or in a table cell; an empty count leaves nothing; the page number stays a field.
+TEST_F(HeaderFooterFields, PageCountsRenderedAsText) {
+    std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 Liberation Serif;}}"
+        "\\paperw11906\\paperh16838\\margl1417\\margr1417\\margt1417\\margb1417"
+        "{\\header\\trowd\\cellx3000\\pard\\intbl Celkem {\\field{\\*\\fldinst NPM2}{\\fldrslt 9}}"
+        "\\cell\\row\\pard\\par}"
+        "{\\footer\\pard\\plain\\f0 List {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} z "
+        "{\\field{\\*\\fldinst NP}{\\fldrslt {\\b 1} x}}\\par}\n";
+    for (int i = 0; i < 120; ++i)
+        rtf += "\\pard\\plain\\f0\\fs24 Odstavec " + std::to_string(i) + "\\par\n";
+    rtf += "}";
+    for (Count count : {Count::Given, Count::Empty}) {
+        gCount = count;
+        TRichDocument doc;
+        ASSERT_EQ(ReadRtf(rtf, doc), TRtfReadResult::Ok);
+        ASSERT_EQ(TRichPaginator(doc).PageCount(), 3);
+        RenderPageCountFields(doc);
+        const bool given = count == Count::Given;
+        EXPECT_EQ(PlainText(doc.HeaderFooter(TRichDocument::hfFooterAll)).trimmed(),
+                  given ? "List 1 z 3 strany" : "List 1 z");
+        EXPECT_EQ(PlainText(doc.HeaderFooter(TRichDocument::hfHeaderAll)).trimmed(),
+                  given ? "Celkem 3 strany" : "Celkem");
+        const std::string written = WriteRtf(doc);
+        EXPECT_EQ(written.find("fldinst NP"), std::string::npos) << written;
+        EXPECT_NE(written.find("fldinst PAGE"), std::string::npos) << written;
+    }
+}
+
 TEST_F(HeaderFooterFields, NamedFieldsStayFieldsThroughRtf) {
     TRichDocument doc;
     ASSERT_EQ(ReadRtf("{\\rtf1\\ansi {\\field{\\*\\fldinst VYHOTOVENI}{\\fldrslt [VYHOTOVENI]}} a "

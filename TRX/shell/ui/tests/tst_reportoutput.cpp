@@ -4,6 +4,7 @@
 
 #include "CatalogueRegistry.h"
 #include "DecreeMethodologies.h"
+#include "HeaderFooterFields.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
@@ -17,6 +18,8 @@
 #include "ReportOutput.h"
 #include "ReportText.h"
 #include "Review.h"
+#include "RichDocument.h"
+#include "RichFormat.h"
 #include "RichPagePainter.h"
 #include "RichPages.h"
 #include "RichText.h"
@@ -57,6 +60,7 @@
 #include <QMdiArea>
 #include <QPrinter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -749,6 +753,62 @@ TEST_F(ReportOutputTest, RtfOutputAndTheOutsideEditor) {
         main->MRTFClick();
         EXPECT_EQ(boxes.Shown().size(), 1u) << "RTF ends silently";
     }
+}
+
+// The outside program would show the page-count fields' last result ("1"): they go out as the text
+// of our count, while the page number stays a field it fills per page.
+TEST_F(ReportOutputTest, RtfOutputWritesPageCountsAsText) {
+    struct RestoreHook {
+        TWPFieldGetText hook;
+        ~RestoreHook() { SetWPFieldGetText(hook); }
+    } restore{WPFieldGetText()};
+    InstallHeaderFooterFieldText();
+    NewAppraisal();
+    SetHeader("HeaderFirst", "");
+    SetHeader("HeaderAll", "");
+    SetHeader("FooterFirst", "\\pard Úvodní list, posudek má {\\field{\\*\\fldinst NPM2}{\\fldrslt 1}}\\par");
+    SetHeader("FooterAll", "\\pard List {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}, posudek má "
+                           "{\\field{\\*\\fldinst NP}{\\fldrslt 1}}\\par");
+    const std::string rtf = dir + "/strany.rtf";
+    {
+        MessageBoxRecorder boxes;
+        OnNextModal([&](QWidget* w) { Choose(w, rtf); });
+        main->MRTFClick();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+    }
+    EXPECT_FALSE(ExternalRtfOutput());
+
+    TRichDocument read;
+    ASSERT_TRUE(LoadRichText(read, ReadBytes(rtf), "RTF"));
+    bool pageField = false;
+    for (auto which : {TRichDocument::hfFooterFirst, TRichDocument::hfFooterAll}) {
+        const QTextDocument* part = read.HeaderFooter(which);
+        EXPECT_NE(VisibleText(part).indexOf("posudek má 3 strany"), -1) << VisibleText(part).toStdString();
+        for (QTextBlock b = part->begin(); b.isValid(); b = b.next())
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QString field = f.fragment().charFormat().stringProperty(RichFormat::PageField);
+                EXPECT_TRUE(field.isEmpty() || field == "PAGE") << field.toStdString();
+                pageField |= field == "PAGE";
+            }
+    }
+    EXPECT_TRUE(pageField);
+
+    if (fs::exists("/usr/bin/soffice")) {
+        const std::string out = MakeTempDir("office-pages");
+        Tool("HOME='" + out + "' soffice --headless --convert-to pdf --outdir '" + out + "' '" + rtf + "'");
+        const std::string pdf = out + "/strany.pdf";
+        ASSERT_EQ(PdfPages(pdf), 3) << Tool("ls -l '" + out + "'");
+        EXPECT_NE(PdfText(pdf, 1).find("Úvodní list, posudek má 3 strany"), std::string::npos)
+            << PdfText(pdf, 1);
+        for (int page : {2, 3}) {
+            const std::string footer = "List " + std::to_string(page) + ", posudek má 3 strany";
+            EXPECT_NE(PdfText(pdf, page).find(footer), std::string::npos) << PdfText(pdf, page);
+        }
+    }
+
+    // The PDF still fills the fields per page.
+    ASSERT_TRUE(main->PDFCreate(Vx(dir + "/strany.pdf"), true));
+    EXPECT_NE(PdfText(dir + "/strany.pdf", 2).find("List 2, posudek má 3 strany"), std::string::npos);
 }
 
 TEST_F(ReportOutputTest, PdfOutput) {
