@@ -193,13 +193,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     VXToolBar2->addWidget(VXSimpleComboBox1);
 
     const auto bind = [this](QAction* action, void (TFMainWindow::*command)()) {
-        QObject::connect(action, &QAction::triggered, this, [this, command] {
-            try {
-                (this->*command)();
-            } catch (const EVXException& e) {
-                VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
-            }
-        });
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, command] { RunGuarded([this, command] { (this->*command)(); }); });
     };
     bind(MNovyOdhad, &TFMainWindow::NewBUZ);
     bind(BNovyOdhad, &TFMainWindow::NewBUZ);
@@ -215,6 +210,7 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     InstallBankCommands(this);
 
     CreateStatusTools();
+    CreateCommands();
     if (Globals) Globals->UndoStack = VXUndoStack1.get();
     if (TVXStyleCollection* styles = GlobalStyleCollection()) {
         styles->OnChangeStyleList = [this](TWPStyleCollection* c) { StyleCollectionChanged(c); };
@@ -228,7 +224,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
 
     setWindowTitle(QString::fromUtf8("TAMVaronix ŽMOR, verze ") +
                    VXToQString(FormatVersionText(ProgramVersion())));
-    OnCloseQuery = [this](TVXForm*, bool& canClose) { MainCloseQuery(canClose); };
+    OnCloseQuery = [this](TVXForm*, bool& canClose) { FormCloseQuery(canClose); };
+    OnClose = [this](TVXForm*, TCloseAction&) { FormClose(); };
     SetMainForm(this);
     Loaded();
 }
@@ -602,15 +599,4 @@ void TFMainWindow::EndSession() {
         }
     }
     CloseNow();
-}
-
-void TFMainWindow::MainCloseQuery(bool& canClose) {
-    // Every document window is asked; the first that refuses keeps the program running.
-    const std::vector<TVXDocWindow> windows = TamApplication->DocWindows;
-    for (const TVXDocWindow& w : windows)
-        if (w.Window && !w.Window->CloseQuery()) {
-            canClose = false;
-            return;
-        }
-    canClose = true;
 }

@@ -136,6 +136,9 @@ public:
     void OdeslatSPZaPDFsouboremailem1Click();
     void CreateForREVClick();
 
+    // Runs a command: a failure is shown titled "Chyba" and never leaves the event handler.
+    static void RunGuarded(const std::function<void()>& command);
+
     // The status bar and the controls' hooks.
     void InstallStatusHandlers();
     void DisableDocumentCommands();
@@ -175,7 +178,13 @@ public:
     std::shared_ptr<TPrintSettings> OwnPrintSettings;
 
 private:
-    void MainCloseQuery(bool& canClose);
+    // The editing, formatting, tool, help and window commands (MainWindowCommands.cpp,
+    // MainWindowTools.cpp).
+    void CreateCommands();
+    void CreateToolCommands();
+    // Closing: every document window is asked, then the placement is kept in "dialogs.ini".
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
     void ShowNewDocument(TVXDocument* document);
     bool WriteDocument(TVXDocument* document, const TVXString& path, const char* message);
     void AutoSaveDone();

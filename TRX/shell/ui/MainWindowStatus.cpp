@@ -140,13 +140,14 @@ void TFMainWindow::CreateStatusTools() {
 
     AddNamed(VXToolBar1, "BUndo", "Zpět");
     AddNamed(VXToolBar1, "BRedo", "Opakovat");
+    // The zoom box follows the style box; the picker buttons come after it.
+    auto* zoom = new QComboBox(VXToolBar2);
+    zoom->setObjectName("ComboBox1");
+    VXToolBar2->addWidget(zoom);
     AddNamed(VXToolBar2, "ToolButton10", "Ohraničení");
     AddNamed(VXToolBar2, "ToolButton11", "Barva zvýraznění");
     AddNamed(VXToolBar2, "ToolButton12", "Barva písma");
     AddNamed(VXToolBar2, "ToolButton13", "Barva odstavce");
-    auto* zoom = new QComboBox(VXToolBar2);
-    zoom->setObjectName("ComboBox1");
-    VXToolBar2->addWidget(zoom);
 
     QAction* first = BUpravy->actions().value(0);
     auto* undo = new QAction(QString::fromUtf8("Zpět"), BUpravy);

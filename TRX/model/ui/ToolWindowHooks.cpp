@@ -1,0 +1,6 @@
+#include "ToolWindowHooks.h"
+
+TToolWindowHooks& ToolWindowHooks() {
+    static TToolWindowHooks hooks;
+    return hooks;
+}
