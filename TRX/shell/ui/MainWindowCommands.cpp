@@ -22,6 +22,7 @@
 #include "VXTableDlg.h"
 #include "VXTabsDlg.h"
 #include "VXToolBar.h"
+#include "VXWinControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,13 +56,24 @@ QPointer<TFFindDlg>& FindDialog() {
 }
 
 // A library control takes the clipboard keys through its own operations (the object clipboard of
-// grids and sheets included), as the window messages of the clipboard would reach it.
+// grids and sheets included), as the window messages of the clipboard would reach it. The key goes
+// to the control's own handling only: through the application it would meet the window's shortcuts.
 void SendClipboardKey(QWidget* control, int key) {
     if (!control) return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-    QCoreApplication::sendEvent(control, &press);
-    QCoreApplication::sendEvent(control, &release);
+    if (auto* library = dynamic_cast<TVXWinControl*>(control)) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        library->ControlEvent(&press);
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        if (key == Qt::Key_X) line->cut();
+        if (key == Qt::Key_C) line->copy();
+        if (key == Qt::Key_V) line->paste();
+    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
+        if (key == Qt::Key_X) text->cut();
+        if (key == Qt::Key_C) text->copy();
+        if (key == Qt::Key_V) text->paste();
+    }
 }
 
 void ShowFindDialog(TFMainWindow& main, bool replace) {
@@ -390,12 +402,19 @@ void TFMainWindow::CreateCommands() {
             {"MOznacitSloupec", "Označit sloupec", VXEdit::toSelectColumn},
             {"MSmazatSloupec", "Smazat sloupec", VXEdit::toDeleteColumn},
         };
+        // The items follow the state of their submenu.
+        QObject::connect(tableItem, &QAction::changed, table, [tableItem, table] {
+            for (QAction* a : table->actions())
+                a->setEnabled(tableItem->isEnabled());
+        });
         for (const Op& op : ops) {
             if (op.operation == VXEdit::toInsertRow || op.operation == VXEdit::toInsertColumn) table->addSeparator();
             const VXEdit::TTableOperation operation = op.operation;
             BindMainCommand(main, MainCommand(table, op.name, op.caption),
                             [editor, operation] { VXEdit::TableOperation(editor(), operation); });
         }
+        for (QAction* a : table->actions())
+            a->setEnabled(tableItem->isEnabled());
     }
 
     // The zoom box: the entries set 150 to 50 %, a typed number from 20 to 500 on Enter.
@@ -416,7 +435,8 @@ void TFMainWindow::CreateCommands() {
     QObject::connect(VXSimpleComboBox1, &QComboBox::activated, this,
                      [&main](int) { RunGuarded([&] { StyleChosen(main); }); });
     VXSimpleComboBox1->OnSelectionEnd = [this](TVXSimpleComboBox*) {
-        if (CurrentEditor) CurrentEditor->Internal()->setFocus();
+        // The box also closes while the window is being destroyed.
+        if (Instance() == this && CurrentEditor) CurrentEditor->Internal()->setFocus();
     };
 
     CreateToolCommands();

@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -72,17 +73,22 @@ TVXString Vx(const std::string& s) {
     return Utf8ToVX(s.c_str());
 }
 
-// Runs the action on the next modal widget that opens.
-void OnNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
+// Runs command; the first modal widget that opens meanwhile is handed to action. False when none
+// opened.
+bool WithModal(const std::function<void()>& command, const std::function<void(QWidget*)>& action) {
+    QTimer timer;
+    bool seen = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !seen) {
+            seen = true;
+            timer.stop();
             action(modal);
         }
     });
-    timer->start(10);
+    timer.start(10);
+    command();
+    timer.stop();
+    return seen;
 }
 
 // Receives what the commands open through the desktop.
@@ -213,6 +219,7 @@ TEST_F(MainCommandsTest, ClipboardAndUndoWorkOnTheirTargets) {
     ASSERT_EQ(main->CurrentEditor, f.rich);
     Type(f.rich, "beta gama");
     f.rich->Internal()->selectAll();
+    f.rich->InspectSelection();
     Trigger("BCopy");
     EXPECT_EQ(QApplication::clipboard()->text(), "beta gama");
     Trigger("MZpet");
@@ -247,29 +254,33 @@ TEST_F(MainCommandsTest, FormattingCommandsOpenTheirDialogsOnTheAttachedEditor) 
     GlobalStyleCollection()->Add("Text"_vx, stSystem);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
+        // The dialogs' own controls take the tools away from the editor.
+        f.rich->SetEdited();
+        ASSERT_EQ(main->CurrentEditor, f.rich);
         QString title;
-        OnNextModal([&](QWidget* w) {
-            title = w->windowTitle();
-            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
-        });
-        Trigger(c.item);
+        EXPECT_TRUE(WithModal([&] { Trigger(c.item); },
+                              [&](QWidget* w) {
+                                  title = w->windowTitle();
+                                  QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+                              }));
         EXPECT_EQ(title.toStdString(), c.title);
         EXPECT_EQ(Text(f.rich), "");
     }
     FreeGlobalStyleCollection();
 
     // The font dialog's choice goes to the selection.
+    f.rich->SetEdited();
     Type(f.rich, "slovo");
     f.rich->Internal()->selectAll();
-    OnNextModal([](QWidget* w) {
-        auto* dialog = qobject_cast<QFontDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        QFont font("Liberation Serif", 14);
-        font.setBold(true);
-        dialog->setCurrentFont(font);
-        dialog->accept();
-    });
-    Trigger("MPismo");
+    EXPECT_TRUE(WithModal([&] { Trigger("MPismo"); },
+                          [](QWidget* w) {
+                              auto* dialog = qobject_cast<QFontDialog*>(w);
+                              ASSERT_NE(dialog, nullptr);
+                              QFont font("Liberation Serif", 14);
+                              font.setBold(true);
+                              dialog->setCurrentFont(font);
+                              QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                          }));
     QTextCursor at(f.rich->Internal()->document());
     at.setPosition(2);
     EXPECT_EQ(at.charFormat().fontFamilies().toStringList().value(0), "Liberation Serif");
@@ -278,15 +289,16 @@ TEST_F(MainCommandsTest, FormattingCommandsOpenTheirDialogsOnTheAttachedEditor) 
 
     // Numbering through its dialog: each paragraph of the selection gets its number.
     f.rich->SetRtfText("{\\rtf1 jedna\\par dva\\par}");
+    f.rich->SetEdited();
     f.rich->Internal()->selectAll();
-    OnNextModal([](QWidget* w) {
-        auto* list = w->findChild<QListWidget*>("BulletList");
-        ASSERT_NE(list, nullptr);
-        list->setCurrentRow(VXEdit::bkNumber);
-        QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
-    });
-    Trigger("MCislovani");
-    EXPECT_EQ(Text(f.rich).left(14), "1.\tjedna\n2.\tdva");
+    EXPECT_TRUE(WithModal([&] { Trigger("MCislovani"); },
+                          [](QWidget* w) {
+                              auto* list = w->findChild<QListWidget*>("BulletList");
+                              ASSERT_NE(list, nullptr);
+                              list->setCurrentRow(VXEdit::bkNumber);
+                              QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+                          }));
+    EXPECT_TRUE(Text(f.rich).startsWith("1.\tjedna\n2.\tdva")) << Text(f.rich).toStdString();
 }
 
 TEST_F(MainCommandsTest, PicturesInsertByTheirExtension) {
@@ -306,16 +318,22 @@ TEST_F(MainCommandsTest, PicturesInsertByTheirExtension) {
         return found;
     };
     for (const QString& file : {jpeg, png}) {
-        OnNextModal([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->objectName(), "OpenPictureDialog1");
-            EXPECT_EQ(dialog->windowTitle().toStdString(), "Vložit obrázek");
-            EXPECT_EQ(dialog->defaultSuffix(), "BMP");
-            dialog->selectFile(file);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
-        Trigger("MObrazek");
+        EXPECT_TRUE(WithModal([&] { Trigger("MObrazek"); },
+                              [&](QWidget* w) {
+                                  auto* dialog = qobject_cast<QFileDialog*>(w);
+                                  EXPECT_NE(dialog, nullptr);
+                                  if (!dialog) {
+                                      QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+                                      return;
+                                  }
+                                  EXPECT_EQ(dialog->objectName(), "OpenPictureDialog1");
+                                  EXPECT_EQ(dialog->windowTitle().toStdString(), "Vložit obrázek");
+                                  EXPECT_EQ(dialog->defaultSuffix(), "BMP");
+                                  if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                                      name->setText(file);
+                                  QMetaObject::invokeMethod(dialog, "accept");
+                                  if (dialog->isVisible()) dialog->reject();
+                              }));
     }
     const std::vector<TRichPicture> found = pictures();
     ASSERT_EQ(found.size(), 1u);
