@@ -162,15 +162,35 @@ void ZoomEntered(TFMainWindow& main) {
     QComboBox* box = ZoomBox(main);
     if (!box || !box->lineEdit()) return;
     box->lineEdit()->selectAll();
-    QString text = box->currentText().trimmed();
+    QString text = box->lineEdit()->text().trimmed();
     // The entries' own texts carry the percent sign.
     if (text.endsWith('%')) text = text.chopped(1).trimmed();
     bool ok = false;
     const int zoom = text.toInt(&ok);
-    if (!ok) throw EVXException("'"_vx + VXFromQString(box->currentText()) + "' není platné celé číslo."_vx);
+    if (!ok) throw EVXException("„"_vx + VXFromQString(box->lineEdit()->text()) + "“ není platné celé číslo."_vx);
     if (zoom < 20 || zoom > 500 || !main.CurrentEditor) return;
     main.CurrentEditor->SetZooming(zoom);
 }
+
+// Enter in the zoom box's text: read before the box itself handles the key (which would put
+// back the chosen entry's text).
+class TZoomEnterFilter : public QObject {
+public:
+    TZoomEnterFilter(TFMainWindow& main, QObject* parent) : QObject(parent), main_(main) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                TFMainWindow::RunGuarded([this] { ZoomEntered(main_); });
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TFMainWindow& main_;
+};
 
 void StyleChosen(TFMainWindow& main) {
     TVXRichText* editor = main.CurrentEditor;
@@ -427,8 +447,7 @@ void TFMainWindow::CreateCommands() {
         zoom->setCurrentIndex(5);
         QObject::connect(zoom, &QComboBox::activated, this,
                          [&main](int index) { RunGuarded([&] { ZoomChosen(main, index); }); });
-        QObject::connect(zoom->lineEdit(), &QLineEdit::returnPressed, this,
-                         [&main] { RunGuarded([&] { ZoomEntered(main); }); });
+        zoom->lineEdit()->installEventFilter(new TZoomEnterFilter(main, zoom));
     }
     // The style box: a choice applies to the paragraph or the selection; closing it returns to the
     // editor.

@@ -369,7 +369,7 @@ TEST_F(MainCommandsTest, ZoomBoxEntriesAndTypedNumbers) {
         ASSERT_EQ(boxes.Shown().size(), c.error ? 1u : 0u);
         if (c.error) {
             EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
-            EXPECT_EQ(boxes.Shown()[0].text, "'abc' není platné celé číslo.");
+            EXPECT_EQ(boxes.Shown()[0].text, "„abc“ není platné celé číslo.");
         }
     }
 }
@@ -379,6 +379,7 @@ TEST_F(MainCommandsTest, StyleBoxAppliesToTheParagraphOrTheSelection) {
     TVXStyleCollection* styles = GlobalStyleCollection();
     TWPParStyle* heading = styles->Add("Nadpis"_vx, stSystem);
     heading->SetValue("Bold", "1");
+    heading->SetValue("Size", "12");
     styles->Add("Text"_vx, stSystem);
     main->StyleCollectionChanged(styles);
     {
@@ -439,6 +440,9 @@ TEST_F(MainCommandsTest, FindReplaceAndTableOperations) {
     QTest::keyClick(main.get(), Qt::Key_H, Qt::ControlModifier);
     auto* replace = main->findChild<TFFindDlg*>("FReplaceDlg");
     ASSERT_NE(replace, nullptr);
+    // The dialog starts with the last search's options.
+    EXPECT_TRUE(replace->MatchCase->isChecked());
+    replace->MatchCase->setChecked(false);
     replace->FindEdit->setText("alfa");
     replace->ReplaceEdit->setText("omega");
     replace->ReplaceAllClick();
