@@ -459,6 +459,8 @@ void TFMainWindow::CreateCommands() {
     };
 
     CreateToolCommands();
+    // The format bar takes a row of its own under the commands.
+    insertToolBarBreak(VXToolBar2);
 
     // Okno: the arrange commands, then the list of windows built as it opens.
     QMenu* window = menuBar()->addMenu(Q("&Okno"));

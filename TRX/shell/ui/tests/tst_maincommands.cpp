@@ -705,7 +705,7 @@ TEST_F(MainCommandsTest, PictureOfTheWindowWithAnAttachedEditor) {
         EditForm f(main.get());
         f.form->setWindowTitle(QString::fromUtf8("Text"));
         f.form->parentWidget()->resize(700, 400);
-        f.rich->SetRtfText("{\\rtf1 {\\b Posudek}\\par Text odhadu s tabulkou a obrázkem.\\par}");
+        f.rich->SetRtfText("{\\rtf1 {\\b Posudek}\\par Text odhadu s tabulkou a obr\\'e1zkem.\\par}");
         f.rich->SetEdited();
         ASSERT_TRUE(Action("MPismo")->isEnabled());
         QTest::qWait(50);
