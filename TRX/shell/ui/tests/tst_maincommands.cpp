@@ -209,8 +209,10 @@ TEST_F(MainCommandsTest, ClipboardAndUndoWorkOnTheirTargets) {
     EXPECT_EQ(f.edit->text(), "");
     Trigger("MPaste");
     EXPECT_EQ(f.edit->text(), "alfa");
-    // No rich text attached: undo has no target.
+    // No rich text attached: undo has no target, by the menu item and by the window's keys.
     Trigger("MZpet");
+    EXPECT_EQ(f.edit->text(), "alfa");
+    QTest::keyClick(main.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.edit->text(), "alfa");
 
     // The rich text: the clipboard through the control, undo and redo through its editor.
