@@ -107,7 +107,8 @@ void InsertPictureClick(TFMainWindow& main) {
     dialog->setDirectory(VXToQString(GetDefaultReportsDir()));
     dialog->setDefaultSuffix("BMP");
     dialog->selectFile(QString());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty() || !main.CurrentEditor) return;
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty() || !main.CurrentEditor)
+        return;
     VXEdit::InsertPictureFile(main.CurrentEditor, dialog->selectedFiles().first());
 }
 
@@ -126,13 +127,11 @@ void FontClick(TFMainWindow& main) {
 }
 
 // The window's component of that name (the dialog components carry no meta-object of their own).
-template <class T>
-T* Component(TFMainWindow& main, const char* name) {
+template <class T> T* Component(TFMainWindow& main, const char* name) {
     return dynamic_cast<T*>(main.findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
 }
 
-template <class Dialog>
-void ExecuteDialog(TFMainWindow& main, const char* name) {
+template <class Dialog> void ExecuteDialog(TFMainWindow& main, const char* name) {
     TVXRichText* editor = main.CurrentEditor;
     auto* dialog = Component<Dialog>(main, name);
     if (!editor || !dialog) return;
@@ -167,7 +166,8 @@ void ZoomEntered(TFMainWindow& main) {
     if (text.endsWith('%')) text = text.chopped(1).trimmed();
     bool ok = false;
     const int zoom = text.toInt(&ok);
-    if (!ok) throw EVXException("„"_vx + VXFromQString(box->lineEdit()->text()) + "“ není platné celé číslo."_vx);
+    if (!ok)
+        throw EVXException("„"_vx + VXFromQString(box->lineEdit()->text()) + "“ není platné celé číslo."_vx);
     if (zoom < 20 || zoom > 500 || !main.CurrentEditor) return;
     main.CurrentEditor->SetZooming(zoom);
 }
@@ -428,7 +428,8 @@ void TFMainWindow::CreateCommands() {
                 a->setEnabled(tableItem->isEnabled());
         });
         for (const Op& op : ops) {
-            if (op.operation == VXEdit::toInsertRow || op.operation == VXEdit::toInsertColumn) table->addSeparator();
+            if (op.operation == VXEdit::toInsertRow || op.operation == VXEdit::toInsertColumn)
+                table->addSeparator();
             const VXEdit::TTableOperation operation = op.operation;
             BindMainCommand(main, MainCommand(table, op.name, op.caption),
                             [editor, operation] { VXEdit::TableOperation(editor(), operation); });
@@ -465,8 +466,10 @@ void TFMainWindow::CreateCommands() {
     // Okno: the arrange commands, then the list of windows built as it opens.
     QMenu* window = menuBar()->addMenu(Q("&Okno"));
     window->setObjectName("BOkno");
-    BindMainCommand(main, MainCommand(window, "MKaskada", "Kaskáda"), [this] { MdiArea->cascadeSubWindows(); });
-    BindMainCommand(main, MainCommand(window, "MDlazdice", "Dlaždice"), [this] { MdiArea->tileSubWindows(); });
+    BindMainCommand(main, MainCommand(window, "MKaskada", "Kaskáda"),
+                    [this] { MdiArea->cascadeSubWindows(); });
+    BindMainCommand(main, MainCommand(window, "MDlazdice", "Dlaždice"),
+                    [this] { MdiArea->tileSubWindows(); });
     BindMainCommand(main, MainCommand(window, "MUsporadatIkony", "Uspořádat ikony"),
                     [this] { ArrangeIcons(MdiArea); });
     window->addSeparator();
@@ -474,8 +477,8 @@ void TFMainWindow::CreateCommands() {
                      [&main, window] { RunGuarded([&] { WindowMenuShow(main, window); }); });
 
     // The menus in the order of the bar.
-    for (const char* name : {"BSoubor", "BUpravy", "BVlozit", "BFormat", "BVystup", "BNastroje", "BVolby", "BOkno",
-                             "BNapoveda"})
+    for (const char* name :
+         {"BSoubor", "BUpravy", "BVlozit", "BFormat", "BVystup", "BNastroje", "BVolby", "BOkno", "BNapoveda"})
         if (QMenu* menu = FindMainMenu(main, name)) {
             menuBar()->removeAction(menu->menuAction());
             menuBar()->addAction(menu->menuAction());

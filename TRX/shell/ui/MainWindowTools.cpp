@@ -185,9 +185,30 @@ void TFMainWindow::CreateToolCommands() {
     QAction* error = MainCommand(tools, "MError", "Error", {}, false);
     QAction* textEditor = FindMainAction(main, "MTextovyEditor");
     QAction* photoEditor = FindMainAction(main, "FotoEditor1");
-    std::vector<QAction*> order = {Kontrolapravopisu1, nullptr, denik, textEditor, photoEditor, calc, calendar,
-                                   lexikon, zasobnik, vybaveni, profily, kontexty, iprijemna, nullptr, mail,
-                                   remote, update, nullptr, DUrs, DRts, DPorovnavaci, sim, pm, error};
+    std::vector<QAction*> order = {Kontrolapravopisu1,
+                                   nullptr,
+                                   denik,
+                                   textEditor,
+                                   photoEditor,
+                                   calc,
+                                   calendar,
+                                   lexikon,
+                                   zasobnik,
+                                   vybaveni,
+                                   profily,
+                                   kontexty,
+                                   iprijemna,
+                                   nullptr,
+                                   mail,
+                                   remote,
+                                   update,
+                                   nullptr,
+                                   DUrs,
+                                   DRts,
+                                   DPorovnavaci,
+                                   sim,
+                                   pm,
+                                   error};
     for (QAction* a : tools->actions())
         if (a->isSeparator()) delete a;
     for (QAction* a : order)
@@ -334,8 +355,9 @@ void TFMainWindow::FormClose() {
         bool written = false;
         const auto writePlacement = [&](std::vector<std::pair<TVXString, TVXString>> values) {
             for (const auto& [key, value] : placement) {
-                auto same = std::find_if(values.begin(), values.end(),
-                                         [&](const auto& v) { return ::strcasecmp(v.first.c_str(), key) == 0; });
+                auto same = std::find_if(values.begin(), values.end(), [&](const auto& v) {
+                    return ::strcasecmp(v.first.c_str(), key) == 0;
+                });
                 if (same != values.end())
                     same->second = value;
                 else

@@ -67,7 +67,8 @@ QString BulletText(VXEdit::TBulletKind kind, int number) {
 bool MetafileSize(const QByteArray& data, int32_t& widthTwips, int32_t& heightTwips) {
     if (data.size() < 22) return false;
     const auto u16 = [&](int at) {
-        return static_cast<uint16_t>(static_cast<uint8_t>(data[at]) | (static_cast<uint8_t>(data[at + 1]) << 8));
+        return static_cast<uint16_t>(static_cast<uint8_t>(data[at]) |
+                                     (static_cast<uint8_t>(data[at + 1]) << 8));
     };
     const auto s16 = [&](int at) { return static_cast<int16_t>(u16(at)); };
     if (u16(0) != 0xCDD7 || u16(2) != 0x9AC6) return false;
@@ -163,7 +164,8 @@ bool TableOperation(TVXRichText* editor, TTableOperation operation) {
             // A single cell becomes two: a new column beside it, joined again in the other rows.
             table->insertColumns(column + 1, 1);
             for (int r = 0; r < table->rows(); ++r)
-                if (r != row && table->cellAt(r, column).columnSpan() == 1) table->mergeCells(r, column, 1, 2);
+                if (r != row && table->cellAt(r, column).columnSpan() == 1)
+                    table->mergeCells(r, column, 1, 2);
         }
         break;
     case toCombineCells:
@@ -227,7 +229,8 @@ bool InsertPictureFile(TVXRichText* editor, const QString& path) {
     static int counter = 0;
     QTextEdit* view = editor->Internal();
     QTextCursor cursor = view->textCursor();
-    cursor.insertImage(PictureFormat(view->document(), *picture, QStringLiteral("vxpicture:%1").arg(++counter)));
+    cursor.insertImage(
+        PictureFormat(view->document(), *picture, QStringLiteral("vxpicture:%1").arg(++counter)));
     view->setTextCursor(cursor);
     return true;
 }
@@ -247,7 +250,8 @@ void ApplyBullets(TVXRichText* editor, TBulletKind kind) {
         QTextCursor c(block);
         const QRegularExpressionMatch mark = BulletMark().match(block.text());
         if (mark.hasMatch()) {
-            c.setPosition(block.position() + static_cast<int>(mark.capturedLength()), QTextCursor::KeepAnchor);
+            c.setPosition(block.position() + static_cast<int>(mark.capturedLength()),
+                          QTextCursor::KeepAnchor);
             c.removeSelectedText();
         }
         QTextBlockFormat format = block.blockFormat();
@@ -411,7 +415,8 @@ bool TVXBulletDlg::Execute() {
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("BulletList");
-    list->addItems({Q("Žádné"), Q("\u2022 Odrážky"), Q("\u2013 Pomlčky"), Q("1. Číslování"), Q("a) Písmena")});
+    list->addItems(
+        {Q("Žádné"), Q("\u2022 Odrážky"), Q("\u2013 Pomlčky"), Q("1. Číslování"), Q("a) Písmena")});
     list->setCurrentRow(1);
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -234,8 +234,8 @@ TEST_F(MainCommandsTest, ClipboardAndUndoWorkOnTheirTargets) {
 }
 
 TEST_F(MainCommandsTest, FormattingCommandsOpenTheirDialogsOnTheAttachedEditor) {
-    const char* const items[] = {"MOdstavec", "MStranka", "MOhraniceni", "MTabulatory", "MCislovani",
-                                 "MSymbol",   "MVytvoritTabulku"};
+    const char* const items[] = {"MOdstavec",  "MStranka", "MOhraniceni",     "MTabulatory",
+                                 "MCislovani", "MSymbol",  "MVytvoritTabulku"};
     // Without an editor every item is disabled and does nothing.
     for (const char* name : items)
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
@@ -246,10 +246,14 @@ TEST_F(MainCommandsTest, FormattingCommandsOpenTheirDialogsOnTheAttachedEditor) 
         const char* item;
         const char* title;
     } cases[] = {
-        {"MOdstavec", "Vlastnosti odstavce"},   {"MStranka", "Vlastnosti stránky"},
-        {"MOhraniceni", "Ohraničení a stínování"}, {"MTabulatory", "Tabulátory"},
-        {"MCislovani", "Odrážky a číslování"},  {"MSymbol", "Symbol"},
-        {"MVytvoritTabulku", "Nová tabulka"},   {"MStyl", "Styly"},
+        {"MOdstavec", "Vlastnosti odstavce"},
+        {"MStranka", "Vlastnosti stránky"},
+        {"MOhraniceni", "Ohraničení a stínování"},
+        {"MTabulatory", "Tabulátory"},
+        {"MCislovani", "Odrážky a číslování"},
+        {"MSymbol", "Symbol"},
+        {"MVytvoritTabulku", "Nová tabulka"},
+        {"MStyl", "Styly"},
         {"MPismo", "Písmo"},
     };
     CreateGlobalStyleCollection();
@@ -316,7 +320,8 @@ TEST_F(MainCommandsTest, PicturesInsertByTheirExtension) {
         std::vector<TRichPicture> found;
         for (QTextBlock b = f.rich->Internal()->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().isImageFormat()) found.push_back(PictureOf(it.fragment().charFormat()));
+                if (it.fragment().charFormat().isImageFormat())
+                    found.push_back(PictureOf(it.fragment().charFormat()));
         return found;
     };
     for (const QString& file : {jpeg, png}) {
@@ -360,7 +365,7 @@ TEST_F(MainCommandsTest, ZoomBoxEntriesAndTypedNumbers) {
         const char* typed;
         int zoom;
         bool error;
-    } cases[] = {{"20", 20, false}, {"10", 20, false},  {"500", 500, false},
+    } cases[] = {{"20", 20, false},   {"10", 20, false},  {"500", 500, false},
                  {"501", 500, false}, {"abc", 500, true}, {"130 %", 130, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -395,7 +400,8 @@ TEST_F(MainCommandsTest, StyleBoxAppliesToTheParagraphOrTheSelection) {
         main->VXSimpleComboBox1->setCurrentIndex(index);
         emit main->VXSimpleComboBox1->activated(index);
         const QTextBlock first = f.rich->Internal()->document()->begin();
-        EXPECT_EQ(f.rich->GetStyleNameForNr(first.blockFormat().intProperty(RichFormat::StyleNumber)), "Nadpis");
+        EXPECT_EQ(f.rich->GetStyleNameForNr(first.blockFormat().intProperty(RichFormat::StyleNumber)),
+                  "Nadpis");
         EXPECT_FALSE(first.next().blockFormat().hasProperty(RichFormat::StyleNumber));
         // The box follows the caret.
         c.movePosition(QTextCursor::NextBlock);
@@ -466,7 +472,7 @@ TEST_F(MainCommandsTest, FindReplaceAndTableOperations) {
     struct Case {
         const char* item;
         int rows, columns;
-    } cases[] = {{"MVlozitRadek", 3, 2},  {"MVlozitSloupec", 3, 3},  {"MSmazatRadek", 2, 3},
+    } cases[] = {{"MVlozitRadek", 3, 2},   {"MVlozitSloupec", 3, 3}, {"MSmazatRadek", 2, 3},
                  {"MSmazatSloupec", 2, 2}, {"MRozdelitBunky", 2, 3}, {"MOznacitRadek", 2, 3}};
     for (const Case& c : cases) {
         f.rich->Internal()->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
@@ -605,8 +611,8 @@ TEST_F(MainCommandsTest, MailAttachesTheActiveAppraisalAndReopensItsFile) {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QByteArray(bin.c_str()) + ":/usr/bin:/bin");
     const auto client = [&](int rc) {
-        WriteBytes(bin + "/xdg-email", "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > '" + record +
-                                           "'\nexit " + std::to_string(rc) + "\n");
+        WriteBytes(bin + "/xdg-email", "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > '" +
+                                           record + "'\nexit " + std::to_string(rc) + "\n");
         fs::permissions(bin + "/xdg-email", fs::perms::owner_all);
     };
     client(0);
@@ -623,7 +629,8 @@ TEST_F(MainCommandsTest, MailAttachesTheActiveAppraisalAndReopensItsFile) {
     ASSERT_TRUE(doc->OpenStream());
     const std::string path = dir + "/Chata.pos";
     Trigger("BEmail");
-    EXPECT_EQ(ReadBytes(record), "--subject|Program Tamvaronix|--body||--attach|" + path + "|info@vexor-kyv.cz|");
+    EXPECT_EQ(ReadBytes(record),
+              "--subject|Program Tamvaronix|--body||--attach|" + path + "|info@vexor-kyv.cz|");
     EXPECT_NE(doc->LockStream, nullptr);
     client(1);
     {
@@ -697,6 +704,29 @@ TEST_F(MainCommandsTest, ClosingWithAutoSaveAsksOnceAndSavesEveryAppraisal) {
     EXPECT_TRUE(main->TamApplication->DocWindows.empty());
     EXPECT_TRUE(fs::exists(dir + "/Prvni.pos"));
     EXPECT_TRUE(fs::exists(dir + "/Druhy.pos"));
+}
+
+TEST_F(MainCommandsTest, AWindowThatStaysRegisteredCannotHangTheShutdown) {
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", false);
+    TFPosudek* report = OpenReport("Prvni.pos");
+    ASSERT_NE(report, nullptr);
+    report->OnClose = [](TVXForm*, TCloseAction& action) { action = caNone; };
+    MessageBoxRecorder boxes;
+    main->Close();
+    // Asked once and closed as far as it goes; the window is still there, nothing loops.
+    EXPECT_EQ(main->TamApplication->DocWindows.size(), 1u);
+    report->OnClose = nullptr;
+}
+
+using MainCommandsDeathTest = MainCommandsTest;
+
+TEST_F(MainCommandsDeathTest, TheHiddenErrorCommandLetsItsExceptionOut) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QAction* error = Action("MError");
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(Action("MErrorKey")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    EXPECT_DEATH(QTest::keyClick(main.get(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier),
+                 "Testovací vyjímka pro testování funkce knihovny EurekaLog!");
 }
 
 TEST_F(MainCommandsTest, PictureOfTheWindowWithAnAttachedEditor) {
