@@ -24,6 +24,7 @@
 #include "VXToolBar.h"
 #include "VXWinControl.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -190,6 +191,17 @@ public:
 
 private:
     TFMainWindow& main_;
+};
+
+// Notes that a combo box's list was shown.
+class TPopupShownFilter : public QObject {
+public:
+    explicit TPopupShownFilter(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) Shown = true;
+        return QObject::eventFilter(watched, event);
+    }
+    bool Shown = false;
 };
 
 void StyleChosen(TFMainWindow& main) {
@@ -454,8 +466,13 @@ void TFMainWindow::CreateCommands() {
     // editor.
     QObject::connect(VXSimpleComboBox1, &QComboBox::activated, this,
                      [&main](int) { RunGuarded([&] { StyleChosen(main); }); });
-    VXSimpleComboBox1->OnSelectionEnd = [this](TVXSimpleComboBox*) {
-        // The box also closes while the window is being destroyed.
+    // The box's list also "closes" when the box is disabled or hidden (the editor detached, the
+    // tool bar laid out anew, the window destroyed): only a list the user opened hands the focus back.
+    auto* listShown = new TPopupShownFilter(VXSimpleComboBox1);
+    VXSimpleComboBox1->view()->window()->installEventFilter(listShown);
+    VXSimpleComboBox1->OnSelectionEnd = [this, listShown](TVXSimpleComboBox*) {
+        if (!listShown->Shown) return;
+        listShown->Shown = false;
         if (Instance() == this && CurrentEditor) CurrentEditor->Internal()->setFocus();
     };
 

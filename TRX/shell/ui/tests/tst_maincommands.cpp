@@ -421,6 +421,13 @@ TEST_F(MainCommandsTest, StyleBoxAppliesToTheParagraphOrTheSelection) {
         QTextCursor inside(f.rich->Internal()->document());
         inside.setPosition(first.next().position() + 2);
         EXPECT_EQ(inside.charFormat().fontWeight(), QFont::Bold);
+
+        // The list the user opened hands the focus back to the editor when it closes.
+        main->VXSimpleComboBox1->setFocus();
+        ASSERT_EQ(main->CurrentEditor, f.rich);
+        main->VXSimpleComboBox1->showPopup();
+        main->VXSimpleComboBox1->hidePopup();
+        EXPECT_TRUE(f.rich->Internal()->hasFocus());
     }
     FreeGlobalStyleCollection();
 }
@@ -718,15 +725,19 @@ TEST_F(MainCommandsTest, AWindowThatStaysRegisteredCannotHangTheShutdown) {
     report->OnClose = nullptr;
 }
 
-using MainCommandsDeathTest = MainCommandsTest;
-
-TEST_F(MainCommandsDeathTest, TheHiddenErrorCommandLetsItsExceptionOut) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QAction* error = Action("MError");
-    EXPECT_FALSE(error->isVisible());
+TEST_F(MainCommandsTest, TheHiddenErrorCommandLetsItsExceptionOut) {
+    EXPECT_FALSE(Action("MError")->isVisible());
     EXPECT_EQ(Action("MErrorKey")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
-    EXPECT_DEATH(QTest::keyClick(main.get(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier),
-                 "Testovací vyjímka pro testování funkce knihovny EurekaLog!");
+    // Unguarded, it leaves the key's handling (in the program: to the unexpected-exception report).
+    MessageBoxRecorder boxes;
+    std::string message;
+    try {
+        QTest::keyClick(main.get(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Testovací vyjímka pro testování funkce knihovny EurekaLog!");
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(MainCommandsTest, PictureOfTheWindowWithAnAttachedEditor) {
