@@ -23,7 +23,6 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
-#include <cstring>
 
 namespace {
 
