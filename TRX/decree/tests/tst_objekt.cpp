@@ -3,6 +3,7 @@
 // the questions on closing and the side bar.
 
 #include "Catalogue.h"
+#include "Grab.h"
 #include "HeaderFrame.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -257,8 +258,7 @@ TEST_F(ObjektWindow, OpensWithHeaderAndFrameAtOnceAndTakesTheObjectOnce) {
         EXPECT_EQ(w->VXImageList1->GetImage(i).size(), QSize(32, 32)) << i;
         EXPECT_FALSE(w->dxSideBar1->item(i)->icon().isNull()) << i;
     }
-    QDir().mkpath("/work/notes/grabs");
-    w->grab().save("/work/notes/grabs/i44_objekt.png");
+    w->grab().save(testutils::GrabPath("objekt.png"));
 
     // A window made later without a new call shows no object at all.
     delete window_.data();

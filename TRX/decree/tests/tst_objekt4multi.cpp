@@ -2,6 +2,7 @@
 // switch that replaces the frame and converts the input, and closing with its write-back.
 
 #include "Catalogue.h"
+#include "Grab.h"
 #include "HeaderFrame.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -253,9 +254,8 @@ TEST_F(ObjectWindow, OpensWithHeaderAndTheKindsFrameAndTakesTheObjectOnce) {
     EXPECT_STREQ(h->LVSelection->ChoiceTable()[1].caption, "Zahrada"_vx.c_str());
     EXPECT_EQ(h->LVSelection->ChoiceTable()[2].value, SEL_END);
     w->FHeaderFrame1->LVSelection->UpdateParams(); // the previous table is released by its handler
-    QDir().mkpath("/work/notes/grabs");
     w->resize(700, 300);
-    w->grab().save("/work/notes/grabs/i40_objekt4multi.png");
+    w->grab().save(testutils::GrabPath("objekt4multi.png"));
 
     // A second window without a new call binds no object.
     delete window_.data();

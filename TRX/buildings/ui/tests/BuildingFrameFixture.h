@@ -8,6 +8,7 @@
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
 #include "EditorVybaveni.h"
+#include "Grab.h"
 #include "HouseRecords.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -158,8 +159,7 @@ protected:
     }
 
     static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
+        w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
     }
 
     // Fills the input of the next object opened before its frame is made.

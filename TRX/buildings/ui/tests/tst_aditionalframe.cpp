@@ -4,6 +4,7 @@
 
 #include "AditionalFrame.h"
 #include "BuildingRecords.h"
+#include "Grab.h"
 #include "HouseRecords.h"
 #include "ModelRegistration.h"
 #include "StructureRecords.h"
@@ -108,8 +109,7 @@ protected:
         return record_->GetDouble((std::string("AdditionalBUZ.") + item).c_str());
     }
     static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
+        w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
     }
 
     std::unique_ptr<TVXAppStatus> status_;

@@ -122,9 +122,9 @@ TEST_F(BytFrames, AdjustmentsAndTheBankFlag) {
 
 TEST_F(BytFrames, TabsAndContexts) {
     const std::tuple<const char*, uint16_t, const char*, const char*> kinds[] = {
-        {"Byt v budově", 3, "Příslušenství bytu", "i48_byt_budova"},
-        {"Nebytová jednotka v hale", 6, "Příslušenství bytu", "i48_byt_hala"},
-        {"Nebyt domek", 6, "Příslušenství", "i48_byt_domek"},
+        {"Byt v budově", 3, "Příslušenství bytu", "byt_budova"},
+        {"Nebytová jednotka v hale", 6, "Příslušenství bytu", "byt_hala"},
+        {"Nebyt domek", 6, "Příslušenství", "byt_domek"},
     };
     for (auto [kind, context, tab, grab] : kinds) {
         SCOPED_TRACE(kind);
@@ -207,7 +207,7 @@ TEST_F(BytFrames, AccessoryEntriesGetTheDecreesDescriptorAndOpenInAnObjectWindow
             if (auto* m = dynamic_cast<TFObjekt4Multi*>(w); m && m->Object() == object) opened = m;
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(opened->isVisible());
-        if (c.list == 1) Grab(opened, "i48_byt_prislusenstvi_pozemek");
+        if (c.list == 1) Grab(opened, "byt_prislusenstvi_pozemek");
     }
 }
 

@@ -2,6 +2,7 @@
 // frame fills (expression, its value or "???", the line for a new entry) and the locked labels.
 
 #include "BytPodlaziFrame.h"
+#include "Grab.h"
 #include "HouseRecords.h"
 #include "ModelRegistration.h"
 #include "TestUtils.h"
@@ -127,8 +128,7 @@ TEST_F(BytPodlaziFrame, GridsShowAreasAndTheirValues) {
         frame_->VXGridEnableCell(g, col, 0, state);
         EXPECT_EQ(state, col == 0 || col == 2 ? 1 : 0) << col;
     }
-    QDir().mkpath("/work/notes/grabs");
-    frame_->grab().save("/work/notes/grabs/byt_podlazi_frame.png");
+    frame_->grab().save(testutils::GrabPath("byt_podlazi_frame.png"));
 }
 
 TEST_F(BytPodlaziFrame, AreasEnteredInTheGridsGoToTheirLists) {

@@ -12,6 +12,7 @@
 #include "ControlVyhlaska.h"
 #include "DecreeEntries.h"
 #include "EditorVybaveni.h"
+#include "Grab.h"
 #include "HouseRecords.h"
 #include "KVAMainFrame.h"
 #include "KonstrukceTable.h"
@@ -181,8 +182,7 @@ protected:
         });
     }
     void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1").arg(name));
+        w->grab().save(testutils::GrabPath(QString("%1").arg(name)));
     }
 
     TEditorVybaveni store_;
@@ -226,10 +226,10 @@ TEST_F(KVAMainFrame, OpeningBuildsBothTablesFromTheDecree) {
 
     f->VXPageControl1->setCurrentWidget(f->TabSheet3);
     QCoreApplication::processEvents();
-    Grab(f, "i46_kva_vybaveni.png");
+    Grab(f, "kva_vybaveni.png");
     f->VXPageControl1->setCurrentWidget(f->TabSheet4);
     QCoreApplication::processEvents();
-    Grab(f, "i46_kva_amo.png");
+    Grab(f, "kva_amo.png");
 }
 
 TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
@@ -415,7 +415,7 @@ TEST_F(KVAMainFrame, ShareModeSwitchBothWays) {
     EXPECT_EQ(state, 0);
     f->AMOGrid1EnableCell(2, 1, state);
     EXPECT_EQ(state, 1);
-    Grab(f, "i46_kva_amo_manual.png");
+    Grab(f, "kva_amo_manual.png");
 
     f->K4RadioButton1->click();
     EXPECT_EQ(f->FAmoMode, 1);
@@ -589,7 +589,7 @@ TEST_F(VlozKonstr, SharePricedByTheWindowsMethod) {
     EXPECT_EQ(record.GetDouble("ZP"), 0.0);
     d->show();
     QCoreApplication::processEvents();
-    Grab(d.get(), "i46_vlozkonstr.png");
+    Grab(d.get(), "vlozkonstr.png");
 }
 
 TEST_F(VlozKonstr, WithoutWindowByHandAndCancelled) {

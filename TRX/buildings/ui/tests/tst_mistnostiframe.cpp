@@ -3,6 +3,7 @@
 // window's totals.
 
 #include "BuildingRecords.h"
+#include "Grab.h"
 #include "MistnostiForm.h"
 #include "MistnostiFrame.h"
 #include "ModelRegistration.h"
@@ -120,8 +121,7 @@ protected:
         ADD_FAILURE() << "no menu entry " << text;
     }
     static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
+        w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
     }
 
     std::unique_ptr<TVXAppStatus> status_;

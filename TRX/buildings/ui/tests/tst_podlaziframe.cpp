@@ -3,6 +3,7 @@
 // and the unit version's deletions, type carrying and sheet styles.
 
 #include "FloorLines.h"
+#include "Grab.h"
 #include "HouseRecords.h"
 #include "MistnostiForm.h"
 #include "MistnostiFrame.h"
@@ -106,8 +107,7 @@ protected:
         return out;
     }
     static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
+        w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
     }
 
     std::unique_ptr<TVXAppStatus> status_;

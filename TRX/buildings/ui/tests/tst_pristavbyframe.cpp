@@ -3,6 +3,7 @@
 
 #include "AdjustmentFrames.h"
 #include "FloorLines.h"
+#include "Grab.h"
 #include "HouseRecords.h"
 #include "ModelRegistration.h"
 #include "PodlaziFrame.h"
@@ -157,8 +158,7 @@ TEST_F(PristavbyFrame, DeletionRenumbersTheFloorsReferences) {
     EXPECT_EQ(FloorRefs(), (std::vector<int>{255, 0, 255}));
     ASSERT_EQ(floors_->FPristavbaItems.size(), 3u);
     EXPECT_STREQ(floors_->FPristavbaItems[1].caption, Utf8ToVX("Dílna").c_str());
-    QDir().mkpath("/work/notes/grabs");
-    host_->grab().save("/work/notes/grabs/pristavby_frame.png");
+    host_->grab().save(testutils::GrabPath("pristavby_frame.png"));
 }
 
 } // namespace
