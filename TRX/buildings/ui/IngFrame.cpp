@@ -60,13 +60,8 @@ TFIngFrame::TFIngFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, p
     QWidget* content = pages.Content;
     QVBoxLayout* stack = pages.Stack;
 
-    MainPanel = new TVXPanel(content, this);
-    MainPanel->setObjectName("MainPanel");
-    MainPanel->BevelOuter = bvNone;
-    auto* main = new QVBoxLayout(MainPanel);
-    main->setContentsMargins(0, 4, 0, 4);
-    main->setSpacing(0);
-    stack->addWidget(MainPanel);
+    MainPanel = AddMainPanel(this, pages);
+    auto* main = static_cast<QVBoxLayout*>(MainPanel->layout());
     auto row = [this, main](const char* name = "") {
         TVXPanel* r = MakeRowPanel(MainPanel, this, name);
         main->addWidget(r);

@@ -82,13 +82,8 @@ TFStudnaFrame::TFStudnaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     QWidget* content = pages.Content;
     QVBoxLayout* stack = pages.Stack;
 
-    MainPanel = new TVXPanel(content, this);
-    MainPanel->setObjectName("MainPanel");
-    MainPanel->BevelOuter = bvNone;
-    auto* main = new QVBoxLayout(MainPanel);
-    main->setContentsMargins(0, 4, 0, 4);
-    main->setSpacing(0);
-    stack->addWidget(MainPanel);
+    MainPanel = AddMainPanel(this, pages);
+    auto* main = static_cast<QVBoxLayout*>(MainPanel->layout());
 
     VXPanel1 = MakeRowPanel(MainPanel, this, "VXPanel1");
     AddRowLabel(VXPanel1, this, "Druh:")->setFixedWidth(kLabelWidth);
