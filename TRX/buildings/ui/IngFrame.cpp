@@ -377,12 +377,7 @@ void TFIngFrame::FTextEditorFrame1VXRichText1GetContext(TVXRichText*, uint16_t& 
 void TFIngFrame::VXButton1Click() {
     TVXReview* review = GetFrameReview(this);
     TVXMethod* source = review ? FindFirstBuildingMethod(review) : nullptr;
-    TVXDataObject* r = source ? Record() : nullptr;
-    if (!r || r == &source->Input) return;
-    // The future state is the record's own: the copy keeps it.
-    const bool future = r->GetBool("Is FullFuture");
-    r->Assign(&source->Input);
-    r->SetBool("Is FullFuture", future);
+    if (!TakeOverInput(source ? Record() : nullptr, source)) return;
     // The object and construction tables of the copied kind first, so that refilling keeps the
     // copied choices.
     IngSelection1->GetData();
