@@ -32,6 +32,7 @@
 #include "VXRegistry.h"
 #include "VXReporter.h"
 #include "VXStream.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -92,19 +93,6 @@ void AddSupportingFiles(TVXReview& review, const std::vector<std::pair<uint8_t, 
     }
 }
 
-// Runs the action on the next modal widget that opens.
-void OnNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
 void Choose(const std::string& path) {
     OnNextModal([path](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -119,14 +107,6 @@ void Choose(const std::string& path) {
 
 std::string RtfText(const std::string& body) {
     return "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}" + body + "}";
-}
-
-bool NotOneColour(const QImage& image) {
-    if (image.isNull()) return false;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            if (image.pixel(x, y) != image.pixel(0, 0)) return true;
-    return false;
 }
 
 class BankExport : public ::testing::Test {
