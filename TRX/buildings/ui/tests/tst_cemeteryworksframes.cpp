@@ -9,6 +9,7 @@
 #include "CatalogueVariants.h"
 #include "ControlVyhlaska.h"
 #include "DecreeMethodologies.h"
+#include "FrameGrab.h"
 #include "HrbitovFrame.h"
 #include "KPFrame.h"
 #include "MarketMethodologies.h"
@@ -49,7 +50,6 @@
 #include "WindowHelpers.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -138,11 +138,6 @@ public:
 private:
     VyhlaskaCode decree_;
 };
-
-void Grab(QWidget* w, const char* name) {
-    QDir().mkpath("/work/notes/grabs");
-    w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
-}
 
 class StructureFrames : public ::testing::Test {
 protected:
