@@ -11,6 +11,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "RichPagePainter.h"
 #include "ServerLibrary.h"
@@ -112,11 +113,7 @@ std::string RtfText(const std::string& body) {
 class BankExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         InstallRichPagePainter();
@@ -188,9 +185,7 @@ protected:
         SignDataHook() = nullptr;
         MethodologyHooks().CheckBankReviewHeader = nullptr;
         main.reset();
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     // A new bank appraisal, the active document of the main window.
     TVXReview* ActiveReview() {

@@ -12,6 +12,7 @@
 #include "Object.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "RtfStorage.h"
 #include "ServerLibrary.h"
@@ -135,11 +136,7 @@ int32_t FilterCalls() {
 class ImportFilter : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         dir = MakeTempDir("filter");
@@ -153,9 +150,7 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     void SetSlot(int slot, const std::string& path) {
         if (!main->FilterMenuItems[slot])

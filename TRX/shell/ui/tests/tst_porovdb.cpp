@@ -7,6 +7,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "PorovDB.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
@@ -55,11 +56,7 @@ TVXString LibraryDir(const char* variant) {
 class PorovDB : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         main = std::make_unique<TFMainWindow>();
         main->show();
@@ -69,9 +66,7 @@ protected:
         main.reset();
         ForgetKvadrixLibrary();
         SetTam3KReaderDir(TVXString());
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     bool HostIsPopup() {
         const auto& popups = main->TamApplication->PopupWindows;

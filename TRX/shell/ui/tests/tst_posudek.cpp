@@ -10,6 +10,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
@@ -70,11 +71,7 @@ QStringList TabTexts(TFPosudekTab* w) {
 class PosudekTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         InstallReportWindows();
         BuildMethodologyCatalogue();
         dir = MakeTempDir("appraisals");
@@ -95,9 +92,7 @@ protected:
         main.reset();
         reviews.clear();
         MethodologyHooks().StartupAppearance = 0;
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     // A report window over a new appraisal of the methodology, as the methodology creates it.
     TFPosudek* Open(TVXMReview* methodology, bool tabs, uint32_t status = 0) {

@@ -14,6 +14,7 @@
 #include "ObjektWindow.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "RecordTables.h"
 #include "ReportOutput.h"
 #include "ReportText.h"
@@ -198,11 +199,7 @@ private:
 class ReportOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         InstallRichPagePainter();
@@ -226,9 +223,7 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
 
     // The profile "Standardní" (1) with one variant of each template, written and read through the
