@@ -34,12 +34,7 @@ namespace {
 class BytFrames : public BuildingFrameTest {
 protected:
     void TearDown() override {
-        // Closing one window may take others with it.
-        std::vector<QPointer<QWidget>> opened;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<TFObjekt4Multi*>(w)) opened.emplace_back(w);
-        for (const QPointer<QWidget>& w : opened)
-            delete w.data();
+        DeleteMultiObjectWindows();
         BuildingFrameTest::TearDown();
     }
     // A new entry of the accessory list n, as the list view's adding line makes it.

@@ -9,7 +9,7 @@
 #include "CatalogueVariants.h"
 #include "ControlVyhlaska.h"
 #include "DecreeMethodologies.h"
-#include "Grab.h"
+#include "FrameGrab.h"
 #include "HrbitovFrame.h"
 #include "KPFrame.h"
 #include "MarketMethodologies.h"
@@ -50,7 +50,6 @@
 #include "WindowHelpers.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -139,10 +138,6 @@ public:
 private:
     VyhlaskaCode decree_;
 };
-
-void Grab(QWidget* w, const char* name) {
-    w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
-}
 
 class StructureFrames : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 // window's totals.
 
 #include "BuildingRecords.h"
-#include "Grab.h"
+#include "FrameGrab.h"
 #include "MistnostiForm.h"
 #include "MistnostiFrame.h"
 #include "ModelRegistration.h"
@@ -22,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 
@@ -119,9 +118,6 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no menu entry " << text;
-    }
-    static void Grab(QWidget* w, const char* name) {
-        w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
     }
 
     std::unique_ptr<TVXAppStatus> status_;

@@ -6,7 +6,7 @@
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
 #include "DemoliceFrame.h"
-#include "Grab.h"
+#include "FrameGrab.h"
 #include "HeaderFrame.h"
 #include "JinaStavbaFrame.h"
 #include "KPFrame.h"
@@ -42,7 +42,6 @@
 #include "VynosAdminFrame.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -130,10 +129,6 @@ protected:
     }
 
     TVXDataObject& WellInput() { return well_->GetMethod(0)->Input; }
-
-    static void Grab(QWidget* w, const char* name) {
-        w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
-    }
 
     std::unique_ptr<TVXAppStatus> status_;
     std::unique_ptr<testutils::MessageBoxRecorder> quiet_;

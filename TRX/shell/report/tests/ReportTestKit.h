@@ -22,6 +22,7 @@
 #include "VXControlsInit.h"
 #include "VXMessageBox.h"
 #include "VXStringEdit.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -148,11 +149,7 @@ protected:
         const QImage image = w->grab().toImage();
         image.save(dir + "/" + name + ".png");
         if (image.isNull() || image.width() < 50 || image.height() < 50) return false;
-        const QRgb first = image.pixel(0, 0);
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3)
-                if (image.pixel(x, y) != first) return true;
-        return false;
+        return testutils::NotOneColour(image);
     }
 
     std::unique_ptr<TFMainWindow> main;

@@ -14,6 +14,7 @@
 #include "ObjektWindow.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "RecordTables.h"
 #include "ReportOutput.h"
 #include "ReportText.h"
@@ -46,6 +47,7 @@
 #include "VXStream.h"
 #include "VXStringEdit.h"
 #include "WPRichText.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -149,38 +151,12 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-void OnNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
 void Choose(QWidget* w, const std::string& path) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
     QMetaObject::invokeMethod(dialog, "accept");
     if (dialog->isVisible()) dialog->reject();
-}
-
-void ExpectPicture(QWidget* w, const std::string& name) {
-    const QImage image = w->grab().toImage();
-    ASSERT_FALSE(image.isNull()) << name;
-    bool varied = false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << name << " is of one colour";
-    const std::string dir = SandboxDir() + "/grabs";
-    fs::create_directories(dir);
-    EXPECT_TRUE(image.save(QString::fromStdString(dir + "/" + name + ".png")));
 }
 
 // The "emb" column of pdffonts, one entry a font.
@@ -247,11 +223,7 @@ private:
 class ReportOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         InstallRichPagePainter();
@@ -275,9 +247,7 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
 
     // The profile "Standardní" (1) with one variant of each template, written and read through the
