@@ -602,6 +602,9 @@ void TFMainWindow::EndSession() {
         }
     }
     CloseNow();
+    // Quitting asks the windows once more and any of them can stop it, a document window opened
+    // by a request that came in meanwhile too; nobody can answer now, so the loop ends regardless.
+    QCoreApplication::exit(0);
 }
 
 void TFMainWindow::MainCloseQuery(bool& canClose) {
