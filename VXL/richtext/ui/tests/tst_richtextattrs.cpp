@@ -1,6 +1,7 @@
 // The rich-text control's picker operations: text colour and highlight on the selection or on
-// what is typed next, paragraph shading, the borders of a block of table cells, and the hook that
-// gives controls without a menu of their own the program's context menu.
+// what is typed next, paragraph shading, the borders of a block of table cells, the hook that
+// gives controls without a menu of their own the program's context menu, and a control with
+// spelling marks going while its text's listeners still ask it.
 
 #include "ControlTestKit.h"
 #include "RichFormat.h"
@@ -230,6 +231,27 @@ TEST_F(RichTextAttrsTest, ControlsWithoutAMenuOfTheirOwnOfferTheHooks) {
     request();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(own, 1);
+}
+
+TEST_F(RichTextAttrsTest, AControlWithSpellingMarksGoesWhileItsTextIsWatched) {
+    rich->Internal()->setPlainText("slovo slovu");
+    rich->SetOnSpellCheckWord([](TVXRichText*, const QString& word, uint8_t& result) {
+        if (word == QStringLiteral("slovu")) result |= wpspMisspelled;
+    });
+    QApplication::processEvents();
+    ASSERT_TRUE(rich->IsMisspelledAt(7));
+    // As a document window watches its editor: through the control. The marks leave while the
+    // view is whole, and the listener sees that change.
+    int whole = 0, halfGone = 0;
+    QObject::connect(Doc(), &QTextDocument::contentsChanged, form.get(), [this, &whole, &halfGone] {
+        QObject* view = rich->Internal();
+        if (!view) return;
+        ++(qobject_cast<QTextEdit*>(view) ? whole : halfGone);
+    });
+    delete rich;
+    rich = nullptr;
+    EXPECT_GE(whole, 1);
+    EXPECT_EQ(halfGone, 0);
 }
 
 } // namespace
