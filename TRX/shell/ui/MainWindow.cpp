@@ -4,6 +4,7 @@
 #include "CreateFileDialog.h"
 #include "DBPorovTrhMsg.h"
 #include "DecreeMethodologies.h"
+#include "EditorContextMenu.h"
 #include "MarketMethodologies.h"
 #include "Options.h"
 #include "ProgramFolders.h"
@@ -11,6 +12,7 @@
 #include "ReportText.h"
 #include "Review.h"
 #include "TextDocument.h"
+#include "ToolWin.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -231,6 +233,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     OnCloseQuery = [this](TVXForm*, bool& canClose) { MainCloseQuery(canClose); };
     SetMainForm(this);
     Loaded();
+    InstallColourPickers(*this);
+    InstallEditorContextMenu(*this);
 }
 
 TFMainWindow::~TFMainWindow() {

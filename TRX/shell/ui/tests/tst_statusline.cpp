@@ -419,7 +419,7 @@ TEST_F(StatusTest, ControlsEnableTheCommandsAndTheRichTextGetsTheEditingTools) {
     };
     const auto tools = [&] {
         return EnabledOf(
-                   {"ToolButton10", "ToolButton13", "BUndo", "BRedo", "MNajit", "MZpet", "MStyl", "MTabulka"})
+                   {"ToolButton11", "ToolButton13", "BUndo", "BRedo", "MNajit", "MZpet", "MStyl", "MTabulka"})
             .size();
     };
     EXPECT_EQ(clipboard(), QStringList());
