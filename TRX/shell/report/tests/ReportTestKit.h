@@ -139,10 +139,10 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
     }
-    // Saves the grab into the folder TRX_GRABS names (else the test's own folder); false when the
+    // Saves the grab into the folder TRX_GRAB_DIR names (else the test's own folder); false when the
     // picture is empty or of one colour.
     static bool Grab(QWidget* w, const char* name) {
-        const char* folder = std::getenv("TRX_GRABS");
+        const char* folder = std::getenv("TRX_GRAB_DIR");
         const QString dir =
             folder ? QString::fromLocal8Bit(folder) : QString::fromStdString(testutils::MakeTempDir("grabs"));
         QDir().mkpath(dir);
