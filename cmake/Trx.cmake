@@ -36,7 +36,7 @@ function(trx_add_test name)
   target_compile_definitions(${name} PRIVATE TRX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};TRX_GRAB_DIR=${CMAKE_BINARY_DIR}/grabs;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
   if(TRX_SANITIZE)
     # Leaks of the system's font libraries, which live as long as the process's QApplication.

@@ -4,6 +4,7 @@
 #include "Method.h"
 #include "Object.h"
 #include "Review.h"
+#include "VXDataObject.h"
 
 #include <cstring>
 #include <functional>
@@ -43,4 +44,13 @@ TVXMethod* FindFirstBuildingMethod(TVXReview* review) {
 
 TVXMethod* FindFirstMethodOfKind(TVXReview* review, uint16_t kind) {
     return FindFirst(review, [kind](uint16_t k) { return k == kind; });
+}
+
+bool TakeOverInput(TVXDataObject* record, TVXMethod* source) {
+    if (!record || !source || record == &source->Input) return false;
+    // The future state is the record's own: the copy keeps it.
+    const bool future = record->GetBool("Is FullFuture");
+    record->Assign(&source->Input);
+    record->SetBool("Is FullFuture", future);
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "DecreeCommon.h"
 
+#include "Adjustments.h"
 #include "CatalogueVariants.h"
 #include "ConstructionShares.h"
 #include "DecreeLookups.h"
@@ -12,6 +13,7 @@
 #include "VXExpression.h"
 #include "VXList.h"
 #include "VXString.h"
+#include "Wear.h"
 
 #include <cmath>
 
@@ -58,6 +60,14 @@ void WriteBankFigures(TVXDataObject& out, TVXDataObject& in, TVXMethod* method, 
         out.SetDouble("BUZ_RCB", f.Reproduction);
         out.SetDouble("BUZ_VHB", f.Current);
     }
+}
+
+void CheckStructureAdjustments(TVXDataObject& in, TVXConsistList& list, VyhlaskaCode decree) {
+    CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
+    CheckNedostavba(in.GetDataObject("Nedostavba"), list);
+    CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
+    CheckRadon(in.GetDataObject("Radon"), list);
+    CheckVPodil(in.GetDataObject("VPodil"), list);
 }
 
 double WalkEnclosedVolume(TVXDataObject& in) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class TVXConsistList;
 class TVXDataObject;
 class TVXMethod;
 class TVXString;
@@ -28,6 +29,10 @@ struct TBankFigures {
     double BuiltUpArea, EnclosedVolume, UnitPrice, Completion, Reproduction, Current, Wear;
 };
 void WriteBankFigures(TVXDataObject& out, TVXDataObject& in, TVXMethod* method, const TBankFigures& f);
+
+// Checks the adjustments that a structure's record carries: monument, unfinished building, wear,
+// radon and ownership share.
+void CheckStructureAdjustments(TVXDataObject& in, TVXConsistList& list, VyhlaskaCode decree);
 
 // Sums the "OP" rows (each rounded to hundredths, rows not given skipped) and labels them.
 double WalkEnclosedVolume(TVXDataObject& in);

@@ -138,11 +138,7 @@ bool CheckHrbitov(TVXMethod* method, TVXConsistList& list) {
     if (n == 0) list.AddError("Musí být vyplněna alespoň jedna hřbitovní konstrukce."_vx, "H konstrukce"_vx);
     for (uint16_t i = 0; i < n; ++i)
         CheckHrbitovItem(Item(items, i), list);
-    CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
-    CheckNedostavba(in.GetDataObject("Nedostavba"), list);
-    CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
-    CheckRadon(in.GetDataObject("Radon"), list);
-    CheckVPodil(in.GetDataObject("VPodil"), list);
+    CheckStructureAdjustments(in, list, decree);
     return false;
 }
 

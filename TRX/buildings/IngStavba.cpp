@@ -57,11 +57,7 @@ bool CheckIngStavba(TVXMethod* method, TVXConsistList& list) {
     if (NotGivenOr0(in.GetExpression("Mnozstvi").Evaluate()))
         list.AddError("Chybí množství."_vx, "Mnozstvi"_vx);
     if (NotGivenOr0(in.GetDouble("Jed cena"))) list.AddError("Chybí jednotková cena."_vx, "Jed cena"_vx);
-    CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
-    CheckNedostavba(in.GetDataObject("Nedostavba"), list);
-    CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
-    CheckRadon(in.GetDataObject("Radon"), list);
-    CheckVPodil(in.GetDataObject("VPodil"), list);
+    CheckStructureAdjustments(in, list, decree);
     return false;
 }
 

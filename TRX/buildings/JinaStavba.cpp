@@ -36,11 +36,7 @@ bool CheckJinaStavba(TVXMethod* method, TVXConsistList& list) {
     const VyhlaskaCode decree = MethodVyhlaska(method);
     const double price = in.GetDouble("Vychozi cena");
     if (std::isnan(price) || price < 0.01) list.AddError("Chybí uvedena cena stavby."_vx, "Vychozi cena"_vx);
-    CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
-    CheckNedostavba(in.GetDataObject("Nedostavba"), list);
-    CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
-    CheckRadon(in.GetDataObject("Radon"), list);
-    CheckVPodil(in.GetDataObject("VPodil"), list);
+    CheckStructureAdjustments(in, list, decree);
     return false;
 }
 

@@ -69,11 +69,7 @@ bool CheckStudna(TVXMethod* method, TVXConsistList& list) {
     if (std::isnan(depth) || depth == 0.0) list.AddError("Chybí hloubka studny."_vx, "Hloubka"_vx);
     if (in.GetByte("Typ") == 1 && in.GetWord("Prumer") == 0)
         list.AddError("Chybí profil studny."_vx, "Prumer"_vx);
-    CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
-    CheckNedostavba(in.GetDataObject("Nedostavba"), list);
-    CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
-    CheckRadon(in.GetDataObject("Radon"), list);
-    CheckVPodil(in.GetDataObject("VPodil"), list);
+    CheckStructureAdjustments(in, list, decree);
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "HouseRecords.h"
 #include "Income.h"
 #include "Ki.h"
+#include "KindValuationFixture.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -39,10 +40,6 @@
 
 namespace {
 
-void ExpectAmount(double actual, double expected, const char* what) {
-    EXPECT_NEAR(actual, expected, 1e-6) << what;
-}
-
 struct Floor {
     uint8_t idx;
     const char* area;
@@ -56,7 +53,7 @@ struct Element {
     uint8_t podil = 100;
 };
 
-class Budova : public ::testing::Test {
+class Budova : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
         VXLibraryInit();
@@ -70,34 +67,10 @@ protected:
     // One object valued as the kind under the decree, in an appraisal with K5 1.05 and the
     // territory whose sample Kp of buildings under 540/2002 is 0.688.
     TVXMethod* Make(const char* kind, VyhlaskaCode decree) {
-        // The catalogue registry owns the descriptor.
-        desc_ = new TVXMethodDesc(decree, "TstBudova", "T", nullptr);
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        review_->ReviewData.SetDouble("Koeficient K5", 1.05);
-        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), 210106);
-        review_->ReviewData.SetByte("Druh casti", 0);
-        review_->ReviewData.SetDouble("Korekce KP", 0.0);
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
+        NewAppraisal(decree, "TstBudova");
+        SetTerritory(1.05);
         object_->Data.SetDword("Part index", 7);
-        method_ = std::make_unique<TVXMethod>(object_.get());
-        TVXMethod* m = method_.get();
-        m->Review = review_.get();
-        m->MethodDesc = desc_;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
-        result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
-        result_.SetDataClass(m->Variant->ResultClass);
-        return m;
-    }
-
-    static TVXDataObject* AddRow(TVXDataObject& record, const char* list) {
-        auto* row = new TVXDataClassObject(record.GetListClass(list));
-        record.GetList(list)->Insert(row);
-        return row;
-    }
-    static TVXDataObject* Row(TVXDataObject& record, const char* list, uint16_t i) {
-        return dynamic_cast<TVXDataObject*>(record.GetList(list)->GetItem(i));
+        return NewMethod(kind);
     }
 
     static void Fill(TVXMethod* m, const std::vector<Floor>& floors, const std::vector<const char*>& volumes,
@@ -128,24 +101,12 @@ protected:
     }
 
     // Linear wear of 20 %: 20 years lived, 80 to come.
-    static void Wear20(TVXMethod* m) {
-        m->Input.SetByte("Opotrebeni.Opotrebeni typ", 0);
-        m->Input.SetWord("Opotrebeni.Stari", 20);
-        m->Input.SetWord("Opotrebeni.Dalsi zivotnost", 80);
-        m->Input.SetWord("Opotrebeni.Celkova zivotnost", 100);
-    }
 
     // Two floors of 100 m2 at 3 m and 50 m2 at 2,5 m, 350,4 m3 and an empty volume row, K4 1.216.
     static void WorkedBuilding(TVXMethod* m) {
         Fill(m, {{1, "100", 3.0}, {2, "50", 2.5}}, {"12,5*20", "100,4", ""}, {{60, "S2"}, {40, "S3"}});
         Wear20(m);
     }
-
-    TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
-    std::unique_ptr<TVXMethod> method_;
-    TVXDataClassObject result_;
 };
 
 // ZC 2740, K1 0.939, H = 425 / 150 = 2.83, ZP 75: K2 = 6.6 / 75 + 0.92 = 1.008, K3 = 2.1 / 2.83 + 0.3
@@ -502,21 +463,6 @@ TEST(BasePrices, TablesByPurposeAndDecree) {
     EXPECT_DOUBLE_EQ(BytHalaZakladniCena(1), 7710.2);
     EXPECT_DOUBLE_EQ(BytHalaZakladniCena(12), 9211.2);
     EXPECT_DOUBLE_EQ(BytHalaZakladniCena(13), 0);
-}
-
-using Finding = std::tuple<EVXConsistItemType, std::string, std::string>; // kind, UTF-8 text, item
-
-std::vector<Finding> Findings(const TVXConsistList& list) {
-    std::vector<Finding> out;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TVXConsistItem item = list.GetItem(i);
-        out.emplace_back(item.kind, VXToUtf8(item.text), VXToUtf8(item.item));
-    }
-    return out;
-}
-
-bool Has(const std::vector<Finding>& findings, const Finding& f) {
-    return std::find(findings.begin(), findings.end(), f) != findings.end();
 }
 
 TEST_F(Budova, ChecksCollectEveryFindingAndLinkTheAccessories) {

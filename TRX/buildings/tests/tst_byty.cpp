@@ -9,6 +9,7 @@
 #include "CatalogueVariants.h"
 #include "HouseRecords.h"
 #include "Ki.h"
+#include "KindValuationFixture.h"
 #include "Kp.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -35,25 +36,6 @@
 
 namespace {
 
-void ExpectAmount(double actual, double expected, const char* what) {
-    EXPECT_NEAR(actual, expected, 1e-6) << what;
-}
-
-double Cents(double x) {
-    return std::floor(x / 0.01 + 0.5) * 0.01;
-}
-
-using Finding = std::tuple<EVXConsistItemType, std::string, std::string>; // kind, UTF-8 text, item
-
-std::vector<Finding> Findings(const TVXConsistList& list) {
-    std::vector<Finding> out;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TVXConsistItem item = list.GetItem(i);
-        out.emplace_back(item.kind, VXToUtf8(item.text), VXToUtf8(item.item));
-    }
-    return out;
-}
-
 // The findings of the area steps and the accessories; the equipment and adjustment checks have
 // their own tests.
 std::vector<Finding> Own(const TVXConsistList& list) {
@@ -67,7 +49,7 @@ std::vector<Finding> Own(const TVXConsistList& list) {
     return out;
 }
 
-class Byty : public ::testing::Test {
+class Byty : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
         VXLibraryInit();
@@ -80,24 +62,10 @@ protected:
 
     // One unit of the kind under the decree, K5 1.05, one equipment row giving K4 1.
     TVXMethod* Make(const char* kind, VyhlaskaCode decree, double k5 = 1.05) {
-        // The catalogue registry owns the descriptor.
-        desc_ = new TVXMethodDesc(decree, "TstByty", "T", nullptr);
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        review_->ReviewData.SetDouble("Koeficient K5", k5);
-        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), 210106);
-        review_->ReviewData.SetByte("Druh casti", 0);
-        review_->ReviewData.SetDouble("Korekce KP", 0.0);
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
+        NewAppraisal(decree, "TstByty");
+        SetTerritory(k5);
         object_->Data.SetDword("Part index", 7);
-        method_ = std::make_unique<TVXMethod>(object_.get());
-        TVXMethod* m = method_.get();
-        m->Review = review_.get();
-        m->MethodDesc = desc_;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
-        result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
-        result_.SetDataClass(m->Variant->ResultClass);
+        TVXMethod* m = NewMethod(kind);
         TVXDataObject& in = m->Input;
         in.GetList("Vybaveni")->Clear(true);
         TVXDataObject* row = AddRow(in, "Vybaveni");
@@ -108,14 +76,6 @@ protected:
         return m;
     }
 
-    static TVXDataObject* AddRow(TVXDataObject& record, const char* list) {
-        auto* row = new TVXDataClassObject(record.GetListClass(list));
-        record.GetList(list)->Insert(row);
-        return row;
-    }
-    static TVXDataObject* Row(TVXDataObject& record, const char* list, uint16_t i) {
-        return dynamic_cast<TVXDataObject*>(record.GetList(list)->GetItem(i));
-    }
     static void Areas(TVXDataObject& in, const char* list, const std::vector<const char*>& areas) {
         for (const char* a : areas)
             AddRow(in, list)->SetExpression("Plocha", TVXExpression(a));
@@ -139,12 +99,6 @@ protected:
         return object;
     }
 
-    static void Wear20(TVXMethod* m) {
-        m->Input.SetByte("Opotrebeni.Opotrebeni typ", 0);
-        m->Input.SetWord("Opotrebeni.Stari", 20);
-        m->Input.SetWord("Opotrebeni.Dalsi zivotnost", 80);
-        m->Input.SetWord("Opotrebeni.Celkova zivotnost", 100);
-    }
     static void Share(TVXMethod* m, const char* prefix, uint32_t p1, uint32_t p2) {
         TVXDataObject& in = m->Input;
         const std::string a = std::string(prefix) + " 1", b = std::string(prefix) + " 2";
@@ -152,12 +106,6 @@ protected:
         in.SetDword(a.c_str(), p1);
         in.SetDword(b.c_str(), p2);
     }
-
-    TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
-    std::unique_ptr<TVXMethod> method_;
-    TVXDataClassObject result_;
 };
 
 // 178/1994, flat "Typ" 0: ZC 9754, K1 0.939, K4 1, K5 1.05, no Ki or Kp; U = RoundToCents(9616.9563)

@@ -9,6 +9,7 @@
 #include "CatalogueVariants.h"
 #include "Domek.h"
 #include "HouseRecords.h"
+#include "KindValuationFixture.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -45,7 +46,7 @@ struct Type {
     uint8_t konstrukce = 0, podsklepena = 0, podkrovi = 0, krov = 0, strecha = 0, patrovy = 0, radovy = 0;
 };
 
-class Domky : public ::testing::Test {
+class Domky : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
         VXLibraryInit();
@@ -59,31 +60,10 @@ protected:
     // One object of the kind under the decree, in the territory whose sample Kp under 540/2002 is
     // 0.688 in column 4, 1.234 for garages, 1.179 for houses and 1.398 for cottages.
     TVXMethod* Make(const char* kind, VyhlaskaCode decree, double k5 = 1.0) {
-        // The catalogue registry owns the descriptor.
-        desc_ = new TVXMethodDesc(decree, "TstDomky", "T", nullptr);
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        review_->ReviewData.SetDouble("Koeficient K5", k5);
-        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), 210106);
-        review_->ReviewData.SetByte("Druh casti", 0);
-        review_->ReviewData.SetDouble("Korekce KP", 0.0);
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
+        NewAppraisal(decree, "TstDomky");
+        SetTerritory(k5);
         object_->Data.SetDword("Part index", 7);
-        method_ = std::make_unique<TVXMethod>(object_.get());
-        TVXMethod* m = method_.get();
-        m->Review = review_.get();
-        m->MethodDesc = desc_;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
-        result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
-        result_.SetDataClass(m->Variant->ResultClass);
-        return m;
-    }
-
-    static TVXDataObject* AddRow(TVXDataObject& record, const char* list) {
-        auto* row = new TVXDataClassObject(record.GetListClass(list));
-        record.GetList(list)->Insert(row);
-        return row;
+        return NewMethod(kind);
     }
 
     static void Fill(TVXMethod* m, const Type& t, const std::vector<const char*>& volumes,
@@ -119,27 +99,11 @@ protected:
     }
 
     // Linear wear of 20 %: 20 years lived, 80 to come.
-    static void Wear20(TVXMethod* m) {
-        m->Input.SetByte("Opotrebeni.Opotrebeni typ", 0);
-        m->Input.SetWord("Opotrebeni.Stari", 20);
-        m->Input.SetWord("Opotrebeni.Dalsi zivotnost", 80);
-        m->Input.SetWord("Opotrebeni.Celkova zivotnost", 100);
-    }
 
     static double Compute(TVXMethod* m, CalcInfo* ci, TVXDataClassObject* result) {
         return m->Variant->Compute(m, ci, result);
     }
-
-    TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
-    std::unique_ptr<TVXMethod> method_;
-    TVXDataClassObject result_;
 };
-
-void ExpectAmount(double actual, double expected, const char* what) {
-    EXPECT_NEAR(actual, expected, 1e-6) << what;
-}
 
 const std::vector<Element> kStandard{{100, "S2"}};
 
@@ -547,21 +511,6 @@ TEST_F(Domky, AttributesOutsideTheirListsPriceNothing) {
     EXPECT_EQ(DomekPodkroviKoef(1, 4), 1.0);
     EXPECT_EQ(DomekRadovyKoef(3), 1.0);
     EXPECT_EQ(GarazPodkroviKoef(0), 1.0);
-}
-
-using Finding = std::tuple<EVXConsistItemType, std::string, std::string>; // kind, UTF-8 text, item
-
-std::vector<Finding> Findings(const TVXConsistList& list) {
-    std::vector<Finding> out;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TVXConsistItem item = list.GetItem(i);
-        out.emplace_back(item.kind, VXToUtf8(item.text), VXToUtf8(item.item));
-    }
-    return out;
-}
-
-bool Has(const std::vector<Finding>& findings, const Finding& f) {
-    return std::find(findings.begin(), findings.end(), f) != findings.end();
 }
 
 TEST_F(Domky, ChecksWarnAtTheirLimitsAndLinkTheAccessories) {

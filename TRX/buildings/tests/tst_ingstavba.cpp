@@ -9,6 +9,7 @@
 #include "Income.h"
 #include "IngStavba.h"
 #include "Ki.h"
+#include "KindValuationFixture.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-void ExpectAmount(double actual, double expected, const char* what) {
-    EXPECT_NEAR(actual, expected, 1e-6) << what;
-}
-
-class IngStavba : public ::testing::Test {
+class IngStavba : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
         VXLibraryInit();
@@ -49,42 +46,15 @@ protected:
     // Kp 1.203 of engineering structures under 540/2002, 990150 has 0.352 under 3/2008.
     TVXMethod* Make(const char* kind, VyhlaskaCode decree, uint8_t typ, double jc, const char* mnozstvi,
                     double k5 = 1.0, uint32_t territory = 210106) {
-        desc_ = new TVXMethodDesc(decree, "TstIng", "T", nullptr); // owned by the registry
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        review_->ReviewData.SetDouble("Koeficient K5", k5);
-        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), territory);
-        review_->ReviewData.SetByte("Druh casti", 0);
-        review_->ReviewData.SetDouble("Korekce KP", 0.0);
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
-        method_ = std::make_unique<TVXMethod>(object_.get());
-        TVXMethod* m = method_.get();
-        m->Review = review_.get();
-        m->MethodDesc = desc_;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
-        result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
-        result_.SetDataClass(m->Variant->ResultClass);
+        NewAppraisal(decree, "TstIng");
+        SetTerritory(k5, territory);
+        TVXMethod* m = NewMethod(kind);
         TVXDataObject& in = m->Input;
         in.SetByte("Typ", typ);
         in.SetDouble("Jed cena", jc);
         in.SetExpression("Mnozstvi", TVXExpression(mnozstvi));
         return m;
     }
-
-    // Linear wear of 20 %.
-    static void Wear20(TVXMethod* m) {
-        m->Input.SetByte("Opotrebeni.Opotrebeni typ", 0);
-        m->Input.SetWord("Opotrebeni.Stari", 20);
-        m->Input.SetWord("Opotrebeni.Dalsi zivotnost", 80);
-        m->Input.SetWord("Opotrebeni.Celkova zivotnost", 100);
-    }
-
-    TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
-    std::unique_ptr<TVXMethod> method_;
-    TVXDataClassObject result_;
 };
 
 TEST(IngHloubka, StartedHalfMetresAboveTwoMetres) {

@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
 #include "Income.h"
+#include "KindValuationFixture.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -27,16 +28,7 @@
 
 namespace {
 
-std::vector<std::string> Findings(const TVXConsistList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TVXConsistItem item = list.GetItem(i);
-        out.push_back(VXToUtf8(item.item) + ": " + VXToUtf8(item.text));
-    }
-    return out;
-}
-
-class OtherBuildings : public ::testing::Test {
+class OtherBuildings : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
         VXLibraryInit();
@@ -48,35 +40,9 @@ protected:
     void TearDown() override { SetVynosAdminDescriptors({}); }
 
     TVXMethod* Make(const char* kind, VyhlaskaCode decree) {
-        // The catalogue registry owns the descriptor.
-        desc_ = new TVXMethodDesc(decree, "TstOther", "T", nullptr);
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
-        method_ = std::make_unique<TVXMethod>(object_.get());
-        TVXMethod* m = method_.get();
-        m->Review = review_.get();
-        m->MethodDesc = desc_;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
-        result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
-        result_.SetDataClass(m->Variant->ResultClass);
-        return m;
+        NewAppraisal(decree, "TstOther");
+        return NewMethod(kind);
     }
-
-    // Linear wear: lived years of 100.
-    static void Wear(TVXDataObject& in, uint16_t lived) {
-        in.SetByte("Opotrebeni.Opotrebeni typ", 0);
-        in.SetWord("Opotrebeni.Stari", lived);
-        in.SetWord("Opotrebeni.Dalsi zivotnost", static_cast<uint16_t>(100 - lived));
-        in.SetWord("Opotrebeni.Celkova zivotnost", 100);
-    }
-
-    TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
-    std::unique_ptr<TVXMethod> method_;
-    TVXDataClassObject result_;
 };
 
 TEST_F(OtherBuildings, OtherBuildingAppliesTheEnteredCoefficientsByDecree) {
@@ -205,7 +171,7 @@ TEST_F(OtherBuildings, OtherBuildingCheckWantsAPrice) {
         Wear(m->Input, 10);
         TVXConsistList list;
         EXPECT_FALSE(CheckJinaStavba(m, list));
-        EXPECT_EQ(Findings(list), c.findings) << c.price;
+        EXPECT_EQ(FindingLines(list), c.findings) << c.price;
     }
 }
 
@@ -255,7 +221,7 @@ TEST_F(OtherBuildings, DemolitionCheckAndParagraph) {
     m->Input.SetDouble("Naklady na odstraneni", std::nan(""));
     TVXConsistList list;
     CheckDemolice(m, list);
-    EXPECT_EQ(Findings(list),
+    EXPECT_EQ(FindingLines(list),
               (std::vector<std::string>{"Zbyt cena materialu: Cena materiálu po demolici nesmí být záporná.",
                                         "Naklady na odstraneni: Náklady nutné k odstranění stávající "
                                         "demoliční stavby nesmí být záporné."}));
@@ -263,7 +229,7 @@ TEST_F(OtherBuildings, DemolitionCheckAndParagraph) {
     m->Input.SetDouble("Naklady na odstraneni", 0);
     TVXConsistList clean;
     CheckDemolice(m, clean);
-    EXPECT_TRUE(Findings(clean).empty());
+    EXPECT_TRUE(FindingLines(clean).empty());
 
     const std::pair<VyhlaskaCode, uint8_t> paragraphs[] = {
         {VYHLASKA_178_1994, 16}, {VYHLASKA_295_1995, 16}, {VYHLASKA_279_1997, 15},

@@ -7,6 +7,7 @@
 #include "CatalogueVariants.h"
 #include "DecreeEntries.h"
 #include "Ki.h"
+#include "KindValuationFixture.h"
 #include "Kp.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -35,25 +36,7 @@
 
 namespace {
 
-double Cents(double x) {
-    return std::floor(x / 0.01 + 0.5) * 0.01;
-}
-
-void ExpectAmount(double actual, double expected, const char* what) {
-    EXPECT_NEAR(actual, expected, 1e-6) << what;
-}
-
-// "item: text" of each finding.
-std::vector<std::string> Findings(const TVXConsistList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TVXConsistItem item = list.GetItem(i);
-        out.push_back(VXToUtf8(item.item) + ": " + VXToUtf8(item.text));
-    }
-    return out;
-}
-
-class Structures : public ::testing::Test {
+class Structures : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
         VXLibraryInit();
@@ -65,45 +48,17 @@ protected:
 
     // One object of the kind under the decree, in an appraisal with K5 1.05.
     TVXMethod* Make(const char* kind, VyhlaskaCode decree) {
-        // The catalogue registry owns the descriptor.
-        desc_ = new TVXMethodDesc(decree, "TstStructure", "T", nullptr);
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        review_->ReviewData.SetDouble("Koeficient K5", 1.05);
-        review_->ReviewData.SetDword("Kód obce"_vx.c_str(), 210106);
-        review_->ReviewData.SetByte("Druh casti", 0);
-        review_->ReviewData.SetDouble("Korekce KP", 0.0);
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
+        NewAppraisal(decree, "TstStructure");
+        SetTerritory(1.05);
         object_->Data.SetDword("Part index", 7);
-        method_ = std::make_unique<TVXMethod>(object_.get());
-        TVXMethod* m = method_.get();
-        m->Review = review_.get();
-        m->MethodDesc = desc_;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts(kind)));
-        result_.SetDataClass(static_cast<TVXDataClass*>(nullptr));
-        result_.SetDataClass(m->Variant->ResultClass);
-        return m;
+        return NewMethod(kind);
     }
 
-    // Linear wear: lived years of 100.
-    static void Wear(TVXDataObject& in, uint16_t lived) {
-        in.SetByte("Opotrebeni.Opotrebeni typ", 0);
-        in.SetWord("Opotrebeni.Stari", lived);
-        in.SetWord("Opotrebeni.Dalsi zivotnost", static_cast<uint16_t>(100 - lived));
-        in.SetWord("Opotrebeni.Celkova zivotnost", 100);
-    }
     static void Share(TVXDataObject& in, uint32_t a, uint32_t b) {
         in.SetBool("VPodil.Is vpodil", a != 0);
         in.SetDword("VPodil.Podil 1", a);
         in.SetDword("VPodil.Podil 2", b);
     }
-
-    TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
-    std::unique_ptr<TVXMethod> method_;
-    TVXDataClassObject result_;
 };
 
 struct Well {
@@ -386,7 +341,7 @@ TEST_F(Structures, WellCheckFindings) {
         Wear(m->Input, 20);
         TVXConsistList list;
         EXPECT_FALSE(CheckStudna(m, list));
-        EXPECT_EQ(Findings(list), c.findings);
+        EXPECT_EQ(FindingLines(list), c.findings);
     }
 }
 
@@ -541,7 +496,7 @@ TEST_F(Structures, CemeteryTablesChecksAndReportRows) {
         Wear(m->Input, 20);
         TVXConsistList list;
         EXPECT_FALSE(CheckHrbitov(m, list));
-        EXPECT_EQ(Findings(list), f.findings);
+        EXPECT_EQ(FindingLines(list), f.findings);
     }
 
     struct Report {

@@ -2,6 +2,7 @@
 #include "Options.h"
 #include "TestUtils.h"
 #include "Thu.h"
+#include "ThuFolders.h"
 #include "VXBasic.h"
 #include "VXDataClassObject.h"
 
@@ -26,19 +27,6 @@ std::string U8(const char* cp1250) {
 }
 std::string U8(const TVXString& s) {
     return VXToUtf8(s);
-}
-
-// Stored folder options end with a backslash.
-void SetFolders(const std::string& urs, const std::string& rts) {
-    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
-    folders->SetString("Adresar URS", TVXString((urs + "\\").c_str()));
-    folders->SetString("Adresar RTS", TVXString((rts + "\\").c_str()));
-}
-
-std::string CopyFolder(const std::string& from, const std::string& name) {
-    const std::string to = testutils::MakeTempDir(name);
-    fs::copy(from, to, fs::copy_options::recursive);
-    return to;
 }
 
 class ThuTest : public ::testing::Test {

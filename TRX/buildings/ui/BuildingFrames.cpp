@@ -236,13 +236,7 @@ void TFBuildingKindFrame::AddAditional2() {
 void TFBuildingKindFrame::VXButton1Click() {
     TVXReview* review = GetFrameReview(this);
     TVXMethod* source = review ? TakeOverMethod(review) : nullptr;
-    TVXDataObject* r = source ? Record() : nullptr;
-    if (!r || r == &source->Input) return;
-    // The future state is the record's own: the copy keeps it.
-    const bool future = r->GetBool("Is FullFuture");
-    r->Assign(&source->Input);
-    r->SetBool("Is FullFuture", future);
-    GetDataAll(this);
+    if (TakeOverInput(source ? Record() : nullptr, source)) GetDataAll(this);
 }
 
 void TFBuildingKindFrame::VXSelection3ChangeData(TVXSelection*, uint32_t value, bool) {

@@ -26,26 +26,6 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
-    auto* l = new TVXLabel(parent, owner);
-    l->SetAutoWidth(true);
-    l->SetText(U(text));
-    // The layout keeps the whole caption.
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 8);
-    return l;
-}
-
-TVXDoubleEdit* Edit(QWidget* parent, TVXComponent* owner, const char* name, const char* reference,
-                    int decimals, bool readOnly) {
-    auto* e = new TVXDoubleEdit(parent, owner);
-    e->setObjectName(name);
-    e->Reference = reference;
-    e->SetDecimalPlaces(decimals);
-    e->setFixedWidth(110);
-    if (readOnly) e->SetReadOnly(true);
-    return e;
-}
-
 const char* const kQuestion = "Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\n"
                               "Chcete přidat další nemovitost ze seznamu RTS Brno?";
 
@@ -81,20 +61,20 @@ TFRTS::TFRTS(QWidget* parent) : TFThuWindow(parent, "FRTS", "Databáze dat THU -
 
     auto* g = new QGridLayout(TabSheet1);
     g->setContentsMargins(8, 8, 8, 8);
-    VXDoubleEditJC = Edit(TabSheet1, this, "VXDoubleEditJC", "JC.#0", 2, true);
-    VXDoubleEditUCena = Edit(TabSheet1, this, "VXDoubleEditUCena", "U CENA", 2, true);
-    VXDoubleEditKoeficient = Edit(TabSheet1, this, "VXDoubleEditKoeficient", "KOEFICIENT", 4, false);
-    VXDoubleEditVRN = Edit(TabSheet1, this, "VXDoubleEditVRN", "VRN", 2, false);
-    VXDoubleEditVaha = Edit(TabSheet1, this, "VXDoubleEditVaha", "VAHA", 2, false);
-    VXLabel4 = Label(TabSheet1, this, "");
+    VXDoubleEditJC = AmountEdit(TabSheet1, this, "VXDoubleEditJC", "JC.#0", 2, true);
+    VXDoubleEditUCena = AmountEdit(TabSheet1, this, "VXDoubleEditUCena", "U CENA", 2, true);
+    VXDoubleEditKoeficient = AmountEdit(TabSheet1, this, "VXDoubleEditKoeficient", "KOEFICIENT", 4, false);
+    VXDoubleEditVRN = AmountEdit(TabSheet1, this, "VXDoubleEditVRN", "VRN", 2, false);
+    VXDoubleEditVaha = AmountEdit(TabSheet1, this, "VXDoubleEditVaha", "VAHA", 2, false);
+    VXLabel4 = CaptionLabel(TabSheet1, this, "");
     VXLabel4->setObjectName("VXLabel4");
-    VXLabel6 = Label(TabSheet1, this, "");
+    VXLabel6 = CaptionLabel(TabSheet1, this, "");
     VXLabel6->setObjectName("VXLabel6");
     VXLabel4->setMinimumWidth(80);
     VXLabel6->setMinimumWidth(80);
     int row = 0;
     auto line = [&](const char* caption, TVXDoubleEdit* edit, QWidget* after) {
-        g->addWidget(Label(TabSheet1, this, caption), row, 0);
+        g->addWidget(CaptionLabel(TabSheet1, this, caption), row, 0);
         g->addWidget(edit, row, 1);
         if (after) g->addWidget(after, row, 2);
         ++row;
@@ -102,7 +82,7 @@ TFRTS::TFRTS(QWidget* parent) : TFThuWindow(parent, "FRTS", "Databáze dat THU -
     line("Jednotková cena:", VXDoubleEditJC, VXLabel4);
     line("Upravená jednotková cena:", VXDoubleEditUCena, VXLabel6);
     line("Koeficient úpravy ceny:", VXDoubleEditKoeficient, nullptr);
-    line("Vedlejší rozpočtové náklady:", VXDoubleEditVRN, Label(TabSheet1, this, "%"));
+    line("Vedlejší rozpočtové náklady:", VXDoubleEditVRN, CaptionLabel(TabSheet1, this, "%"));
     line("Váha:", VXDoubleEditVaha, nullptr);
     g->setColumnStretch(3, 1);
     g->setRowStretch(row, 1);
@@ -111,13 +91,13 @@ TFRTS::TFRTS(QWidget* parent) : TFThuWindow(parent, "FRTS", "Databáze dat THU -
     auto* captions = new QWidget(TabSheet2);
     auto* c = new QHBoxLayout(captions);
     c->setContentsMargins(2, 0, 0, 0);
-    auto* name = Label(captions, this, "Název konstrukce:");
+    auto* name = CaptionLabel(captions, this, "Název konstrukce:");
     name->setFixedWidth(VXGrid1->ColWidth(0));
-    auto* share = Label(captions, this, "Obj. podíl:");
+    auto* share = CaptionLabel(captions, this, "Obj. podíl:");
     share->setFixedWidth(VXGrid1->ColWidth(1) + VXGrid1->ColWidth(2));
     c->addWidget(name);
     c->addWidget(share);
-    c->addWidget(Label(captions, this, "Cena:"));
+    c->addWidget(CaptionLabel(captions, this, "Cena:"));
     c->addStretch(1);
     static_cast<QVBoxLayout*>(TabSheet2->layout())->insertWidget(0, captions);
 

@@ -26,27 +26,6 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* name, const char* text) {
-    auto* l = new TVXLabel(parent, owner);
-    l->SetAutoWidth(true);
-    if (name) l->setObjectName(name);
-    l->SetText(U(text));
-    // The layout keeps the whole caption.
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 8);
-    return l;
-}
-
-TVXDoubleEdit* Edit(QWidget* parent, TVXComponent* owner, const QString& name, const char* reference,
-                    int decimals, bool readOnly = false) {
-    auto* e = new TVXDoubleEdit(parent, owner);
-    e->setObjectName(name);
-    e->Reference = reference;
-    e->SetDecimalPlaces(decimals);
-    e->setFixedWidth(110);
-    if (readOnly) e->SetReadOnly(true);
-    return e;
-}
-
 const char* const kQuestion = "Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\n"
                               "Chcete přidat další nemovitost ze seznamu URS Praha?";
 
@@ -75,15 +54,15 @@ TFURS::TFURS(QWidget* parent) : TFThuWindow(parent, "FURS", "Databáze dat THU -
     g->setContentsMargins(8, 8, 8, 8);
     for (int i = 0; i < 6; ++i) {
         const QString n = QString::number(i);
-        VXLabelMN[i] = Label(TabSheet1, this, nullptr, "Množství:");
+        VXLabelMN[i] = CaptionLabel(TabSheet1, this, "Množství:");
         VXLabelMN[i]->setObjectName("VXLabelMN" + n);
-        VXDoubleEditMN[i] = Edit(TabSheet1, this, "VXDoubleEditMN" + n, nullptr, 2);
+        VXDoubleEditMN[i] = AmountEdit(TabSheet1, this, "VXDoubleEditMN" + n, nullptr, 2);
         VXDoubleEditMN[i]->Reference = "MN.#" + n;
-        VXLabelUnit[i] = Label(TabSheet1, this, nullptr, "");
+        VXLabelUnit[i] = CaptionLabel(TabSheet1, this, "");
         VXLabelUnit[i]->setObjectName("VXLabel" + QString::number(4 + i));
-        VXDoubleEditJC[i] = Edit(TabSheet1, this, "VXDoubleEditJC" + n, nullptr, 2, true);
+        VXDoubleEditJC[i] = AmountEdit(TabSheet1, this, "VXDoubleEditJC" + n, nullptr, 2, true);
         VXDoubleEditJC[i]->Reference = "JC.#" + n;
-        VXLabelPriceUnit[i] = Label(TabSheet1, this, nullptr, "");
+        VXLabelPriceUnit[i] = CaptionLabel(TabSheet1, this, "");
         VXLabelPriceUnit[i]->setObjectName("VXLabel" + QString::number(17 + i));
         VXLabelUnit[i]->setMinimumWidth(50);
         VXLabelPriceUnit[i]->setMinimumWidth(80);
@@ -95,22 +74,22 @@ TFURS::TFURS(QWidget* parent) : TFThuWindow(parent, "FURS", "Databáze dat THU -
     }
     int row = 6;
     auto line = [&](const char* caption, TVXDoubleEdit* edit, QWidget* after) {
-        g->addWidget(Label(TabSheet1, this, nullptr, caption), row, 0);
+        g->addWidget(CaptionLabel(TabSheet1, this, caption), row, 0);
         g->addWidget(edit, row, 1);
         if (after) g->addWidget(after, row, 2);
         ++row;
     };
-    VXDoubleEditCIndex = Edit(TabSheet1, this, "VXDoubleEditCIndex", "C INDEX", 3);
-    VXDoubleEditPIndex = Edit(TabSheet1, this, "VXDoubleEditPIndex", "P INDEX", 3);
-    VXDoubleEditVRN = Edit(TabSheet1, this, "VXDoubleEditVRN", "VRN", 2);
-    VXDoubleEditVaha = Edit(TabSheet1, this, "VXDoubleEditVaha", "VAHA", 2);
-    VXDoubleEditUCena = Edit(TabSheet1, this, "VXDoubleEditUCena", "U CENA", 2);
-    VXLabel24 = Label(TabSheet1, this, "VXLabel24", "");
+    VXDoubleEditCIndex = AmountEdit(TabSheet1, this, "VXDoubleEditCIndex", "C INDEX", 3);
+    VXDoubleEditPIndex = AmountEdit(TabSheet1, this, "VXDoubleEditPIndex", "P INDEX", 3);
+    VXDoubleEditVRN = AmountEdit(TabSheet1, this, "VXDoubleEditVRN", "VRN", 2);
+    VXDoubleEditVaha = AmountEdit(TabSheet1, this, "VXDoubleEditVaha", "VAHA", 2);
+    VXDoubleEditUCena = AmountEdit(TabSheet1, this, "VXDoubleEditUCena", "U CENA", 2);
+    VXLabel24 = CaptionLabel(TabSheet1, this, "", "VXLabel24");
     VXLabel24->setMinimumWidth(80);
     g->setRowMinimumHeight(row++, 10);
     line("Cenový index:", VXDoubleEditCIndex, nullptr);
     line("Index polohy:", VXDoubleEditPIndex, nullptr);
-    line("Vedlejší rozpočtové náklady:", VXDoubleEditVRN, Label(TabSheet1, this, nullptr, "%"));
+    line("Vedlejší rozpočtové náklady:", VXDoubleEditVRN, CaptionLabel(TabSheet1, this, "%"));
     line("Váha:", VXDoubleEditVaha, nullptr);
     line("Upravená jednotková cena:", VXDoubleEditUCena, VXLabel24);
     g->setColumnStretch(5, 1);

@@ -60,13 +60,8 @@ TFIngFrame::TFIngFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, p
     QWidget* content = pages.Content;
     QVBoxLayout* stack = pages.Stack;
 
-    MainPanel = new TVXPanel(content, this);
-    MainPanel->setObjectName("MainPanel");
-    MainPanel->BevelOuter = bvNone;
-    auto* main = new QVBoxLayout(MainPanel);
-    main->setContentsMargins(0, 4, 0, 4);
-    main->setSpacing(0);
-    stack->addWidget(MainPanel);
+    MainPanel = AddMainPanel(this, pages);
+    auto* main = static_cast<QVBoxLayout*>(MainPanel->layout());
     auto row = [this, main](const char* name = "") {
         TVXPanel* r = MakeRowPanel(MainPanel, this, name);
         main->addWidget(r);
@@ -382,12 +377,7 @@ void TFIngFrame::FTextEditorFrame1VXRichText1GetContext(TVXRichText*, uint16_t& 
 void TFIngFrame::VXButton1Click() {
     TVXReview* review = GetFrameReview(this);
     TVXMethod* source = review ? FindFirstBuildingMethod(review) : nullptr;
-    TVXDataObject* r = source ? Record() : nullptr;
-    if (!r || r == &source->Input) return;
-    // The future state is the record's own: the copy keeps it.
-    const bool future = r->GetBool("Is FullFuture");
-    r->Assign(&source->Input);
-    r->SetBool("Is FullFuture", future);
+    if (!TakeOverInput(source ? Record() : nullptr, source)) return;
     // The object and construction tables of the copied kind first, so that refilling keeps the
     // copied choices.
     IngSelection1->GetData();

@@ -88,6 +88,14 @@ int ColumnX(const int32_t* widths, int col) {
     return x;
 }
 
+// The grid's column widths, and room for all its columns and eight rows.
+void SizeGrid(TVXGrid* grid, const int32_t* widths, int count, int rowHeight) {
+    for (int c = 0; c < count; ++c)
+        grid->SetColWidth(c, widths[c]);
+    grid->setMinimumWidth(ColumnX(widths, count) + 20);
+    grid->setMinimumHeight(rowHeight * 8);
+}
+
 template <typename E>
 E* Pattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item, int width, int height) {
     auto* e = new E(parent, owner);
@@ -219,13 +227,7 @@ void TFKVAMainFrame::BuildVybaveniTab() {
                             "VSDoubleEdit1",
                             "",
                             "VSButton1"};
-    int total = 0;
-    for (int c = 0; c < 14; ++c) {
-        VSGrid1->SetColWidth(c, w[c]);
-        total += w[c];
-    }
-    VSGrid1->setMinimumWidth(total + 20);
-    VSGrid1->setMinimumHeight(22 * 8);
+    SizeGrid(VSGrid1, w, 14, 22);
     v->addWidget(VSGrid1, 1);
 
     const int h = 22;
@@ -405,13 +407,7 @@ void TFKVAMainFrame::BuildAmoTab() {
                              "",
                              "",
                              "AMOButton1"};
-    int total = 0;
-    for (int c = 0; c < 13; ++c) {
-        AMOGrid1->SetColWidth(c, w[c]);
-        total += w[c];
-    }
-    AMOGrid1->setMinimumWidth(total + 20);
-    AMOGrid1->setMinimumHeight(20 * 8);
+    SizeGrid(AMOGrid1, w, 13, 20);
     v->addWidget(AMOGrid1, 1);
     const int h = 20;
     AMODoubleEdit3 = Pattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit3", "OP", w[2], h);

@@ -26,6 +26,17 @@ TObjectFramePages MakeObjectFramePages(TVXFrame* frame, const char* classificati
     return p;
 }
 
+TVXPanel* AddMainPanel(TVXFrame* frame, const TObjectFramePages& pages) {
+    auto* panel = new TVXPanel(pages.Content, frame);
+    panel->setObjectName("MainPanel");
+    panel->BevelOuter = bvNone;
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(0);
+    pages.Stack->addWidget(panel);
+    return panel;
+}
+
 TFTextEditorFrame* AddDescriptionPage(TVXFrame* frame, TVXPageControl* pages, const char* caption) {
     auto* editor = new TFTextEditorFrame(frame, pages);
     editor->setObjectName("FTextEditorFrame1");

@@ -8,6 +8,7 @@ class QWidget;
 class TFTextEditorFrame;
 class TVXFrame;
 class TVXPageControl;
+class TVXPanel;
 class TVXScrollBox;
 
 struct TObjectFramePages {
@@ -20,5 +21,8 @@ struct TObjectFramePages {
 
 // Fills the frame with the page control and its classification page.
 TObjectFramePages MakeObjectFramePages(TVXFrame* frame, const char* classificationCaption);
+// Appends the borderless "MainPanel" to the classification page's stack; its rows go into its
+// vertical layout.
+TVXPanel* AddMainPanel(TVXFrame* frame, const TObjectFramePages& pages);
 // Appends the description page; the frame answers the editor's context number itself.
 TFTextEditorFrame* AddDescriptionPage(TVXFrame* frame, TVXPageControl* pages, const char* caption);

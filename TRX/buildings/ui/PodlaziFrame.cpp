@@ -196,6 +196,45 @@ void TFPodlaziFrameBase::FrameNotify(TVXCustomFrame* sender, int code, int value
     TVXFrame::FrameNotify(sender, code, value);
 }
 
+namespace {
+
+// Both floors frames handle the button's and the sheets' events in members of the same names.
+template <class Frame> void BindFrameEvents(Frame* f) {
+    f->VXButton3->OnClick = [f](TVXButton*) { f->VXButton3Click(); };
+    f->VXSheet1->OnButtonClick = [f](TVXSheet*, int32_t r, int32_t c, const QString&) {
+        f->VXSheet1ButtonClick(r, c);
+    };
+    f->VXSheet2->OnButtonClick = [f](TVXSheet*, int32_t r, int32_t c, const QString&) {
+        f->VXSheet2ButtonClick(r, c);
+    };
+    f->VXSheet1->OnColumnShow = [f](TVXSheet*, int32_t c, const QString&, bool& v) {
+        f->VXSheet1ColumnShow(c, v);
+    };
+    f->VXSheet2->OnColumnShow = [f](TVXSheet*, int32_t c, const QString&, bool& v) {
+        f->VXSheet2ColumnShow(c, v);
+    };
+    f->VXSheet1->OnLineInserted = [f](TVXSheet*, TVXDataObject* l, TVXDataObject* s, int32_t p) {
+        f->VXSheet1LineInserted(l, s, p);
+    };
+    f->VXSheet2->OnLineInserted = [f](TVXSheet*, TVXDataObject* l, TVXDataObject* s, int32_t p) {
+        f->VXSheet2LineInserted(l, s, p);
+    };
+    f->VXSheet1->OnEditControlEnable = [f](void*, int32_t r, int32_t c, const QString&, eEnableCell& s) {
+        f->VXSheet1EditControlEnable(r, c, s);
+    };
+    f->VXSheet2->OnEditControlEnable = [f](void*, int32_t r, int32_t c, const QString&, eEnableCell& s) {
+        f->VXSheet2EditControlEnable(r, c, s);
+    };
+    f->VXSheet1->OnDataChanged = [f](TVXSheet*, int32_t r, int32_t c, const QString&) {
+        f->VXSheet1DataChanged(r, c);
+    };
+    f->VXSheet2->OnDataChanged = [f](TVXSheet*, int32_t r, int32_t c, const QString&) {
+        f->VXSheet2DataChanged(r, c);
+    };
+}
+
+} // namespace
+
 // ---- floors and enclosed volume
 
 TFPodlaziFrameVecna::TFPodlaziFrameVecna(TVXComponent* owner, QWidget* parent)
@@ -220,37 +259,7 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TVXComponent* owner, QWidget* parent)
     AddSheetColumn(VXSheet2, "Pristavba", "Příst. a nást.", 100, gctSelection);
     BindCommonEvents();
 
-    VXButton3->OnClick = [this](TVXButton*) { VXButton3Click(); };
-    VXSheet1->OnButtonClick = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet1ButtonClick(r, c);
-    };
-    VXSheet2->OnButtonClick = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet2ButtonClick(r, c);
-    };
-    VXSheet1->OnColumnShow = [this](TVXSheet*, int32_t c, const QString&, bool& v) {
-        VXSheet1ColumnShow(c, v);
-    };
-    VXSheet2->OnColumnShow = [this](TVXSheet*, int32_t c, const QString&, bool& v) {
-        VXSheet2ColumnShow(c, v);
-    };
-    VXSheet1->OnLineInserted = [this](TVXSheet*, TVXDataObject* l, TVXDataObject* s, int32_t p) {
-        VXSheet1LineInserted(l, s, p);
-    };
-    VXSheet2->OnLineInserted = [this](TVXSheet*, TVXDataObject* l, TVXDataObject* s, int32_t p) {
-        VXSheet2LineInserted(l, s, p);
-    };
-    VXSheet1->OnEditControlEnable = [this](void*, int32_t r, int32_t c, const QString&, eEnableCell& s) {
-        VXSheet1EditControlEnable(r, c, s);
-    };
-    VXSheet2->OnEditControlEnable = [this](void*, int32_t r, int32_t c, const QString&, eEnableCell& s) {
-        VXSheet2EditControlEnable(r, c, s);
-    };
-    VXSheet1->OnDataChanged = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet1DataChanged(r, c);
-    };
-    VXSheet2->OnDataChanged = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet2DataChanged(r, c);
-    };
+    BindFrameEvents(this);
     FinishLoading();
     Arrange();
 }
@@ -348,39 +357,9 @@ TFPodlaziFrame::TFPodlaziFrame(TVXComponent* owner, QWidget* parent) : TFPodlazi
     AddSheetColumn(VXSheet2, "Pristavba", "Příst. a nást.", 100, gctSelection);
     BindCommonEvents();
 
-    VXButton3->OnClick = [this](TVXButton*) { VXButton3Click(); };
-    VXSheet1->OnButtonClick = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet1ButtonClick(r, c);
-    };
-    VXSheet2->OnButtonClick = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet2ButtonClick(r, c);
-    };
-    VXSheet1->OnColumnShow = [this](TVXSheet*, int32_t c, const QString&, bool& v) {
-        VXSheet1ColumnShow(c, v);
-    };
-    VXSheet2->OnColumnShow = [this](TVXSheet*, int32_t c, const QString&, bool& v) {
-        VXSheet2ColumnShow(c, v);
-    };
-    VXSheet1->OnLineInserted = [this](TVXSheet*, TVXDataObject* l, TVXDataObject* s, int32_t p) {
-        VXSheet1LineInserted(l, s, p);
-    };
-    VXSheet2->OnLineInserted = [this](TVXSheet*, TVXDataObject* l, TVXDataObject* s, int32_t p) {
-        VXSheet2LineInserted(l, s, p);
-    };
+    BindFrameEvents(this);
     VXSheet1->OnLineDeleted = [this](TVXSheet*, int32_t, TVXBasic* l) { VXSheet1LineDeleted(l); };
     VXSheet2->OnLineDeleted = [this](TVXSheet*, int32_t, TVXBasic* l) { VXSheet2LineDeleted(l); };
-    VXSheet1->OnEditControlEnable = [this](void*, int32_t r, int32_t c, const QString&, eEnableCell& s) {
-        VXSheet1EditControlEnable(r, c, s);
-    };
-    VXSheet2->OnEditControlEnable = [this](void*, int32_t r, int32_t c, const QString&, eEnableCell& s) {
-        VXSheet2EditControlEnable(r, c, s);
-    };
-    VXSheet1->OnDataChanged = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet1DataChanged(r, c);
-    };
-    VXSheet2->OnDataChanged = [this](TVXSheet*, int32_t r, int32_t c, const QString&) {
-        VXSheet2DataChanged(r, c);
-    };
     FinishLoading();
     Arrange();
 }

@@ -29,6 +29,11 @@ constexpr uint16_t kNotGiven = 65535;
 constexpr int kLabelWidth = 175;
 // The largest life span a 16-bit item holds below the not-given value.
 constexpr uint32_t kMostYears = 65534;
+// The items of the two life-span groups: age, further life, total life and wear.
+constexpr const char* kKombiItems[] = {"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv",
+                                       "Opotrebeni kombi"};
+constexpr const char* kPumpItems[] = {"Pumpy stari", "Pumpy predpokl ziv", "Pumpy celk ziv",
+                                      "Opotrebeni pump"};
 
 uint16_t Sum(uint16_t a, uint16_t b) {
     return static_cast<uint16_t>(std::min<uint32_t>(uint32_t{a} + b, kMostYears));
@@ -77,13 +82,8 @@ TFStudnaFrame::TFStudnaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     QWidget* content = pages.Content;
     QVBoxLayout* stack = pages.Stack;
 
-    MainPanel = new TVXPanel(content, this);
-    MainPanel->setObjectName("MainPanel");
-    MainPanel->BevelOuter = bvNone;
-    auto* main = new QVBoxLayout(MainPanel);
-    main->setContentsMargins(0, 4, 0, 4);
-    main->setSpacing(0);
-    stack->addWidget(MainPanel);
+    MainPanel = AddMainPanel(this, pages);
+    auto* main = static_cast<QVBoxLayout*>(MainPanel->layout());
 
     VXPanel1 = MakeRowPanel(MainPanel, this, "VXPanel1");
     AddRowLabel(VXPanel1, this, "Druh:")->setFixedWidth(kLabelWidth);
@@ -183,8 +183,8 @@ TFStudnaFrame::TFStudnaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
         column->addWidget(inner);
         return inner;
     };
-    auto lifeRow = [this](TVXPanel* inner, const char* names[3], const char* items[3], TVXIntEdit* edits[3],
-                          const char* labelName) {
+    auto lifeRow = [this](TVXPanel* inner, const char* names[3], const char* const items[3],
+                          TVXIntEdit* edits[3], const char* labelName) {
         TVXPanel* row = MakeRowPanel(inner, this, "");
         const char* texts[] = {"Stáří:", "Předpokládaná další životnost:", "Celková životnost:"};
         for (int i = 0; i < 3; ++i) {
@@ -205,9 +205,8 @@ TFStudnaFrame::TFStudnaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
               "Opotřebení vrtané části studny u kombinovaných studen:");
     {
         const char* names[] = {"VXIntEdit7", "VXIntEdit8", "VXIntEdit9"};
-        const char* items[] = {"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv"};
         TVXIntEdit* edits[3];
-        OpotrebeniKombiLabel = lifeRow(VXPanel7, names, items, edits, "OpotrebeniKombiLabel");
+        OpotrebeniKombiLabel = lifeRow(VXPanel7, names, kKombiItems, edits, "OpotrebeniKombiLabel");
         VXIntEdit7 = edits[0];
         VXIntEdit8 = edits[1];
         VXIntEdit9 = edits[2];
@@ -218,9 +217,8 @@ TFStudnaFrame::TFStudnaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
               "Opotřebení čerpadel:");
     {
         const char* names[] = {"VXIntEdit1", "VXIntEdit2", "VXIntEdit6"};
-        const char* items[] = {"Pumpy stari", "Pumpy predpokl ziv", "Pumpy celk ziv"};
         TVXIntEdit* edits[3];
-        OpotrebeniPumpLabel = lifeRow(VXPanel6, names, items, edits, "OpotrebeniPumpLabel");
+        OpotrebeniPumpLabel = lifeRow(VXPanel6, names, kPumpItems, edits, "OpotrebeniPumpLabel");
         VXIntEdit1 = edits[0];
         VXIntEdit2 = edits[1];
         VXIntEdit6 = edits[2];
@@ -350,6 +348,16 @@ void TFStudnaFrame::VXCheckBox3ChangeData(bool checked) {
     VXPanel6->setVisible(checked);
 }
 
+TFStudnaFrame::LifeGroup TFStudnaFrame::KombiGroup() const {
+    return {kKombiItems[0], kKombiItems[1], kKombiItems[2], kKombiItems[3],
+            VXIntEdit7,     VXIntEdit8,     VXIntEdit9,     OpotrebeniKombiLabel};
+}
+
+TFStudnaFrame::LifeGroup TFStudnaFrame::PumpGroup() const {
+    return {kPumpItems[0], kPumpItems[1], kPumpItems[2], kPumpItems[3],
+            VXIntEdit1,    VXIntEdit2,    VXIntEdit6,    OpotrebeniPumpLabel};
+}
+
 void TFStudnaFrame::LifeSpanChanged(const LifeGroup& g, Field field, int32_t value) {
     TVXDataObject* r = DataObject;
     if (!r || value == kNotGiven) return;
@@ -404,39 +412,27 @@ void TFStudnaFrame::LifeSpanChanged(const LifeGroup& g, Field field, int32_t val
 }
 
 void TFStudnaFrame::VXIntEdit7ChangeData(int32_t value) {
-    LifeSpanChanged({"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv", "Opotrebeni kombi", VXIntEdit7,
-                     VXIntEdit8, VXIntEdit9, OpotrebeniKombiLabel},
-                    Field::Age, value);
+    LifeSpanChanged(KombiGroup(), Field::Age, value);
 }
 
 void TFStudnaFrame::VXIntEdit8ChangeData(int32_t value) {
-    LifeSpanChanged({"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv", "Opotrebeni kombi", VXIntEdit7,
-                     VXIntEdit8, VXIntEdit9, OpotrebeniKombiLabel},
-                    Field::Further, value);
+    LifeSpanChanged(KombiGroup(), Field::Further, value);
 }
 
 void TFStudnaFrame::VXIntEdit9ChangeData(int32_t value) {
-    LifeSpanChanged({"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv", "Opotrebeni kombi", VXIntEdit7,
-                     VXIntEdit8, VXIntEdit9, OpotrebeniKombiLabel},
-                    Field::Total, value);
+    LifeSpanChanged(KombiGroup(), Field::Total, value);
 }
 
 void TFStudnaFrame::VXIntEdit1ChangeData(int32_t value) {
-    LifeSpanChanged({"Pumpy stari", "Pumpy predpokl ziv", "Pumpy celk ziv", "Opotrebeni pump", VXIntEdit1,
-                     VXIntEdit2, VXIntEdit6, OpotrebeniPumpLabel},
-                    Field::Age, value);
+    LifeSpanChanged(PumpGroup(), Field::Age, value);
 }
 
 void TFStudnaFrame::VXIntEdit2ChangeData(int32_t value) {
-    LifeSpanChanged({"Pumpy stari", "Pumpy predpokl ziv", "Pumpy celk ziv", "Opotrebeni pump", VXIntEdit1,
-                     VXIntEdit2, VXIntEdit6, OpotrebeniPumpLabel},
-                    Field::Further, value);
+    LifeSpanChanged(PumpGroup(), Field::Further, value);
 }
 
 void TFStudnaFrame::VXIntEdit6ChangeData(int32_t value) {
-    LifeSpanChanged({"Pumpy stari", "Pumpy predpokl ziv", "Pumpy celk ziv", "Opotrebeni pump", VXIntEdit1,
-                     VXIntEdit2, VXIntEdit6, OpotrebeniPumpLabel},
-                    Field::Total, value);
+    LifeSpanChanged(PumpGroup(), Field::Total, value);
 }
 
 void TFStudnaFrame::FTextEditorFrame1VXRichText1GetContext(TVXRichText*, uint16_t& context) {

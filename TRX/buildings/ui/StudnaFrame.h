@@ -86,6 +86,8 @@ public:
 private:
     struct LifeGroup;
     enum class Field { Age, Further, Total };
+    LifeGroup KombiGroup() const;
+    LifeGroup PumpGroup() const;
     void LifeSpanChanged(const LifeGroup& group, Field field, int32_t value);
     void PlaceAfter(QWidget* panel, QWidget* anchor);
 };

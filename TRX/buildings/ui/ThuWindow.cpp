@@ -31,16 +31,29 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
+} // namespace
+
+TVXLabel* TFThuWindow::CaptionLabel(QWidget* parent, TVXComponent* owner, const char* text,
+                                    const char* name) {
     auto* l = new TVXLabel(parent, owner);
     l->SetAutoWidth(true);
+    if (name) l->setObjectName(name);
     l->SetText(U(text));
     // The layout keeps the whole caption.
     l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 8);
     return l;
 }
 
-} // namespace
+TVXDoubleEdit* TFThuWindow::AmountEdit(QWidget* parent, TVXComponent* owner, const QString& name,
+                                       const char* reference, int decimals, bool readOnly) {
+    auto* e = new TVXDoubleEdit(parent, owner);
+    e->setObjectName(name);
+    e->Reference = reference;
+    e->SetDecimalPlaces(decimals);
+    e->setFixedWidth(110);
+    if (readOnly) e->SetReadOnly(true);
+    return e;
+}
 
 TFThuWindow::TFThuWindow(QWidget* parent, const char* name, const char* caption, const char* question)
     : TVXDialogForm(parent), question_(question) {
@@ -74,12 +87,12 @@ TFThuWindow::TFThuWindow(QWidget* parent, const char* name, const char* caption,
     auto* r = new QVBoxLayout(right);
     r->setContentsMargins(2, 4, 4, 4);
     auto* head = new QGridLayout;
-    head->addWidget(Label(right, this, "Název:"), 0, 0);
+    head->addWidget(CaptionLabel(right, this, "Název:"), 0, 0);
     VXStringEditNazev = new TVXStringEdit(right, this);
     VXStringEditNazev->setObjectName("VXStringEditNazev");
     VXStringEditNazev->Reference = "NAZEV";
     head->addWidget(VXStringEditNazev, 0, 1);
-    head->addWidget(Label(right, this, "JKSO:"), 1, 0);
+    head->addWidget(CaptionLabel(right, this, "JKSO:"), 1, 0);
     VXStringEditJKSO = new TVXStringEdit(right, this);
     VXStringEditJKSO->setObjectName("VXStringEditJKSO");
     VXStringEditJKSO->Reference = "JKSO";

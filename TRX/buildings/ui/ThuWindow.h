@@ -60,6 +60,12 @@ protected:
     // The form's layout with an empty place for the tree and for what the publisher shows above
     // the tabs; the subclass fills them and calls Finish.
     TFThuWindow(QWidget* parent, const char* name, const char* caption, const char* question);
+    // A caption of the given UTF-8 text that the layout keeps whole.
+    static TVXLabel* CaptionLabel(QWidget* parent, TVXComponent* owner, const char* text,
+                                  const char* name = nullptr);
+    // An amount edit of the windows' common width.
+    static TVXDoubleEdit* AmountEdit(QWidget* parent, TVXComponent* owner, const QString& name,
+                                     const char* reference, int decimals, bool readOnly = false);
     void Finish(TVXTreeView* tree, QWidget* aboveTabs);
     // The common steps of Setup: add button, target, tree, and mode 2's disabled choices.
     void SetupCommon(int8_t mode, TVXList* target);

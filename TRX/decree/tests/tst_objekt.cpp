@@ -3,21 +3,20 @@
 // the questions on closing and the side bar.
 
 #include "Catalogue.h"
+#include "Grab.h"
 #include "HeaderFrame.h"
 #include "Method.h"
-#include "ModelRegistration.h"
 #include "Object.h"
+#include "ObjectWindowKit.h"
 #include "Objekt.h"
 #include "Part.h"
 #include "Review.h"
 #include "ReviewData.h"
-#include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXCheckBox.h"
 #include "VXConfig.h"
 #include "VXConsistList.h"
-#include "VXControlsInit.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXDataSeq.h"
@@ -62,10 +61,7 @@ TVXDataClass* InputB() {
     return &dc;
 }
 
-// What the kinds' check reports: bit 0 a warning, bit 1 an error.
-int g_findings = 0;
-int g_framesMade = 0;
-
+// What the kinds' check reports (g_findings): bit 0 a warning, bit 1 an error.
 bool CheckKind(TVXMethod*, TVXConsistList& list) {
     if (g_findings & 2) list.AddError("chybí cena"_vx, "Spolecne"_vx);
     if (g_findings & 1) list.AddWarning("chybí popis"_vx, "Popis"_vx);
@@ -76,44 +72,12 @@ double ComputeKind(TVXMethod* method, CalcInfo*, TVXDataClassObject*) {
     return method->Input.GetDouble("Spolecne");
 }
 
-// The kind's frame: one edit of the shared item; it asks the window for its method.
-class TKindFrame : public TVXFrame {
-public:
-    TKindFrame(TVXForm* owner, const char* name) : TVXFrame(owner) {
-        setObjectName(name);
-        ++g_framesMade;
-        edit = new TVXDoubleEdit(this, this);
-        edit->setObjectName("Spolecne");
-        edit->Reference = "Spolecne";
-        edit->setGeometry(8, 8, 120, 21);
-        setMinimumHeight(40);
-        FinishLoading();
-    }
-    TVXDoubleEdit* edit;
-};
-
-TVXFrame* FrameA(TVXMethod*, TVXForm* window) {
-    return new TKindFrame(window, "FrameA");
-}
-TVXFrame* FrameB(TVXMethod*, TVXForm* window) {
-    return new TKindFrame(window, "FrameB");
-}
-
-// The summary window the list is on: it holds the appraisal and the object list.
-class TListForm : public TVXChildForm, public IReportWindow {
-public:
-    explicit TListForm(TVXReview* review) : review_(review) {}
-    TVXReview* GetReview() const override { return review_; }
-
-private:
-    TVXReview* review_;
-};
-
-class ObjektWindow : public ::testing::Test {
+class ObjektWindow : public ObjectWindowTest {
 protected:
+    ObjektWindow() : ObjectWindowTest(IDNO, "Sklad") {}
+
     static void SetUpTestSuite() {
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        ObjectWindowTest::SetUpTestSuite();
         // The catalogue registry owns the kinds and the method entries.
         varA = new TVXMVariant("TstObjA", 910, 0, "Varianta A", "", "", 0, InputA(), nullptr, CheckKind,
                                FrameA, ComputeKind, 0, nullptr);
@@ -124,29 +88,14 @@ protected:
     }
 
     void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        status_ = std::make_unique<TVXAppStatus>();
-        quiet_ = std::make_unique<testutils::MessageBoxRecorder>(IDNO);
-        g_findings = 0;
-        g_framesMade = 0;
+        ObjectWindowTest::SetUp();
         desc_ = new TVXMethodDesc(VYHLASKA_540_2002, "TstObj", "T", nullptr);
         desc_->Variants = {varA, varB};
         desc_->Method = entry1;
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        review_->ReviewData.SetByte("Druh casti", 1);
-        for (const TVXString& name : {"Dům"_vx, "Zahrada"_vx}) {
-            auto* part = new TVXPart(review_.get());
-            part->Data.SetString("Název"_vx.c_str(), name);
-            review_->Parts.Insert(part);
-        }
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
-        object_->Data.SetString("Name", "Sklad"_vx);
         AddMethod(desc_, varA)->Input.SetDouble("Jen A", 3);
 
-        list_ = std::make_unique<TListForm>(review_.get());
+        // The summary window the list is on.
+        list_ = std::make_unique<TReportStandIn>(review_.get());
         seq_ = new TVXDataSeq(list_.get(), list_.get());
         seq_->OnSetColumns = [](TVXDataSeq* ds, void*) {
             ds->AddColumn(QStringLiteral("Č."), 40, false);
@@ -173,23 +122,8 @@ protected:
         delete window_.data();
         objects_.Clear(false);
         list_.reset();
-        object_.reset();
-        review_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        quiet_.reset();
-        status_.reset();
         TFObjekt::ComputeObjectHook() = nullptr;
-        Globals->SetDefaults();
-    }
-
-    TVXMethod* AddMethod(TVXMethodDesc* desc, TVXMVariant* variant) {
-        auto* m = new TVXMethod(object_.get());
-        m->Review = review_.get();
-        m->MethodDesc = desc;
-        m->SetVariant(variant);
-        m->Input.SetDouble("Spolecne", 1250.5);
-        object_->Methods()->Insert(m);
-        return m;
+        ObjectWindowTest::TearDown();
     }
 
     TFObjekt* Open() {
@@ -197,11 +131,7 @@ protected:
         return window_;
     }
 
-    bool CloseWindow() {
-        window_->Close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window_.isNull();
-    }
+    bool CloseWindow() { return ObjectWindowTest::CloseWindow(window_); }
 
     TKindFrame* Frame() const { return dynamic_cast<TKindFrame*>(window_->VariantFrame()); }
 
@@ -212,12 +142,8 @@ protected:
     static TVXMMethod* entry1;
     static TVXMMethod* entry2;
     TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<testutils::MessageBoxRecorder> quiet_;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
     TVXList objects_;
-    std::unique_ptr<TListForm> list_;
+    std::unique_ptr<TReportStandIn> list_;
     TVXDataSeq* seq_ = nullptr;
     QPointer<TFObjekt> window_;
 };
@@ -257,8 +183,7 @@ TEST_F(ObjektWindow, OpensWithHeaderAndFrameAtOnceAndTakesTheObjectOnce) {
         EXPECT_EQ(w->VXImageList1->GetImage(i).size(), QSize(32, 32)) << i;
         EXPECT_FALSE(w->dxSideBar1->item(i)->icon().isNull()) << i;
     }
-    QDir().mkpath("/work/notes/grabs");
-    w->grab().save("/work/notes/grabs/i44_objekt.png");
+    w->grab().save(testutils::GrabPath("objekt.png"));
 
     // A window made later without a new call shows no object at all.
     delete window_.data();
@@ -432,7 +357,7 @@ TEST_F(ObjektWindow, SideBarClosesOrComputesThroughTheHook) {
 TEST_F(ObjektWindow, OpensInTheMdiAreaOfItsList) {
     QMdiArea area;
     area.resize(1200, 800);
-    TListForm* form = list_.get();
+    TReportStandIn* form = list_.get();
     QMdiSubWindow* sub = area.addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     area.show();

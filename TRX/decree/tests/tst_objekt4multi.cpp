@@ -2,21 +2,20 @@
 // switch that replaces the frame and converts the input, and closing with its write-back.
 
 #include "Catalogue.h"
+#include "Grab.h"
 #include "HeaderFrame.h"
 #include "Method.h"
-#include "ModelRegistration.h"
 #include "Object.h"
+#include "ObjectWindowKit.h"
 #include "Objekt4Multi.h"
 #include "Part.h"
 #include "Review.h"
 #include "ReviewData.h"
-#include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXCheckBox.h"
 #include "VXConfig.h"
 #include "VXConsistList.h"
-#include "VXControlsInit.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
@@ -82,9 +81,8 @@ TVXDataClass* HostClass() {
     return &dc;
 }
 
-// What the kinds' check reports: 0 nothing, 1 a warning, 2 an error and a warning, 3 an error.
-int g_findings = 0;
-
+// What the kinds' check reports (g_findings): 0 nothing, 1 a warning, 2 an error and a warning,
+// 3 an error.
 bool CheckKind(TVXMethod*, TVXConsistList& list) {
     if (g_findings & 1) list.AddWarning("chybí popis"_vx, "Popis"_vx);
     if (g_findings & 2) list.AddError("chybí cena"_vx, "Spolecne"_vx);
@@ -95,44 +93,12 @@ double ComputeKind(TVXMethod* method, CalcInfo*, TVXDataClassObject*) {
     return method->Input.GetDouble("Spolecne") * 2;
 }
 
-// The kind's frame: one edit of the shared item, taking the input record the window reserved.
-class TKindFrame : public TVXFrame {
-public:
-    TKindFrame(TVXForm* owner, const char* name) : TVXFrame(owner) {
-        setObjectName(name);
-        edit = new TVXDoubleEdit(this, this);
-        edit->setObjectName("Spolecne");
-        edit->Reference = "Spolecne";
-        edit->setGeometry(8, 8, 120, 21);
-        setMinimumHeight(40);
-        FinishLoading();
-    }
-    void InitFrameParams(uint8_t) override {}
-    TVXDoubleEdit* edit;
-};
-
-TVXFrame* FrameA(TVXMethod*, TVXForm* window) {
-    return new TKindFrame(window, "FrameA");
-}
-TVXFrame* FrameB(TVXMethod*, TVXForm* window) {
-    return new TKindFrame(window, "FrameB");
-}
-
-// The report window the object window was opened from: it holds the appraisal and the list view.
-class TReportStandIn : public TVXChildForm, public IReportWindow {
-public:
-    explicit TReportStandIn(TVXReview* review) : review_(review) {}
-    TVXReview* GetReview() const override { return review_; }
-
-private:
-    TVXReview* review_;
-};
-
-class ObjectWindow : public ::testing::Test {
+class ObjectWindow : public ObjectWindowTest {
 protected:
+    ObjectWindow() : ObjectWindowTest(IDOK, "Garáž") {}
+
     static void SetUpTestSuite() {
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        ObjectWindowTest::SetUpTestSuite();
         // The catalogue registry owns the kinds.
         varA = new TVXMVariant("TstO4MA", 900, 0, "Varianta A", "", "", 0, InputA(), nullptr, CheckKind,
                                FrameA, ComputeKind, 0, nullptr);
@@ -141,26 +107,11 @@ protected:
     }
 
     void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        status_ = std::make_unique<TVXAppStatus>();
-        quiet_ = std::make_unique<testutils::MessageBoxRecorder>(IDOK);
-        g_findings = 0;
+        ObjectWindowTest::SetUp();
         desc_ = new TVXMethodDesc(VYHLASKA_540_2002, "TstO4M", "T", nullptr);
         desc_->Variants = {varA, varB};
         desc_->AlwaysUsed = 1;
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-        review_->ReviewData.SetByte("Druh casti", 1);
-        for (const TVXString& name : {"Dům"_vx, "Zahrada"_vx}) {
-            auto* part = new TVXPart(review_.get());
-            part->Data.SetString("Název"_vx.c_str(), name);
-            review_->Parts.Insert(part);
-        }
-        object_ = std::make_unique<TVXObject>();
-        object_->Review = review_.get();
-        object_->Data.SetString("Name", "Garáž"_vx);
-        AddMethod(desc_);
+        AddMethod(desc_, varA);
 
         host_ = std::make_unique<TVXDataClassObject>(HostClass());
         for (const TVXString& name : {"první"_vx, "druhý"_vx}) {
@@ -180,22 +131,7 @@ protected:
     void TearDown() override {
         delete window_.data();
         delete report_;
-        object_.reset();
-        review_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        quiet_.reset();
-        status_.reset();
-        Globals->SetDefaults();
-    }
-
-    TVXMethod* AddMethod(TVXMethodDesc* desc) {
-        auto* m = new TVXMethod(object_.get());
-        m->Review = review_.get();
-        m->MethodDesc = desc;
-        m->SetVariant(varA);
-        m->Input.SetDouble("Spolecne", 1250.5);
-        object_->Methods()->Insert(m);
-        return m;
+        ObjectWindowTest::TearDown();
     }
 
     TVXDataObject* Row(uint32_t i) {
@@ -211,20 +147,11 @@ protected:
         return window_;
     }
 
-    // The window's own close; true when it went.
-    bool CloseWindow() {
-        window_->Close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window_.isNull();
-    }
+    bool CloseWindow() { return ObjectWindowTest::CloseWindow(window_); }
 
     static TVXMVariant* varA;
     static TVXMVariant* varB;
     TVXMethodDesc* desc_ = nullptr;
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<testutils::MessageBoxRecorder> quiet_;
-    std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TVXObject> object_;
     std::unique_ptr<TVXDataClassObject> host_;
     TReportStandIn* report_ = nullptr;
     TVXListView* list_ = nullptr;
@@ -253,9 +180,8 @@ TEST_F(ObjectWindow, OpensWithHeaderAndTheKindsFrameAndTakesTheObjectOnce) {
     EXPECT_STREQ(h->LVSelection->ChoiceTable()[1].caption, "Zahrada"_vx.c_str());
     EXPECT_EQ(h->LVSelection->ChoiceTable()[2].value, SEL_END);
     w->FHeaderFrame1->LVSelection->UpdateParams(); // the previous table is released by its handler
-    QDir().mkpath("/work/notes/grabs");
     w->resize(700, 300);
-    w->grab().save("/work/notes/grabs/i40_objekt4multi.png");
+    w->grab().save(testutils::GrabPath("objekt4multi.png"));
 
     // A second window without a new call binds no object.
     delete window_.data();
@@ -281,7 +207,7 @@ TEST_F(ObjectWindow, HeaderShowsTheControlsTheMethodAsksFor) {
     auto* market = new TVXMethodDesc("TstO4MTrh", "Trh", nullptr);
     market->Variants = {varA};
     object_->Data.SetBool("Is used", false);
-    TVXMethod* second = AddMethod(market);
+    TVXMethod* second = AddMethod(market, varA);
     h->SetObject(second, false);
     EXPECT_FALSE(h->MetSelection->isHidden());
     EXPECT_EQ(h->VarLabel->x(), h->MetSelection->geometry().right() + 1 + 60);

@@ -4,6 +4,7 @@
 #include "AdjustmentFrames.h"
 #include "AdjustmentRecords.h"
 #include "ControlVyhlaska.h"
+#include "Grab.h"
 #include "KPFrame.h"
 #include "Ki.h"
 #include "ModelRegistration.h"
@@ -113,8 +114,7 @@ protected:
     TVXDataObject* Sub(const char* name) { return record_->GetDataObject(name); }
 
     static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
+        w->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
     }
 
     std::unique_ptr<TVXAppStatus> status_;
@@ -192,7 +192,7 @@ TEST_F(SubFrames, KpModeHundredOffersTheBlockOnlyToAnAccessory) {
     f->VXCheckBox1->SetChecked(true);
     EXPECT_PANELS(f, true, true, true, true, true, false, true);
     EXPECT_FALSE(f->NameLabel->isVisibleTo(f));
-    Grab(f, "i40_kpframe_mode100");
+    Grab(f, "kpframe_mode100");
 
     // No object with the recorded UID: label and name hidden.
     f->VXCheckBox1->SetChecked(false);
@@ -328,7 +328,7 @@ TEST_F(SubFrames, WearRecomputesOnEveryEditAndShowsTheResult) {
     EXPECT_EQ(w->GetWord("Dalsi zivotnost"), w->GetWord("Celkova zivotnost"));
     EXPECT_EQ(f->VXIntEdit1->text(), "0");
     EXPECT_EQ(f->ResultLabel->text(), QString::fromUtf8("0,00 %"));
-    Grab(f, "i40_wearframe");
+    Grab(f, "wearframe");
 
     // An age and lifetime not given show empty, and emptying the age leaves it not given.
     w->SetWord("Celkova zivotnost", 65535);
@@ -417,7 +417,7 @@ TEST_F(SubFrames, MonumentPanelsByModeAndCategoryAndItsArtList) {
     f->VXSelection1->SetData(&national, soNormalSet);
     EXPECT_TRUE(f->VXDoubleEdit1->isVisibleTo(f));
     EXPECT_TRUE(f->NakladyLabel->isVisibleTo(f));
-    Grab(f, "i40_monumentframe");
+    Grab(f, "monumentframe");
     f->VXCheckBox1->SetChecked(false);
     EXPECT_FALSE(f->NPPanel->isVisibleTo(f));
     EXPECT_FALSE(f->VXPanel3->isVisibleTo(f));

@@ -167,6 +167,26 @@ QPixmap EditorMenuPicture(int index) {
     return pixmap;
 }
 
+bool InsertSelectionAsField(TVXRichText* e) {
+    if (!e) return false;
+    QTextEdit* inner = e->Internal();
+    const QString saved = e->TextSaveFormat();
+    e->SetSaveFormat(QStringLiteral("ANSI"));
+    QString name = inner->textCursor().selectedText();
+    e->SetSaveFormat(saved);
+    if (name.isEmpty()) return false;
+    if (name.startsWith(QLatin1Char('['))) name.remove(0, 1);
+    if (name.endsWith(QLatin1Char(']'))) name.chop(1);
+    // Brackets alone name no field: the selection stays as it is.
+    if (name.isEmpty()) return false;
+    QTextCursor c = inner->textCursor();
+    c.removeSelectedText();
+    inner->setTextCursor(c);
+    e->InsertFieldAtCP(name);
+    if (e->MStatus != stEdited) e->SetEdited();
+    return true;
+}
+
 TFTextEditorFrame::TFTextEditorFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {
     setObjectName("FTextEditorFrame");
     hide();
@@ -579,23 +599,9 @@ void TFTextEditorFrame::MenuItemClick(QObject* sender) {
     case kTagPaste:
         inner->paste();
         break;
-    case kTagInsertField: {
-        const QString saved = e->TextSaveFormat();
-        e->SetSaveFormat(QStringLiteral("ANSI"));
-        QString name = inner->textCursor().selectedText();
-        e->SetSaveFormat(saved);
-        if (name.isEmpty()) break;
-        if (name.startsWith(QLatin1Char('['))) name.remove(0, 1);
-        if (name.endsWith(QLatin1Char(']'))) name.chop(1);
-        // Brackets alone name no field: the selection stays as it is.
-        if (name.isEmpty()) break;
-        QTextCursor c = inner->textCursor();
-        c.removeSelectedText();
-        inner->setTextCursor(c);
-        e->InsertFieldAtCP(name);
-        if (e->MStatus != stEdited) e->SetEdited();
+    case kTagInsertField:
+        InsertSelectionAsField(e);
         break;
-    }
     case kTagDefaultText: {
         TZasobnikTextu* store = ZasobnikTextu();
         const uint16_t context = e->GetContext();

@@ -88,3 +88,7 @@ private:
 // The menu pictures of the editors (16 x 16): 3 add to the dictionary, 4 skip, 5 spelling, 6 cut,
 // 7 copy, 8 paste, 9 default text.
 QPixmap EditorMenuPicture(int index);
+// "Vložit jako pole" of the editors' menus: the selected text without a leading "[" and a trailing
+// "]" becomes a merge field of that name in its place. False when it names none (nothing selected,
+// or brackets alone): then the text and the selection stay.
+bool InsertSelectionAsField(TVXRichText* editor);

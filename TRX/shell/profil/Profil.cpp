@@ -858,11 +858,12 @@ void TFProfil::TextChanged() {
 
 // ---- profile buttons --------------------------------------------------------------------------
 
-void TFProfil::NovyClick() {
+bool TFProfil::AskProfileName(const QString& label, TVXString& name) {
     if (!dotaz_) dotaz_ = new TFProfilDotaz(this);
-    TVXString name;
-    if (dotaz_->Dotaz(Q("Zadejte jméno nového profilu:"), name) != mrOk) return;
-    if (!Soubor() || !Soubor()->pridejProfil(name, false)) return;
+    return dotaz_->Dotaz(label, name) == mrOk;
+}
+
+void TFProfil::RebuildAndSelect(const TVXString& name) {
     RebuildProfileTable();
     const TVXString caption = " "_vx + name;
     for (int row = 0; profileTable_[row].value != SEL_END; ++row)
@@ -870,6 +871,13 @@ void TFProfil::NovyClick() {
             SelectRow(row);
             break;
         }
+}
+
+void TFProfil::NovyClick() {
+    TVXString name;
+    if (!AskProfileName(Q("Zadejte jméno nového profilu:"), name)) return;
+    if (!Soubor() || !Soubor()->pridejProfil(name, false)) return;
+    RebuildAndSelect(name);
     SetChanged(true);
 }
 
@@ -899,10 +907,8 @@ void TFProfil::PrejmenovatClick() {
     TSouborProfilu* set = Soubor();
     const TProfil* p = set && currentRow_ >= 0 ? set->Profily.Find(currentProfile_) : nullptr;
     if (!p) return;
-    if (!dotaz_) dotaz_ = new TFProfilDotaz(this);
     TVXString name;
-    if (dotaz_->Dotaz(VXToQString("Zadejte nové jméno pro profil '"_vx + p->Name + "':"_vx), name) != mrOk)
-        return;
+    if (!AskProfileName(VXToQString("Zadejte nové jméno pro profil '"_vx + p->Name + "':"_vx), name)) return;
     if (!set->prejmenujProfil(currentProfile_, name)) return;
     // The list keeps name order, so the rows are made anew.
     const int32_t id = currentProfile_;
@@ -919,18 +925,11 @@ void TFProfil::KopirovatClick() {
     TSouborProfilu* set = Soubor();
     const TProfil* p = set && currentRow_ >= 0 ? set->Profily.Find(currentProfile_) : nullptr;
     if (!p) return;
-    if (!dotaz_) dotaz_ = new TFProfilDotaz(this);
     TVXString name;
-    if (dotaz_->Dotaz(VXToQString("Zadejte jméno pro kopii profilu '"_vx + p->Name + "':"_vx), name) != mrOk)
+    if (!AskProfileName(VXToQString("Zadejte jméno pro kopii profilu '"_vx + p->Name + "':"_vx), name))
         return;
     if (!set->kopirujProfil(currentProfile_, name, false)) return;
-    RebuildProfileTable();
-    const TVXString caption = " "_vx + name;
-    for (int row = 0; profileTable_[row].value != SEL_END; ++row)
-        if (caption == profileTable_[row].caption) {
-            SelectRow(row);
-            break;
-        }
+    RebuildAndSelect(name);
     SetChanged(true);
 }
 

@@ -168,6 +168,10 @@ private:
     void BuildTree();
     void RebuildProfileTable();
     void SelectRow(int row);
+    // The profile-name question; false when the user cancels it.
+    bool AskProfileName(const QString& label, TVXString& name);
+    // The rows made anew, then the profile of that name selected.
+    void RebuildAndSelect(const TVXString& name);
     void SetChanged(bool changed);
     void UpdateProfileButtons(bool enabled);
     void ShowProfileInTree();

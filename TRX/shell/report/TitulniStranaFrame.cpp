@@ -84,6 +84,21 @@ TVXStringEdit* Edit(QWidget* parent, TVXComponent* owner, const QString& item) {
     return e;
 }
 
+// The panel's grid of the ten name and address edits below the prefix, two to a row.
+QGridLayout* AddressGrid(QWidget* panel, TVXComponent* owner, const QString& prefix,
+                         TVXStringEdit* (&edits)[10]) {
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 10; ++i) {
+        const TEditRow& row = kAddressItems[i];
+        grid->addWidget(Label(panel, owner, row.label), i / 2, (i % 2) * 2);
+        edits[i] = Edit(panel, owner, prefix + U(row.item));
+        edits[i]->setFixedWidth(200);
+        grid->addWidget(edits[i], i / 2, (i % 2) * 2 + 1);
+    }
+    return grid;
+}
+
 TVXIntEdit* IntEdit(QWidget* parent, TVXComponent* owner, const QString& item, eIntType type) {
     auto* e = new TVXIntEdit(parent, owner);
     e->setObjectName(item);
@@ -178,15 +193,7 @@ TFTitulniStranaFrame::TFTitulniStranaFrame(TVXComponent* owner, QWidget* parent)
     top->addWidget(Header(this, this, "Objednatel:"));
     ClientPanel = new QWidget(this);
     ClientPanel->setObjectName("ClientPanel");
-    auto* client = new QGridLayout(ClientPanel);
-    client->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 10; ++i) {
-        const TEditRow& row = kAddressItems[i];
-        client->addWidget(Label(ClientPanel, this, row.label), i / 2, (i % 2) * 2);
-        ClientEdits[i] = Edit(ClientPanel, this, "Objednatel." + U(row.item));
-        ClientEdits[i]->setFixedWidth(200);
-        client->addWidget(ClientEdits[i], i / 2, (i % 2) * 2 + 1);
-    }
+    QGridLayout* client = AddressGrid(ClientPanel, this, "Objednatel.", ClientEdits);
     VXStringEdit11 = ClientEdits[kTownEdit];
     VXButton1 = new TVXButton(ClientPanel, this);
     VXButton1->setObjectName("VXButton1");
@@ -278,15 +285,7 @@ TFTitulniStranaFrame::TFTitulniStranaFrame(TVXComponent* owner, QWidget* parent)
     top->addWidget(VXDataSeq1);
     OwnerPanel = new QWidget(this);
     OwnerPanel->setObjectName("OwnerPanel");
-    auto* ownerGrid = new QGridLayout(OwnerPanel);
-    ownerGrid->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 10; ++i) {
-        const TEditRow& row = kAddressItems[i];
-        ownerGrid->addWidget(Label(OwnerPanel, this, row.label), i / 2, (i % 2) * 2);
-        OwnerEdits[i] = Edit(OwnerPanel, this, "Vlastnici.#0." + U(row.item));
-        OwnerEdits[i]->setFixedWidth(200);
-        ownerGrid->addWidget(OwnerEdits[i], i / 2, (i % 2) * 2 + 1);
-    }
+    QGridLayout* ownerGrid = AddressGrid(OwnerPanel, this, "Vlastnici.#0.", OwnerEdits);
     OwnerTownEdit = OwnerEdits[kTownEdit];
     ownerGrid->addWidget(Label(OwnerPanel, this, "IČO/RČ:"), 5, 0);
     OwnerIcoEdit = Edit(OwnerPanel, this, "Vlastnici.#0.ICO");

@@ -4,6 +4,7 @@
 #include "CreateFileDialog.h"
 #include "DBPorovTrhMsg.h"
 #include "DecreeMethodologies.h"
+#include "EditorContextMenu.h"
 #include "MarketMethodologies.h"
 #include "Options.h"
 #include "ProgramFolders.h"
@@ -11,6 +12,7 @@
 #include "ReportText.h"
 #include "Review.h"
 #include "TextDocument.h"
+#include "ToolWin.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -228,6 +230,8 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     OnClose = [this](TVXForm*, TCloseAction&) { FormClose(); };
     SetMainForm(this);
     Loaded();
+    InstallColourPickers(*this);
+    InstallEditorContextMenu(*this);
 }
 
 TFMainWindow::~TFMainWindow() {
@@ -599,4 +603,7 @@ void TFMainWindow::EndSession() {
         }
     }
     CloseNow();
+    // Quitting asks the windows once more and any of them can stop it, a document window opened
+    // by a request that came in meanwhile too; nobody can answer now, so the loop ends regardless.
+    QCoreApplication::exit(0);
 }

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -187,6 +188,36 @@ TVXString EditQuestion(const TVXString& rtfName) {
            "STORNO - vrátí vás přímo do programu. Pokud chcete zachovat původní verzi souboru zvolte Storno, "
            "pak soubor přejmenujte volbou Uložit jako z menu Soubor a pak znovu zvolte funkci Upravit z "
            "menu Výstup.\r\n"_vx;
+}
+
+// The appraisal that the preview and the editor show, with its open editor committed; null, after
+// the warning, when none is active.
+TVXReview* ReviewToShow(TFMainWindow* main) {
+    CopyNumberText() = "1";
+    CommitActive(main);
+    TVXReview* review = ActiveReview(main);
+    if (!review)
+        VXMessageBox("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."_vx, "Upozornění"_vx,
+                     MB_OK | MB_ICONWARNING);
+    return review;
+}
+
+// A text document holding the report generated from the appraisal, not yet shown; null, after the
+// error, when the report cannot be generated.
+std::unique_ptr<TVXTextDocument> GeneratedDocument(TFMainWindow* main, TVXReview* review) {
+    TVXRichText* text = nullptr;
+    {
+        MessageWindow wait("Probíhá výpočet posudku ..."_vx, crHourGlass);
+        text = GenerateReportText(main, review);
+    }
+    if (!text) {
+        VXMessageBox("Nelze zobrazit výpočet odhadu. "_vx, "Chyba"_vx, MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    auto document = std::make_unique<TVXTextDocument>();
+    document->SetSource(review);
+    OpenTextDocumentInEditor(document.get(), text);
+    return document;
 }
 
 } // namespace
@@ -347,38 +378,16 @@ void TFMainWindow::MObjectClick() {
 }
 
 void TFMainWindow::BPreviewClick() {
-    CopyNumberText() = "1";
-    CommitActive(this);
-    TVXReview* review = ActiveReview(this);
-    if (!review) {
-        VXMessageBox("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."_vx, "Upozornění"_vx,
-                     MB_OK | MB_ICONWARNING);
-        return;
-    }
-    TVXRichText* text = nullptr;
-    {
-        MessageWindow wait("Probíhá výpočet posudku ..."_vx, crHourGlass);
-        text = GenerateReportText(this, review);
-    }
-    if (!text) {
-        VXMessageBox("Nelze zobrazit výpočet odhadu. "_vx, "Chyba"_vx, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    auto document = std::make_unique<TVXTextDocument>();
-    document->SetSource(review);
-    OpenTextDocumentInEditor(document.get(), text);
+    TVXReview* review = ReviewToShow(this);
+    if (!review) return;
+    std::unique_ptr<TVXTextDocument> document = GeneratedDocument(this, review);
+    if (!document) return;
     ShowTextDocument(this, document.release(), 1);
 }
 
 void TFMainWindow::BEditClick() {
-    CopyNumberText() = "1";
-    CommitActive(this);
-    TVXReview* review = ActiveReview(this);
-    if (!review) {
-        VXMessageBox("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."_vx, "Upozornění"_vx,
-                     MB_OK | MB_ICONWARNING);
-        return;
-    }
+    TVXReview* review = ReviewToShow(this);
+    if (!review) return;
     TVXString rtfName;
     if (!review->FileName.IsEmpty()) {
         const TVXString stored = ReplaceExtension(review->FileName, ".rtf");
@@ -396,18 +405,8 @@ void TFMainWindow::BEditClick() {
             rtfName = stored;
         }
     }
-    TVXRichText* text = nullptr;
-    {
-        MessageWindow wait("Probíhá výpočet posudku ..."_vx, crHourGlass);
-        text = GenerateReportText(this, review);
-    }
-    if (!text) {
-        VXMessageBox("Nelze zobrazit výpočet odhadu. "_vx, "Chyba"_vx, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    auto document = std::make_unique<TVXTextDocument>();
-    document->SetSource(review);
-    OpenTextDocumentInEditor(document.get(), text);
+    std::unique_ptr<TVXTextDocument> document = GeneratedDocument(this, review);
+    if (!document) return;
     if (!rtfName.IsEmpty()) {
         // The question promised to overwrite the file: it is written now, the old one kept as
         // its backup.

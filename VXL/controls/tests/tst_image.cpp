@@ -3,6 +3,7 @@
 // clipboard, SANE's test backend).
 
 #include "ControlTestKit.h"
+#include "Grab.h"
 #include "Imaging.h"
 #include "VXButton.h"
 #include "VXException.h"
@@ -256,7 +257,7 @@ TEST_F(ImageTest, StoredPicturesAreShownAndBadOnesLeaveTheViewAlone) {
         EXPECT_EQ(image->Picture().size(), c.shown) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(testutils::SandboxDir() + "/x.png"));
-    image->grab().save(QStringLiteral("/work/notes/grabs/image_bound.png"));
+    image->grab().save(testutils::GrabPath(QStringLiteral("image_bound.png")));
 }
 
 TEST_F(ImageTest, UnboundControlWorksOnScreenOnlyAndSavesByTheChosenName) {
@@ -286,7 +287,7 @@ TEST_F(ImageTest, UnboundControlWorksOnScreenOnlyAndSavesByTheChosenName) {
     EXPECT_EQ(saved.format, Format::Tiff);
     EXPECT_EQ(saved.image.size(), QSize(118, 88));
     EXPECT_TRUE(boxes->Shown().empty());
-    image->grab().save(QStringLiteral("/work/notes/grabs/image_unbound.png"));
+    image->grab().save(testutils::GrabPath(QStringLiteral("image_unbound.png")));
 }
 
 TEST_F(ImageTest, SaveAndFrameDoNothingWithoutAPictureAndFrameDrawsItsThickness) {

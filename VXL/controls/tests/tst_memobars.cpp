@@ -2,6 +2,7 @@
 // estimate their size and status bars find the panel under a position.
 
 #include "ControlTestKit.h"
+#include "Grab.h"
 #include "VXMainMenu.h"
 #include "VXMemo.h"
 #include "VXPopupMenu.h"
@@ -64,7 +65,7 @@ TEST_F(MemoTest, LinesStandOnTheirOwnRowsOrRunTogetherWhenWrapped) {
     EXPECT_LT(ink.front(), lineHeight);
     EXPECT_GE(ink.back(), lineHeight);
     EXPECT_LT(ink.back(), 2 * lineHeight);
-    lines.save(QStringLiteral("/work/notes/grabs/memo_lines.png"));
+    lines.save(testutils::GrabPath(QStringLiteral("memo_lines.png")));
 
     // A long text wraps onto further rows within the width.
     TVXMemo* wrapped = Make({QStringLiteral("Ocenění je zpracováno podle platných předpisů "),
@@ -73,7 +74,7 @@ TEST_F(MemoTest, LinesStandOnTheirOwnRowsOrRunTogetherWhenWrapped) {
     const std::vector<int> rows = InkRows(Render(*wrapped));
     ASSERT_FALSE(rows.empty());
     EXPECT_GE(rows.back(), 2 * lineHeight);
-    Render(*wrapped).save(QStringLiteral("/work/notes/grabs/memo_wrapped.png"));
+    Render(*wrapped).save(testutils::GrabPath(QStringLiteral("memo_wrapped.png")));
 }
 
 TEST_F(MemoTest, TextSplitsIntoLinesAndAnEmptyMemoShowsOnlyItsColour) {
@@ -142,9 +143,9 @@ TEST_F(ControlTest, BarsAndMenusCarryTheirMarkersAndMeasureThemselves) {
     bar->addAction(QStringLiteral("Tisk"));
     bar->resize(300, 30);
     status->resize(500, 24);
-    bar->grab().save(QStringLiteral("/work/notes/grabs/toolbar.png"));
+    bar->grab().save(testutils::GrabPath(QStringLiteral("toolbar.png")));
     status->show();
-    status->grab().save(QStringLiteral("/work/notes/grabs/statusbar.png"));
+    status->grab().save(testutils::GrabPath(QStringLiteral("statusbar.png")));
 }
 
 } // namespace

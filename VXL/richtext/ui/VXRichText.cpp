@@ -216,6 +216,7 @@ TVXRichText::~TVXRichText() {
         // The view goes before the document it shows; its viewport, destroyed with it, must not
         // reach this control's filter half-way through.
         inner_->viewport()->removeEventFilter(this);
+        DropSpellMarker();
         delete inner_;
         inner_ = nullptr;
     } catch (...) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QContextMenuEvent;
 class QMenu;
 class QMimeData;
 class TVXLabel;
@@ -45,6 +46,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // A control without a menu of its own (the default policy) offers ContextMenuHook's.
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
@@ -132,6 +135,23 @@ public:
     // The label shows the style's font name in that font, size, colour and styles.
     void StyleFontPreviewToLabel(const TWPParStyle* style, TVXLabel* label);
     void ChangeAttrOfWord(const QString& word, const QTextCharFormat& attr, uint32_t kinds);
+    // The current attribute by the pickers' colour numbers (StandardColor): on the selection, or
+    // without one on what is typed next. Number 0 is automatic: the text colour or the highlight
+    // is removed.
+    void SetCurrAttrColor(int nr);
+    void SetCurrAttrBKColor(int nr);
+    // The shading of the paragraphs the selection touches (else the caret's); 0 removes it.
+    void SetCurrParColor(int nr);
+    // The borders of the table cells the selection touches (else the caret's cell), taken as one
+    // block: its left, top, right and bottom edges and the lines inside it, each 0 unchanged,
+    // 1 drawn, 2 removed. Outside a table nothing changes.
+    void SetCellBorders(int left, int top, int right, int bottom, int inner);
+    // The pickers' colours 0 to 14; 0 (and any other number) is the automatic one, invalid.
+    static QColor StandardColor(int nr);
+    static constexpr int kStandardColors = 15;
+    // Opens the menu of the program for a control whose inner editor has no menu of its own;
+    // answers whether it took the event (else the editor's own menu opens).
+    static std::function<bool(TVXRichText* sender, QContextMenuEvent* event)>& ContextMenuHook();
     void NewTable(const QString& name, int32_t cols, int32_t rows, int32_t width);
     void FootNoteInsert(QChar mark, int32_t number, const QString& text);
 
@@ -302,6 +322,9 @@ private:
     bool OnLastLine() const;
     void RaiseCharBeforeCaret();
 
+    // The marks go while the view and its document are whole: their removal is a change of the
+    // document that its listeners see.
+    void DropSpellMarker();
     friend class TVXSpellMarker;
     TVXRichTextCore core_;
     TVXRichText_Internal* inner_ = nullptr;

@@ -119,6 +119,11 @@ void TVXRichText::SetOnSpellCheckWord(TSpellCheckWordEvent handler) {
     spellMarker_->rehighlight();
 }
 
+void TVXRichText::DropSpellMarker() {
+    delete spellMarker_;
+    spellMarker_ = nullptr;
+}
+
 void TVXRichText::RecheckSpelling() {
     if (!spellMarker_ || !spellCheckWord_) return;
     spellMarker_->Forget();

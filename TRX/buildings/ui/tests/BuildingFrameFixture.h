@@ -8,11 +8,13 @@
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
 #include "EditorVybaveni.h"
+#include "FrameGrab.h"
 #include "HouseRecords.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Objekt.h"
+#include "Objekt4Multi.h"
 #include "Options.h"
 #include "Review.h"
 #include "ReviewData.h"
@@ -27,8 +29,8 @@
 #include "VXPageControl.h"
 #include "WindowHelpers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 
@@ -152,14 +154,18 @@ protected:
 
     TVXDataObject& In() { return objects_.back()->GetMethod(0)->Input; }
 
+    // The object windows of multi-part kinds still open; closing one may take others with it.
+    static void DeleteMultiObjectWindows() {
+        std::vector<QPointer<QWidget>> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFObjekt4Multi*>(w)) opened.emplace_back(w);
+        for (const QPointer<QWidget>& w : opened)
+            delete w.data();
+    }
+
     static bool TabShown(TVXPageControl* pages, QWidget* page) {
         const int i = pages->indexOf(page);
         return i >= 0 && pages->isTabVisible(i);
-    }
-
-    static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
     }
 
     // Fills the input of the next object opened before its frame is made.

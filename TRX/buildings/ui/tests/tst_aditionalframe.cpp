@@ -3,6 +3,7 @@
 // a main frame or floors), and the budget frame's modes.
 
 #include "AditionalFrame.h"
+#include "BuildingRecordFixture.h"
 #include "BuildingRecords.h"
 #include "HouseRecords.h"
 #include "ModelRegistration.h"
@@ -25,7 +26,6 @@
 #include "VXStringEdit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 #include <QVBoxLayout>
@@ -49,34 +49,15 @@ public:
     void InitFrameParams(uint8_t) override {}
 };
 
-class AditionalFrames : public ::testing::Test {
+class AditionalFrames : public BuildingRecordTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        RegisterHouseRecordClasses();
+        BuildingRecordTest::SetUpTestSuite();
         RegisterStructureRecordClasses();
-    }
-    void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        status_ = std::make_unique<TVXAppStatus>();
-        record_ = std::make_unique<TVXDataClassObject>(DC_BUDOVA_A_HALA());
-    }
-    void TearDown() override {
-        host_.reset();
-        record_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale::c());
     }
     // The frame inside a main frame of the form, or directly on the form.
     template <typename F> F* Make(bool inMainFrame = true) {
-        host_ = std::make_unique<TVXDialogForm>();
-        host_->resize(620, 420);
-        host_->SetDataObject(record_.get(), nullptr);
+        MakeHost(620, 420);
         auto* top = new QVBoxLayout(host_.get());
         F* f = nullptr;
         if (inMainFrame) {
@@ -88,8 +69,7 @@ protected:
             f = new F(host_.get(), host_.get());
             top->addWidget(f);
         }
-        host_->show();
-        QCoreApplication::processEvents();
+        ShowHost();
         return f;
     }
     TVXDataObject* Floor(double usable) {
@@ -107,14 +87,6 @@ protected:
     double Additional(const char* item) {
         return record_->GetDouble((std::string("AdditionalBUZ.") + item).c_str());
     }
-    static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
-    }
-
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<TVXDataClassObject> record_;
-    std::unique_ptr<TVXDialogForm> host_;
 };
 
 TEST_F(AditionalFrames, HouseTypeFollowsPropertyTypeAndChoice) {

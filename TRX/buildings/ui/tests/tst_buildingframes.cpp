@@ -36,12 +36,7 @@ namespace {
 class BuildingFrames : public BuildingFrameTest {
 protected:
     void TearDown() override {
-        // Closing one window may take others with it.
-        std::vector<QPointer<QWidget>> opened;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<TFObjekt4Multi*>(w)) opened.emplace_back(w);
-        for (const QPointer<QWidget>& w : opened)
-            delete w.data();
+        DeleteMultiObjectWindows();
         BuildingFrameTest::TearDown();
     }
 };
@@ -111,7 +106,7 @@ TEST_F(BuildingFrames, TabsAndDescriptionContextsOfEachKind) {
         EXPECT_EQ(f->VXPageControl1->widget(1), f->TabSheet2);
         EXPECT_EQ(f->VXPageControl1->tabText(2), QString::fromUtf8("Vybavení"));
         EXPECT_EQ(GetExtraDataObject(f->FTextEditorFrame1->VXRichText1->Owner()), &objects_.back()->Data);
-        const std::string name = std::string("i48_") + (context == 1   ? "budova"
+        const std::string name = std::string("") + (context == 1   ? "budova"
                                                         : context == 2 ? "hala"
                                                         : context == 5 ? "domek"
                                                         : context == 8 ? "chata"
@@ -161,8 +156,8 @@ TEST_F(BuildingFrames, SavingsBankListsOtherStructuresThatOpenInTheirOwnWindow) 
         EXPECT_EQ(status_->ChildWindows.back().Parent, window_.data());
         EXPECT_TRUE(opened->isVisible());
         if (decree == VYHLASKA_540_2002) {
-            Grab(window_, "f48_domek_ostatni_stavby");
-            Grab(opened, "f48_domek_ostatni_stavba_okno");
+            Grab(window_, "domek_ostatni_stavby");
+            Grab(opened, "domek_ostatni_stavba_okno");
         }
     }
 }
@@ -300,7 +295,7 @@ TEST_F(BuildingFrames, SelectedConstructionShowsItsOwnStandardDescription) {
         QTest::mouseClick(f->VSGrid1->viewport(), Qt::LeftButton, {}, cell.center());
         ASSERT_EQ(f->VSGrid1->Row(), row);
         EXPECT_EQ(f->VSMemo1->Text().toStdString(), r.text);
-        if (r.k == 1) Grab(f->TabSheet3, "f48_domek_popis_konstrukce_2");
+        if (r.k == 1) Grab(f->TabSheet3, "domek_popis_konstrukce_2");
     }
 }
 
@@ -328,7 +323,7 @@ TEST_F(BuildingFrames, AncillaryStandardEquipmentUntilDecree338) {
     EXPECT_FALSE(TabShown(v->VXPageControl1, v->TabSheet3));
     EXPECT_FALSE(TabShown(v->VXPageControl1, v->TabSheet4));
     EXPECT_EQ(v->FNedostavbaFrame1->Mode(), 1);
-    Grab(window_, "i48_vedlejsi_173");
+    Grab(window_, "vedlejsi_173");
 
     auto* g = Open<TFGarazFrame>("Garáž", VYHLASKA_338_2001);
     ASSERT_NE(g, nullptr);

@@ -34,12 +34,7 @@ namespace {
 class BytFrames : public BuildingFrameTest {
 protected:
     void TearDown() override {
-        // Closing one window may take others with it.
-        std::vector<QPointer<QWidget>> opened;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<TFObjekt4Multi*>(w)) opened.emplace_back(w);
-        for (const QPointer<QWidget>& w : opened)
-            delete w.data();
+        DeleteMultiObjectWindows();
         BuildingFrameTest::TearDown();
     }
     // A new entry of the accessory list n, as the list view's adding line makes it.
@@ -122,9 +117,9 @@ TEST_F(BytFrames, AdjustmentsAndTheBankFlag) {
 
 TEST_F(BytFrames, TabsAndContexts) {
     const std::tuple<const char*, uint16_t, const char*, const char*> kinds[] = {
-        {"Byt v budově", 3, "Příslušenství bytu", "i48_byt_budova"},
-        {"Nebytová jednotka v hale", 6, "Příslušenství bytu", "i48_byt_hala"},
-        {"Nebyt domek", 6, "Příslušenství", "i48_byt_domek"},
+        {"Byt v budově", 3, "Příslušenství bytu", "byt_budova"},
+        {"Nebytová jednotka v hale", 6, "Příslušenství bytu", "byt_hala"},
+        {"Nebyt domek", 6, "Příslušenství", "byt_domek"},
     };
     for (auto [kind, context, tab, grab] : kinds) {
         SCOPED_TRACE(kind);
@@ -207,7 +202,7 @@ TEST_F(BytFrames, AccessoryEntriesGetTheDecreesDescriptorAndOpenInAnObjectWindow
             if (auto* m = dynamic_cast<TFObjekt4Multi*>(w); m && m->Object() == object) opened = m;
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(opened->isVisible());
-        if (c.list == 1) Grab(opened, "i48_byt_prislusenstvi_pozemek");
+        if (c.list == 1) Grab(opened, "byt_prislusenstvi_pozemek");
     }
 }
 

@@ -1,6 +1,7 @@
 // The floor areas of a unit in four grids on a unit record: captions by decree, the cells the
 // frame fills (expression, its value or "???", the line for a new entry) and the locked labels.
 
+#include "BuildingRecordFixture.h"
 #include "BytPodlaziFrame.h"
 #include "HouseRecords.h"
 #include "ModelRegistration.h"
@@ -19,7 +20,6 @@
 #include "VyhlaskaCode.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 
@@ -30,36 +30,13 @@
 
 namespace {
 
-class BytPodlaziFrame : public ::testing::Test {
+class BytPodlaziFrame : public BuildingRecordTest {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        RegisterHouseRecordClasses();
-    }
-    void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        status_ = std::make_unique<TVXAppStatus>();
-        record_ = std::make_unique<TVXDataClassObject>(DC_BUDOVA_A_HALA());
-    }
-    void TearDown() override {
-        host_.reset();
-        record_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale::c());
-    }
     void Make() {
-        host_ = std::make_unique<TVXDialogForm>();
-        host_->resize(820, 560);
-        host_->SetDataObject(record_.get(), nullptr);
+        MakeHost(820, 560);
         frame_ = new TFBytPodlaziFrame(host_.get(), host_.get());
         frame_->resize(800, 540);
-        host_->show();
-        QCoreApplication::processEvents();
+        ShowHost();
     }
     void Add(const char* list, const char* name, const char* area) {
         auto* row = new TVXDataClassObject(record_->GetListClass(list));
@@ -68,9 +45,6 @@ protected:
         record_->GetList(list)->Insert(row);
     }
 
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<TVXDataClassObject> record_;
-    std::unique_ptr<TVXDialogForm> host_;
     TFBytPodlaziFrame* frame_ = nullptr;
 };
 
@@ -127,8 +101,7 @@ TEST_F(BytPodlaziFrame, GridsShowAreasAndTheirValues) {
         frame_->VXGridEnableCell(g, col, 0, state);
         EXPECT_EQ(state, col == 0 || col == 2 ? 1 : 0) << col;
     }
-    QDir().mkpath("/work/notes/grabs");
-    frame_->grab().save("/work/notes/grabs/byt_podlazi_frame.png");
+    Grab(frame_, "byt_podlazi_frame");
 }
 
 TEST_F(BytPodlaziFrame, AreasEnteredInTheGridsGoToTheirLists) {

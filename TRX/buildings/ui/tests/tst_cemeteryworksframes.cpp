@@ -9,6 +9,7 @@
 #include "CatalogueVariants.h"
 #include "ControlVyhlaska.h"
 #include "DecreeMethodologies.h"
+#include "FrameGrab.h"
 #include "HrbitovFrame.h"
 #include "KPFrame.h"
 #include "MarketMethodologies.h"
@@ -49,7 +50,6 @@
 #include "WindowHelpers.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -138,11 +138,6 @@ public:
 private:
     VyhlaskaCode decree_;
 };
-
-void Grab(QWidget* w, const char* name) {
-    QDir().mkpath("/work/notes/grabs");
-    w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
-}
 
 class StructureFrames : public ::testing::Test {
 protected:
@@ -277,7 +272,7 @@ TEST_F(StructureFrames, CemeteryGridCorrectsTheMaterialAndTakesTheTablesUnitPric
     ASSERT_NE(f, nullptr);
     TVXGrid* g = f->VXGrid1;
     ASSERT_EQ(g->RowCount(), 6);
-    Grab(window_.get(), "i45_hrbitov_frame");
+    Grab(window_.get(), "hrbitov_frame");
     for (int32_t r = 0; r < 5; ++r) {
         const Case& c = cases[r];
         SCOPED_TRACE(c.name);
@@ -416,7 +411,7 @@ TEST_F(StructureFrames, OutdoorWorksSumTheBuildingsButNeverThemselves) {
     uint16_t context = 0;
     f->FTextEditorFrame1->VXRichText1->OnGetContext(f->FTextEditorFrame1->VXRichText1, context);
     EXPECT_EQ(context, 15);
-    Grab(window_.get(), "i45_uprava_frame");
+    Grab(window_.get(), "uprava_frame");
 }
 
 TEST_F(StructureFrames, OutdoorWorksOfAFuturePartCountThatPartsFutureBuildings) {
@@ -531,7 +526,7 @@ TEST_F(StructureFrames, MultiPartRowGetsAPartAndOpensItInASecondWindow) {
     EXPECT_TRUE(closing.isNull());
     EXPECT_EQ(VXToQString(row->GetString("Name")), U("Přístavek"));
     EXPECT_EQ(view->topLevelItem(0)->text(0), U("Přístavek"));
-    Grab(window_.get(), "i45_multistavba_frame");
+    Grab(window_.get(), "multistavba_frame");
 }
 
 TEST_F(StructureFrames, MultiPartFrameWorksInTheObjectWindowOfTheValuationLists) {
@@ -552,7 +547,7 @@ TEST_F(StructureFrames, MultiPartFrameWorksInTheObjectWindowOfTheValuationLists)
     EXPECT_EQ(part->Review, review_.get());
     ASSERT_EQ(part->MethodCount(), 1u);
     EXPECT_STREQ(part->GetMethod(0)->MethodDesc->Identifier, "Vyhl640Multi");
-    Grab(window.get(), "i45_objekt_multistavba");
+    Grab(window.get(), "objekt_multistavba");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -632,7 +627,7 @@ TEST_F(StructureFrames, OtherStructuresOutsideAnObjectWindowKeepNoLinksAndOpenAW
     EXPECT_EQ(status_->ChildWindows[0].Parent, plain_.get());
     EXPECT_EQ(window->Object(), object);
     EXPECT_EQ(status_->ActiveWindow, window);
-    Grab(f, "i45_ostatnistavby_frame");
+    Grab(f, "ostatnistavby_frame");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "EditorVybaveni.h"
 #include "FEditorItem.h"
 #include "FEditorVybaveni.h"
+#include "FrameGrab.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
@@ -63,13 +63,6 @@ bool HasGlyph(QTreeWidgetItem* node, int k) {
     if (strip.isNull() || node->icon(0).isNull()) return false;
     const QImage want = strip.copy(k * 16, 0, 16, 16).convertToFormat(QImage::Format_ARGB32);
     return node->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32) == want;
-}
-
-void Grab(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("TRX_GRAB_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + "/" + name);
 }
 
 class EditorVybaveni : public ::testing::Test {
@@ -181,7 +174,7 @@ TEST_F(EditorVybaveni, OpensOnceWithTreeGridAndStateImages) {
     EXPECT_EQ(w->Grid->RowCount(), 13);
     w->TabControl1->setCurrentIndex(0);
     Select(w, Node(w, 1, "Uživatel"));
-    Grab(w, "feditorvybaveni.png");
+    Grab(w, "feditorvybaveni");
     // The command again shows the same window; closing frees it.
     EXPECT_EQ(OpenEditorVybaveni(nullptr, QIcon()), w);
     w->close();
@@ -271,7 +264,7 @@ TEST_F(EditorVybaveni, AddingThroughTheItemDialog) {
     EXPECT_EQ(d->VXSelection1->text(), U("1. Základy včetně zemních prací"));
     d->VXStringEdit1->setText(U("Pasy z prostého betonu"));
     d->VXStringEdit1->SetData(nullptr, soNormalSet);
-    Grab(d, "feditoritem.png");
+    Grab(d, "feditoritem");
     d->OKButton->Click();
     Flush();
     EXPECT_TRUE(Dialogs().isEmpty());

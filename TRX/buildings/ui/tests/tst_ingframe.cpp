@@ -55,7 +55,7 @@ TEST_F(IngFrame, NewRecordOpensWithTheFirstPricedCombination) {
     // The object and the construction sit beside their labels.
     EXPECT_EQ(f->IngSelection2->x(), f->IngLabel1->width() + 10);
     EXPECT_EQ(f->IngSelection3->x(), f->IngLabel2->width() + 10);
-    Grab(window_, "i48_ing");
+    Grab(window_, "ing");
 }
 
 TEST_F(IngFrame, ChoicesCascadeToTheTablePrice) {

@@ -12,6 +12,7 @@
 #include "ControlVyhlaska.h"
 #include "DecreeEntries.h"
 #include "EditorVybaveni.h"
+#include "FrameGrab.h"
 #include "HouseRecords.h"
 #include "KVAMainFrame.h"
 #include "KonstrukceTable.h"
@@ -47,7 +48,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
@@ -180,10 +180,6 @@ protected:
             action(d);
         });
     }
-    void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1").arg(name));
-    }
 
     TEditorVybaveni store_;
     std::unique_ptr<TVXAppStatus> status_;
@@ -226,10 +222,10 @@ TEST_F(KVAMainFrame, OpeningBuildsBothTablesFromTheDecree) {
 
     f->VXPageControl1->setCurrentWidget(f->TabSheet3);
     QCoreApplication::processEvents();
-    Grab(f, "i46_kva_vybaveni.png");
+    Grab(f, "kva_vybaveni");
     f->VXPageControl1->setCurrentWidget(f->TabSheet4);
     QCoreApplication::processEvents();
-    Grab(f, "i46_kva_amo.png");
+    Grab(f, "kva_amo");
 }
 
 TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
@@ -415,7 +411,7 @@ TEST_F(KVAMainFrame, ShareModeSwitchBothWays) {
     EXPECT_EQ(state, 0);
     f->AMOGrid1EnableCell(2, 1, state);
     EXPECT_EQ(state, 1);
-    Grab(f, "i46_kva_amo_manual.png");
+    Grab(f, "kva_amo_manual");
 
     f->K4RadioButton1->click();
     EXPECT_EQ(f->FAmoMode, 1);
@@ -589,7 +585,7 @@ TEST_F(VlozKonstr, SharePricedByTheWindowsMethod) {
     EXPECT_EQ(record.GetDouble("ZP"), 0.0);
     d->show();
     QCoreApplication::processEvents();
-    Grab(d.get(), "i46_vlozkonstr.png");
+    Grab(d.get(), "vlozkonstr");
 }
 
 TEST_F(VlozKonstr, WithoutWindowByHandAndCancelled) {

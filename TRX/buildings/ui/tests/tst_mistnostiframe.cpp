@@ -3,6 +3,7 @@
 // window's totals.
 
 #include "BuildingRecords.h"
+#include "FrameGrab.h"
 #include "MistnostiForm.h"
 #include "MistnostiFrame.h"
 #include "ModelRegistration.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 
@@ -118,10 +118,6 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no menu entry " << text;
-    }
-    static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
     }
 
     std::unique_ptr<TVXAppStatus> status_;

@@ -2,6 +2,7 @@
 // columns, group numbers and name locks, the extensions notifications, the rooms window of a floor,
 // and the unit version's deletions, type carrying and sheet styles.
 
+#include "BuildingRecordFixture.h"
 #include "FloorLines.h"
 #include "HouseRecords.h"
 #include "MistnostiForm.h"
@@ -23,7 +24,6 @@
 #include "VXStatusBar.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
@@ -36,50 +36,20 @@
 
 namespace {
 
-class TTestHost : public TVXDialogForm {
-public:
-    TTestHost() { resize(900, 600); }
-};
-
-class PodlaziFrame : public ::testing::Test {
+class PodlaziFrame : public BuildingRecordTest {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        RegisterHouseRecordClasses();
-    }
-    void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        status_ = std::make_unique<TVXAppStatus>();
-        record_ = std::make_unique<TVXDataClassObject>(DC_BUDOVA_A_HALA());
-    }
-    void TearDown() override {
-        host_.reset();
-        record_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale::c());
-    }
-
     TFPodlaziFrameVecna* Make() {
-        host_ = std::make_unique<TTestHost>();
-        host_->SetDataObject(record_.get(), nullptr);
+        MakeHost(900, 600);
         frame_ = new TFPodlaziFrameVecna(host_.get(), host_.get());
         frame_->resize(880, 560);
-        host_->show();
-        QCoreApplication::processEvents();
+        ShowHost();
         return frame_;
     }
     TFPodlaziFrame* MakeUnit() {
-        host_ = std::make_unique<TTestHost>();
-        host_->SetDataObject(record_.get(), nullptr);
+        MakeHost(900, 600);
         unit_ = new TFPodlaziFrame(host_.get(), host_.get());
         unit_->resize(880, 560);
-        host_->show();
-        QCoreApplication::processEvents();
+        ShowHost();
         return unit_;
     }
     TVXDataObject* Add(const char* list, uint8_t idx, const char* name, const char* area = "",
@@ -105,14 +75,7 @@ protected:
             out.push_back(Row(list, static_cast<uint16_t>(i))->GetByte(item));
         return out;
     }
-    static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
-    }
 
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<TVXDataClassObject> record_;
-    std::unique_ptr<TTestHost> host_;
     TFPodlaziFrameVecna* frame_ = nullptr;
     TFPodlaziFrame* unit_ = nullptr;
 };

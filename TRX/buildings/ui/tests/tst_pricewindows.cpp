@@ -3,9 +3,11 @@
 // variant options and variant change, picking into a caller's list in modal mode 1, and the
 // records that fall back to their initial values.
 
+#include "../../tests/ThuFolders.h"
 #include "CostValueRecords.h"
 #include "FRTS.h"
 #include "FURS.h"
+#include "FrameGrab.h"
 #include "Options.h"
 #include "TestUtils.h"
 #include "Thu.h"
@@ -28,7 +30,6 @@
 #include "VXTreeView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -52,25 +53,6 @@ QString U(const char* utf8) {
 }
 QString Q(const TVXString& s) {
     return VXToQString(s);
-}
-
-void SetFolders(const std::string& urs, const std::string& rts) {
-    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
-    folders->SetString("Adresar URS", TVXString((urs + "\\").c_str()));
-    folders->SetString("Adresar RTS", TVXString((rts + "\\").c_str()));
-}
-
-std::string CopyFolder(const std::string& from, const std::string& name) {
-    const std::string to = testutils::MakeTempDir(name);
-    fs::copy(from, to, fs::copy_options::recursive);
-    return to;
-}
-
-void Grab(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("TRX_GRAB_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + "/" + name);
 }
 
 // The tree as indented captions, one node a line.
@@ -217,7 +199,7 @@ TEST_F(PriceWindows, UrsIndicatorFillsTheRecordAndQuantityRows) {
     EXPECT_EQ(w->VXLabelPriceUnit[1]->text(), U("Kč"));
     EXPECT_TRUE(w->VXLabelUnit[2]->isVisible());
     EXPECT_EQ(w->VXLabelUnit[2]->text(), QString());
-    Grab(w, "furs.png");
+    Grab(w, "furs");
 }
 
 TEST_F(PriceWindows, UrsRecordsFallBackToInitialValues) {
@@ -356,9 +338,9 @@ TEST_F(PriceWindows, RtsOptionsFollowCaptionsAndPricesAndVariantChangeRecomputes
     Type(w->VXDoubleEditVRN, "3");
     EXPECT_DOUBLE_EQ(r->GetDouble("KOEFICIENT"), 1.2);
     EXPECT_DOUBLE_EQ(r->GetDouble("U CENA"), 5000.0);
-    Grab(w, "frts.png");
+    Grab(w, "frts");
     w->PageControl1->setCurrentIndex(1);
-    Grab(w, "frts_podily.png");
+    Grab(w, "frts_podily");
     w->PageControl1->setCurrentIndex(0);
 
     // Variant change on a record without share table: all shares and prices 0.

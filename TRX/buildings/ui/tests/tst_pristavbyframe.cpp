@@ -2,6 +2,7 @@
 // edit dialog for new and listed extensions, and the notifications the floors frame acts on.
 
 #include "AdjustmentFrames.h"
+#include "BuildingRecordFixture.h"
 #include "FloorLines.h"
 #include "HouseRecords.h"
 #include "ModelRegistration.h"
@@ -19,7 +20,6 @@
 #include "VXStringEdit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,40 +30,17 @@
 
 namespace {
 
-class TTestHost : public TVXDialogForm {
-public:
-    TTestHost() { resize(900, 700); }
-};
-
-class PristavbyFrame : public ::testing::Test {
+class PristavbyFrame : public BuildingRecordTest {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        RegisterHouseRecordClasses();
-    }
-    void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        status_ = std::make_unique<TVXAppStatus>();
-        record_ = std::make_unique<TVXDataClassObject>(DC_BUDOVA_A_HALA());
-    }
-    void TearDown() override {
-        host_.reset();
-        record_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        Globals->SetDefaults();
-    }
+    PristavbyFrame() : BuildingRecordTest(false) {}
+
     void Make() {
-        host_ = std::make_unique<TTestHost>();
-        host_->SetDataObject(record_.get(), nullptr);
+        MakeHost(900, 700);
         list_ = new TFPristavbyFrame(host_.get(), host_.get());
         list_->setGeometry(0, 0, 400, 200);
         floors_ = new TFPodlaziFrameVecna(host_.get(), host_.get());
         floors_->setGeometry(0, 210, 880, 400);
-        host_->show();
-        QCoreApplication::processEvents();
+        ShowHost();
     }
     void AddExtension(const char* name) {
         auto* e = new TVXDataClassObject(record_->GetListClass("Pristavba"));
@@ -94,9 +71,6 @@ protected:
         });
     }
 
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<TVXDataClassObject> record_;
-    std::unique_ptr<TTestHost> host_;
     TFPristavbyFrame* list_ = nullptr;
     TFPodlaziFrameVecna* floors_ = nullptr;
     std::vector<TVXDataObject*> dialogs_;
@@ -157,8 +131,7 @@ TEST_F(PristavbyFrame, DeletionRenumbersTheFloorsReferences) {
     EXPECT_EQ(FloorRefs(), (std::vector<int>{255, 0, 255}));
     ASSERT_EQ(floors_->FPristavbaItems.size(), 3u);
     EXPECT_STREQ(floors_->FPristavbaItems[1].caption, Utf8ToVX("Dílna").c_str());
-    QDir().mkpath("/work/notes/grabs");
-    host_->grab().save("/work/notes/grabs/pristavby_frame.png");
+    Grab(host_.get(), "pristavby_frame");
 }
 
 } // namespace

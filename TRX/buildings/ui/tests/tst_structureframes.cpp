@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
 #include "DemoliceFrame.h"
+#include "FrameGrab.h"
 #include "HeaderFrame.h"
 #include "JinaStavbaFrame.h"
 #include "KPFrame.h"
@@ -41,7 +42,6 @@
 #include "VynosAdminFrame.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -130,11 +130,6 @@ protected:
 
     TVXDataObject& WellInput() { return well_->GetMethod(0)->Input; }
 
-    static void Grab(QWidget* w, const char* name) {
-        QDir().mkpath("/work/notes/grabs");
-        w->grab().save(QString("/work/notes/grabs/%1.png").arg(name));
-    }
-
     std::unique_ptr<TVXAppStatus> status_;
     std::unique_ptr<testutils::MessageBoxRecorder> quiet_;
     std::unique_ptr<TVXReview> review_;
@@ -188,7 +183,7 @@ TEST_F(StructureFrames, WellFrameLaysOutItsPanelsForEachType) {
         // The depth edit shown carries the current depth.
         TVXDoubleEdit* shown = c.depth ? f->VXDoubleEdit1 : f->VXDoubleEdit2;
         EXPECT_EQ(shown->text(), QString::fromUtf8("12,50"));
-        if (c.type == 0) Grab(window_, "i44_studna_kopana");
+        if (c.type == 0) Grab(window_, "studna_kopana");
     }
     // The drilled part's wear follows the pumps' wear for a combined well.
     EXPECT_EQ(stack->indexOf(f->VrtOpotPanel), stack->indexOf(f->CerpadlaOpotPanel) + 1);
@@ -198,7 +193,7 @@ TEST_F(StructureFrames, WellFrameLaysOutItsPanelsForEachType) {
     EXPECT_TRUE(f->VXPanel6->isVisibleTo(f));
     EXPECT_TRUE(f->VXPanel7->isVisibleTo(f));
     window_->resize(1043, 900);
-    Grab(window_, "i44_studna_kombinovana");
+    Grab(window_, "studna_kombinovana");
     f->VXCheckBox3->SetChecked(false);
     EXPECT_FALSE(f->VXPanel6->isVisibleTo(f));
     // Back to a dug well: the drilled part's panels go, nothing is chosen by "not given".
@@ -350,7 +345,7 @@ TEST_F(StructureFrames, OtherBuildingFrameFollowsTheDecree) {
         if (c.decree == VYHLASKA_279_1997) {
             f->FVynosAdminFrame1->VXCheckBox1->SetChecked(true);
             window_->resize(1043, 900);
-            Grab(window_, "i44_jinastavba_279");
+            Grab(window_, "jinastavba_279");
         }
     }
 }
@@ -412,10 +407,10 @@ TEST_F(StructureFrames, WindowSwitchesTheKindAndAsksAboutTheWellsFindings) {
     EXPECT_EQ(context, 11);
     d->VXDoubleEdit1->setText(QStringLiteral("-5"));
     d->VXDoubleEdit1->SetData(nullptr, soNormalSet);
-    Grab(window_, "i44_demolice");
+    Grab(window_, "demolice");
     d->VXPageControl1->setCurrentIndex(1);
     EXPECT_TRUE(d->FTextEditorFrame1->VXRichText1->isVisibleTo(d));
-    Grab(window_, "i44_demolice_popis");
+    Grab(window_, "demolice_popis");
     d->VXPageControl1->setCurrentIndex(0);
 
     // The material price below 0 is an error: the valuer is asked, and closing on No lets it go.

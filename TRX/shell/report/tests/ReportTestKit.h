@@ -22,6 +22,7 @@
 #include "VXControlsInit.h"
 #include "VXMessageBox.h"
 #include "VXStringEdit.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -138,21 +139,17 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
     }
-    // Saves the grab into the folder TRX_GRABS names (else the test's own folder); false when the
+    // Saves the grab into the folder TRX_GRAB_DIR names (else the test's own folder); false when the
     // picture is empty or of one colour.
     static bool Grab(QWidget* w, const char* name) {
-        const char* folder = std::getenv("TRX_GRABS");
+        const char* folder = std::getenv("TRX_GRAB_DIR");
         const QString dir =
             folder ? QString::fromLocal8Bit(folder) : QString::fromStdString(testutils::MakeTempDir("grabs"));
         QDir().mkpath(dir);
         const QImage image = w->grab().toImage();
         image.save(dir + "/" + name + ".png");
         if (image.isNull() || image.width() < 50 || image.height() < 50) return false;
-        const QRgb first = image.pixel(0, 0);
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3)
-                if (image.pixel(x, y) != first) return true;
-        return false;
+        return testutils::NotOneColour(image);
     }
 
     std::unique_ptr<TFMainWindow> main;

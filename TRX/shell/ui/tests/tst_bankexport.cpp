@@ -11,6 +11,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "RichPagePainter.h"
 #include "ServerLibrary.h"
@@ -32,6 +33,7 @@
 #include "VXRegistry.h"
 #include "VXReporter.h"
 #include "VXStream.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -92,19 +94,6 @@ void AddSupportingFiles(TVXReview& review, const std::vector<std::pair<uint8_t, 
     }
 }
 
-// Runs the action on the next modal widget that opens.
-void OnNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
 void Choose(const std::string& path) {
     OnNextModal([path](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -121,22 +110,10 @@ std::string RtfText(const std::string& body) {
     return "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}" + body + "}";
 }
 
-bool NotOneColour(const QImage& image) {
-    if (image.isNull()) return false;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            if (image.pixel(x, y) != image.pixel(0, 0)) return true;
-    return false;
-}
-
 class BankExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         InstallRichPagePainter();
@@ -208,9 +185,7 @@ protected:
         SignDataHook() = nullptr;
         MethodologyHooks().CheckBankReviewHeader = nullptr;
         main.reset();
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     // A new bank appraisal, the active document of the main window.
     TVXReview* ActiveReview() {

@@ -12,6 +12,7 @@
 #include "Object.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "RtfStorage.h"
 #include "ServerLibrary.h"
@@ -23,11 +24,11 @@
 #include "VXExpression.h"
 #include "VXList.h"
 #include "VXStream.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -135,11 +136,7 @@ int32_t FilterCalls() {
 class ImportFilter : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         dir = MakeTempDir("filter");
@@ -153,9 +150,7 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     void SetSlot(int slot, const std::string& path) {
         if (!main->FilterMenuItems[slot])
@@ -275,15 +270,7 @@ TEST_F(ImportFilter, AnOrderBecomesANewBankAppraisalWithItsObjects) {
     QWidget* window = review->Window->FormWidget();
     window->resize(900, 620);
     QTest::qWait(50);
-    const QImage image = window->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    bool varied = false;
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != image.pixel(0, 0);
-    EXPECT_TRUE(varied) << "the report window is of one colour";
-    fs::create_directories(SandboxDir() + "/grabs");
-    EXPECT_TRUE(image.save(QString::fromStdString(SandboxDir() + "/grabs/imported_review.png")));
+    ExpectPicture(window, "imported_review");
 
     // Every import starts from a new appraisal's counter; internal-estimate mode maps the subject
     // to the internal codes.

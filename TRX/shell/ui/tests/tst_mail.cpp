@@ -13,6 +13,7 @@
 #include "VXLabel.h"
 #include "VXListView.h"
 #include "VXMessageBox.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -73,18 +74,9 @@ bool WaitWorkerEnded(TFMail* w) {
     return QTest::qWaitFor([w] { return w->MailThread.isNull(); }, 20000);
 }
 
-bool NotOneColour(const QImage& image) {
-    if (image.isNull()) return false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            if (image.pixel(x, y) != first) return true;
-    return false;
-}
-
 void Grab(QWidget* w, const std::string& name) {
     const QImage image = w->grab().toImage();
-    EXPECT_TRUE(NotOneColour(image)) << name;
+    EXPECT_TRUE(testutils::NotOneColour(image)) << name;
     const std::string dir = testutils::SandboxDir() + "/grabs";
     std::filesystem::create_directories(dir);
     image.save(QString::fromStdString(dir + "/" + name));

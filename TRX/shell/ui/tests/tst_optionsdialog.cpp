@@ -29,6 +29,7 @@
 #include "VXRichText.h"
 #include "VXSelection.h"
 #include "VXStringEdit.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -56,32 +57,6 @@ std::string Utf8(const TVXString& s) {
 
 QString Q(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-void OnNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
-void ExpectPicture(QWidget* w, const std::string& name) {
-    const QImage image = w->grab().toImage();
-    ASSERT_FALSE(image.isNull()) << name;
-    bool varied = false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << name << " is of one colour";
-    const std::string dir = SandboxDir() + "/grabs";
-    fs::create_directories(dir);
-    EXPECT_TRUE(image.save(QString::fromStdString(dir + "/" + name + ".png")));
 }
 
 enum Kind { Text, Folder, Check, Int, Number, Choice, Rich, Color };

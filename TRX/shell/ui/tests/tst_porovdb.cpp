@@ -7,6 +7,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "PorovDB.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
@@ -14,10 +15,10 @@
 #include "VXConfig.h"
 #include "VXControlsInit.h"
 #include "VXDataClass.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -55,11 +56,7 @@ TVXString LibraryDir(const char* variant) {
 class PorovDB : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         main = std::make_unique<TFMainWindow>();
         main->show();
@@ -69,9 +66,7 @@ protected:
         main.reset();
         ForgetKvadrixLibrary();
         SetTam3KReaderDir(TVXString());
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     bool HostIsPopup() {
         const auto& popups = main->TamApplication->PopupWindows;
@@ -161,14 +156,7 @@ TEST_F(PorovDB, TheLibrarysWindowFillsTheHostForm) {
     form->resize(640, 360);
     QTest::qWait(50);
     EXPECT_EQ(window->geometry(), form->rect()) << "the library's window fills the client area";
-    const QImage image = form->grab().toImage();
-    bool varied = false;
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != image.pixel(0, 0);
-    EXPECT_TRUE(varied);
-    fs::create_directories(SandboxDir() + "/grabs");
-    EXPECT_TRUE(image.save(QString::fromStdString(SandboxDir() + "/grabs/porovdb.png")));
+    ExpectPicture(form, "porovdb");
 
     // A second command shows the same form; the library is not asked again.
     void* library = KvadrixLibrary();

@@ -10,6 +10,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
@@ -20,6 +21,7 @@
 #include "VXFrame.h"
 #include "VXMessageBox.h"
 #include "VXScrollBox.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +71,7 @@ QStringList TabTexts(TFPosudekTab* w) {
 class PosudekTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         InstallReportWindows();
         BuildMethodologyCatalogue();
         dir = MakeTempDir("appraisals");
@@ -94,9 +92,7 @@ protected:
         main.reset();
         reviews.clear();
         MethodologyHooks().StartupAppearance = 0;
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     // A report window over a new appraisal of the methodology, as the methodology creates it.
     TFPosudek* Open(TVXMReview* methodology, bool tabs, uint32_t status = 0) {
@@ -263,15 +259,7 @@ TEST_F(PosudekTest, ACancelledSaveDialogKeepsTheWindow) {
     w->Review->Saved = false;
     GetOptions(OPT_PROGRAM)->SetBool("Auto save", false);
     answer = IDYES;
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            QMetaObject::invokeMethod(modal, "reject");
-        }
-    });
-    timer->start(10);
+    OnNextModal([](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject"); });
     bool canClose = true;
     w->FormCloseQuery(w, canClose);
     EXPECT_FALSE(canClose);
@@ -286,24 +274,6 @@ TEST_F(PosudekTest, EachWindowTakesItsOwnAppraisal) {
     auto* c = new TFPosudekBar(); // nothing pending any more
     EXPECT_EQ(c->Review, nullptr);
     delete c;
-}
-
-} // namespace
-
-namespace {
-
-void ExpectPicture(QWidget* w, const std::string& name) {
-    const QImage image = w->grab().toImage();
-    ASSERT_FALSE(image.isNull()) << name;
-    bool varied = false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << name << " is of one colour";
-    const std::string dir = SandboxDir() + "/grabs";
-    fs::create_directories(dir);
-    EXPECT_TRUE(image.save(QString::fromStdString(dir + "/" + name + ".png")));
 }
 
 TEST_F(PosudekTest, PicturesOfBothAppearances) {

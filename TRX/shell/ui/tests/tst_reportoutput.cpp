@@ -14,6 +14,7 @@
 #include "ObjektWindow.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "RecordTables.h"
 #include "ReportOutput.h"
 #include "ReportText.h"
@@ -46,6 +47,7 @@
 #include "VXStream.h"
 #include "VXStringEdit.h"
 #include "WPRichText.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +68,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +81,28 @@ using namespace testutils;
 namespace fs = std::filesystem;
 
 namespace {
+
+// While it lives, every write past the first few bytes of a file fails as on a full disk; unlike a
+// read-only folder this holds for the superuser too.
+class DiskFull {
+public:
+    DiskFull() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~DiskFull() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
 
 TVXString Vx(const std::string& s) {
     return Utf8ToVX(s.c_str());
@@ -125,38 +151,12 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-void OnNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
 void Choose(QWidget* w, const std::string& path) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
     QMetaObject::invokeMethod(dialog, "accept");
     if (dialog->isVisible()) dialog->reject();
-}
-
-void ExpectPicture(QWidget* w, const std::string& name) {
-    const QImage image = w->grab().toImage();
-    ASSERT_FALSE(image.isNull()) << name;
-    bool varied = false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << name << " is of one colour";
-    const std::string dir = SandboxDir() + "/grabs";
-    fs::create_directories(dir);
-    EXPECT_TRUE(image.save(QString::fromStdString(dir + "/" + name + ".png")));
 }
 
 // The "emb" column of pdffonts, one entry a font.
@@ -223,11 +223,7 @@ private:
 class ReportOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         InstallRichPagePainter();
@@ -251,9 +247,7 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
 
     // The profile "Standardní" (1) with one variant of each template, written and read through the
@@ -713,24 +707,22 @@ TEST_F(ReportOutputTest, RtfOutputAndTheOutsideEditor) {
     EXPECT_NE(ReadBytes(beside).find("\\rtf1"), std::string::npos);
 
     // A file that cannot be written: the message, no success, the old file whole.
-    chmod(dir.c_str(), 0500);
-    bool writable = true;
-    try {
-        WriteBytes(beside + ".x", "");
-    } catch (const std::exception&) {
-        writable = false; // not as the superuser
-    }
-    if (!writable) {
+    {
         MessageBoxRecorder boxes(IDYES);
         const std::string before = ReadBytes(beside);
-        main->MRTFClick();
+        const auto entries = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+        {
+            DiskFull full;
+            main->MRTFClick();
+        }
         ASSERT_EQ(boxes.Shown().size(), 2u);
         EXPECT_EQ(boxes.Shown()[1].text,
                   "Do souboru " + beside +
                       " nelze zapsat. Pravděpodobně je soubor používán jiným programem.");
         EXPECT_EQ(ReadBytes(beside), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), entries)
+            << "no half-written file left beside";
     }
-    chmod(dir.c_str(), 0700);
 
     // The outside editor gets the written file; its failure is told.
     QTextBrowser opener;
@@ -856,17 +848,20 @@ TEST_F(ReportOutputTest, PdfOutput) {
 
     // A PDF that cannot be written: the message, false, and nothing left in the folder.
     const std::string locked = MakeTempDir("zamceno");
-    chmod(locked.c_str(), 0500);
-    if (::access(locked.c_str(), W_OK) != 0) {
+    {
         MessageBoxRecorder boxes;
-        EXPECT_FALSE(main->PDFCreate(Vx(locked + "/blok.pdf"), true));
+        bool written = true;
+        {
+            DiskFull full;
+            written = main->PDFCreate(Vx(locked + "/blok.pdf"), true);
+        }
+        EXPECT_FALSE(written);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].text, "Do souboru " + locked +
                                              "/blok.pdf nelze zapsat. Pravděpodobně je soubor používán jiným "
                                              "programem.");
         EXPECT_TRUE(fs::is_empty(locked));
     }
-    chmod(locked.c_str(), 0700);
 
     // A text document prints its own text, open or not.
     main->BPreviewClick();

@@ -14,6 +14,7 @@
 #include "ObjektWindow.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "StatusLine.h"
@@ -220,11 +221,7 @@ bool HasColour(const QImage& image, int from, int to, QColor colour) {
 class StatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         InstallReportWindows();
         BuildMethodologyCatalogue();
         StatusLineInfo() = CalcInfo();
@@ -241,9 +238,7 @@ protected:
             d->Saved = true;
         main.reset();
         MethodologyHooks().StartupAppearance = 0;
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     bool Enabled(const char* name) {
         QAction* a = main->findChild<QAction*>(name);
@@ -424,7 +419,7 @@ TEST_F(StatusTest, ControlsEnableTheCommandsAndTheRichTextGetsTheEditingTools) {
     };
     const auto tools = [&] {
         return EnabledOf(
-                   {"ToolButton10", "ToolButton13", "BUndo", "BRedo", "MNajit", "MZpet", "MStyl", "MTabulka"})
+                   {"ToolButton11", "ToolButton13", "BUndo", "BRedo", "MNajit", "MZpet", "MStyl", "MTabulka"})
             .size();
     };
     EXPECT_EQ(clipboard(), QStringList());

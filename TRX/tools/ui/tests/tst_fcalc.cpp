@@ -4,6 +4,7 @@
 
 #include "CalcState.h"
 #include "FCalc.h"
+#include "Grab.h"
 #include "Options.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
@@ -347,7 +348,7 @@ TEST_F(CalcTest, BodiesAddTheirLines) {
     QTest::mouseClick(c->BSwitch[1], Qt::LeftButton);
     EXPECT_EQ(CalcState().CalcVariant, 2);
     EXPECT_EQ(c->ParamLabel[2]->text(), "alfa");
-    c->grab().save("/work/notes/grabs/calc_special.png");
+    c->grab().save(testutils::GrabPath("calc_special.png"));
     Keys(c, "BClear");
     EXPECT_EQ(c->VXListView1->topLevelItemCount(), 0);
     EXPECT_EQ(c->LTotal->text(), "0.0");
@@ -421,7 +422,7 @@ TEST_F(CalcTest, TransferIntoTheCallingControl) {
     // A Double item takes the value; the window closes.
     TFCalc* c = Open(cena);
     Type(c, "2,5*4");
-    c->grab().save("/work/notes/grabs/calc_standard.png");
+    c->grab().save(testutils::GrabPath("calc_standard.png"));
     QTest::mouseClick(c->BPrenes, Qt::LeftButton);
     Settle();
     EXPECT_DOUBLE_EQ(data->GetDouble("Cena"), 10);

@@ -1,6 +1,7 @@
 // The border-and-shading dialog, driven through its controls and its preview.
 
 #include "ControlTestKit.h"
+#include "Grab.h"
 #include "RichFormat.h"
 #include "RichText.h"
 #include "VXBorderDlg.h"
@@ -114,7 +115,7 @@ TEST_F(BorderDialogTest, OnlyBorderedParagraphsCountForTheSidesShown) {
         EXPECT_TRUE(f.DoubleCheck->isChecked());
         EXPECT_EQ(f.ThicknessEdit->text(), "3");
         EXPECT_EQ(f.ColorPick->PickedColor, 0xFF0000u);
-        f.grab().save("/work/notes/grabs/borderdlg.png");
+        f.grab().save(testutils::GrabPath("borderdlg.png"));
         Cancel(f);
     }));
     EXPECT_EQ(Par(0).intProperty(BorderFlags), kBox | BorderDouble);
@@ -153,7 +154,7 @@ TEST_F(BorderDialogTest, PreviewClicksToggleSidesAndPaint) {
         EXPECT_EQ(img.pixelColor(20, 18), QColor(Qt::white));
         EXPECT_EQ(img.pixelColor(106, 105), QColor(Qt::black)); // bottom and right drawn
         EXPECT_FALSE(f.AllButton->isChecked());
-        f.Preview->grab().save("/work/notes/grabs/borderpreview.png");
+        f.Preview->grab().save(testutils::GrabPath("borderpreview.png"));
         Ok(f);
     }));
     const QTextBlockFormat p = Par(0);

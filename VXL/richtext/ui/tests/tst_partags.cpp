@@ -3,6 +3,7 @@
 // dialog, new and pasted paragraphs without tags, and the copy of tagged texts.
 
 #include "ControlTestKit.h"
+#include "Grab.h"
 #include "ParTagProp.h"
 #include "RichFormat.h"
 #include "RichText.h"
@@ -219,7 +220,7 @@ TEST_F(ParTagsTest, SubmenuChecksTheCurrentTagAndSetsIt) {
             EXPECT_EQ(FParTagProp->Label1->text(), QStringLiteral("Jméno značky:"));
             EXPECT_TRUE(FParTagProp->Edit1->text().isEmpty());
             FParTagProp->Edit1->setText(QString::fromUtf8(name));
-            if (ok) FParTagProp->grab().save(QStringLiteral("/work/notes/grabs/partagprop.png"));
+            if (ok) FParTagProp->grab().save(testutils::GrabPath(QStringLiteral("partagprop.png")));
             (ok ? FParTagProp->Button1 : FParTagProp->Button2)->click();
         });
     };

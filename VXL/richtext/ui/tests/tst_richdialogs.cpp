@@ -2,6 +2,7 @@
 // paragraph and tab stops.
 
 #include "ControlTestKit.h"
+#include "Grab.h"
 #include "RichFormat.h"
 #include "RichText.h"
 #include "VXButton.h"
@@ -53,7 +54,7 @@ protected:
         return dlg.Execute();
     }
     static void Grab(QWidget* w, const char* name) {
-        w->grab().save(QString("/work/notes/grabs/") + name + ".png");
+        w->grab().save(testutils::GrabPath(name + QString(".png")));
     }
     // Paragraphs of the given texts, each with its format changed by set.
     void Paragraphs(const QStringList& texts, const std::function<void(int, QTextBlockFormat&)>& set = {}) {

@@ -1,6 +1,7 @@
 // The control's full-page layout with the paginator's pages under the text: the paper, the gap
 // between pages, the header on the paper and the editor's text on the first page's text area.
 #include "ControlTestKit.h"
+#include "Grab.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
 #include "RichPagePainter.h"
@@ -51,9 +52,7 @@ TEST_F(RichPageViewTest, PagesLieUnderTheTextAtTheMargins) {
         rt->SetLayoutMode(wplayFullLayout);
         QWidget* view = rt->Internal()->viewport();
         const QImage image = view->grab().toImage();
-        image.save(QDir(QStringLiteral("/work/notes/grabs")).exists()
-                       ? QStringLiteral("/work/notes/grabs/richpageview-%1.png").arg(zoom * 100)
-                       : QString());
+        image.save(testutils::GrabPath(QStringLiteral("richpageview-%1.png").arg(zoom * 100)));
 
         const TRichPageLayout& page = rt->Editor().Document().Page;
         // The view starts scrolled to the paper's corner less the room around it.

@@ -3,6 +3,7 @@
 
 #include "ControlTestKit.h"
 #include "Cp1250.h"
+#include "Grab.h"
 #include "RichFormat.h"
 #include "VXButton.h"
 #include "VXComboBox.h"
@@ -171,7 +172,7 @@ TEST_F(StylesDialogTest, ListsPreviewsAndDescribesTheStyles) {
         EXPECT_EQ(c.charFormat().fontPointSize(), 14);
         EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
         EXPECT_TRUE(f.Shown.Preview->Internal()->isVisible());
-        f.grab().save("/work/notes/grabs/stylesdlg.png");
+        f.grab().save(testutils::GrabPath("stylesdlg.png"));
 
         Select(f, "Citace");
         EXPECT_EQ(U(f.TypeLabel->text()), "2");
@@ -434,7 +435,7 @@ TEST_F(StylesDialogTest, FormatMenuWritesTheChosenKindsIntoTheStyle) {
             ASSERT_EQ(sample.tabPositions().size(), 1);
             EXPECT_EQ(PixelsToTwips(sample.tabPositions()[0].position), 1134);
             EXPECT_EQ(sample.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            p.grab().save("/work/notes/grabs/stylepropdlg.png");
+            p.grab().save(testutils::GrabPath("stylepropdlg.png"));
             p.OkButton->Click();
         });
         f.OkButton->Click();

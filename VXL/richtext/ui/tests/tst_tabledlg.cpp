@@ -1,6 +1,7 @@
 // The colour-pick button and the table dialog, driven through their controls.
 
 #include "ControlTestKit.h"
+#include "Grab.h"
 #include "RichFormat.h"
 #include "RichText.h"
 #include "VXButton.h"
@@ -74,7 +75,7 @@ TEST_F(ColorPickTest, EditablePickerReportsAChosenColourOnce) {
     QTest::mouseClick(pick, Qt::LeftButton);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(pick->PickedColor, 0x000000FFu);
-    pick->grab().save("/work/notes/grabs/colorpick.png");
+    pick->grab().save(testutils::GrabPath("colorpick.png"));
 }
 
 TEST_F(ColorPickTest, BoundPickerReadsAndWritesItsItem) {
@@ -190,7 +191,7 @@ TEST_F(TableDialogTest, DefaultsInsertAFullWidthTableAtTheCaret) {
         EXPECT_EQ(f.RowsEdit->text(), "2");
         EXPECT_TRUE(f.ColumnsEdit->isEnabled());
         EXPECT_EQ(f.AlignmentBox->currentText(), "Vlevo");
-        f.grab().save("/work/notes/grabs/tabledlg-new.png");
+        f.grab().save(testutils::GrabPath("tabledlg-new.png"));
         Click(f, "OkButton");
     }));
     QTextTable* t = FirstTable();
@@ -230,7 +231,7 @@ TEST_F(TableDialogTest, ExistingCentredTableShowsItsWidthAndKeepsItsSize) {
         EXPECT_FALSE(f.RowsUpDown->isEnabled());
         EXPECT_EQ(f.AlignmentBox->currentText(), "Na střed");
         EXPECT_NEAR(VXDlg::EditNumberOr(f.WidthEdit, 0), 77.8, 1e-9);
-        f.grab().save("/work/notes/grabs/tabledlg-edit.png");
+        f.grab().save(testutils::GrabPath("tabledlg-edit.png"));
         Click(f, "OkButton");
     }));
     const TVXTableSpan s = VXTable::TableSpan(FirstTable(), 9000);
