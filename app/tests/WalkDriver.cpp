@@ -3,6 +3,7 @@
 // open again from the recent files, end) and writes what it saw, one line a step, to the file
 // named by TRX_WALK_LOG. The appraisal is saved under TRX_WALK_FILE.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -89,8 +90,15 @@ void AnswerModal() {
         return;
     }
     QString text = modal->windowTitle();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) text += ": " + box->text().simplified();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box) text += ": " + box->text().simplified();
     Write("asked: " + text);
+    // The program's own question at the end: yes, close with every appraisal saved.
+    if (box && box->text().startsWith(QString::fromUtf8("Chcete opravdu zavřít aplikaci")) &&
+        box->button(QMessageBox::Yes)) {
+        box->button(QMessageBox::Yes)->click();
+        return;
+    }
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
 }
 

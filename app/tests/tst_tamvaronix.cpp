@@ -222,12 +222,14 @@ TEST_F(Tamvaronix, StartsReopensWhatACrashLeftAndShutsDownInOrder) {
     EXPECT_TRUE(std::regex_match(kept[0], std::regex("Nepojmenovaný\\[[0-9A-F]{8}\\]\\.pos"))) << kept[0];
     EXPECT_EQ(kept[1], "Poskozeny.pos");
 
-    // The options went back with the recent files restored in their order.
+    // The options went back with the recent files restored in their order, the reopened named
+    // appraisal, whose window the end closed, ahead of them.
     LoadOptions();
     TVXDataObject* program_ = GetOptions(OPT_PROGRAM);
-    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 0)), recent1);
-    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 1)), recent2);
-    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 2)), "");
+    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 0)), named);
+    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 1)), recent1);
+    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 2)), recent2);
+    EXPECT_EQ(VXToUtf8(program_->GetString("MRU List.%", 3)), "");
     EXPECT_EQ(program_->GetDouble("Interval AS"), 0.5);
     FreeOptions();
 }
@@ -447,8 +449,12 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     for (const char* title :
          {"Titulní strana", "Poloha nemovitosti", "Úvod", "Nález", "Ocenění", "Závěr", "Podklady a přílohy"})
         expected.push_back(std::string("shown: ") + title);
-    for (const std::string& line : {std::string("saved"), std::string("closed"), "recent: " + file,
-                                    "sections: " + sections, std::string("quit")})
+    // Ending with an appraisal open, the program asks once ("Auto save" is on).
+    for (const std::string& line :
+         {std::string("saved"), std::string("closed"), "recent: " + file, "sections: " + sections,
+          std::string("asked: Upozornění: Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny "
+                      "rozpracované odhady? Data všech odhadů budou automaticky uložena."),
+          std::string("quit")})
         expected.push_back(line);
     std::vector<std::string> lines;
     std::string all = ReadBytes(log);

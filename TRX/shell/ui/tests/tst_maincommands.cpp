@@ -3,27 +3,23 @@
 // handler of the test, mail through a stand-in mail client, and the close sequence answered
 // through the message-box hook.
 
-#include "CatalogueRegistry.h"
 #include "DecreeMethodologies.h"
 #include "FCalc.h"
+#include "Grab.h"
 #include "MainWindow.h"
-#include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
-#include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
 #include "Profil.h"
 #include "ProgramFolders.h"
+#include "ProgramTestSetup.h"
 #include "Review.h"
 #include "RichFormat.h"
 #include "RichPicture.h"
-#include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "ToolWindowHooks.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
-#include "VXConfig.h"
-#include "VXControlsInit.h"
 #include "VXDataObject.h"
 #include "VXDocument.h"
 #include "VXEditTools.h"
@@ -36,6 +32,7 @@
 #include "VXStyleCollection.h"
 #include "VXToolBar.h"
 #include "VXWindowHooks.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -131,28 +128,18 @@ void Type(TVXRichText* rich, const QString& text) {
     rich->Internal()->setTextCursor(c);
 }
 
-void ExpectPicture(QWidget* w, const std::string& name) {
+// The grab is of more than one colour; it goes to the build's grab folder for a person to see.
+void ExpectPicture(QWidget* w, const QString& file) {
     const QImage image = w->grab().toImage();
-    ASSERT_FALSE(image.isNull()) << name;
-    bool varied = false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << name << " is of one colour";
-    const std::string dir = SandboxDir() + "/grabs";
-    fs::create_directories(dir);
-    EXPECT_TRUE(image.save(QString::fromStdString(dir + "/" + name + ".png")));
+    ASSERT_FALSE(image.isNull()) << file.toStdString();
+    EXPECT_TRUE(NotOneColour(image)) << file.toStdString() << " is of one colour";
+    EXPECT_TRUE(image.save(GrabPath(file)));
 }
 
 class MainCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VXLibraryInit();
-        InitGlobals();
-        InitVXControls();
-        RegisterAppraisalModel();
-        CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        StartProgramLibraries();
         InstallReportWindows();
         BuildMethodologyCatalogue();
         dir = MakeTempDir("commands");
@@ -171,9 +158,7 @@ protected:
         ToolWindowHooks() = TToolWindowHooks();
         main.reset();
         MethodologyHooks().StartupAppearance = 0;
-        FreeOptions();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
+        ForgetProgramState();
     }
     QAction* Action(const char* name) {
         for (QAction* a : main->findChildren<QAction*>(name))
@@ -752,12 +737,12 @@ TEST_F(MainCommandsTest, PictureOfTheWindowWithAnAttachedEditor) {
         f.rich->SetEdited();
         ASSERT_TRUE(Action("MPismo")->isEnabled());
         QTest::qWait(50);
-        ExpectPicture(main.get(), "maincommands_window");
+        ExpectPicture(main.get(), "main_window_attached_editor.png");
         QMenu* format = main->findChild<QMenu*>("BFormat");
         ASSERT_NE(format, nullptr);
         format->popup(main->mapToGlobal(QPoint(200, 30)));
         QTest::qWait(50);
-        ExpectPicture(format, "maincommands_format_menu");
+        ExpectPicture(format, "main_window_format_menu.png");
         format->hide();
     }
     FreeGlobalStyleCollection();
