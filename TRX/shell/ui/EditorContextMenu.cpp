@@ -25,23 +25,6 @@ enum : int {
 
 const char* const kMenuName = "VXPopupMenuRTFEdit";
 
-void ShowFailure(const TVXString& message) {
-    VXMessageBox(message, "Chyba"_vx, MB_OK | MB_ICONSTOP);
-}
-
-// A command's failure is shown; it never leaves the event handler. False when it failed.
-template <class F> bool Guarded(F work) {
-    try {
-        work();
-        return true;
-    } catch (const EVXException& e) {
-        ShowFailure(e.Message());
-    } catch (const std::exception& e) {
-        ShowFailure(Utf8ToVX(e.what()));
-    }
-    return false;
-}
-
 // The menu for the control at the event: a click outside the selection first puts the caret
 // where the clicked word is.
 bool OpenFor(TFMainWindow& main, TVXRichText* editor, QContextMenuEvent* e) {
@@ -77,7 +60,7 @@ void InstallEditorContextMenu(TFMainWindow& main) {
                                                                               QContextMenuEvent* e) {
         if (!window || !editor) return false;
         bool taken = true;
-        Guarded([&] { taken = OpenFor(*window, editor, e); });
+        TFMainWindow::RunGuarded([&] { taken = OpenFor(*window, editor, e); });
         return taken;
     };
 }
@@ -104,7 +87,7 @@ bool VXPopupMenuRTFEditPopup(TFMainWindow& main) {
     add(QStringLiteral("Vložit jako pole"), kTagInsertField, -1);
     // The speller's load failure ends the opening, as for the editors' own menus; an empty word
     // gets no spelling part here.
-    return Guarded([&] {
+    return TFMainWindow::RunGuarded([&] {
         LoadSpellLibrary();
         if (SpellerLoaded() && !editor->GetCPWord().isEmpty()) AddSpellingMenuItems(editor, menu, onItem);
     });
@@ -114,7 +97,7 @@ void VXPopupMenuRTFEditClick(TFMainWindow& main, QAction* item) {
     TVXRichText* editor = main.CurrentEditor;
     if (!item || !editor) return;
     const int tag = item->data().toInt();
-    Guarded([&] {
+    TFMainWindow::RunGuarded([&] {
         QTextEdit* inner = editor->Internal();
         switch (tag) {
         case kTagCut:

@@ -136,8 +136,9 @@ public:
     void OdeslatSPZaPDFsouboremailem1Click();
     void CreateForREVClick();
 
-    // Runs a command: a failure is shown titled "Chyba" and never leaves the event handler.
-    static void RunGuarded(const std::function<void()>& command);
+    // Runs a command: a failure is shown titled "Chyba" and never leaves the event handler. False
+    // when it failed.
+    static bool RunGuarded(const std::function<void()>& command);
 
     // The status bar and the controls' hooks.
     void InstallStatusHandlers();

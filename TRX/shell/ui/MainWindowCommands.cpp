@@ -332,14 +332,16 @@ void BindHiddenShortcut(TFMainWindow& main, QAction* hidden, const QKeySequence&
     QObject::connect(hidden, &QAction::changed, key, [hidden, key] { key->setEnabled(hidden->isEnabled()); });
 }
 
-void TFMainWindow::RunGuarded(const std::function<void()>& command) {
+bool TFMainWindow::RunGuarded(const std::function<void()>& command) {
     try {
         command();
+        return true;
     } catch (const EVXException& e) {
         VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
     } catch (const std::exception& e) {
         VXMessageBox(Utf8ToVX(e.what()), "Chyba"_vx, MB_OK | MB_ICONSTOP);
     }
+    return false;
 }
 
 void TFMainWindow::CreateCommands() {

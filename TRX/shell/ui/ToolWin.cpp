@@ -74,21 +74,6 @@ void SetImageIndex(QAction* action, int image) {
     action->setIcon(QIcon(PickerImage(image)));
 }
 
-void ShowFailure(const TVXString& message) {
-    VXMessageBox(message, "Chyba"_vx, MB_OK | MB_ICONSTOP);
-}
-
-// A command's failure is shown; it never leaves the event handler.
-template <class F> void Guarded(F work) {
-    try {
-        work();
-    } catch (const EVXException& e) {
-        ShowFailure(e.Message());
-    } catch (const std::exception& e) {
-        ShowFailure(Utf8ToVX(e.what()));
-    }
-}
-
 QToolButton* PanelButton(QWidget* panel, int tag, int x, int y, const QPixmap& picture, const char* prefix) {
     auto* b = new QToolButton(panel);
     b->setObjectName(QString::fromLatin1(prefix) + QString::number(tag));
@@ -131,7 +116,7 @@ public:
         if (b && e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
             if (m->button() == Qt::LeftButton && b->isEnabled() && OnArrow(b, m->position().toPoint())) {
-                Guarded([this] { PickerButtonDropDown(main_, action_); });
+                TFMainWindow::RunGuarded([this] { PickerButtonDropDown(main_, action_); });
                 return true;
             }
         }
@@ -321,11 +306,12 @@ void InstallColourPickers(TFMainWindow& main) {
         QObject::connect(menu, &QMenu::aboutToShow, menu, [&main, action, menu] {
             QTimer::singleShot(0, menu, [&main, action, menu] {
                 menu->close();
-                Guarded([&] { PickerButtonDropDown(main, action); });
+                TFMainWindow::RunGuarded([&] { PickerButtonDropDown(main, action); });
             });
         });
-        QObject::connect(action, &QAction::triggered, &main,
-                         [&main, action] { Guarded([&] { PickerButtonClick(main, action); }); });
+        QObject::connect(action, &QAction::triggered, &main, [&main, action] {
+            TFMainWindow::RunGuarded([&] { PickerButtonClick(main, action); });
+        });
         if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
             b->setPopupMode(QToolButton::MenuButtonPopup);
             b->installEventFilter(new TArrowFilter(main, action, b));
