@@ -578,10 +578,16 @@ TEST_F(TextEditorFrameTest, EditingCommandsByTag) {
     // A selection in brackets becomes a field of that name; brackets alone stay.
     e->SetRtfText(RtfOf(QStringLiteral("Dům [Název] a [] konec")));
     e->SetSaveFormat(QStringLiteral("RTF"));
-    select(14, 16);
-    run(20);
-    EXPECT_EQ(Shown(e), QStringLiteral("Dům [Název] a [] konec"));
-    EXPECT_EQ(e->Internal()->textCursor().selectedText(), QStringLiteral("[]"));
+    const struct {
+        int from, to;
+        const char* selected;
+    } bracketsOnly[] = {{14, 16, "[]"}, {14, 15, "["}, {15, 16, "]"}};
+    for (const auto& b : bracketsOnly) {
+        select(b.from, b.to);
+        run(20);
+        EXPECT_EQ(Shown(e), QStringLiteral("Dům [Název] a [] konec")) << b.selected;
+        EXPECT_EQ(e->Internal()->textCursor().selectedText(), QString::fromUtf8(b.selected));
+    }
     select(4, 11);
     run(20);
     EXPECT_EQ(e->TextSaveFormat(), QStringLiteral("RTF"));
