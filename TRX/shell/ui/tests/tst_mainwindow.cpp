@@ -16,6 +16,7 @@
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
+#include "TextDocument.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
 #include "VXConfig.h"
@@ -27,6 +28,7 @@
 #include "VXLabel.h"
 #include "VXListBox.h"
 #include "VXMessageBox.h"
+#include "VXRichText.h"
 #include "VXStringEdit.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
@@ -373,6 +375,33 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
     EXPECT_EQ(Utf8(App().Documents[1]->FileName), copy);
     EXPECT_FALSE(App().Documents[1]->ReadOnly);
     EXPECT_EQ(Utf8(App().MRUList.at(0)), copy);
+
+    // The text and picture entries open a text and a picture document.
+    const std::string rtf = dir + "/Poznamka.rtf";
+    WriteBytes(rtf, "{\\rtf1\\ansi \\pard Poznamka k prohlidce\\par}");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const std::string png = dir + "/Foto.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(png)));
+    {
+        MessageBoxRecorder boxes;
+        open(2, rtf);
+        ASSERT_EQ(App().GetDocumentCount(), 3);
+        auto* text = dynamic_cast<TVXTextDocument*>(App().ActiveDocument);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(Utf8(text->FileName), rtf);
+        EXPECT_FALSE(text->ReadOnly);
+        ASSERT_NE(GetTextEditorRichText(text), nullptr);
+        EXPECT_TRUE(GetTextEditorRichText(text)->Internal()->toPlainText().contains("Poznamka k prohlidce"));
+        open(3, png);
+        ASSERT_EQ(App().GetDocumentCount(), 4);
+        auto* photo = dynamic_cast<TVXFotoDocument*>(App().ActiveDocument);
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(Utf8(photo->FileName), png);
+        EXPECT_EQ(photo->Bytes, ReadBytes(png));
+        EXPECT_NE(dynamic_cast<TFFotoEditor*>(photo->Window), nullptr);
+        EXPECT_TRUE(boxes.Shown().empty());
+    }
 }
 
 // A control that writes its item marks the document of its window changed, so closing it asks and
