@@ -635,6 +635,22 @@ TEST_F(ReportOutputTest, PrintingATextDocument) {
         << Tool("pdfinfo " + printPdf);
 }
 
+// With no editor window to take it from, printing and the PDF use the document's stored text.
+TEST_F(ReportOutputTest, ATextDocumentWithoutItsWindow) {
+    auto* text = new TVXTextDocument();
+    text->Text.SetRtfText("{\\rtf1\\ansi \\pard Zapis z prohlidky bez okna\\par}");
+    App().Documents.push_back(text);
+    App().ActiveDocument = text;
+    ASSERT_EQ(GetTextEditorRichText(text), nullptr);
+    PrintWith(0, "", 0, 1);
+    EXPECT_NE(PdfText(printPdf).find("Zapis z prohlidky bez okna"), std::string::npos);
+    const std::string pdf = dir + "/bez-okna.pdf";
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(main->PDFCreate(Vx(pdf), true));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(PdfText(pdf).find("Zapis z prohlidky bez okna"), std::string::npos);
+}
+
 TEST_F(ReportOutputTest, PrintDialog) {
     auto settings = RegisterTisk();
     TVXDataObject* record = settings->Record();
