@@ -49,6 +49,9 @@ TVXForm* CreateReportWindowOfMethodology(TVXReview* review) {
     const TMethodologyHooks& hooks = MethodologyHooks();
     if (!review || !hooks.CreateReportWindow) return nullptr;
     TVXForm* window = hooks.CreateReportWindow(review, hooks.StartupAppearance != 0);
+    // Known to the appraisal before its pages are built: should one of them fail, the caller
+    // frees the window with the appraisal instead of leaving it behind.
+    review->Window = window;
     review->UpdateInterfaceItems(0);
     if (window && hooks.RebuildPages) hooks.RebuildPages(window);
     return window;

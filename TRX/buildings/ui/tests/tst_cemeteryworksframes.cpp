@@ -550,6 +550,20 @@ TEST_F(StructureFrames, MultiPartFrameWorksInTheObjectWindowOfTheValuationLists)
     Grab(window.get(), "objekt_multistavba");
 }
 
+TEST_F(StructureFrames, MultiPartNewRowMarksTheAppraisalChanged) {
+    TVXObject* building = AddObject("Stavba z více konstrukčních systémů", VYHLASKA_3_2008);
+    auto* f = Open<TFMultistavbaFrame>(building, VYHLASKA_3_2008);
+    ASSERT_NE(f, nullptr);
+    static int changes;
+    changes = 0;
+    Globals->OnDataChanged = [](QWidget*) { ++changes; };
+    f->VXListView1->InsertOneItem(-1, nullptr);
+    f->VXListView1->InsertOneItem(-1, nullptr);
+    Globals->OnDataChanged = nullptr;
+    EXPECT_EQ(building->GetMethod(0)->Input.GetList("Seznam")->Count(), 2u);
+    EXPECT_EQ(changes, 2) << "each new part once";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Other structures of a building
 

@@ -378,6 +378,37 @@ TEST_F(KVAMainFrame, AddEditAndDeleteAnAddedConstruction) {
     EXPECT_TRUE(f->DelConstButton->isHidden());
 }
 
+TEST_F(KVAMainFrame, EditAndDeleteLeaveTheStandardConstructionsAlone) {
+    TTestBudovaFrame* f = Open();
+    f->VXPageControl1->setCurrentWidget(f->TabSheet3);
+    QCoreApplication::processEvents();
+    // The first and the last standard construction: the valuer's own start right after it.
+    for (const uint16_t row : {uint16_t{0}, uint16_t{25}}) {
+        SCOPED_TRACE(row);
+        const std::string name = VXToUtf8(Part(row)->GetString(Nazev()));
+        Part(row)->SetDouble("ZP", 7.0);
+        ASSERT_TRUE(f->VSGrid1->NewSelection(4, row));
+        int dialogs = 0;
+        for (TVXButton* button : {f->EditConstButton, f->DelConstButton}) {
+            QTimer::singleShot(0, [&dialogs] {
+                if (QWidget* d = QApplication::activeModalWidget()) {
+                    ++dialogs;
+                    d->close();
+                }
+            });
+            button->click();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(dialogs, 0);
+        ASSERT_EQ(Parts()->Count(), 26u);
+        EXPECT_EQ(Rows()->Count(), 26u);
+        EXPECT_EQ(f->VSGrid1->RowCount(), 26);
+        EXPECT_EQ(VXToUtf8(Part(row)->GetString(Nazev())), name);
+        EXPECT_EQ(Part(row)->GetByte("Konstrukce"), row);
+        EXPECT_DOUBLE_EQ(Part(row)->GetDouble("ZP"), 7.0);
+    }
+}
+
 TEST_F(KVAMainFrame, UnfinishedBuildingSwitch) {
     TTestBudovaFrame* f = Open();
     Part(3)->SetDouble("Rozestavenost", 40.0);

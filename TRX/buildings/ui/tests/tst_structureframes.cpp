@@ -390,6 +390,17 @@ TEST_F(StructureFrames, IncomePartShowsTheRowsOfItsMode) {
     EXPECT_FALSE(v->isVisibleTo(f));
 }
 
+TEST_F(StructureFrames, WindowWithoutAListFormIsNoChildWindow) {
+    TFObjekt* window = Open(well_);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(status_->ChildWindows.empty());
+    EXPECT_EQ(status_->ActiveWindow, window);
+    EXPECT_TRUE(window->isVisible());
+    // Gone, it leaves no active window behind.
+    delete window;
+    EXPECT_EQ(status_->ActiveWindow, nullptr);
+}
+
 TEST_F(StructureFrames, WindowSwitchesTheKindAndAsksAboutTheWellsFindings) {
     Open(well_);
     ASSERT_NE(dynamic_cast<TFStudnaFrame*>(window_->VariantFrame()), nullptr);

@@ -8,6 +8,7 @@
 #include "MainWindowImport.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
+#include "MethodologyCallbacks.h"
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Options.h"
@@ -21,6 +22,7 @@
 #include "VXConfig.h"
 #include "VXControlsInit.h"
 #include "VXDataClassObject.h"
+#include "VXException.h"
 #include "VXExpression.h"
 #include "VXList.h"
 #include "VXStream.h"
@@ -29,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTest>
 
@@ -37,6 +41,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using namespace testutils;
 namespace fs = std::filesystem;
@@ -321,6 +326,58 @@ TEST_F(ImportFilter, AFailingFilterOrADamagedStreamShowsOneMessageAndMakesNothin
     }
     // The filter stays loaded between the imports: the calls add up in one copy of it.
     EXPECT_EQ(FilterCalls() - callsBefore, static_cast<int32_t>(std::size(cases)));
+}
+
+TEST_F(ImportFilter, AFailureOnceTheAppraisalExistsFreesItAndItsWindow) {
+    WriteBytes(input, OrderStream(91));
+    TMethodologyHooks& hooks = MethodologyHooks();
+    const auto makeWindow = hooks.CreateReportWindow;
+    std::vector<TVXReviewInterfaceItem::PageCreator> creators;
+    for (TVXReviewInterfaceItem* item : GetMethodologyMarvelna()->InterfaceItems)
+        creators.push_back(item->Creator);
+    static int built;
+    built = 0;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int pagesTried;
+    };
+    const Case cases[] = {
+        {"the methodology makes no report window", [&] { hooks.CreateReportWindow = nullptr; }, 0},
+        // The window exists, shown in the main window, when its first page fails to build.
+        {"the first page of the new window fails",
+         [&] {
+             for (TVXReviewInterfaceItem* item : GetMethodologyMarvelna()->InterfaceItems)
+                 item->Creator = [](TVXForm*, QWidget*) -> TVXFrame* {
+                     ++built;
+                     throw EVXException("Stránku nelze vytvořit."_vx);
+                 };
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        built = 0;
+        c.arrange();
+        MessageBoxRecorder boxes;
+        main->FiltrClick(0);
+        hooks.CreateReportWindow = makeWindow;
+        for (size_t i = 0; i < creators.size(); ++i)
+            GetMethodologyMarvelna()->InterfaceItems[i]->Creator = creators[i];
+        EXPECT_EQ(built, c.pagesTried);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Import se nezdařil.");
+        EXPECT_EQ(DocumentCount(), 0);
+        EXPECT_TRUE(main->TamApplication->DocWindows.empty());
+        EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty()) << "the window and its frame are freed";
+        const QWidgetList all = QApplication::allWidgets();
+        EXPECT_FALSE(
+            std::any_of(all.begin(), all.end(), [](QWidget* w) { return dynamic_cast<TFPosudek*>(w); }));
+    }
+    // Nothing of the failed imports stands in the way of the next one.
+    main->FiltrClick(0);
+    EXPECT_EQ(DocumentCount(), 1);
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 1);
 }
 
 TEST_F(ImportFilter, AMissingLibraryExportOrPathDoesNothing) {

@@ -230,6 +230,32 @@ TEST_F(StylesDialogTest, RemovingRebasesAndOnlyOkWritesTheCollection) {
     EXPECT_EQ(notified, 1);
 }
 
+TEST_F(StylesDialogTest, RemovingAStyleOfALoopLeavesNoStyleBasedOnItself) {
+    // Nadpis and Citace are based on each other; Podnadpis on Nadpis.
+    styles.Find(VX("Nadpis"))->SetValue("BasedOn", VX("citace"));
+    struct Case {
+        const char* removed;
+        const char* nadpis;
+        const char* citace;
+        const char* podnadpis;
+    };
+    const Case cases[] = {
+        {"Citace", "", "<none>", "Nadpis"},
+        {"Nadpis", "<none>", "", "citace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        Run([&](TFStylesDlg& f) {
+            Select(f, c.removed);
+            f.DeleteButton->Click();
+            EXPECT_EQ(Value(f.WorkStyles, "Nadpis", "BasedOn"), c.nadpis);
+            EXPECT_EQ(Value(f.WorkStyles, "Citace", "BasedOn"), c.citace);
+            EXPECT_EQ(Value(f.WorkStyles, "Podnadpis", "BasedOn"), c.podnadpis);
+            f.CancelButton->Click();
+        });
+    }
+}
+
 TEST_F(StylesDialogTest, NewStylesAreNumberedAndTypedByTheFlag) {
     for (const bool system : {false, true}) {
         SCOPED_TRACE(system);
