@@ -244,19 +244,7 @@ TFBorderDlg::TFBorderDlg(QWidget* parent) : TVXDialogForm(parent) {
     QObject::connect(SpacingEdit, &QLineEdit::textChanged, this, [mark] { mark(gSpacing, false); });
     top->addWidget(style);
 
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    buttons->addStretch();
-    auto* ok = new TVXButton(this);
-    ok->setObjectName("OkButton");
-    ok->setText("OK");
-    ok->OnClick = [this](TVXButton*) { Ok(); };
-    auto* cancel = new TVXButton(this);
-    cancel->setObjectName("CancelButton");
-    cancel->setText(Q("Zrušit"));
-    cancel->OnClick = [this](TVXButton*) { EndModal(mrCancel); };
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    VXDlg::AddOkCancelRow(this, top, "OkButton", [this] { Ok(); }, [this] { EndModal(mrCancel); });
 }
 
 uint32_t TFBorderDlg::ShownTint() const {
@@ -334,10 +322,7 @@ void TFBorderDlg::Ok() {
 }
 
 bool TVXBorderDlg::Execute() {
-    if (!CreateForm()) return false;
-    const bool ok = form_->ShowModal() == mrOk;
-    if (form_) form_->deleteLater();
-    return ok;
+    return CreateForm() && VXDlg::ExecuteForm(form_);
 }
 
 bool TVXBorderDlg::CreateForm() {

@@ -1,10 +1,13 @@
 #include "VXCustomDlg.h"
 
+#include "VXButton.h"
 #include "VXDoubleEdit.h"
 #include "VXExpression.h"
 #include "VXString.h"
 #include "VXUpDown.h"
 #include "VXWinControl.h"
+
+#include <QBoxLayout>
 
 #include <cmath>
 
@@ -58,6 +61,23 @@ TVXDoubleEdit* NewCmEdit(QWidget* parent, const char* name, TVXUpDown** upDown) 
         *upDown = up;
     }
     return edit;
+}
+
+void AddOkCancelRow(QWidget* form, QBoxLayout* top, const char* okName, std::function<void()> ok,
+                    std::function<void()> cancel) {
+    auto* buttons = new QHBoxLayout;
+    top->addLayout(buttons);
+    buttons->addStretch();
+    auto* okButton = new TVXButton(form);
+    okButton->setObjectName(okName);
+    okButton->setText("OK");
+    okButton->OnClick = [ok = std::move(ok)](TVXButton*) { ok(); };
+    auto* cancelButton = new TVXButton(form);
+    cancelButton->setObjectName("CancelButton");
+    cancelButton->setText(QString::fromUtf8("Zrušit"));
+    cancelButton->OnClick = [cancel = std::move(cancel)](TVXButton*) { cancel(); };
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
 }
 
 } // namespace VXDlg

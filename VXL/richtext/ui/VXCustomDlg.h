@@ -3,11 +3,16 @@
 // modally for one editor and answers whether the user confirmed it. The lengths helpers are the
 // dialogs' common arithmetic: the editor stores twips, the forms show centimetres.
 
+#include "VXForm.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
+class QBoxLayout;
 class TVXDoubleEdit;
 class TVXUpDown;
 class QWidget;
@@ -39,5 +44,14 @@ void ShowCm(TVXDoubleEdit* edit, double cm);
 QString SampleText();
 // A length edit of the forms: 2 decimals, empty allowed; with its up-down button of step 0.1.
 TVXDoubleEdit* NewCmEdit(QWidget* parent, const char* name, TVXUpDown** upDown = nullptr);
+// The forms' buttons OK (object name okName) and "Zrušit" at the right of a row below top.
+void AddOkCancelRow(QWidget* form, QBoxLayout* top, const char* okName, std::function<void()> ok,
+                    std::function<void()> cancel);
+// Shows a form that CreateForm made; the form goes when it ends. True when confirmed.
+template <class Form> bool ExecuteForm(const QPointer<Form>& form) {
+    const bool ok = form->ShowModal() == mrOk;
+    if (form) form->deleteLater();
+    return ok;
+}
 
 } // namespace VXDlg

@@ -153,19 +153,7 @@ TFPagePropDlg::TFPagePropDlg(QWidget* parent) : TVXDialogForm(parent) {
     pl->addWidget(Preview);
     row->addWidget(preview);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new TVXButton(this);
-    ok->setObjectName("OKButton");
-    ok->setText("OK");
-    ok->OnClick = [this](TVXButton*) { Ok(); };
-    auto* cancel = new TVXButton(this);
-    cancel->setObjectName("CancelButton");
-    cancel->setText(Q("Zrušit"));
-    cancel->OnClick = [this](TVXButton*) { EndModal(mrCancel); };
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
+    VXDlg::AddOkCancelRow(this, top, "OKButton", [this] { Ok(); }, [this] { EndModal(mrCancel); });
 }
 
 void TFPagePropDlg::Ok() {
@@ -174,10 +162,7 @@ void TFPagePropDlg::Ok() {
 }
 
 bool TVXPageDlg::Execute() {
-    if (!CreateForm()) return false;
-    const bool ok = form_->ShowModal() == mrOk;
-    if (form_) form_->deleteLater();
-    return ok;
+    return CreateForm() && VXDlg::ExecuteForm(form_);
 }
 
 bool TVXPageDlg::CreateForm() {

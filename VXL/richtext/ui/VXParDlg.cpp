@@ -168,19 +168,7 @@ TFParPropDlg::TFParPropDlg(QWidget* parent) : TVXDialogForm(parent) {
     pl->addWidget(Preview);
     top->addWidget(preview);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new TVXButton(this);
-    ok->setObjectName("OKButton");
-    ok->setText("OK");
-    ok->OnClick = [this](TVXButton*) { Ok(); };
-    auto* cancel = new TVXButton(this);
-    cancel->setObjectName("CancelButton");
-    cancel->setText(Q("Zrušit"));
-    cancel->OnClick = [this](TVXButton*) { EndModal(mrCancel); };
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
+    VXDlg::AddOkCancelRow(this, top, "OKButton", [this] { Ok(); }, [this] { EndModal(mrCancel); });
 }
 
 void TFParPropDlg::BindChanged() {
@@ -281,10 +269,7 @@ void TFParPropDlg::Ok() {
 }
 
 bool TVXParDlg::Execute() {
-    if (!CreateForm()) return false;
-    const bool ok = form_->ShowModal() == mrOk;
-    if (form_) form_->deleteLater();
-    return ok;
+    return CreateForm() && VXDlg::ExecuteForm(form_);
 }
 
 bool TVXParDlg::CreateForm() {

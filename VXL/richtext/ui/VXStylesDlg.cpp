@@ -246,10 +246,7 @@ void TFStylesDlg::Ok() {
 }
 
 bool TVXStylesDlg::Execute() {
-    if (!CreateForm()) return false;
-    const bool ok = form_->ShowModal() == mrOk;
-    if (form_) form_->deleteLater();
-    return ok;
+    return CreateForm() && VXDlg::ExecuteForm(form_);
 }
 
 bool TVXStylesDlg::CreateForm() {

@@ -177,19 +177,7 @@ TFTableDlg::TFTableDlg(QWidget* parent) : TVXDialogForm(parent) {
     WidthUpDown->setFixedSize(16, WidthEdit->sizeHint().height());
     g->addLayout(pair(WidthEdit, WidthUpDown, new QLabel(" %")), 3, 1);
 
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    buttons->addStretch();
-    auto* ok = new TVXButton(this);
-    ok->setObjectName("OkButton");
-    ok->setText("OK");
-    ok->OnClick = [this](TVXButton*) { Ok(); };
-    auto* cancel = new TVXButton(this);
-    cancel->setObjectName("CancelButton");
-    cancel->setText(Q("Zrušit"));
-    cancel->OnClick = [this](TVXButton*) { EndModal(mrCancel); };
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    VXDlg::AddOkCancelRow(this, top, "OkButton", [this] { Ok(); }, [this] { EndModal(mrCancel); });
 }
 
 void TFTableDlg::Ok() {
@@ -212,10 +200,7 @@ void TFTableDlg::Ok() {
 }
 
 bool TVXTableDlg::Execute() {
-    if (!CreateForm()) return false;
-    const bool ok = form_->ShowModal() == mrOk;
-    if (form_) form_->deleteLater();
-    return ok;
+    return CreateForm() && VXDlg::ExecuteForm(form_);
 }
 
 bool TVXTableDlg::CreateForm() {

@@ -291,10 +291,7 @@ void TFTabsDlg::Ok() {
 }
 
 bool TVXTabsDlg::Execute() {
-    if (!CreateForm()) return false;
-    const bool ok = form_->ShowModal() == mrOk;
-    if (form_) form_->deleteLater();
-    return ok;
+    return CreateForm() && VXDlg::ExecuteForm(form_);
 }
 
 bool TVXTabsDlg::CreateForm() {
