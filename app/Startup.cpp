@@ -1,18 +1,20 @@
 #include "Startup.h"
 
 #include "Budova.h"
-#include "CalcInfo.h"
 #include "BuildingFrames.h"
+#include "CalcInfo.h"
 #include "CatalogueRegistry.h"
 #include "EditorVybaveni.h"
 #include "ExpImp.h"
 #include "FEditorVybaveni.h"
 #include "FileWrite.h"
+#include "LandFrames.h"
 #include "Mailslot.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
+#include "Pozemky.h"
 #include "ProgramFolders.h"
 #include "Review.h"
 #include "StartupServices.h"
@@ -354,11 +356,13 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // The valuation units' variants before the catalogue lists them.
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
+    RegisterPozemky();
     RegisterStructureKinds();
     InstallStructureFrames();
     // The equipment editor reaches the shell's import/export dialog through its hook.
     EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
     InstallBuildingFrames();
+    InstallLandFrames();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.
