@@ -15,7 +15,9 @@
 #include "MethodologyCallbacks.h"
 #include "Options.h"
 #include "Pozemky.h"
+#include "PozemkyLookups.h"
 #include "ProgramFolders.h"
+#include "ReportSectionFrames.h"
 #include "Review.h"
 #include "StartupServices.h"
 #include "StructureFrames.h"
@@ -357,6 +359,8 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
     RegisterPozemky();
+    // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
+    SurchargeIndexHook() = [](uint8_t code, uint8_t decree) { return KodPrirazkyZPToIndex(code, decree); };
     RegisterStructureKinds();
     InstallStructureFrames();
     // The equipment editor reaches the shell's import/export dialog through its hook.
