@@ -3,6 +3,9 @@
 
 #include "PozemkyTables.h"
 
+#include "PozemkyData.h"
+#include "TestUtils.h"
+
 #include "VXBasic.h"
 #include "VXString.h"
 
@@ -345,6 +348,20 @@ TEST(PozemkyTables, LandBoughtByTheState) {
     EXPECT_EQ(Codes(items), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Utf8(items[2].caption), "silnice I. třídy ( 60,-Kč )");
     EXPECT_EQ(items[6].shortText, nullptr);
+}
+
+// Every land table that holds a sample of its decree's rows is named in the README.
+TEST(PozemkyTables, EverySampleTableIsNamedInTheReadme) {
+    const std::string readme = testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/../../README.md");
+    ASSERT_FALSE(readme.empty());
+    uint32_t samples = 0;
+    for (uint32_t i = 0; i < PozemkyData::TableCount; ++i) {
+        const TDecreeTableInfo& t = PozemkyData::Tables[i];
+        if (!t.Sample) continue;
+        ++samples;
+        EXPECT_NE(readme.find(std::string("`") + t.Name + "`"), std::string::npos) << t.Name;
+    }
+    EXPECT_EQ(samples, 6u);
 }
 
 } // namespace
