@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
+#include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
 #include "RichPagePainter.h"
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
             services.SpellCheckAvailable = &SpellCheckAvailable;
+            services.RegisterReportFunctions = [] {
+                if (TFMainWindow* main = TFMainWindow::Instance())
+                    RegisterReportFunctions(main->VXReporter1.get());
+            };
             InstallStyleServices(services);
             InstallStatusServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;

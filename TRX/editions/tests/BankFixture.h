@@ -64,7 +64,7 @@ inline TCatalogue& Catalogue() {
                                nullptr, nullptr, &CopyInput, 0, nullptr);
     };
     auto section = [&](const char* id, const char* grid, std::initializer_list<const char*> variants) {
-        auto* s = new TVXMSection(id, grid, id, (std::string("Oddíl ") + id).c_str());
+        auto* s = new TVXMSection(id, grid, id, VXKeptText((std::string("Oddíl ") + id).c_str()));
         for (const char* v : variants) {
             auto* d = new TVXMethodDesc(id, id, nullptr);
             d->Method = new TVXMMethod("TstBank", 900, "T");
