@@ -676,11 +676,16 @@ void PrepareEstimateResult(TVXReview* review, TVXDataClassObject*& result) {
     // 16: attachments
     Attachments(data, out);
 
-    // 17-18: totals
-    for (const char* s : {" SS", " BS"})
+    // 17-18: totals. Totals that the recapitulation keeps as the valuer typed them are not reset.
+    const bool perPart = data.GetByte("Druh casti") != 0;
+    const bool keepSS = data.GetBool("Rekapitulace.Manuální součty SS"_vx.c_str());
+    const bool keepBS = perPart && data.GetBool("Rekapitulace.Manuální součty BS"_vx.c_str());
+    for (const char* s : {" SS", " BS"}) {
+        if ((s[1] == 'S' && keepSS) || (s[1] == 'B' && keepBS)) continue;
         for (const char* item : {"Vecna celkem", "Vecna stav", "Vecna poz", "Vecna prisl", "Porovnavaci",
                                  "Reprodukcni", "Reprodukcni ostatni", "Vynosova"})
             data.SetDouble((std::string(item) + s).c_str(), NaN_Double());
+    }
     if (kind == 0) NotGiven(data, {"Obvykla cena BS", "Obvykla cena min"});
     PriceAll(review);
     ComputeRecapitulation(review);

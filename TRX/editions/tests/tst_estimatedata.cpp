@@ -193,6 +193,10 @@ TEST_F(Recapitulation, CommercialPartsKeepTypedTotalsAndMissNoObject) {
     r->ReviewData.SetDouble("Vecna celkem SS", 99);
     ComputeRecapitulation(r.get());
     EXPECT_EQ(r->ReviewData.GetDouble("Vecna celkem SS"), 99) << "typed totals stay";
+    TVXDataClassObject* record = nullptr;
+    PrepareEstimateResult(r.get(), record);
+    delete record;
+    EXPECT_EQ(r->ReviewData.GetDouble("Vecna celkem SS"), 99) << "also through the report's preparation";
 }
 
 TEST_F(Recapitulation, AgriculturalLand) {
