@@ -15,6 +15,7 @@
 #include "Review.h"
 #include "ReviewData.h"
 #include "ServerLibrary.h"
+#include "SharedRecords.h"
 #include "TestUtils.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
@@ -32,7 +33,7 @@ inline double CopyInput(TVXMethod* method, CalcInfo*, TVXDataClassObject* result
 }
 
 struct TCatalogue {
-    std::unique_ptr<TVXOwnedDataClass> additional, input, output;
+    std::unique_ptr<TVXOwnedDataClass> additional, part, input, output;
     TVXMReview* review = nullptr;
     TVXMSection *objekty = nullptr, *ostatni = nullptr, *pozemky = nullptr, *vynosy = nullptr,
                 *porovnani = nullptr, *orna = nullptr;
@@ -50,8 +51,14 @@ inline TCatalogue& Catalogue() {
     c.additional = std::make_unique<TVXOwnedDataClass>("DC_TST_ADDITIONAL", std::move(add));
     const std::initializer_list<const char*> values = {
         "BUZ_VHS", "BUZ_VHB", "BUZ_RCS", "BUZ_RCB", "OC", "OCB", "Cena", "VHO", "RCO", "VHOB", "RCOB"};
+    TVXRowTable part;
+    part.Add("Object", dtBasic);
+    c.part = std::make_unique<TVXOwnedDataClass>("DC_TST_PART_ITEM", std::move(part));
     TVXRowTable in;
-    in.Run(dtDouble, values).Add("AdditionalBUZ", dtDataObject, c.additional->Get());
+    in.Run(dtDouble, values)
+        .Add("AdditionalBUZ", dtDataObject, c.additional->Get())
+        .Add("Seznam", dtList, c.part->Get())
+        .Add("Ovocne", dtList, DC_STRING_LIST());
     c.input = std::make_unique<TVXOwnedDataClass>("DC_TST_BANK", std::move(in), [](TVXDataObject* r) {
         r->CreateDataObject("AdditionalBUZ");
         r->SetDouble("AdditionalBUZ.Rozpocet", NaN_Double());

@@ -286,6 +286,24 @@ TEST_F(EstimateResult, TextsOfAFlat) {
     EXPECT_TRUE(Texts(*out, "Rizika stav seznam", "String1").empty());
 }
 
+TEST_F(EstimateResult, FlagsOfAFamilyHouseUnderConstruction) {
+    auto r = NewReview();
+    r->ReviewData.SetDword("Metodika", 256);
+    r->ReviewData.SetDword("Typ stavby", 1);
+    r->ReviewData.SetByte("Konstrukce", 3);
+    r->ReviewData.SetString("Datum dokonceni", "1.1.2012");
+    AddObject(*r, Catalogue().objekty, "dům", {{"BUZ_VHS", 1}});
+    auto out = Prepare(*r);
+    for (const char* flag :
+         {"IsBUZ", "IsStavba", "IsRD", "IsNovostavba", "IsTableKonstrukce", "IsRozpocetPresent", "SD"})
+        EXPECT_TRUE(out->GetBool(flag)) << flag;
+    for (const char* flag :
+         {"IsUlvetka", "IsJednotka", "IsKomercni", "IsPosudek", "IsSimplePorov", "ZS", "RS"})
+        EXPECT_FALSE(out->GetBool(flag)) << flag;
+    EXPECT_EQ(U(out->GetString("Typ oceneni")), "ocenění novostavby ve výstavbě");
+    EXPECT_EQ(r->ReviewData.GetByte("Konstrukce BS"), 3) << "the future state takes the construction";
+}
+
 TEST_F(EstimateResult, RisksByGroupAndState) {
     struct Case {
         uint16_t code;

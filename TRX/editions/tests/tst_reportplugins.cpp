@@ -71,13 +71,15 @@ protected:
         return &dc;
     }
     // The body's paragraphs joined by "|"; "{\v ...}" is a command.
-    std::string Run(const std::string& body) {
+    std::string Run(const std::string& body, std::initializer_list<TVXDataObject*> records = {}) {
         const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\pard " + body +
                                 "\\par\\pard {\\v endtemplate}\\par}";
         reporter.SetSouborProfilu(ProfileSet({{"t", rtf}}));
         reporter.IdAktualnihoProfilu = 1;
         reporter.Clear();
         reporter.InsertDataObj(posudek.get());
+        for (TVXDataObject* r : records)
+            reporter.InsertDataObj(r);
         std::unique_ptr<TMemoryStream> s = reporter.ProcessTemplates("t");
         if (!s) return "<null>";
         TRichDocument doc;
@@ -263,6 +265,69 @@ TEST_F(ReportPlugins, ItemFunctionsStayWithinTheirLists) {
     EXPECT_EQ(ReportRunRecordCount(), 0u);
     // The wear report data of the method: a record of the run, released after it.
     s->ClearDataStack();
+}
+
+TEST_F(ReportPlugins, MultiPartItemsPushThePartsObjectInputAndResult) {
+    TVXObject* multi = AddObject(*review, Catalogue().objekty, "vícečetný");
+    TVXObject* first = AddObject(*review, Catalogue().objekty, "první", {{"BUZ_VHS", 77}});
+    TVXObject* second = AddObject(*review, Catalogue().objekty, "druhá", {{"BUZ_VHS", 5}});
+    for (TVXObject* o : {first, second}) {
+        auto* entry = new TVXDataClassObject(multi->GetMethod(0)->Input.GetListClass("Seznam"));
+        entry->SetBasic("Object", new TVXObject(*o));
+        multi->GetMethod(0)->Input.GetList("Seznam")->Insert(entry);
+    }
+    TVXDataClassObject objTmp(DC_OBJ_TMP());
+    objTmp.SetBasic("Object", multi);
+    objTmp.SetBasic("Method", multi->GetMethod(0));
+    EXPECT_EQ(Run("{\\v for(multiidx,Seznam)}{\\v func(PrepareMultiItemFce)}{\\v [multiidx]}.{\\v [Name]}="
+                  "{\\v [BUZ_VHS|0]} {\\v endfor}",
+                  {&objTmp, &multi->GetMethod(0)->Input}),
+              "1.první=77 2.druhá=5 ");
+    // Each pass made its record and its result for the run; the parts' own results stay untouched.
+    EXPECT_EQ(ReportRunRecordCount(), 4u);
+    EXPECT_EQ(first->GetMethod(0)->Result.GetDataClass(), nullptr);
+    ReleaseReportRunRecords();
+    EXPECT_EQ(ReportRunRecordCount(), 0u);
+}
+
+namespace fruit {
+int older = 0, newer = 0;
+void Older(TVXDataObject*, uint8_t, TVXDataClassObject*) {
+    ++older;
+}
+void Newer(TVXDataObject*, uint8_t, TVXDataClassObject*) {
+    ++newer;
+}
+} // namespace fruit
+
+TEST_F(ReportPlugins, FruitTreesByDecree) {
+    ReportPluginHooks().CalcOvocne = &fruit::Older;
+    ReportPluginHooks().CalcOvocne5 = &fruit::Newer;
+    TVXObject* sad = AddObject(*review, Catalogue().objekty, "sad");
+    for (int i = 0; i < 2; ++i)
+        sad->GetMethod(0)->Input.GetList("Ovocne")->Insert(new TVXDataClassObject(DC_STRING_LIST()));
+    TVXDataClassObject objTmp(DC_OBJ_TMP());
+    objTmp.SetBasic("Object", sad);
+    objTmp.SetBasic("Method", sad->GetMethod(0));
+    for (uint32_t decree : {4u, 5u, 6u}) {
+        review->ReviewData.SetDword("Submetodika", 128 + decree);
+        Run("{\\v for(i,Ovocne)}{\\v func(OvocneItemFce)}{\\v endfor}", {&objTmp, &sad->GetMethod(0)->Input});
+    }
+    EXPECT_EQ(fruit::older, 2);
+    EXPECT_EQ(fruit::newer, 4);
+    // A position past the list's end answers nothing.
+    reporter.InsertDataObj(posudek.get());
+    reporter.InsertDataObj(&objTmp);
+    TVXRowTable t;
+    t.Add("INDEX", dtDword);
+    TVXOwnedDataClass cls("DC_T_INDEX", std::move(t));
+    TVXDataClassObject index(cls.Get());
+    index.SetDword("INDEX", 2);
+    reporter.InsertDataObj(&index);
+    EXPECT_EQ(reporter.FindFuncFce("OvocneItemFce")(&reporter.GetDataStack()), nullptr);
+    EXPECT_EQ(fruit::older + fruit::newer, 6);
+    reporter.GetDataStack().ClearDataStack();
+    ReportPluginHooks() = TReportPluginHooks();
 }
 
 } // namespace
