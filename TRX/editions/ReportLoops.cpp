@@ -215,6 +215,8 @@ void* SectionLoop(TSectionKind kind, TForFceMode mode, TForItem* loop, const cha
         return nullptr;
     }
     if (!name) return nullptr;
+    // A loop variable named like a fixed name answers as the loop variable.
+    if (void* v = LoopVariable(loop, name, type, stack)) return v;
     if (void* v = FirstNames(loop, name, type, stack)) return v;
     if (void* v = CountNames(loop, name, type, stack)) return v;
     TVXMSection* section = SectionAt(review, loop->Counter);
@@ -223,7 +225,7 @@ void* SectionLoop(TSectionKind kind, TForFceMode mode, TForItem* loop, const cha
         return AnswerText(TVXString(section && section->Title2 ? section->Title2 : ""), type);
     if (Is(name, "StavSB"))
         return AnswerText(Utf8ToVX(kind == TSectionKind::Future ? "Budoucí stav" : "Současný stav"), type);
-    return LoopVariable(loop, name, type, stack);
+    return nullptr;
 }
 
 // ---- objects ----
@@ -232,13 +234,13 @@ void* ObjectLoop(bool future, TForFceMode mode, TForItem* loop, const char* name
                  TDataStack* stack) {
     if (!loop || !stack) return nullptr;
     auto* objects = static_cast<TVXList*>(loop->Collection);
-    auto matchHere = [&](uint32_t from) -> TVXObject* {
+    // Moves the position on to the next matching object, from the position itself.
+    auto nextMatch = [&]() -> TVXObject* {
         TVXReview* review = StackReview(stack);
         auto* section = static_cast<TVXMSection*>(Ref(stack, "Section"));
         const TMatch m = MatchOf(stack, review, !future);
         for (; objects && loop->Counter < objects->Count(); ++loop->Counter)
-            if (loop->Counter >= from)
-                if (auto* o = At<TVXObject>(objects, loop->Counter); Matches(m, o, section)) return o;
+            if (auto* o = At<TVXObject>(objects, loop->Counter); Matches(m, o, section)) return o;
         return nullptr;
     };
     switch (mode) {
@@ -265,7 +267,7 @@ void* ObjectLoop(bool future, TForFceMode mode, TForItem* loop, const char* name
     case ffmNext: {
         ++loop->Index;
         ++loop->Counter;
-        TVXObject* o = matchHere(loop->Counter);
+        TVXObject* o = nextMatch();
         return o ? static_cast<void*>(static_cast<TVXDataObject*>(&o->Data)) : nullptr;
     }
     case ffmValue:
@@ -274,13 +276,15 @@ void* ObjectLoop(bool future, TForFceMode mode, TForItem* loop, const char* name
         return nullptr;
     }
     if (!name) return nullptr;
+    // A loop variable named like a fixed name answers as the loop variable.
+    if (void* v = LoopVariable(loop, name, type, stack)) return v;
     if (void* v = FirstNames(loop, name, type, stack)) return v;
     if (void* v = CountNames(loop, name, type, stack)) return v;
     auto* object = At<TVXObject>(objects, loop->Counter);
     if (Is(name, "Object")) return AnswerBasic(object, type);
     if (Is(name, "OBJECT_NAME"))
         return AnswerText(object ? object->Data.GetString("Name") : TVXString(), type);
-    return LoopVariable(loop, name, type, stack);
+    return nullptr;
 }
 
 } // namespace
@@ -324,6 +328,8 @@ void* PartForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& ty
         return nullptr;
     }
     if (!name) return nullptr;
+    // A loop variable named like a fixed name answers as the loop variable.
+    if (void* v = LoopVariable(loop, name, type, stack)) return v;
     if (void* v = FirstNames(loop, name, type, stack)) return v;
     if (Is(name, "IS_PARTS") || Is(name, "NO_PARTS")) {
         type = dtBool;
@@ -339,7 +345,7 @@ void* PartForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& ty
         return AnswerText(part == PseudoPartRecord() ? Utf8ToVX("Bez rozlišení části")
                                                      : part->GetString(Utf8ToVX("Název").c_str()),
                           type);
-    return LoopVariable(loop, name, type, stack);
+    return nullptr;
 }
 
 void* SectionForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& type, TDataStack* stack) {
@@ -389,6 +395,8 @@ void* MethodForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& 
         return nullptr;
     }
     if (!name) return nullptr;
+    // A loop variable named like a fixed name answers as the loop variable.
+    if (void* v = LoopVariable(loop, name, type, stack)) return v;
     if (void* v = FirstNames(loop, name, type, stack)) return v;
     if (void* v = CountNames(loop, name, type, stack)) return v;
     auto* method = At<TVXMethod>(methods, loop->Counter);
@@ -398,5 +406,5 @@ void* MethodForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& 
                                         ? method->MethodDesc->Text
                                         : ""),
                           type);
-    return LoopVariable(loop, name, type, stack);
+    return nullptr;
 }

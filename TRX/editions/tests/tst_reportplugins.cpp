@@ -193,6 +193,8 @@ TEST_F(ReportPlugins, PartLoop) {
     EXPECT_EQ(Run("{\\v for(p,PART,x)}{\\v [INDEX]}{\\v [PART_NAME]}{\\v if(IS_LAST)}.{\\v else},{\\v "
                   "endif}{\\v endfor}"),
               "0Hala,1Sklad,2Bez rozlišení části.");
+    // A loop variable named like a fixed name answers as the loop variable.
+    EXPECT_EQ(Run("{\\v for(INDEX,PART,x)}{\\v [INDEX]}{\\v endfor}"), "123");
 }
 
 TEST_F(ReportPlugins, SectionObjectAndMethodLoops) {
