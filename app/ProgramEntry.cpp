@@ -1,6 +1,7 @@
 // The program entry of Tamvaronix: the single-instance guard, the forms of the whole run, start-up,
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
+#include "BankEditions.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
@@ -9,6 +10,7 @@
 #include "MainWindow.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
+#include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
 #include "RichPagePainter.h"
@@ -134,10 +136,15 @@ int main(int argc, char** argv) {
             InstallReportWindows();
             InstallTextSectionFrames();
             InstallReportSectionFrames();
+            InstallBankEditions();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
             services.SpellCheckAvailable = &SpellCheckAvailable;
+            services.RegisterReportFunctions = [] {
+                if (TFMainWindow* main = TFMainWindow::Instance())
+                    RegisterReportFunctions(main->VXReporter1.get());
+            };
             InstallStyleServices(services);
             InstallStatusServices(services);
             services.SetRichTextGlobals = SetRichTextGlobals;

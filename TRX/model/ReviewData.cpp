@@ -2,9 +2,12 @@
 
 #include "AttachmentRecords.h"
 #include "IncomeRecords.h"
+#include "Method.h"
+#include "Object.h"
 #include "OwnershipRecords.h"
 #include "ProtocolRecords.h"
 #include "RecordTables.h"
+#include "Review.h"
 #include "SharedRecords.h"
 #include "UnitsOverviewRecords.h"
 #include "VXDataClassObject.h"
@@ -312,4 +315,21 @@ void InitReviewData(TVXDataObject* r) {
     for (const char* item : {"Objednatel", "Kontakt", "Nemovitost", "Výnosová metoda", "Podklady",
                              "Rekapitulace", "Přehled jednotek", "Přehled jednotek BS", "Analyza"})
         r->CreateDataObject(cz(item).c_str());
+}
+
+TVXDataObject* GetFirstMethodOfGroup(TVXReview* review, const char* gridKey) {
+    TVXList* objects = review && gridKey ? review->GetObjects() : nullptr;
+    if (!objects) return nullptr;
+    for (uint32_t i = 0; i < objects->Count(); ++i) {
+        auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        if (!object || !object->Section || !object->Section->GridKey) continue;
+        if (std::string_view(object->Section->GridKey) != gridKey) continue;
+        TVXMethod* method = object->MethodCount() > 0 ? object->GetMethod(0) : nullptr;
+        return method ? static_cast<TVXDataObject*>(&method->Input) : nullptr;
+    }
+    return nullptr;
+}
+
+bool HasTypStavby(TVXReview* review) {
+    return review && review->ReviewData.GetDword("Typ stavby") != 0;
 }

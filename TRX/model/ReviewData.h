@@ -27,3 +27,11 @@ TVXDataClass* StaticDataClass(const char* name);
 
 // The starting values of an appraisal's own record.
 void InitReviewData(TVXDataObject* record);
+
+class TVXReview;
+
+// The input record of the first method of the first valued object of "Objects" whose section has
+// the grid key (exact); null when there is none or it has no method.
+TVXDataObject* GetFirstMethodOfGroup(TVXReview* review, const char* gridKey);
+// Whether the appraisal's "Typ stavby" says a building under construction or reconstruction.
+bool HasTypStavby(TVXReview* review);

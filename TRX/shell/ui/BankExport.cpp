@@ -1,5 +1,6 @@
 #include "BankExport.h"
 
+#include "EstimateData.h"
 #include "Mail.h"
 #include "MainWindow.h"
 #include "Options.h"
@@ -405,8 +406,15 @@ QAction* HiddenCommand(QWidget* holder, const char* name, const char* caption) {
 // after the failure's message.
 TVXString BankReportPdf(TFMainWindow* main, TVXReview* review, MessageWindow& wait) {
     wait.ExtendedMessage("   probíhá sestavení PDF dokumentu ..."_vx);
-    if (main->PDFCreate(GetExportFileName(review, TVXString(), ".pdf"), true) && !LastPdfFileName().IsEmpty())
-        return LastPdfFileName();
+    TVXString name = GetExportFileName(review, TVXString(), ".pdf", true);
+    // A never-saved appraisal has no folder of its own: its PDF goes to the export folder.
+    if (review->FileName.IsEmpty()) {
+        TVXDataObject* folders = GetOptions(OPT_ADRESAR);
+        TVXString folder = folders ? folders->GetString("Adresar") : TVXString();
+        if (!folder.IsEmpty()) AddBackslash(folder);
+        name = folder + name;
+    }
+    if (main->PDFCreate(name, true) && !LastPdfFileName().IsEmpty()) return LastPdfFileName();
     wait.Hide();
     VXMessageBox("Nelze vytvořit výstup do PDF souboru"_vx, "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
     return {};
@@ -488,7 +496,7 @@ void TFMainWindow::CreateForREVClick() {
     SaveDialog1->setDefaultSuffix(QStringLiteral("ZIP"));
     SaveDialog1->setNameFilters({QStringLiteral("Archiv (*.zip)"), QStringLiteral("Všechny soubory (*.*)")});
     SaveDialog1->selectFile(
-        VXToQString(GetName(TrimExtension(GetExportFileName(review, TVXString(), ".zip")))));
+        VXToQString(GetName(TrimExtension(GetExportFileName(review, TVXString(), ".zip", true)))));
     const bool chosen = SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty();
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!chosen) return;

@@ -1,5 +1,6 @@
 #include "ReportOutput.h"
 
+#include "EstimateData.h"
 #include "HeaderFooterFields.h"
 #include "MainWindow.h"
 #include "Objekt.h"
@@ -262,32 +263,6 @@ int PdfJpegQuality(uint8_t option) {
     return option < std::size(kQuality) ? kQuality[option] : 50;
 }
 
-TVXString GetExportFileName(TVXReview* review, const TVXString& prefix, const TVXString& extension) {
-    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
-    TVXString path = folders ? folders->GetString("Adresar") : TVXString();
-    if (!path.IsEmpty()) AddBackslash(path);
-    path += prefix;
-    path += "ZP_";
-    if (!review) return path + extension;
-    TVXDataObject& data = review->ReviewData;
-    const TVXString dateText = data.GetString("Datum vyhotovení"_vx.c_str());
-    TVXDateTime date;
-    if (!date.DateFromString(dateText, dfFree)) date = TVXDateTime::Today();
-    TVXString number = data.GetString("Číslo odhadu"_vx.c_str());
-    for (uint32_t i = 0; i < number.Length(); ++i)
-        if (std::strchr("@/-\\", number[i]) && number[i]) number[i] = '_';
-    TVXDataObject* user = GetActiveUserOptions(&data);
-    const TVXString expert = user ? user->GetString("Os cislo") : TVXString();
-    if (date.DecodeDate().year >= 2008) {
-        const TVXString year =
-            dateText.Length() >= 4 ? TVXString(dateText.c_str() + dateText.Length() - 4) : TVXString();
-        path += expert + "@" + year + "_" + number;
-    } else {
-        path += number + "@" + expert;
-    }
-    return path + extension;
-}
-
 const TVXString& LastPdfFileName() {
     return WrittenPdf();
 }
@@ -482,7 +457,10 @@ void TFMainWindow::MPDFClick() {
     {
         MessageWindow wait("Probíhá sestavení dokumentu ..."_vx, crHourGlass);
         TVXReview* review = ActiveReview(this);
-        const TVXString proposed = review ? GetExportFileName(review, TVXString(), ".pdf") : TVXString();
+        // A never-saved appraisal has no folder for the proposal: the dialog asks for the place.
+        const TVXString proposed = review && !review->FileName.IsEmpty()
+                                       ? GetExportFileName(review, TVXString(), ".pdf", true)
+                                       : TVXString();
         written = PDFCreate(proposed, false);
     }
     if (written)

@@ -31,10 +31,5 @@ QList<int> PrintPages(uint8_t range, const TVXString& list, uint8_t sides, int p
 // "Kvalita PDF" 0 to 4 as the JPEG quality of the PDF's pictures; any other value 50.
 int PdfJpegQuality(uint8_t option);
 
-// The default path of an export of the appraisal: the export folder ("Adresar"), the prefix,
-// "ZP_" with the expert's number, year and estimate number (issue dates from 2008), then the
-// extension.
-TVXString GetExportFileName(TVXReview* review, const TVXString& prefix, const TVXString& extension);
-
 // The file the last successful PDFCreate wrote.
 const TVXString& LastPdfFileName();

@@ -8,6 +8,7 @@
 #include "ObjektWindow.h"
 #include "Options.h"
 #include "RecordTables.h"
+#include "ReportPlugins.h"
 #include "Review.h"
 #include "RichText.h"
 #include "TextDocument.h"
@@ -72,6 +73,8 @@ public:
     }
     ~TRunGuard() {
         generator_.GetDataStack().ClearDataStack();
+        // The records the template's functions made for this run are off the stack now.
+        ReleaseReportRunRecords();
         if (restore_ && Globals) Globals->DefaultFontReset = saved_;
     }
     TRunGuard(const TRunGuard&) = delete;

@@ -4,6 +4,7 @@
 
 #include "CatalogueRegistry.h"
 #include "DecreeMethodologies.h"
+#include "EstimateData.h"
 #include "HeaderFooterFields.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
@@ -824,8 +825,10 @@ TEST_F(ReportOutputTest, PdfOutput) {
     review->ReviewData.SetString("Číslo odhadu"_vx.c_str(), Vx("12/2009-A"));
     review->ReviewData.SetString("Datum vyhotovení"_vx.c_str(), Vx("5.3.2009"));
     GetOptions(OPT_USER)->SetString("Os cislo", "775");
+    // The proposal lies beside the appraisal's file.
+    review->FileName = Vx(dir + "/odhad.pos");
     const std::string expected = dir + "/ZP_775@2009_12_2009_A.pdf";
-    EXPECT_EQ(VXToUtf8(GetExportFileName(review, TVXString(), ".pdf")), expected);
+    EXPECT_EQ(VXToUtf8(GetExportFileName(review, TVXString(), ".pdf", true)), expected);
     {
         MessageBoxRecorder boxes;
         main->MPDFClick();
