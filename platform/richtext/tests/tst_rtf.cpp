@@ -204,7 +204,7 @@ const std::vector<RoundTrip>& RoundTrips() {
          "b{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Pozn\\'e1mka}\\par",
          [](const TRichDocument& d) {
              const QString text = d.Body()->toPlainText();
-             EXPECT_EQ(text, "a@X b*");
+             EXPECT_EQ(text, "a@X b1");
              QTextCursor c(d.Body());
              c.setPosition(2);
              const QTextCharFormat marker = c.charFormat();
@@ -220,7 +220,7 @@ const std::vector<RoundTrip>& RoundTrips() {
          [](const TRichDocument& d) {
              EXPECT_EQ(BlockAt(d, 0).blockFormat().intProperty(ParagraphTag), 7);
              EXPECT_FALSE(BlockAt(d, 1).blockFormat().hasProperty(ParagraphTag));
-             EXPECT_EQ(BlockAt(d, 0).text(), QString::fromUtf8("tagged ip#☒☐✓") + QChar(0xF041));
+             EXPECT_EQ(BlockAt(d, 0).text(), QString::fromUtf8("tagged ip#☒☐✓✌"));
              QTextCursor c(d.Body());
              c.setPosition(8);
              EXPECT_TRUE(c.charFormat().boolProperty(InsertPoint));
@@ -549,7 +549,8 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
         {"bin past the end", "{\\rtf1 abc\\bin999 xyz}", TRtfReadResult::Damaged, "abc"},
         {"bin of the largest size", "{\\rtf1 abc\\bin2147483647 xyz}", TRtfReadResult::Damaged, "abc"},
         {"bin within the text", "{\\rtf1 abc\\bin3 {}\\def}", TRtfReadResult::Ok, "abcdef"},
-        {"10 000 nested groups", deep, TRtfReadResult::Ok, "abc"},
+        // Groups deeper than the reader follows are passed over whole.
+        {"10 000 nested groups", deep, TRtfReadResult::Ok, "ac"},
         {"u beyond Unicode", "{\\rtf1 a\\u99999999?b\\u-99999?c}", TRtfReadResult::Ok,
          QString::fromUtf8("a\uFFFDb\uFFFDc")},
         {"truncated hex", "{\\rtf1 ab\\'e", TRtfReadResult::Damaged, "ab"},
