@@ -174,6 +174,9 @@ struct Sink {
     QTextCharFormat pendingFormat;
     int pendingVersion = 0;
     std::vector<TableRead> tables; // from the outermost to the table being read
+    // The paragraph's stored number, kept until the paragraph's own content comes: only that says
+    // whether the paragraph is in a table.
+    std::vector<std::pair<QChar, QTextCharFormat>> label;
 };
 
 struct PendingObject {
@@ -213,6 +216,7 @@ private:
     void FinishSink(int index, const Group& last);
     void CommitFont();
     void Flush(Sink& s);
+    void PutLabel(Sink& s);
     void StartBlockIfNeeded(Sink& s);
     QTextCharFormat CharFormatOf(const CharProps& p) const;
     QTextBlockFormat BlockFormatOf(const ParaProps& p) const;
@@ -409,6 +413,15 @@ void Reader::Flush(Sink& s) {
     s.pending.clear();
 }
 
+void Reader::PutLabel(Sink& s) {
+    if (s.label.empty()) return;
+    Flush(s);
+    for (const auto& [c, format] : s.label)
+        s.cursor.insertText(QString(c), format);
+    s.label.clear();
+    s.touched = true;
+}
+
 void Reader::EndParagraph() {
     const Group& g = G();
     if (g.dest == Dest::Footnote) {
@@ -419,6 +432,7 @@ void Reader::EndParagraph() {
     Sink& s = sinks_[g.sink];
     BeforeContent(s);
     StartBlockIfNeeded(s);
+    PutLabel(s);
     Flush(s);
     s.cursor.setBlockFormat(BlockFormatOf(g.pap));
     s.cursor.setBlockCharFormat(CharFormatOf(g.chp));
@@ -756,6 +770,10 @@ void Reader::BuildTable(Sink& s) {
 // An unended last paragraph takes the formats in effect at the end.
 void Reader::FinishSink(int index, const Group& last) {
     Sink& s = sinks_[index];
+    if (!s.label.empty()) {
+        StartBlockIfNeeded(s);
+        PutLabel(s);
+    }
     Flush(s);
     while (!s.tables.empty() && !s.tables.back().open)
         s.tables.pop_back();
@@ -844,7 +862,7 @@ void Reader::NumberParagraph() {
 void Reader::TextChar(QChar c, int symbolCode) {
     const Group& g = G();
     Sink& s = sinks_[g.sink];
-    if (!s.touched && g.pap.number.on && !g.label && !numbering_) NumberParagraph();
+    if (!s.touched && s.label.empty() && g.pap.number.on && !g.label && !numbering_) NumberParagraph();
     const Field* field = fields_.empty() ? nullptr : &fields_.back();
     const int fieldId = field ? field->id : 0;
     if (!lastValid_ || !(lastProps_ == g.chp) || lastField_ != fieldId) {
@@ -880,9 +898,6 @@ void Reader::TextChar(QChar c, int symbolCode) {
         special = lastFormat_;
     }
     if (field) fields_.back().emitted = true;
-    BeforeContent(s);
-    StartBlockIfNeeded(s);
-    s.touched = true;
     if (isSpecial) {
         if (symbolCode >= 0) special.setProperty(RichFormat::SymbolCode, symbolCode);
         if (pendingObject_.set) {
@@ -891,6 +906,16 @@ void Reader::TextChar(QChar c, int symbolCode) {
             special.setProperty(RichFormat::ObjectWriteMode, pendingObject_.mode);
             pendingObject_ = {};
         }
+    }
+    if (g.label) {
+        if (s.label.size() < 256) s.label.emplace_back(c, isSpecial ? special : lastFormat_);
+        return;
+    }
+    BeforeContent(s);
+    StartBlockIfNeeded(s);
+    PutLabel(s);
+    s.touched = true;
+    if (isSpecial) {
         Flush(s);
         s.cursor.insertText(QString(c), special);
         return;
@@ -1009,6 +1034,7 @@ void Reader::InsertPicture(Sink& s, const Group& g) {
     Flush(s);
     BeforeContent(s);
     StartBlockIfNeeded(s);
+    PutLabel(s);
     s.touched = true;
     QTextCharFormat around = CharFormatOf(g.chp);
     QTextImageFormat image = PictureFormat(s.doc, picture_, QStringLiteral("rtfpict:%1").arg(++pictures_));
@@ -1034,6 +1060,7 @@ void Reader::AttachFootnote(const QString& text) {
     Flush(s);
     BeforeContent(s);
     StartBlockIfNeeded(s);
+    PutLabel(s);
     s.touched = true;
     format.setProperty(RichFormat::Footnote, true);
     format.setProperty(RichFormat::FootnoteText, text);

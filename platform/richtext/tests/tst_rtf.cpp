@@ -522,6 +522,11 @@ TEST(RtfReader, NumberingSymbolsAndAlternativesOfOtherWriters) {
         {"upr: the Unicode part, not the ANSI one",
          "\\pard A{\\upr{P\\'f8\\'edli\\'9a}{\\*\\ud{P\\u345\\'72\\u237\\'69li\\u353\\'73}}}B\\par}",
          "AP\u0159\u00EDli\u0161B"},
+        {"stored numbers of a list in a table cell and after the table",
+         "\\trowd\\cellx2000\\cellx4000 {\\listtext\\pard\\plain 1.\\tab}\\pard\\plain\\intbl first\\par "
+         "{\\listtext\\pard\\plain 2.\\tab}second\\cell other\\cell\\row "
+         "{\\listtext\\pard\\plain 3.\\tab}\\pard\\plain after\\par}",
+         "\n1.\tfirst\n2.\tsecond\nother\n3.\tafter"},
         {"footnote numbers from ftnstart, custom marks not counted",
          "\\ftnstart5\\pard a\\chftn{\\footnote\\chftn x}b*{\\footnote y}c\\chftn{\\footnote z}\\par}",
          "a5b*c6"},
