@@ -1,15 +1,26 @@
 #pragma once
-// The single-byte code pages that RTF texts name through \ansicpg and \fcharset.
+// The code pages that RTF texts name through \ansicpg, \mac, \pc, \pca and \fcharset: the Windows,
+// DOS and Mac code pages that Qt's converters know, single-byte and double-byte.
 
 #include <cstdint>
+
+class QString;
 
 constexpr int kSymbolCodePage = -2;
 
 // The code page of an RTF character set; 0 when the charset names none (use \ansicpg).
 int CodePageOfCharset(int charset);
 bool IsKnownCodePage(int codePage);
+// True when the byte starts a two-byte character of the code page.
+bool IsLeadByte(int codePage, unsigned char b);
 // The character of a byte in a known code page; bytes that it leaves unassigned keep their value.
 char16_t DecodeByte(int codePage, unsigned char b);
-// What a byte of a symbol font shows as: the Unicode equivalent where one exists (the check boxes
-// of reports), else the private-use character U+F000 + b.
-char16_t SymbolToUnicode(unsigned char b);
+// The character of a two-byte sequence, U+FFFD when the code page has none.
+char32_t DecodePair(int codePage, unsigned char lead, unsigned char trail);
+
+// The symbol fonts whose characters have Unicode equivalents.
+enum class TSymbolFont { Symbol, Wingdings, Other };
+TSymbolFont SymbolFontOf(const QString& family);
+// What a byte of a symbol font shows as: its Unicode equivalent where one exists (bullets, arrows,
+// Greek letters, the check boxes of reports), else the private-use character U+F000 + b.
+char16_t SymbolToUnicode(unsigned char b, TSymbolFont font = TSymbolFont::Wingdings);

@@ -28,6 +28,7 @@ constexpr size_t kMaxTableEntries = 4096; // colours, styles and font numbers of
 constexpr int kMaxWordLength = 32;
 
 int HexValue(unsigned char c);
+bool IsLetter(unsigned char c);
 
 enum class Dest {
     Text, // the body, a header or footer, a field result
@@ -42,6 +43,8 @@ enum class Dest {
     TableName,
     Object,
     Picture,
+    ParaNumber,     // {\pn}: the old paragraph numbering of the paragraph
+    ParaNumberText, // {\pntxtb} and {\pntxta} in it
 };
 
 enum class FieldKind { Page, Merge, Other };
@@ -61,6 +64,19 @@ struct CharProps {
     int bg = 0;
     bool operator==(const CharProps&) const = default;
 };
+
+// Old-style paragraph numbering: what the paragraph's number or bullet is made of.
+struct ParaNumber {
+    bool on = false;
+    int level = 0;  // 0 body, 1 to 9 outline levels, kBulletLevel, kNoNumberLevel
+    int format = 0; // 0 decimal, 1 upper roman, 2 lower roman, 3 upper letter, 4 lower letter
+    int32_t start = 1;
+    bool prev = false; // the outline level above comes first ("c.1.")
+    int font = -1;
+    QString before, after;
+};
+constexpr int kBulletLevel = 10;
+constexpr int kNoNumberLevel = 11;
 
 struct TabStop {
     int32_t pos;
@@ -84,6 +100,7 @@ struct ParaProps {
     int shading = -1; // hundredths of a per cent, -1: not given
     bool inTable = false;
     int nest = 0; // \itap: the table level of the paragraph
+    ParaNumber number;
 };
 
 int TableDepth(const ParaProps& p) {
@@ -131,6 +148,10 @@ struct Group {
     bool firstWord = true;   // no control word read yet in this group
     bool fieldGroup = false; // this group is a \field: closing it ends the field
     bool nestProps = false;  // in {\*\nesttableprops}: the row words are a nested table's
+    bool label = false;      // in {\pntext} or {\listtext}: the paragraph's number as stored
+    bool upr = false;        // {\upr}: its ANSI part is skipped, its {\*\ud} part read
+    Dest uprDest = Dest::Text;
+    bool numberAfter = false; // in {\pntxta}, else {\pntxtb}
 };
 
 struct Field {
@@ -153,6 +174,9 @@ struct Sink {
     QTextCharFormat pendingFormat;
     int pendingVersion = 0;
     std::vector<TableRead> tables; // from the outermost to the table being read
+    // The paragraph's stored number, kept until the paragraph's own content comes: only that says
+    // whether the paragraph is in a table.
+    std::vector<std::pair<QChar, QTextCharFormat>> label;
 };
 
 struct PendingObject {
@@ -176,6 +200,7 @@ private:
     void ControlSymbol(char c);
     void OpenGroup();
     void CloseGroup();
+    void SkipGroup();
     void Damage() { damaged_ = true; }
 
     // Output.
@@ -191,10 +216,15 @@ private:
     void FinishSink(int index, const Group& last);
     void CommitFont();
     void Flush(Sink& s);
+    void PutLabel(Sink& s);
     void StartBlockIfNeeded(Sink& s);
     QTextCharFormat CharFormatOf(const CharProps& p) const;
     QTextBlockFormat BlockFormatOf(const ParaProps& p) const;
-    int CodePageOf(const CharProps& p) const;
+    int FontHere() const;
+    int CodePageOfFont(int rtfFont) const;
+    TSymbolFont SymbolFontHere() const;
+    QString NumberLabel(const ParaNumber& n);
+    void NumberParagraph();
     void CloseDestination(const Group& closing);
     void AttachFootnote(const QString& text);
     void InsertPicture(Sink& s, const Group& g);
@@ -204,11 +234,22 @@ private:
     size_t pos_ = 0;
     TRichDocument& doc_;
     std::vector<Group> groups_;
-    int overflow_ = 0;  // groups beyond kMaxDepth, read as part of the group above
     int skipChars_ = 0; // fallback characters after \uN still to pass over
+    int lead_ = -1;     // the first byte of a two-byte character, -1: none
+    int leadCodePage_ = 0;
     bool damaged_ = false;
     bool finished_ = false;
     int ansiCodePage_ = 1252;
+    int footnotes_ = 0; // footnotes numbered by \chftn so far
+    int32_t footnoteStart_ = 1;
+
+    // Old-style paragraph numbering: the numbers of the body and outline levels, their numbering,
+    // whether the paragraph before was numbered in the body, the numbering being read.
+    int32_t numbers_[10] = {};
+    ParaNumber levels_[10];
+    bool bodyNumbered_ = false;
+    bool numbering_ = false; // a paragraph's number is being put in
+    ParaNumber numberRead_;
     int defaultFont_ = -1;
     bool pageBreakPending_ = false;
 
@@ -268,12 +309,23 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     return s;
 }
 
-int Reader::CodePageOf(const CharProps& p) const {
-    const int font = p.font >= 0 ? p.font : defaultFont_;
-    auto it = fontCharset_.find(font);
+int Reader::CodePageOfFont(int rtfFont) const {
+    auto it = fontCharset_.find(rtfFont);
     if (it == fontCharset_.end()) return ansiCodePage_;
     const int cp = CodePageOfCharset(it->second);
-    return cp ? cp : ansiCodePage_;
+    return cp == kSymbolCodePage || IsKnownCodePage(cp) ? cp : ansiCodePage_;
+}
+
+// The font of the text being read: a numbering's own font in its texts.
+int Reader::FontHere() const {
+    const Group& g = groups_.back();
+    if (g.dest == Dest::ParaNumberText && numberRead_.font >= 0) return numberRead_.font;
+    return g.chp.font >= 0 ? g.chp.font : defaultFont_;
+}
+
+TSymbolFont Reader::SymbolFontHere() const {
+    auto it = fontIndex_.find(FontHere());
+    return it != fontIndex_.end() ? SymbolFontOf(doc_.GetFontName(it->second)) : TSymbolFont::Other;
 }
 
 QTextCharFormat Reader::CharFormatOf(const CharProps& p) const {
@@ -361,6 +413,15 @@ void Reader::Flush(Sink& s) {
     s.pending.clear();
 }
 
+void Reader::PutLabel(Sink& s) {
+    if (s.label.empty()) return;
+    Flush(s);
+    for (const auto& [c, format] : s.label)
+        s.cursor.insertText(QString(c), format);
+    s.label.clear();
+    s.touched = true;
+}
+
 void Reader::EndParagraph() {
     const Group& g = G();
     if (g.dest == Dest::Footnote) {
@@ -371,12 +432,14 @@ void Reader::EndParagraph() {
     Sink& s = sinks_[g.sink];
     BeforeContent(s);
     StartBlockIfNeeded(s);
+    PutLabel(s);
     Flush(s);
     s.cursor.setBlockFormat(BlockFormatOf(g.pap));
     s.cursor.setBlockCharFormat(CharFormatOf(g.chp));
     pageBreakPending_ = false;
     s.needBlock = true;
     s.touched = false;
+    if (g.sink == 0) bodyNumbered_ = g.pap.number.on && g.pap.number.level == 0;
     if (!s.tables.empty() && s.tables.back().open) ++s.tables.back().blocks;
 }
 
@@ -707,6 +770,10 @@ void Reader::BuildTable(Sink& s) {
 // An unended last paragraph takes the formats in effect at the end.
 void Reader::FinishSink(int index, const Group& last) {
     Sink& s = sinks_[index];
+    if (!s.label.empty()) {
+        StartBlockIfNeeded(s);
+        PutLabel(s);
+    }
     Flush(s);
     while (!s.tables.empty() && !s.tables.back().open)
         s.tables.pop_back();
@@ -731,9 +798,71 @@ void Reader::FinishSink(int index, const Group& last) {
     }
 }
 
+namespace {
+
+QString NumberText(int32_t n, int format) {
+    if (format == 1 || format == 2) {
+        static const std::pair<int, const char*> kRoman[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"},
+        };
+        QString r;
+        for (const auto& [value, digits] : kRoman)
+            for (; n >= value; n -= value)
+                r += QLatin1String(digits);
+        return format == 1 ? r.toUpper() : r;
+    }
+    if (format == 3 || format == 4) {
+        // a to z, then aa, bb and so on.
+        if (n <= 0) return {};
+        const QChar letter(static_cast<char16_t>((format == 3 ? 'A' : 'a') + (n - 1) % 26));
+        return QString((n - 1) / 26 + 1, letter);
+    }
+    return QString::number(n);
+}
+
+} // namespace
+
+// The number or bullet of a paragraph numbered by {\pn}, counting on from the paragraphs before.
+QString Reader::NumberLabel(const ParaNumber& n) {
+    if (n.level == kBulletLevel) return n.before + n.after;
+    if (n.level == kNoNumberLevel) return {};
+    const int level = std::clamp(n.level, 0, 9);
+    int32_t& number = numbers_[level];
+    if (level == 0) {
+        number = bodyNumbered_ ? std::min(number + 1, 32767) : n.start;
+    } else {
+        number = number > 0 ? std::min(number + 1, 32767) : n.start;
+        for (int deeper = level + 1; deeper < 10; ++deeper)
+            numbers_[deeper] = 0;
+    }
+    levels_[level] = n;
+    QString above;
+    if (n.prev && level > 1 && numbers_[level - 1] > 0)
+        above = NumberText(numbers_[level - 1], levels_[level - 1].format) + levels_[level - 1].after;
+    return n.before + above + NumberText(number, n.format) + n.after;
+}
+
+// Puts the number in front of the first content of a paragraph that has no stored one.
+void Reader::NumberParagraph() {
+    const QString label = NumberLabel(G().pap.number);
+    if (label.isEmpty()) return;
+    numbering_ = true;
+    std::vector<Field> fields;
+    std::swap(fields, fields_);
+    const PendingObject object = pendingObject_;
+    pendingObject_ = {};
+    for (QChar c : label + QLatin1Char('\t'))
+        Char(c.unicode());
+    pendingObject_ = object;
+    std::swap(fields, fields_);
+    numbering_ = false;
+}
+
 void Reader::TextChar(QChar c, int symbolCode) {
     const Group& g = G();
     Sink& s = sinks_[g.sink];
+    if (!s.touched && s.label.empty() && g.pap.number.on && !g.label && !numbering_) NumberParagraph();
     const Field* field = fields_.empty() ? nullptr : &fields_.back();
     const int fieldId = field ? field->id : 0;
     if (!lastValid_ || !(lastProps_ == g.chp) || lastField_ != fieldId) {
@@ -769,9 +898,6 @@ void Reader::TextChar(QChar c, int symbolCode) {
         special = lastFormat_;
     }
     if (field) fields_.back().emitted = true;
-    BeforeContent(s);
-    StartBlockIfNeeded(s);
-    s.touched = true;
     if (isSpecial) {
         if (symbolCode >= 0) special.setProperty(RichFormat::SymbolCode, symbolCode);
         if (pendingObject_.set) {
@@ -780,6 +906,16 @@ void Reader::TextChar(QChar c, int symbolCode) {
             special.setProperty(RichFormat::ObjectWriteMode, pendingObject_.mode);
             pendingObject_ = {};
         }
+    }
+    if (g.label) {
+        if (s.label.size() < 256) s.label.emplace_back(c, isSpecial ? special : lastFormat_);
+        return;
+    }
+    BeforeContent(s);
+    StartBlockIfNeeded(s);
+    PutLabel(s);
+    s.touched = true;
+    if (isSpecial) {
         Flush(s);
         s.cursor.insertText(QString(c), special);
         return;
@@ -829,6 +965,11 @@ void Reader::Char(char32_t u, int symbolCode) {
             }
         }
         return;
+    case Dest::ParaNumberText: {
+        QString& text = G().numberAfter ? numberRead_.after : numberRead_.before;
+        if (text.size() < 32 && u <= 0xFFFF) text += QChar(static_cast<char16_t>(u));
+        return;
+    }
     case Dest::FieldInst:
     case Dest::Footnote:
     case Dest::Object:
@@ -859,12 +1000,33 @@ void Reader::Char(char32_t u, int symbolCode) {
 }
 
 void Reader::Byte(unsigned char b) {
-    const int cp = CodePageOf(G().chp);
-    if (cp == kSymbolCodePage && G().dest == Dest::Text) {
-        Char(SymbolToUnicode(b), b);
+    if (lead_ >= 0) {
+        const unsigned char lead = static_cast<unsigned char>(lead_);
+        lead_ = -1;
+        Char(DecodePair(leadCodePage_, lead, b));
         return;
     }
-    Char(DecodeByte(cp == kSymbolCodePage ? ansiCodePage_ : cp, b));
+    int cp = CodePageOfFont(FontHere());
+    // A font's name is in the font's own character set.
+    if (G().dest == Dest::FontTable && tableFontCharset_ >= 0) {
+        const int own = CodePageOfCharset(tableFontCharset_);
+        cp = IsKnownCodePage(own) ? own : ansiCodePage_;
+    }
+    if (IsLeadByte(cp, b)) {
+        lead_ = b;
+        leadCodePage_ = cp;
+        return;
+    }
+    if (cp == kSymbolCodePage) {
+        const char16_t u = SymbolToUnicode(b, SymbolFontHere());
+        // In the text the character keeps its byte, so that it is written back as it came.
+        if (G().dest == Dest::Text)
+            Char(u, b);
+        else
+            Char(u);
+        return;
+    }
+    Char(DecodeByte(cp, b));
 }
 
 void Reader::InsertPicture(Sink& s, const Group& g) {
@@ -872,6 +1034,7 @@ void Reader::InsertPicture(Sink& s, const Group& g) {
     Flush(s);
     BeforeContent(s);
     StartBlockIfNeeded(s);
+    PutLabel(s);
     s.touched = true;
     QTextCharFormat around = CharFormatOf(g.chp);
     QTextImageFormat image = PictureFormat(s.doc, picture_, QStringLiteral("rtfpict:%1").arg(++pictures_));
@@ -897,6 +1060,7 @@ void Reader::AttachFootnote(const QString& text) {
     Flush(s);
     BeforeContent(s);
     StartBlockIfNeeded(s);
+    PutLabel(s);
     s.touched = true;
     format.setProperty(RichFormat::Footnote, true);
     format.setProperty(RichFormat::FootnoteText, text);
@@ -950,6 +1114,9 @@ void Reader::CloseDestination(const Group& closing) {
         break;
     case Dest::ParTag:
         break;
+    case Dest::ParaNumber:
+        if (parent.dest == Dest::Text) groups_.back().pap.number = numberRead_;
+        break;
     case Dest::TableName:
         Def().name = destText_;
         destText_.clear();
@@ -993,21 +1160,58 @@ void Reader::CommitFont() {
 
 void Reader::OpenGroup() {
     if (static_cast<int>(groups_.size()) >= kMaxDepth) {
-        ++overflow_;
+        SkipGroup();
         return;
     }
     Group g = G();
     g.starred = false;
     g.firstWord = true;
     g.fieldGroup = false;
+    g.upr = false;
     groups_.push_back(std::move(g));
 }
 
-void Reader::CloseGroup() {
-    if (overflow_ > 0) {
-        --overflow_;
-        return;
+// A group nested deeper than we follow is passed over whole, as a destination we do not keep is:
+// what it holds may be the text of one (an HTML tag of a mail).
+void Reader::SkipGroup() {
+    int depth = 1;
+    while (!AtEnd() && depth > 0) {
+        const unsigned char c = Peek();
+        ++pos_;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (c == '\\' && !AtEnd()) {
+            if (!IsLetter(Peek())) {
+                ++pos_;
+                continue;
+            }
+            std::string word;
+            while (!AtEnd() && IsLetter(Peek())) {
+                if (word.size() < 4) word += static_cast<char>(Peek());
+                ++pos_;
+            }
+            int64_t count = 0;
+            if (!AtEnd() && Peek() == '-') ++pos_;
+            while (!AtEnd() && Peek() >= '0' && Peek() <= '9') {
+                if (count <= INT32_MAX) count = count * 10 + (Peek() - '0');
+                ++pos_;
+            }
+            if (!AtEnd() && Peek() == ' ') ++pos_;
+            if (word == "bin") {
+                if (static_cast<uint64_t>(count) > in_.size() - pos_) {
+                    Damage();
+                    pos_ = in_.size();
+                    return;
+                }
+                pos_ += static_cast<size_t>(count);
+            }
+        }
     }
+}
+
+void Reader::CloseGroup() {
     if (groups_.size() <= 1) {
         finished_ = true;
         return;
@@ -1055,7 +1259,6 @@ bool SkippedDestination(const std::string& w) {
         "sp",
         "sn",
         "sv",
-        "pn",
         "ftnsep",
         "ftnsepc",
         "aftnsep",
@@ -1098,6 +1301,25 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     const bool starred = g.starred;
     g.starred = false;
     const int32_t on = hasParam ? n : 1;
+    lead_ = -1;
+
+    // Nothing in a destination we do not keep is read: but the Unicode part of {\upr}, and the
+    // Unicode characters, whose fallback characters are passed over there too.
+    if (g.dest == Dest::Skip) {
+        if (w == "ud" && starred && groups_.size() >= 2 && groups_[groups_.size() - 2].upr)
+            g.dest = groups_[groups_.size() - 2].uprDest;
+        else if (w == "uc")
+            g.uc = std::clamp<int32_t>(n, 0, 16);
+        else if (w == "u")
+            skipChars_ = g.uc;
+        return;
+    }
+    if (w == "upr") {
+        g.upr = true;
+        g.uprDest = g.dest;
+        g.dest = Dest::Skip;
+        return;
+    }
 
     // Destinations first.
     if (w == "fonttbl") {
@@ -1203,6 +1425,31 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
         g.dest = Dest::Skip;
         return;
     }
+    if (w == "pn") {
+        if (g.dest == Dest::Text) {
+            g.dest = Dest::ParaNumber;
+            numberRead_ = ParaNumber();
+            numberRead_.on = true;
+        } else {
+            g.dest = Dest::Skip;
+        }
+        return;
+    }
+    if (w == "pntxta" || w == "pntxtb") {
+        if (g.dest == Dest::ParaNumber) {
+            g.dest = Dest::ParaNumberText;
+            g.numberAfter = w == "pntxta";
+            (g.numberAfter ? numberRead_.after : numberRead_.before).clear();
+        } else {
+            g.dest = Dest::Skip;
+        }
+        return;
+    }
+    // The number of a paragraph as the writer stored it, read as text.
+    if (w == "pntext" || w == "listtext") {
+        g.label = true;
+        return;
+    }
     if (SkippedDestination(w) || (starred && first)) {
         g.dest = Dest::Skip;
         return;
@@ -1214,11 +1461,11 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
     if (w == "u") {
         const int32_t v = n < 0 ? n + 65536 : n;
-        const bool symbolFont = CodePageOf(g.chp) == kSymbolCodePage;
+        const bool symbolFont = CodePageOfFont(FontHere()) == kSymbolCodePage;
         if (v < 0 || v > 0xFFFF)
             Char(0xFFFD);
         else if (symbolFont && v >= 0xF000 && v <= 0xF0FF)
-            Char(SymbolToUnicode(static_cast<unsigned char>(v - 0xF000)), v - 0xF000);
+            Char(SymbolToUnicode(static_cast<unsigned char>(v - 0xF000), SymbolFontHere()), v - 0xF000);
         else
             Char(static_cast<char32_t>(v));
         skipChars_ = g.uc;
@@ -1226,6 +1473,23 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
 
     if (g.dest == Dest::Skip || g.dest == Dest::ParTag) return;
+    if (g.dest == Dest::ParaNumber || g.dest == Dest::ParaNumberText) {
+        ParaNumber& pn = numberRead_;
+        static const std::pair<const char*, int> kFormats[] = {
+            {"pndec", 0},  {"pncard", 0}, {"pnord", 0},   {"pnordt", 0},
+            {"pnucrm", 1}, {"pnlcrm", 2}, {"pnucltr", 3}, {"pnlcltr", 4},
+        };
+        for (const auto& [word, format] : kFormats)
+            if (w == word) pn.format = format;
+        if (w == "pnlvlbody") pn.level = 0;
+        if (w == "pnlvlblt") pn.level = kBulletLevel;
+        if (w == "pnlvlcont") pn.level = kNoNumberLevel;
+        if (w == "pnlvl") pn.level = std::clamp<int32_t>(n, 1, 9);
+        if (w == "pnstart") pn.start = std::clamp<int32_t>(n, 0, 32767);
+        if (w == "pnprev") pn.prev = on != 0;
+        if (w == "pnf") pn.font = n;
+        return;
+    }
     if (g.dest == Dest::Picture) {
         static const std::pair<const char*, TRichPicture::TKind> kKinds[] = {
             {"pngblip", TRichPicture::Png},   {"jpegblip", TRichPicture::Jpeg},
@@ -1337,6 +1601,14 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
     if (w == "ansicpg") {
         ansiCodePage_ = IsKnownCodePage(n) ? n : 1252;
+        return;
+    }
+    if (w == "mac" || w == "pc" || w == "pca") {
+        ansiCodePage_ = w == "mac" ? 10000 : w == "pc" ? 437 : 850;
+        return;
+    }
+    if (w == "ftnstart") {
+        footnoteStart_ = std::clamp<int32_t>(n, 0, 32767);
         return;
     }
     if (w == "deff") {
@@ -1559,7 +1831,10 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
             fields_.pop_back();
         }
     } else if (w == "chftn") {
-        if (g.dest == Dest::Text) Char('*');
+        // The mark of the next automatically numbered footnote.
+        if (g.dest == Dest::Text)
+            for (QChar c : QString::number(footnoteStart_ + footnotes_++))
+                Char(c.unicode());
     } else if (w == "emdash") {
         Char(0x2014);
     } else if (w == "endash") {
@@ -1584,11 +1859,15 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
 }
 
 void Reader::ControlSymbol(char c) {
+    if (c != '\\' && c != '{' && c != '}') lead_ = -1;
     switch (c) {
     case '\\':
     case '{':
     case '}':
-        Char(static_cast<unsigned char>(c));
+        if (lead_ >= 0)
+            Byte(static_cast<unsigned char>(c));
+        else
+            Char(static_cast<unsigned char>(c));
         break;
     case '~':
         Char(0x00A0);
@@ -1714,10 +1993,12 @@ TRtfReadResult Reader::Run() {
         if (c == '{') {
             ++pos_;
             skipChars_ = 0;
+            lead_ = -1;
             OpenGroup();
         } else if (c == '}') {
             ++pos_;
             skipChars_ = 0;
+            lead_ = -1;
             CloseGroup();
         } else if (c == '\\') {
             ReadControl();
@@ -1729,7 +2010,8 @@ TRtfReadResult Reader::Run() {
                 --skipChars_;
                 continue;
             }
-            if (c < 0x80)
+            // The second byte of a two-byte character may be a plain one.
+            if (c < 0x80 && lead_ < 0)
                 Char(c);
             else
                 Byte(c);
@@ -1737,10 +2019,8 @@ TRtfReadResult Reader::Run() {
     }
     if (!finished_) Damage();
     // Unclosed destinations end here with what they hold.
-    while (groups_.size() > 1) {
-        overflow_ = 0;
+    while (groups_.size() > 1)
         CloseGroup();
-    }
     CommitFont();
     if (auto it = fontIndex_.find(defaultFont_); it != fontIndex_.end())
         doc_.DefaultFontName = doc_.GetFontName(it->second);

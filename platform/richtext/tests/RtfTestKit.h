@@ -38,8 +38,11 @@ inline std::string Value(const QVariant& v) {
 inline std::string Format(const QTextFormat& f) {
     std::string s;
     const auto props = f.properties();
-    for (auto it = props.begin(); it != props.end(); ++it)
+    for (auto it = props.begin(); it != props.end(); ++it) {
+        // The number of a table's object counts the objects made before, removed ones too.
+        if (it.key() == QTextFormat::ObjectIndex) continue;
         s += std::to_string(it.key()) + "=" + Value(it.value()) + ";";
+    }
     return s;
 }
 

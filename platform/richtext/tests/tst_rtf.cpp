@@ -204,7 +204,7 @@ const std::vector<RoundTrip>& RoundTrips() {
          "b{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Pozn\\'e1mka}\\par",
          [](const TRichDocument& d) {
              const QString text = d.Body()->toPlainText();
-             EXPECT_EQ(text, "a@X b*");
+             EXPECT_EQ(text, "a@X b1");
              QTextCursor c(d.Body());
              c.setPosition(2);
              const QTextCharFormat marker = c.charFormat();
@@ -220,7 +220,7 @@ const std::vector<RoundTrip>& RoundTrips() {
          [](const TRichDocument& d) {
              EXPECT_EQ(BlockAt(d, 0).blockFormat().intProperty(ParagraphTag), 7);
              EXPECT_FALSE(BlockAt(d, 1).blockFormat().hasProperty(ParagraphTag));
-             EXPECT_EQ(BlockAt(d, 0).text(), QString::fromUtf8("tagged ip#☒☐✓") + QChar(0xF041));
+             EXPECT_EQ(BlockAt(d, 0).text(), QString::fromUtf8("tagged ip#☒☐✓✌"));
              QTextCursor c(d.Body());
              c.setPosition(8);
              EXPECT_TRUE(c.charFormat().boolProperty(InsertPoint));
@@ -486,6 +486,66 @@ TEST(RtfReader, CodePagesOfFontsAndDocument) {
     }
 }
 
+// What other writers put in: where LibreOffice's own reading differs from the files, the files
+// and the RTF rules decide.
+TEST(RtfReader, NumberingSymbolsAndAlternativesOfOtherWriters) {
+    const std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                             "{\\f1\\ftech\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset2 Wingdings;}"
+                             "{\\f3\\fnil\\fcharset2 Webdings;}{\\f4\\fnil\\fcharset128 MS Mincho;}}";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"letters, roman numbers and the level above",
+         "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart1{\\pntxta .}}a\\par b\\par c\\par"
+         "\\pard{\\*\\pn\\pnlvl2\\pndec\\pnprev1\\pnstart1{\\pntxta .}}sub\\par"
+         "\\pard{\\*\\pn\\pnlvl1\\pnucrm\\pnstart1{\\pntxta .}}one\\par"
+         "\\pard{\\*\\pn\\pnlvl2\\pndec\\pnprev1\\pnstart1{\\pntxta .}}under one\\par"
+         "\\pard{\\*\\pn\\pnlvl1\\pnucrm\\pnstart1{\\pntxta .}}two\\par"
+         "\\pard{\\*\\pn\\pnlvl2\\pndec\\pnprev1\\pnstart1{\\pntxta .}}under two\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3{\\pntxtb (}{\\pntxta )}}again\\par}",
+         "a.\ta\nb.\tb\nc.\tc\n1.\tsub\nI.\tone\nI.1.\tunder one\nII.\ttwo\nII.1.\tunder two\n(C)\tagain"},
+        {"a stored number is not numbered again",
+         "{\\pntext\\f0 7.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart7{\\pntxta .}}stored\\par"
+         "{\\listtext\\f1 \\'b7\\tab}\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}listed\\par}",
+         "7.\tstored\n\u2022\tlisted"},
+        {"bullets of symbol fonts",
+         "\\pard{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb \\'a7}}square\\par"
+         "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\u-3913 ?}}round\\par"
+         "\\pard no number\\par}",
+         "\u25AA\tsquare\n\u2022\tround\nno number"},
+        {"symbol and Wingdings characters in the text",
+         "\\pard{\\f1 \\'b7\\'61\\'b3\\'de}{\\f2 \\'a7\\'d8\\'fe\\u-3937 ?}{\\f3 \\'61}\\par}",
+         "\u2022\u03B1\u2265\u21D2\u25AA\u27A2\u2611\u2022\uF061"},
+        {"upr: the Unicode part, not the ANSI one",
+         "\\pard A{\\upr{P\\'f8\\'edli\\'9a}{\\*\\ud{P\\u345\\'72\\u237\\'69li\\u353\\'73}}}B\\par}",
+         "AP\u0159\u00EDli\u0161B"},
+        {"stored numbers of a list in a table cell and after the table",
+         "\\trowd\\cellx2000\\cellx4000 {\\listtext\\pard\\plain 1.\\tab}\\pard\\plain\\intbl first\\par "
+         "{\\listtext\\pard\\plain 2.\\tab}second\\cell other\\cell\\row "
+         "{\\listtext\\pard\\plain 3.\\tab}\\pard\\plain after\\par}",
+         "\n1.\tfirst\n2.\tsecond\nother\n3.\tafter"},
+        {"footnote numbers from ftnstart, custom marks not counted",
+         "\\ftnstart5\\pard a\\chftn{\\footnote\\chftn x}b*{\\footnote y}c\\chftn{\\footnote z}\\par}",
+         "a5b*c6"},
+        {"two-byte characters: escaped second bytes, a first byte on its own",
+         "\\pard{\\f4 \\'95\\\\\\'83\\{\\'83\\}}{\\f4 \\'93}x{\\f4 \\'93\\par}y\\par}",
+         "\u8868\u30DC\u30DEx\ny"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichDocument doc;
+        ASSERT_EQ(ReadRtf(head + c.body, doc), TRtfReadResult::Ok);
+        EXPECT_EQ(doc.Body()->toPlainText().toStdString(), c.text);
+        // Written back (every text font as cp1250), it reads to the same text and formats.
+        TRichDocument back;
+        ASSERT_EQ(ReadRtf(WriteRtf(doc), back), TRtfReadResult::Ok);
+        EXPECT_EQ(rtftest::Text(back.Body()), rtftest::Text(doc.Body()));
+    }
+}
+
 TEST(RtfReader, FontTableAndDocumentTables) {
     TRichDocument doc;
     ASSERT_EQ(ReadRtf(kHead + "\\f1 x}", doc), TRtfReadResult::Ok);
@@ -549,7 +609,8 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
         {"bin past the end", "{\\rtf1 abc\\bin999 xyz}", TRtfReadResult::Damaged, "abc"},
         {"bin of the largest size", "{\\rtf1 abc\\bin2147483647 xyz}", TRtfReadResult::Damaged, "abc"},
         {"bin within the text", "{\\rtf1 abc\\bin3 {}\\def}", TRtfReadResult::Ok, "abcdef"},
-        {"10 000 nested groups", deep, TRtfReadResult::Ok, "abc"},
+        // Groups deeper than the reader follows are passed over whole.
+        {"10 000 nested groups", deep, TRtfReadResult::Ok, "ac"},
         {"u beyond Unicode", "{\\rtf1 a\\u99999999?b\\u-99999?c}", TRtfReadResult::Ok,
          QString::fromUtf8("a\uFFFDb\uFFFDc")},
         {"truncated hex", "{\\rtf1 ab\\'e", TRtfReadResult::Damaged, "ab"},

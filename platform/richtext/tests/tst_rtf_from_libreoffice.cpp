@@ -227,4 +227,63 @@ TEST(RtfFromLibreOffice, TextFormatsPageAndHeaderAreRead) {
     EXPECT_EQ(rtftest::Text(pricesAgain.Body()), rtftest::Text(prices.Body())) << ourTable;
 }
 
+// Lines with their runs of blanks made one space, without empty lines: LibreOffice's text export
+// indents list items and writes a number's tab as a space.
+QString Normalised(QString text) {
+    text.remove(QChar(0xFEFF));
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty()) lines.append(simple);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// RTF written by other programs, small files made for this test: our reader must read the same
+// text from each as LibreOffice does.
+TEST(RtfFromLibreOffice, CorpusReadsAsLibreOfficeReadsIt) {
+    if (!rtftest::HaveTool("soffice")) return;
+    struct Case {
+        const char* file;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"japanese.rtf", "Shift_JIS pairs, second bytes as plain letters, half-width katakana"},
+        {"thai.rtf", "\\ansicpg874 and a Thai font"},
+        {"chinese_korean.rtf", "GBK, Big5 and Korean fonts in a Western document"},
+        {"mac.rtf", "\\mac: Mac Roman"},
+        {"scripts.rtf", "Greek, Cyrillic, Hebrew, Arabic, Turkish, Baltic and Czech fonts"},
+        {"wordlist.rtf", "a Word list with Symbol bullets in its stored list texts"},
+        {"pnlist.rtf", "old-style numbering and bullets without stored numbers"},
+        {"footnote.rtf", "footnote marks numbered by \\chftn"},
+        {"upr.rtf", "\\upr: the Unicode font table counts"},
+        {"deepnest.rtf", "3000 nested groups with an HTML tag destination inside"},
+        {"destinations.rtf", "unknown and ignored destinations, hidden text, field results"},
+        {"unicode.rtf", "\\u with one and two fallback bytes and none"},
+    };
+    const std::string dir = testutils::MakeTempDir("corpus");
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        files.push_back(dir + "/" + c.file);
+        testutils::WriteBytes(
+            files.back(), testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/rtfcorpus/" + c.file));
+    }
+    ASSERT_TRUE(rtftest::Convert("txt:Text (encoded):UTF8", files, dir));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.shows);
+        const std::string path = dir + "/" + c.file;
+        TRichDocument doc;
+        ASSERT_EQ(ReadRtf(testutils::ReadBytes(path), doc), TRtfReadResult::Ok);
+        const std::string txt = testutils::ReadBytes(path.substr(0, path.size() - 3) + "txt");
+        const QString theirs = Normalised(QString::fromUtf8(txt.data(), static_cast<qsizetype>(txt.size())));
+        ASSERT_FALSE(theirs.isEmpty());
+        EXPECT_EQ(Normalised(doc.Body()->toPlainText()).toStdString(), theirs.toStdString());
+        // What we read writes and reads back to the same text.
+        TRichDocument back;
+        ASSERT_EQ(ReadRtf(WriteRtf(doc), back), TRtfReadResult::Ok);
+        EXPECT_EQ(rtftest::Text(back.Body()), rtftest::Text(doc.Body()));
+    }
+}
+
 } // namespace
