@@ -283,8 +283,8 @@ TEST_F(StatusTest, StartUpShowsTheEditorPanelsAndTheirClicksSwitchTheEditor) {
         uint8_t option;
         TVXFieldViewMode fields;
     } cases[] = {
-        {5, wplayNormal, 0, vmNames},       {25, wplayFullLayout, 1, vmNames},
-        {19, wplayFullLayout, 1, vmNames}, // between two icons
+        {5, wplayNormal, 0, vmNames},       {25, wplayPageGap, 1, vmNames},
+        {19, wplayPageGap, 1, vmNames}, // between two icons
         {3, wplayNormal, 0, vmNames},       {52, wplayFullLayout, 2, vmNames},
         {60, wplayFullLayout, 2, vmValues}, {73, wplayFullLayout, 2, vmNames},
         {74, wplayFullLayout, 2, vmNames},  // beside the field icon
