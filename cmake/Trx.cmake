@@ -45,6 +45,18 @@ function(trx_add_test name)
   endif()
 endfunction()
 
+# trx_test_in_both_locales(<name>): the test runs under the Czech locale of a valuer's desktop
+# (the C library's too, so printf and strtod write and read a decimal comma) and once more, as
+# <name>_C, under "C", each in a sandbox of its own; both must pass.
+function(trx_test_in_both_locales name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "LC_ALL=set:cs_CZ.UTF-8")
+  add_test(NAME ${name}_C COMMAND ${name})
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} TIMEOUT timeout)
+  set_tests_properties(${name}_C PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout}
+    ENVIRONMENT_MODIFICATION "LC_ALL=set:C;TRX_ROOT=set:${CMAKE_BINARY_DIR}/sandbox/${name}_C")
+endfunction()
+
 # A test that makes appraisals registers the real lexicon server in its sandbox: the path of the
 # server library reaches it as TRX_LEXIKON_SERVER.
 function(trx_test_uses_lexicon name)

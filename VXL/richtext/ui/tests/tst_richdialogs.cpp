@@ -33,7 +33,7 @@ class RichDialogTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         form = std::make_unique<TTestForm>();
         rich = new TVXRichText(form.get());
         rich->resize(300, 200);
