@@ -23,7 +23,8 @@ endfunction()
 # trx_add_test(<name> [WIDGETS] SOURCES ... [LIBS ...])
 # WIDGETS: the test runs under a QApplication on the offscreen platform.
 # Each test runs in a sandbox of its own: TRX_ROOT points into the build tree, so no test touches
-# the user's real folders.
+# the user's real folders. Tests run under the Czech locale of a valuer's desktop, the C library's
+# included (its printf writes a decimal comma there).
 function(trx_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -36,7 +37,7 @@ function(trx_add_test name)
   target_compile_definitions(${name} PRIVATE TRX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};TRX_GRAB_DIR=${CMAKE_BINARY_DIR}/grabs;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};TRX_GRAB_DIR=${CMAKE_BINARY_DIR}/grabs;QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8"
     TIMEOUT 300)
   if(TRX_SANITIZE)
     # Leaks of the system's font libraries, which live as long as the process's QApplication.
@@ -45,11 +46,9 @@ function(trx_add_test name)
   endif()
 endfunction()
 
-# trx_test_in_both_locales(<name>): the test runs under the Czech locale of a valuer's desktop
-# (the C library's too, so printf and strtod write and read a decimal comma) and once more, as
-# <name>_C, under "C", each in a sandbox of its own; both must pass.
+# trx_test_in_both_locales(<name>): besides its run under the Czech locale, the test runs once
+# more, as <name>_C, under "C", in a sandbox of its own; both must pass.
 function(trx_test_in_both_locales name)
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "LC_ALL=set:cs_CZ.UTF-8")
   add_test(NAME ${name}_C COMMAND ${name})
   get_test_property(${name} ENVIRONMENT environment)
   get_test_property(${name} TIMEOUT timeout)
