@@ -466,6 +466,24 @@ TEST_F(StatusTest, ControlsEnableTheCommandsAndTheRichTextGetsTheEditingTools) {
     delete f.form->parentWidget();
 }
 
+TEST_F(StatusTest, ThePageLayoutIconAndTheTextEditorReadTheOptionAlike) {
+    StatusLineInfo().Flags = CI_EDITOR_PANELS;
+    main->UpdateStatusBar(StatusLineInfo());
+    auto* host = new TVXChildForm(nullptr, nullptr);
+    auto* frame = new TFTextEditorFrame(host, host);
+    TVXRichText* editor = frame->VXRichText1;
+    main->AttachEditor(editor);
+    ASSERT_EQ(main->CurrentEditor, editor);
+    for (int x : {45, 25, 5, 25}) {
+        QTest::mouseClick(main->VXStatusBar1->findChild<QWidget*>("PanelStrip"), Qt::LeftButton, {},
+                          QPoint(x, 8));
+        const TWPLayoutMode clicked = editor->LayoutMode();
+        frame->ApplyPageSetup(); // as the document window does when it becomes active again
+        EXPECT_EQ(editor->LayoutMode(), clicked) << x;
+    }
+    delete host;
+}
+
 TEST_F(StatusTest, ADestroyedTextEditorFrameTakesTheToolsAlong) {
     auto* host = new TVXChildForm(nullptr, nullptr);
     auto* frame = new TFTextEditorFrame(host, host);
