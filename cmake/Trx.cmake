@@ -23,7 +23,8 @@ endfunction()
 # trx_add_test(<name> [WIDGETS] SOURCES ... [LIBS ...])
 # WIDGETS: the test runs under a QApplication on the offscreen platform.
 # Each test runs in a sandbox of its own: TRX_ROOT points into the build tree, so no test touches
-# the user's real folders.
+# the user's real folders. Tests run under the Czech locale of a valuer's desktop, the C library's
+# included (its printf writes a decimal comma there).
 function(trx_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -36,13 +37,23 @@ function(trx_add_test name)
   target_compile_definitions(${name} PRIVATE TRX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};TRX_GRAB_DIR=${CMAKE_BINARY_DIR}/grabs;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};TRX_GRAB_DIR=${CMAKE_BINARY_DIR}/grabs;QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8"
     TIMEOUT 300)
   if(TRX_SANITIZE)
     # Leaks of the system's font libraries, which live as long as the process's QApplication.
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
+endfunction()
+
+# trx_test_in_both_locales(<name>): besides its run under the Czech locale, the test runs once
+# more, as <name>_C, under "C", in a sandbox of its own; both must pass.
+function(trx_test_in_both_locales name)
+  add_test(NAME ${name}_C COMMAND ${name})
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} TIMEOUT timeout)
+  set_tests_properties(${name}_C PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout}
+    ENVIRONMENT_MODIFICATION "LC_ALL=set:C;TRX_ROOT=set:${CMAKE_BINARY_DIR}/sandbox/${name}_C")
 endfunction()
 
 # A test that makes appraisals registers the real lexicon server in its sandbox: the path of the

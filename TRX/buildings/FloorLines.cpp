@@ -5,17 +5,15 @@
 #include "VXDataObject.h"
 #include "VXExpression.h"
 #include "VXList.h"
+#include "VXNumberText.h"
 #include "VXString.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 TVXString HeightText(double v, char decimalPoint) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s(buf);
+    std::string s = VXFixedText(v, 2);
     for (char& c : s)
         if (c == '.') c = decimalPoint;
     return TVXString(s.c_str());

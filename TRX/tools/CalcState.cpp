@@ -1,5 +1,7 @@
 #include "CalcState.h"
 
+#include "VXNumberText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,24 +44,21 @@ TVXString CalcGeneralText(double value, char decimalPoint) {
     if (value == 0) return TVXString("0");
     char buf[64];
     // Rounded to 8 significant digits first: the exponent after rounding decides the form.
-    std::snprintf(buf, sizeof buf, "%.7e", value);
-    const char* e = std::strchr(buf, 'e');
+    const std::string scientific = VXScientificText(value, 7);
+    const char* e = std::strchr(scientific.c_str(), 'e');
     const int exponent = std::atoi(e + 1);
     if (exponent >= 8 || std::fabs(value) < 0.00001) {
-        std::string mantissa(buf, static_cast<size_t>(e - buf));
+        std::string mantissa(scientific.c_str(), static_cast<size_t>(e - scientific.c_str()));
         TrimZeros(mantissa);
         std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return WithPoint(mantissa + buf, decimalPoint);
     }
-    std::snprintf(buf, sizeof buf, "%.*f", exponent >= 7 ? 0 : 7 - exponent, value);
-    std::string s(buf);
+    std::string s = VXFixedText(value, exponent >= 7 ? 0 : 7 - exponent);
     TrimZeros(s);
     if (s == "-0") s = "0";
     return WithPoint(s, decimalPoint);
 }
 
 TVXString CalcFixedText(double value, char decimalPoint) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    return WithPoint(buf, decimalPoint);
+    return WithPoint(VXFixedText(value, 2), decimalPoint);
 }

@@ -4,6 +4,7 @@
 #include "VXExpression.h"
 #include "VXFocusWalk.h"
 #include "VXMessageBox.h"
+#include "VXNumberText.h"
 #include "VXSheetLink.h"
 #include "VXUndoStack.h"
 
@@ -11,9 +12,7 @@
 #include <QLocale>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 const char* const TVXValueEdit::UndoDescription = "Změna hodnoty editačního políčka";
@@ -133,21 +132,20 @@ QString Localized(const std::string& plain, bool grouping) {
 QString VXFormatNumber(double value, int32_t decimals, bool grouping) {
     if (std::isnan(value)) return QString();
     if (decimals < 0) decimals = 0;
-    char buf[400];
     std::string plain;
     if (std::fabs(value) >= 1e15) {
         // More integer digits than 15: shown as they are, the decimals as zeros.
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-        plain = buf;
+        plain = VXFixedText(value, 0);
         if (decimals > 0) plain += "." + std::string(static_cast<size_t>(decimals), '0');
         return Localized(plain, grouping);
     }
     // 15 significant digits, then rounded half up to the decimals; decimals beyond them are zeros.
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const std::string scientific = VXScientificText(std::fabs(value), 14);
+    const size_t e = scientific.find('e');
     std::string digits;
-    for (const char* c = buf; *c && *c != 'e'; ++c)
-        if (*c != '.') digits += *c;
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    for (size_t k = 0; k < e; ++k)
+        if (scientific[k] != '.') digits += scientific[k];
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
     // digits[k] has the weight 10^(exponent - k); the integer part has exponent + 1 digits.
     int intDigits = exponent + 1;
     if (intDigits < 1) {

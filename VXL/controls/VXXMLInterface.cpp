@@ -8,10 +8,10 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXNumberText.h"
 #include "VXStream.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -45,8 +45,8 @@ bool IsNameChar(char32_t c) {
 // A number in the fixed notation with two decimals after rounding to 15 significant digits; numbers
 // of more than 15 integer digits in the exponent notation.
 TVXString FormatFixed2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const std::string scientific = VXScientificText(std::fabs(v), 14);
+    const char* buf = scientific.c_str();
     const char* e = std::strchr(buf, 'e');
     const int exp10 = std::atoi(e + 1);
     if (exp10 >= 15) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -55,6 +57,15 @@ __attribute__((weak)) void PrepareTestProgram(int& argc, char** argv);
 }
 
 int main(int argc, char** argv) {
+    // As the program's QApplication does: the C library takes its locale from the environment. A
+    // test run under a locale that is missing must not pass quietly in "C".
+    if (!std::setlocale(LC_ALL, "")) {
+        std::fprintf(stderr,
+                     "The C library has no locale \"%s\" that this test runs under; scripts/setup.sh "
+                     "generates cs_CZ.UTF-8 (locale-gen), `locale -a` lists the present ones.\n",
+                     testutils::RequestedLocale().c_str());
+        return 1;
+    }
     if (const char* root = std::getenv("TRX_ROOT"); root && *root) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);

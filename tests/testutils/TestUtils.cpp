@@ -2,6 +2,12 @@
 
 #include "VXMessageBox.h"
 
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +45,26 @@ std::string ReadBytes(const std::string& path) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+bool UseCzechLocale() {
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    if (std::setlocale(LC_ALL, "cs_CZ.UTF-8")) return true;
+    ADD_FAILURE() << "The C library has no locale cs_CZ.UTF-8, so this test cannot see what a Czech "
+                     "desktop does to number texts. scripts/setup.sh generates it (locale-gen); "
+                     "`locale -a` must list cs_CZ.utf8.";
+    return false;
+}
+
+void ResetLocale() {
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, "");
+}
+
+std::string RequestedLocale() {
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
 }
 
 std::string RunCommand(const std::string& command) {

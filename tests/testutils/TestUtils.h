@@ -25,6 +25,16 @@ std::string RunCommand(const std::string& command);
 std::string Hex(const void* data, size_t size);
 std::string Hex(const std::string& bytes);
 
+// The Czech locale of a valuer's desktop, for Qt (QLocale::setDefault) and for the C library
+// (setlocale: printf and strtod then write and read a decimal comma). A machine whose C library
+// lacks cs_CZ.UTF-8 fails the calling test with a message saying so; the answer is false then.
+bool UseCzechLocale();
+// Back to QLocale::c() and to the C library's locale of the environment the test started in.
+void ResetLocale();
+// The name of the locale that the environment asks for (LC_ALL, else LC_NUMERIC, else LANG);
+// empty when none is set.
+std::string RequestedLocale();
+
 // The bytes written to a memory stream, and a memory stream holding bytes, positioned at 0.
 std::string Bytes(const TMemoryStream& m);
 TMemoryStream StreamOf(const std::string& bytes);

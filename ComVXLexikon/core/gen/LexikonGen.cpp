@@ -7,6 +7,7 @@
 #include "LexikonWriter.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,9 +63,11 @@ uint32_t Number(const TRow& row, size_t i, uint32_t max, uint32_t empty = 0) {
 double Decimal(const TRow& row, size_t i) {
     const std::string& s = row[i];
     if (s.empty()) return 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (*end || v < 0) throw std::runtime_error(row.where + ": bad amount '" + s + "'");
+    // The tables write amounts with a decimal point, whatever locale the build runs in.
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !(v >= 0))
+        throw std::runtime_error(row.where + ": bad amount '" + s + "'");
     return v;
 }
 

@@ -303,7 +303,7 @@ TEST_F(SubFrames, WearListsAndPanelsByModeAndVariant) {
 }
 
 TEST_F(SubFrames, WearRecomputesOnEveryEditAndShowsTheResult) {
-    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    testutils::UseCzechLocale();
     review_->ReviewData.SetString("Datum započtení"_vx.c_str(), "1.7.2020"_vx);
     TVXDataObject* w = Sub("Opotrebeni");
     w->SetWord("Stari", 90);
@@ -338,7 +338,7 @@ TEST_F(SubFrames, WearRecomputesOnEveryEditAndShowsTheResult) {
     ASSERT_TRUE(f->VXIntEdit1->SetData(nullptr, soNormalSet));
     EXPECT_EQ(w->GetWord("Stari"), 65535);
     EXPECT_EQ(f->VXIntEdit1->text(), "");
-    QLocale::setDefault(QLocale::c());
+    testutils::ResetLocale();
 }
 
 TEST_F(SubFrames, OwnershipShareRefusesANegativeNumeratorAndAZeroDenominator) {

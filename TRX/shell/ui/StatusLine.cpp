@@ -113,10 +113,10 @@ QString FigureText(const FigurePanel& p, double value) {
     return QString::fromUtf8(p.Label) + figure + QString::fromUtf8(p.Suffix);
 }
 
-// The layout modes of the three page-layout icons: normal, pages with gaps and the full page
-// view; this editor draws pages in its full layout only, so the last two both show pages.
+// The layout modes of the three page-layout icons, in the order of the option "Format stranky"
+// that the text-editor frame reads back: normal, pages with gaps, full layout.
 TWPLayoutMode LayoutModeOfIcon(int icon) {
-    return icon == 0 ? wplayNormal : wplayFullLayout;
+    return icon == 0 ? wplayNormal : icon == 1 ? wplayPageGap : wplayFullLayout;
 }
 
 uint8_t PageFormatOption() {

@@ -40,7 +40,7 @@ class ListViewTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         holder = std::make_unique<TVXDataClassObject>(HolderClass());
         form = std::make_unique<TTestForm>();
         form->SetDataObject(holder.get(), nullptr);
@@ -85,7 +85,7 @@ protected:
 
     void TearDown() override {
         form.reset();
-        QLocale::setDefault(QLocale::c());
+        testutils::ResetLocale();
         ControlTest::TearDown();
     }
 };

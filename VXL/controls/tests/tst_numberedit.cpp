@@ -31,7 +31,7 @@ class NumberEditTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         data = std::make_unique<TVXDataClassObject>(NumberClass());
         data->SetDouble("Vymera", 1.5);
         SetNextFormData(data.get(), nullptr);
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         delete form;
-        QLocale::setDefault(QLocale::c());
+        testutils::ResetLocale();
         ControlTest::TearDown();
     }
     // Commits a text as leaving the edit would; the message shown, empty when accepted.

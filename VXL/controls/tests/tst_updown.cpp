@@ -19,7 +19,7 @@ class UpDownTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         SetNextFormData(record.get(), nullptr);
         form = new TTestForm();
         number = new TVXDoubleEdit(form);
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         delete form;
-        QLocale::setDefault(QLocale::c());
+        testutils::ResetLocale();
         ControlTest::TearDown();
     }
     void Step(uint8_t half, int times = 1) {

@@ -14,20 +14,6 @@
 using testutils::Bytes;
 using testutils::StreamOf;
 
-namespace {
-
-// Switches the process to the Czech locale (decimal comma). Machines without a compiled Czech
-// locale get one built into the sandbox from the system's locale sources.
-bool UseCzechLocale() {
-    if (std::setlocale(LC_ALL, "cs_CZ.UTF-8")) return true;
-    const std::string dir = testutils::MakeTempDir("locale");
-    testutils::RunCommand("localedef -i cs_CZ -f UTF-8 '" + dir + "/cs_CZ.UTF-8' 2>&1");
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    return std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr;
-}
-
-} // namespace
-
 TEST(String, CapacityGrowsInSteps) {
     TVXString s;
     EXPECT_EQ(s.Length(), 0u);
@@ -177,7 +163,7 @@ TEST(String, PrintFUsesTheCLocaleAndNeverOverruns) {
     TVXString s;
     s.PrintF("%d", 5);
     EXPECT_EQ(s, "5");
-    ASSERT_TRUE(UseCzechLocale()) << "no Czech locale and no locale sources to build one";
+    ASSERT_TRUE(testutils::UseCzechLocale());
     char local[16];
     std::snprintf(local, sizeof local, "%.2f", 1.5);
     EXPECT_STREQ(local, "1,50"); // the user's locale is in force...
@@ -185,7 +171,7 @@ TEST(String, PrintFUsesTheCLocaleAndNeverOverruns) {
     EXPECT_EQ(s, "1.50"); // ...and does not reach PrintF
     s.PrintF(1, "%g", 0.25);
     EXPECT_EQ(s, "10.25");
-    std::setlocale(LC_ALL, "C");
+    testutils::ResetLocale();
     std::string longText(3000, 'x');
     s.PrintF("%s", longText.c_str());
     EXPECT_EQ(s.Length(), 1023u);

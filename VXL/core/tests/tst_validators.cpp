@@ -22,8 +22,8 @@ double Day(int year, int month, int day) {
 
 class Validators : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void SetUp() override { testutils::UseCzechLocale(); }
+    void TearDown() override { testutils::ResetLocale(); }
 };
 
 } // namespace

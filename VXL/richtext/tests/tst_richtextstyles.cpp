@@ -34,7 +34,7 @@ class StylesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitGlobals();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         const StyleDef defs[] = {
             {"Normální",
              {{"Font", "Arial"},
@@ -72,7 +72,7 @@ protected:
         core.Editor().InsertTextAtCP(QStringLiteral("První\u2029Druhý\u2029Třetí"));
     }
     void TearDown() override {
-        QLocale::setDefault(QLocale::c());
+        testutils::ResetLocale();
         Globals->SetDefaults();
     }
     TWPParStyle* Style(const char* name) { return styles.Find(Utf8ToVX(name)); }

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextBlock>
@@ -66,10 +67,11 @@ int KindOf(const QTextOption::Tab& t) {
     }
 }
 
+// The position with the decimal point of the user's locale, as the dialog's edits show it.
 QString EntryText(const TVXTabEntry& e) {
     TVXString s;
     s.PrintF("%8.2f cm", e.Position);
-    return VXToQString(s);
+    return VXToQString(s).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 } // namespace

@@ -142,7 +142,7 @@ private:
 class StructureFrames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         RegisterAppraisalModel();
         testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
         RegisterDecreeValuationKinds();

@@ -111,7 +111,7 @@ protected:
     }
     static void TearDownTestSuite() { FreeOptions(); }
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         InitVXControls();
         Globals->SetDefaults();
         status_ = std::make_unique<TVXAppStatus>();

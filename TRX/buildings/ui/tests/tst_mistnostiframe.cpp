@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         InitVXControls();
         Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         status_ = std::make_unique<TVXAppStatus>();
         boxes_ = std::make_unique<testutils::MessageBoxRecorder>();
         floor_ = std::make_unique<TVXDataClassObject>(DC_PODLAZI());
@@ -59,7 +59,7 @@ protected:
         boxes_.reset();
         status_.reset();
         Globals->SetDefaults();
-        QLocale::setDefault(QLocale::c());
+        testutils::ResetLocale();
     }
     template <typename F> F* Make() {
         host_ = std::make_unique<TVXDialogForm>();

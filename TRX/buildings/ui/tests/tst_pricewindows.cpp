@@ -83,7 +83,7 @@ class PriceWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { VXLibraryInit(); }
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         InitVXControls();
         Globals->SetDefaults();
         status_ = std::make_unique<TVXAppStatus>();

@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         InitVXControls();
         Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         status_ = std::make_unique<TVXAppStatus>();
         quiet_ = std::make_unique<testutils::MessageBoxRecorder>(IDNO);
         // One appraisal with one part, a well and an other building.
@@ -92,7 +92,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         quiet_.reset();
         status_.reset();
-        QLocale::setDefault(QLocale::c());
+        testutils::ResetLocale();
         Globals->SetDefaults();
     }
 

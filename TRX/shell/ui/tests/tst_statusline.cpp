@@ -283,8 +283,8 @@ TEST_F(StatusTest, StartUpShowsTheEditorPanelsAndTheirClicksSwitchTheEditor) {
         uint8_t option;
         TVXFieldViewMode fields;
     } cases[] = {
-        {5, wplayNormal, 0, vmNames},       {25, wplayFullLayout, 1, vmNames},
-        {19, wplayFullLayout, 1, vmNames}, // between two icons
+        {5, wplayNormal, 0, vmNames},       {25, wplayPageGap, 1, vmNames},
+        {19, wplayPageGap, 1, vmNames}, // between two icons
         {3, wplayNormal, 0, vmNames},       {52, wplayFullLayout, 2, vmNames},
         {60, wplayFullLayout, 2, vmValues}, {73, wplayFullLayout, 2, vmNames},
         {74, wplayFullLayout, 2, vmNames},  // beside the field icon
@@ -464,6 +464,24 @@ TEST_F(StatusTest, ControlsEnableTheCommandsAndTheRichTextGetsTheEditingTools) {
     f.edit->SetEdited();
     EXPECT_EQ(main->CurrentEditor, nullptr);
     delete f.form->parentWidget();
+}
+
+TEST_F(StatusTest, ThePageLayoutIconAndTheTextEditorReadTheOptionAlike) {
+    StatusLineInfo().Flags = CI_EDITOR_PANELS;
+    main->UpdateStatusBar(StatusLineInfo());
+    auto* host = new TVXChildForm(nullptr, nullptr);
+    auto* frame = new TFTextEditorFrame(host, host);
+    TVXRichText* editor = frame->VXRichText1;
+    main->AttachEditor(editor);
+    ASSERT_EQ(main->CurrentEditor, editor);
+    for (int x : {45, 25, 5, 25}) {
+        QTest::mouseClick(main->VXStatusBar1->findChild<QWidget*>("PanelStrip"), Qt::LeftButton, {},
+                          QPoint(x, 8));
+        const TWPLayoutMode clicked = editor->LayoutMode();
+        frame->ApplyPageSetup(); // as the document window does when it becomes active again
+        EXPECT_EQ(editor->LayoutMode(), clicked) << x;
+    }
+    delete host;
 }
 
 TEST_F(StatusTest, ADestroyedTextEditorFrameTakesTheToolsAlong) {

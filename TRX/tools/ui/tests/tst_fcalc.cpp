@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         InitVXControls();
         Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         status = std::make_unique<TVXAppStatus>();
         boxes = std::make_unique<testutils::MessageBoxRecorder>(IDOK);
         RegisterOptionsClasses();
@@ -72,7 +72,7 @@ protected:
         Settle();
         boxes.reset();
         status.reset();
-        QLocale::setDefault(QLocale::c());
+        testutils::ResetLocale();
     }
     static void Settle() {
         QApplication::processEvents();

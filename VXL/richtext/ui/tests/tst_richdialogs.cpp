@@ -33,7 +33,7 @@ class RichDialogTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        testutils::UseCzechLocale();
         form = std::make_unique<TTestForm>();
         rich = new TVXRichText(form.get());
         rich->resize(300, 200);
@@ -424,8 +424,8 @@ TEST_F(RichDialogTest, TabChangesThatCancelOutWriteNothing) {
     dlg.RichText = rich;
     EXPECT_TRUE(Run(dlg, [&](TFTabsDlg& f) {
         ASSERT_EQ(f.TabsListBox->count(), 2);
-        EXPECT_EQ(f.TabsListBox->item(0)->text(), "    2.50 cm");
-        EXPECT_EQ(f.TabsListBox->item(1)->text(), "    5.00 cm");
+        EXPECT_EQ(f.TabsListBox->item(0)->text(), "    2,50 cm");
+        EXPECT_EQ(f.TabsListBox->item(1)->text(), "    5,00 cm");
         EXPECT_EQ(f.PositionEdit->text(), "2,50");
         EXPECT_TRUE(f.DeleteButton->isEnabled());
         // Removed and added again.
@@ -469,7 +469,7 @@ TEST_F(RichDialogTest, TabChangeMovesTheStopAndTheDefaultStep) {
         f.KindGroupBox->SetCurSel(1);
         f.ChangeButton->Click();
         EXPECT_EQ(f.TabsListBox->count(), 1);
-        EXPECT_EQ(f.TabsListBox->item(0)->text(), "    3.00 cm");
+        EXPECT_EQ(f.TabsListBox->item(0)->text(), "    3,00 cm");
         EXPECT_EQ(f.TabsListBox->GetCurSel(), 0);
         f.PositionEdit->setText("8");
         f.KindGroupBox->SetCurSel(3);
