@@ -7,6 +7,7 @@
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
+#include "MarketFrames.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "ReportSectionFrames.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
             InstallReportWindows();
             InstallTextSectionFrames();
             InstallReportSectionFrames();
+            InstallMarketFrames();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;

@@ -1,20 +1,27 @@
 // The program itself, started offscreen in the test's sandbox as the launcher and the edition
 // loader start it.
 
+#include "Budova.h"
+#include "CalcInfo.h"
 #include "CatalogueRegistry.h"
 #include "Cp1250.h"
 #include "DecreeMethodologies.h"
+#include "FigureTexts.h"
 #include "InstanceGuard.h"
 #include "Mailslot.h"
 #include "MarketMethodologies.h"
+#include "Method.h"
 #include "ModelRegistration.h"
+#include "Object.h"
 #include "Options.h"
 #include "PlatformFolders.h"
 #include "Review.h"
+#include "Rounding.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXDataObject.h"
 #include "VXFiles.h"
+#include "VXList.h"
 #include "VXRegistry.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +155,8 @@ protected:
         VXLibraryInit();
         RegisterAppraisalModel();
         ASSERT_EQ(CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer"), 0);
+        // The building kinds price the walk's house from its file.
+        RegisterDecreeValuationKinds();
         BuildMethodologyCatalogue();
     }
     static void TearDownTestSuite() {
@@ -442,6 +451,26 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     ASSERT_TRUE(program.Wait(120000)) << ReadBytes(log);
     EXPECT_EQ(program.ExitCode(), 0);
 
+    // The house as the saved file holds it, priced by its method here.
+    TVXReview saved;
+    saved.ReadFromFile(Utf8ToVX(file.c_str()));
+    TVXList* objects = saved.GetObjects();
+    ASSERT_TRUE(objects);
+    ASSERT_EQ(objects->Count(), 1u);
+    auto* house = dynamic_cast<TVXObject*>(objects->GetItem(0));
+    ASSERT_TRUE(house);
+    EXPECT_EQ(house->Data.GetDword("UID"), 1u);
+    EXPECT_EQ(saved.ReviewData.GetDword("Object UID"), 2u);
+    TVXMethod* method = house->GetMethod(0);
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_STREQ(method->Variant->Name, "Domek");
+    CalcInfo info;
+    const double price = method->Calculate(&info);
+    ASSERT_GT(price, 0.0);
+    const std::string name = "Rodinný dům č. p. 125";
+    const std::string shownPrice = StatusLineCurrency(RoundToUnits(price)).toStdString();
+    const std::string insertLine = "2.|Vložte další stavbu ...|";
+
     const std::string sections =
         "Titulní strana|Poloha nemovitosti|Úvod|Nález|Ocenění|Závěr|Podklady a přílohy";
     std::vector<std::string> expected = {"start: PageLayout|DisplayFieds|Stránka 1/1",
@@ -449,9 +478,21 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     for (const char* title :
          {"Titulní strana", "Poloha nemovitosti", "Úvod", "Nález", "Ocenění", "Závěr", "Podklady a přílohy"})
         expected.push_back(std::string("shown: ") + title);
-    // Ending with an appraisal open, the program asks once ("Auto save" is on).
+    const std::string empty = "1.|Vložte další stavbu ...|";
     for (const std::string& line :
-         {std::string("saved"), std::string("closed"), "recent: " + file, "sections: " + sections,
+         {std::string(
+              "panels: Ocenění staveb nákladovým, výnosovým a porovnávacím způsobem:|Ocenění pozemků:|"
+              "Ocenění trvalých porostů:|Ocenění věcných břemen:"),
+          std::string("lists: 1.|Vložte další stavbu ...| # 1.|Vložte další pozemky ...| # "
+                      "1.|Vložte další porosty ...| # 1.|Vložte další věcné břemeno ...|"),
+          std::string("columns"),
+          // A new building has nothing filled in yet: its check fails.
+          "opened: 1.||0,00 Kč [image] / " + insertLine,
+          "named: " + name + " / 1.|" + name + "|0,00 Kč [image] / " + insertLine,
+          "status: CC = " + StatusLineCurrency(price).toStdString(), std::string("sheet"),
+          "closed window: 1.|" + name + "|" + shownPrice + " / " + insertLine, std::string("saved"),
+          std::string("closed"), "recent: " + file, "sections: " + sections,
+          "reopened: 1.|" + name + "|" + StatusLineCurrency(price).toStdString() + " / " + insertLine,
           std::string("asked: Upozornění: Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny "
                       "rozpracované odhady? Data všech odhadů budou automaticky uložena."),
           std::string("quit")})
@@ -462,6 +503,26 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
         const size_t end = all.find('\n', at);
         lines.push_back(all.substr(at, end - at));
         at = end == std::string::npos ? all.size() : end + 1;
+    }
+    // The price column is as wide as its caption; the sheet's figures follow the print options.
+    for (std::string& line : lines) {
+        if (std::regex_match(line, std::regex("columns: Číslo 40\\|Název 300\\|Administrativní cena [0-9]+")))
+            line = "columns";
+        if (line.rfind("sheet: ", 0) == 0) {
+            std::string digits;
+            for (char c : line)
+                if (c != ' ' && c != '\xA0' && c != '\xC2') digits += c;
+            char figure[64];
+            std::snprintf(figure, sizeof figure, "%.2f", RoundToCents(price));
+            std::string cz = figure;
+            std::replace(cz.begin(), cz.end(), '.', ',');
+            // Whole crowns print with the print options' whole suffix.
+            const std::string whole = cz.substr(0, cz.size() - 3) + ",-";
+            const bool priced =
+                digits.find(cz) != std::string::npos ||
+                (cz.compare(cz.size() - 3, 3, ",00") == 0 && digits.find(whole) != std::string::npos);
+            if (line.find(name) != std::string::npos && priced) line = "sheet";
+        }
     }
     EXPECT_EQ(lines, expected);
     EXPECT_GT(fs::file_size(file), 0u);
