@@ -4,6 +4,7 @@
 // named by TRX_WALK_LOG. The appraisal is saved under TRX_WALK_FILE.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -108,6 +109,12 @@ void AnswerModal() {
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
 }
 
+// The window's picture beside the test's other grabs.
+void Grab(QWidget* window, const char* name) {
+    const QString dir = qEnvironmentVariable("TRX_GRAB_DIR");
+    if (!dir.isEmpty()) window->grab().save(dir + "/" + name);
+}
+
 // The lines of a valuation list, "|" between the cells, "/" between the lines; a line with an image
 // is marked "[image]".
 QString ListLines(QTreeWidget* list) {
@@ -157,6 +164,20 @@ bool ClickBarItem(QListWidget* bar, const QString& text) {
         const QRect place = bar->visualItemRect(item);
         if (place.isEmpty()) return false;
         QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, place.center());
+        return true;
+    }
+    return false;
+}
+
+// The same from the event loop: what the item opens modally must not run inside the walk's timer.
+bool ClickBarItemLater(QListWidget* bar, const QString& text) {
+    for (int i = 0; bar && i < bar->count(); ++i) {
+        QListWidgetItem* item = bar->item(i);
+        if (item->text() != text) continue;
+        const QRect place = bar->visualItemRect(item);
+        if (place.isEmpty()) return false;
+        QTimer::singleShot(
+            0, bar, [bar, place] { QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, place.center()); });
         return true;
     }
     return false;
@@ -327,13 +348,19 @@ void Build(Walk& w) {
             QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, choice->height() / 2));
             return true;
         },
-        [] {
+        [&w] {
+            // The menu offers each kind by its legal text.
             auto* choice = ObjectWindow()->findChild<QLineEdit*>("VarSelection");
-            for (QAction* a : choice->findChildren<QAction*>())
-                if (a->text() == QString::fromUtf8("Rodinný dům")) {
+            QStringList offered;
+            for (QAction* a : choice->findChildren<QAction*>()) {
+                if (a->text() == QString::fromUtf8("Rodinný dům") ||
+                    a->text().startsWith(QString::fromUtf8("Ocenění rodinného domu"))) {
                     a->trigger();
                     return true;
                 }
+                offered << a->text();
+            }
+            if (w.ticks == 100) Write("offered: " + offered.join('|'));
             return false;
         },
         [] {
@@ -366,56 +393,102 @@ void Build(Walk& w) {
             for (QPlainTextEdit* e : sheet->findChildren<QPlainTextEdit*>())
                 if (e->isVisible()) expression = e;
             if (!expression) return false;
-            expression->setFocus();
-            expression->setPlainText("12*10*6,5");
+            Type(expression, "12*10*6,5");
             // Leaving the cell commits it.
             ObjectWindow()->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
             return true;
         },
         // The wear's ages and lives.
-        [] {
+        [&w] {
             QWidget* frame = ObjectWindow()->findChild<QWidget*>("FDomekFrame");
             const std::pair<const char*, const char*> rows[] = {
                 {"Stáří:", "20"}, {"Předpokládaná další životnost:", "80"}, {"Celková životnost:", "100"}};
             for (auto [label, value] : rows) {
                 QLineEdit* edit = EditRightOf(frame, QString::fromUtf8(label));
-                if (!edit) return false;
+                if (!edit) {
+                    if (w.ticks == 100) {
+                        QStringList seen;
+                        for (QLabel* l : frame->findChildren<QLabel*>())
+                            if (l->text().trimmed() == QString::fromUtf8(label))
+                                seen << QString("%1 shown %2 at %3,%4")
+                                            .arg(l->text())
+                                            .arg(l->isVisible())
+                                            .arg(l->mapTo(frame, QPoint()).x())
+                                            .arg(l->mapTo(frame, QPoint()).y());
+                        for (QLineEdit* e : frame->findChildren<QLineEdit*>())
+                            if (e->objectName().startsWith("VXIntEdit"))
+                                seen << QString("%1 shown %2 at %3,%4 parent %5")
+                                            .arg(e->objectName())
+                                            .arg(e->isVisible())
+                                            .arg(e->mapTo(frame, QPoint()).x())
+                                            .arg(e->mapTo(frame, QPoint()).y())
+                                            .arg(e->parentWidget()->objectName());
+                        Write("wear: " + seen.join(" ; "));
+                    }
+                    return false;
+                }
                 Type(edit, value);
                 QTest::keyClick(edit, Qt::Key_Return);
             }
             return true;
         },
         // "Vybavení": the first construction's share.
-        [] {
+        [&w] {
             QWidget* frame = ObjectWindow()->findChild<QWidget*>("FDomekFrame");
             auto* pages = frame->findChild<QTabWidget*>();
             for (int i = 0; pages && i < pages->count(); ++i)
                 if (pages->tabText(i) == QString::fromUtf8("Vybavení")) pages->setCurrentIndex(i);
-            QWidget* grid = frame->findChild<QWidget*>("VSGrid1");
+            auto* grid = frame->findChild<QAbstractScrollArea*>("VSGrid1");
             if (!grid || !grid->isVisible()) return false;
-            std::vector<QLineEdit*> edits = EditsOf(grid);
-            if (edits.empty()) return false;
-            Type(edits.front(), "100");
-            QTest::keyClick(edits.front(), Qt::Key_Return);
+            // A click on the cell under the heading "K4" of the first construction opens its edit,
+            // unless the decree's table leaves the construction without a share.
+            QLabel* heading = nullptr;
+            for (QLabel* l : frame->findChildren<QLabel*>())
+                if (l->isVisible() && l->text() == "K4") heading = l;
+            if (!heading) return false;
+            QWidget* cells = grid->viewport();
+            const int headingX = heading->mapToGlobal(QPoint()).x();
+            for (QLineEdit* edit : EditsOf(grid)) {
+                const int x = edit->mapToGlobal(QPoint()).x();
+                if (x < headingX - 40 || x > headingX + 10) continue;
+                Type(edit, "100");
+                QTest::keyClick(edit, Qt::Key_Return);
+                ObjectWindow()->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+                Write("share: typed");
+                return true;
+            }
+            if (w.ticks % 20 == 1)
+                QTest::mouseClick(cells, Qt::LeftButton, {},
+                                  QPoint(headingX - cells->mapToGlobal(QPoint()).x() + 2, 11));
+            if (w.ticks < 60) return false;
+            Write("share: locked");
             ObjectWindow()->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
             return true;
         },
-        [] {
+        [&w] {
+            // The status bar follows the computation of the edited method.
             const QString figure = StatusFigure();
-            if (figure.isEmpty()) return false;
+            if (figure.isEmpty() || w.ticks < 10) return false;
+            Grab(ObjectWindow()->window(), "walk_object_window.png");
             Write("status: " + figure);
             return true;
         },
         // "Ocenit objekt": the calculation sheet.
-        [] { return ClickBarItem(ObjectWindow()->findChild<QListWidget*>("dxSideBar1"), "Ocenit objekt"); },
         [] {
+            return ClickBarItemLater(ObjectWindow()->findChild<QListWidget*>("dxSideBar1"), "Ocenit objekt");
+        },
+        [&w] {
+            // A failing check shows its findings instead of the sheet.
             QTextEdit* sheet = SheetEditor();
-            if (!sheet) return false;
+            if (!sheet) return w.ticks > 40;
             Write("sheet: " + sheet->toPlainText().simplified());
             return true;
         },
         // "OK-Zavřít" closes the window without a question.
-        [] { return ClickBarItem(ObjectWindow()->findChild<QListWidget*>("dxSideBar1"), "OK-Zavřít"); },
+        [] {
+            return ClickBarItemLater(ObjectWindow()->findChild<QListWidget*>("dxSideBar1"),
+                                     QString::fromUtf8("OK-Zavřít"));
+        },
         [&w] {
             if (ObjectWindow()) return false;
             Write("closed window: " +
@@ -480,7 +553,7 @@ void Tick() {
     Walk& w = TheWalk();
     AnswerModal();
     if (w.inStep || w.at >= w.steps.size()) return;
-    if (++w.ticks > 1200) {
+    if (++w.ticks > 600) {
         Write(QString("timeout at step %1").arg(w.at));
         QApplication::exit(3);
         return;

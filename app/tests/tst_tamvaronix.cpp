@@ -16,9 +16,9 @@
 #include "Options.h"
 #include "PlatformFolders.h"
 #include "Review.h"
-#include "Rounding.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
+#include "VXConsistList.h"
 #include "VXDataObject.h"
 #include "VXFiles.h"
 #include "VXList.h"
@@ -451,6 +451,9 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     ASSERT_TRUE(program.Wait(120000)) << ReadBytes(log);
     EXPECT_EQ(program.ExitCode(), 0);
 
+    EXPECT_GT(fs::file_size(file), 0u);
+    EXPECT_FALSE(LockedElsewhere(file));
+
     // The house as the saved file holds it, priced by its method here.
     TVXReview saved;
     saved.ReadFromFile(Utf8ToVX(file.c_str()));
@@ -464,11 +467,18 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     TVXMethod* method = house->GetMethod(0);
     ASSERT_TRUE(method && method->Variant);
     EXPECT_STREQ(method->Variant->Name, "Domek");
+    EXPECT_EQ(TVXString(house->Data.GetString("Name")), Utf8ToVX("Rodinný dům č. p. 125"));
     CalcInfo info;
     const double price = method->Calculate(&info);
-    ASSERT_GT(price, 0.0);
+    // The sample share tables give the house's constructions no share and the frame keeps such a
+    // construction locked: the check fails, so the list shows the stop sign and the sheet refuses.
+    TVXConsistList findings;
+    house->IsConsistent(findings);
+    ASSERT_TRUE(findings.IsError());
+    const std::string failed =
+        "Chyba: Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0% a má být 100%";
+    EXPECT_NE(VXToUtf8(findings.AsText()).find(failed.substr(7)), std::string::npos);
     const std::string name = "Rodinný dům č. p. 125";
-    const std::string shownPrice = StatusLineCurrency(RoundToUnits(price)).toStdString();
     const std::string insertLine = "2.|Vložte další stavbu ...|";
 
     const std::string sections =
@@ -478,7 +488,6 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     for (const char* title :
          {"Titulní strana", "Poloha nemovitosti", "Úvod", "Nález", "Ocenění", "Závěr", "Podklady a přílohy"})
         expected.push_back(std::string("shown: ") + title);
-    const std::string empty = "1.|Vložte další stavbu ...|";
     for (const std::string& line :
          {std::string(
               "panels: Ocenění staveb nákladovým, výnosovým a porovnávacím způsobem:|Ocenění pozemků:|"
@@ -489,10 +498,14 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
           // A new building has nothing filled in yet: its check fails.
           "opened: 1.||0,00 Kč [image] / " + insertLine,
           "named: " + name + " / 1.|" + name + "|0,00 Kč [image] / " + insertLine,
-          "status: CC = " + StatusLineCurrency(price).toStdString(), std::string("sheet"),
-          "closed window: 1.|" + name + "|" + shownPrice + " / " + insertLine, std::string("saved"),
+          std::string("share: locked"),
+          // The status bar shows what the method computes.
+          "status: CC = " + StatusLineCurrency(price).toStdString(),
+          "asked: Chyba: Nelze zobrazit výpočet objektu. " + failed,
+          "asked: Chyba: " + failed + " Chcete chybu hned napravit?",
+          "closed window: 1.|" + name + "|0,00 Kč [image] / " + insertLine, std::string("saved"),
           std::string("closed"), "recent: " + file, "sections: " + sections,
-          "reopened: 1.|" + name + "|" + StatusLineCurrency(price).toStdString() + " / " + insertLine,
+          "reopened: 1.|" + name + "|0,00 Kč [image] / " + insertLine,
           std::string("asked: Upozornění: Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny "
                       "rozpracované odhady? Data všech odhadů budou automaticky uložena."),
           std::string("quit")})
@@ -504,27 +517,9 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
         lines.push_back(all.substr(at, end - at));
         at = end == std::string::npos ? all.size() : end + 1;
     }
-    // The price column is as wide as its caption; the sheet's figures follow the print options.
-    for (std::string& line : lines) {
+    // The price column is as wide as its caption.
+    for (std::string& line : lines)
         if (std::regex_match(line, std::regex("columns: Číslo 40\\|Název 300\\|Administrativní cena [0-9]+")))
             line = "columns";
-        if (line.rfind("sheet: ", 0) == 0) {
-            std::string digits;
-            for (char c : line)
-                if (c != ' ' && c != '\xA0' && c != '\xC2') digits += c;
-            char figure[64];
-            std::snprintf(figure, sizeof figure, "%.2f", RoundToCents(price));
-            std::string cz = figure;
-            std::replace(cz.begin(), cz.end(), '.', ',');
-            // Whole crowns print with the print options' whole suffix.
-            const std::string whole = cz.substr(0, cz.size() - 3) + ",-";
-            const bool priced =
-                digits.find(cz) != std::string::npos ||
-                (cz.compare(cz.size() - 3, 3, ",00") == 0 && digits.find(whole) != std::string::npos);
-            if (line.find(name) != std::string::npos && priced) line = "sheet";
-        }
-    }
     EXPECT_EQ(lines, expected);
-    EXPECT_GT(fs::file_size(file), 0u);
-    EXPECT_FALSE(LockedElsewhere(file));
 }
