@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         }
         const int32_t id = i - 1;
         auto t = std::make_unique<TSablona>();
-        t->Name = arg.substr(0, eq).c_str();
+        // Names come in UTF-8; the profile keeps cp1250, as the variants name their templates.
+        t->Name = Utf8ToVX(arg.substr(0, eq).c_str());
         t->Id = id;
         set->Sablony.Insert(std::move(t));
         auto v = std::make_unique<TVariantaSablony>();

@@ -8,6 +8,7 @@
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
+#include "MarketFrames.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "ReportPlugins.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
             InstallTextSectionFrames();
             InstallReportSectionFrames();
             InstallBankEditions();
+            InstallMarketFrames();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;

@@ -38,6 +38,15 @@ TVXObject::TVXObject(const TVXObject& other)
     }
 }
 
+TVXObject::~TVXObject() {
+    if (TDestroyHook hook = DestroyHook()) hook(this);
+}
+
+TVXObject::TDestroyHook& TVXObject::DestroyHook() {
+    static TDestroyHook hook = nullptr;
+    return hook;
+}
+
 TVXList* TVXObject::Methods() {
     return Data.IsEmpty() ? nullptr : Data.GetBundle("Methods");
 }

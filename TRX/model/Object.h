@@ -24,7 +24,13 @@ class TVXObject : public TVXBasic {
     TVXObject();
     TVXObject(const TVXObject& other);
     TVXObject& operator=(const TVXObject&) = delete;
-    ~TVXObject() override = default;
+    // Calls the destruction hook first, while the object is still whole.
+    ~TVXObject() override;
+
+    // Called by every object's destructor; the window tier closes the object's windows there, so
+    // that none outlives the records it edits. Unset: nothing.
+    using TDestroyHook = void (*)(TVXObject* object);
+    static TDestroyHook& DestroyHook();
 
     bool IsConsistent(TVXConsistList& list) override;
     void Write(TStream* stream) const override;

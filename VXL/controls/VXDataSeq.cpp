@@ -194,7 +194,8 @@ void TVXDataSeq::UpdateNumbering(int32_t from) {
 
 void TVXDataSeq::SetAutoHeight() {
     const int h = VXListLineHeight(font());
-    resize(width(), (h + 1) * (topLevelItemCount() + 1) + 9);
+    // Fixed, so that a layout holding the list keeps it as high as its lines.
+    setFixedHeight((h + 1) * (topLevelItemCount() + 1) + 9);
     update();
 }
 

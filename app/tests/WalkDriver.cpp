@@ -4,6 +4,7 @@
 // named by TRX_WALK_LOG. The appraisal is saved under TRX_WALK_FILE.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -13,10 +14,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -102,6 +109,159 @@ void AnswerModal() {
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
 }
 
+// The window's picture beside the test's other grabs.
+void Grab(QWidget* window, const char* name) {
+    const QString dir = qEnvironmentVariable("TRX_GRAB_DIR");
+    if (!dir.isEmpty()) window->grab().save(dir + "/" + name);
+}
+
+// The lines of a valuation list, "|" between the cells, "/" between the lines; a line with an image
+// is marked "[image]".
+QString ListLines(QTreeWidget* list) {
+    QStringList lines;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* line = list->topLevelItem(i);
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << line->text(c);
+        lines << cells.join('|') + (line->icon(0).isNull() ? QString() : QStringLiteral(" [image]"));
+    }
+    return lines.join(" / ");
+}
+
+QString ListColumns(QTreeWidget* list) {
+    QStringList columns;
+    for (int c = 0; list && c < list->columnCount(); ++c)
+        columns << QString("%1 %2%3")
+                       .arg(list->headerItem()->text(c))
+                       .arg(list->columnWidth(c))
+                       .arg(list->headerItem()->icon(c).isNull() ? "" : " [switch]");
+    return columns.join('|');
+}
+
+// The valuation page shown in the report window, or null.
+QWidget* ValuationPage(QWidget* report) {
+    QWidget* page = report ? report->findChild<QWidget*>("FOceneniFrame") : nullptr;
+    return page && page->isVisible() ? page : nullptr;
+}
+
+QString ShownPanels(QWidget* page) {
+    QStringList labels;
+    for (int i = 1; i <= 5; ++i) {
+        QWidget* panel = page->findChild<QWidget*>(QString("VXPanel%1").arg(i));
+        if (!panel || !panel->isVisible()) continue;
+        auto* label = panel->findChild<QLabel*>();
+        labels << (label ? label->text() : QString());
+    }
+    return labels.join('|');
+}
+
+// Clicks the side bar's entry with that text; false while the bar has not laid it out.
+bool ClickBarItem(QListWidget* bar, const QString& text) {
+    for (int i = 0; bar && i < bar->count(); ++i) {
+        QListWidgetItem* item = bar->item(i);
+        if (item->text() != text) continue;
+        const QRect place = bar->visualItemRect(item);
+        if (place.isEmpty()) return false;
+        QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, place.center());
+        return true;
+    }
+    return false;
+}
+
+// The same from the event loop: what the item opens modally must not run inside the walk's timer.
+bool ClickBarItemLater(QListWidget* bar, const QString& text) {
+    for (int i = 0; bar && i < bar->count(); ++i) {
+        QListWidgetItem* item = bar->item(i);
+        if (item->text() != text) continue;
+        const QRect place = bar->visualItemRect(item);
+        if (place.isEmpty()) return false;
+        QTimer::singleShot(
+            0, bar, [bar, place] { QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, place.center()); });
+        return true;
+    }
+    return false;
+}
+
+// The object window open in the main window, or null.
+QWidget* ObjectWindow() {
+    QWidget* window = Find<QWidget>("FObjekt");
+    return window && window->isVisible() ? window : nullptr;
+}
+
+bool ObjectWindowActive() {
+    QWidget* window = ObjectWindow();
+    auto* area = Find<QMdiArea>("MdiArea");
+    if (!area) {
+        QMainWindow* main = Find<QMainWindow>("FMainWindow");
+        area = main ? main->findChild<QMdiArea*>() : nullptr;
+    }
+    return window && area && area->activeSubWindow() && area->activeSubWindow()->widget() == window;
+}
+
+// Types into the edit as the valuer does, the old text replaced; letters beyond ASCII come as key
+// events with their text.
+void Type(QWidget* edit, const QString& text) {
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128 && ch.unicode() > 32) {
+            QTest::keyClick(edit, ch.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+}
+
+// The visible line edit right of the label with that text, on its row.
+QLineEdit* EditRightOf(QWidget* root, const QString& labelText) {
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().trimmed() != labelText) continue;
+        const QPoint at = label->mapToGlobal(QPoint(0, label->height() / 2));
+        QLineEdit* best = nullptr;
+        int bestX = 0;
+        for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+            if (!edit->isVisible() || !edit->isEnabled()) continue;
+            const QPoint e = edit->mapToGlobal(QPoint(0, 0));
+            if (e.x() <= at.x() || at.y() < e.y() || at.y() > e.y() + edit->height()) continue;
+            if (!best || e.x() < bestX) {
+                best = edit;
+                bestX = e.x();
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+// The visible line edits below the widget, top to bottom, left to right.
+std::vector<QLineEdit*> EditsOf(QWidget* root) {
+    std::vector<QLineEdit*> edits;
+    for (QLineEdit* e : root->findChildren<QLineEdit*>())
+        if (e->isVisible()) edits.push_back(e);
+    std::sort(edits.begin(), edits.end(), [root](QLineEdit* a, QLineEdit* b) {
+        const QPoint pa = a->mapTo(root, QPoint(0, 0)), pb = b->mapTo(root, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return edits;
+}
+
+QString StatusFigure() {
+    for (const QString& text : PanelTexts().split('|'))
+        if (text.startsWith("CC = ")) return text;
+    return {};
+}
+
+// The calculation sheet: the shown text document with the object's calculation.
+QTextEdit* SheetEditor() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QTextEdit* edit : top->findChildren<QTextEdit*>())
+            if (edit->isVisible() && edit->toPlainText().contains(QString::fromUtf8("Výpočet objektu")))
+                return edit;
+    return nullptr;
+}
+
 struct Walk {
     std::vector<std::function<bool()>> steps;
     size_t at = 0;
@@ -110,6 +270,7 @@ struct Walk {
     bool inStep = false;
     int row = 0;
     QWidget* report = nullptr;
+    int phase = 0;
 };
 
 Walk& TheWalk() {
@@ -148,6 +309,192 @@ void Build(Walk& w) {
             Write("shown: " + (title ? title->text() : QString()));
             return false;
         },
+        // "Ocenění": the appraisal's valuation lists.
+        [&w] {
+            if (!ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"), QString::fromUtf8("Ocenění")))
+                return false;
+            return true;
+        },
+        [&w] {
+            QWidget* page = ValuationPage(w.report);
+            if (!page) return false;
+            Write("panels: " + ShownPanels(page));
+            QStringList lists;
+            for (int i = 1; i <= 5; ++i) {
+                auto* list = page->findChild<QTreeWidget*>(QString("VXDataSeq%1").arg(i));
+                if (list && list->isVisible()) lists << ListLines(list);
+            }
+            Write("lists: " + lists.join(" # "));
+            Write("columns: " + ListColumns(page->findChild<QTreeWidget*>("VXDataSeq1")));
+            return true;
+        },
+        // Enter on the buildings' insert line adds a building and opens its window.
+        [&w] {
+            auto* list = ValuationPage(w.report)->findChild<QTreeWidget*>("VXDataSeq1");
+            list->setFocus();
+            list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+            QTest::keyClick(list, Qt::Key_Return);
+            return true;
+        },
+        [&w] {
+            if (!ObjectWindowActive()) return false;
+            Write("opened: " + ListLines(ValuationPage(w.report)->findChild<QTreeWidget*>("VXDataSeq1")));
+            return true;
+        },
+        // The family house under "Varianta:".
+        [] {
+            auto* choice = ObjectWindow()->findChild<QLineEdit*>("VarSelection");
+            if (!choice || !choice->isVisible()) return false;
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, choice->height() / 2));
+            return true;
+        },
+        [&w] {
+            // The menu offers each kind by its legal text.
+            auto* choice = ObjectWindow()->findChild<QLineEdit*>("VarSelection");
+            QStringList offered;
+            for (QAction* a : choice->findChildren<QAction*>()) {
+                if (a->text() == QString::fromUtf8("Rodinný dům") ||
+                    a->text().startsWith(QString::fromUtf8("Ocenění rodinného domu"))) {
+                    a->trigger();
+                    return true;
+                }
+                offered << a->text();
+            }
+            if (w.ticks == 100) Write("offered: " + offered.join('|'));
+            return false;
+        },
+        [] {
+            QWidget* frame = ObjectWindow()->findChild<QWidget*>("FDomekFrame");
+            if (!frame || !frame->isVisible()) return false;
+            auto* name = ObjectWindow()->findChild<QLineEdit*>("VXStringEdit1");
+            Type(name, QString::fromUtf8("Rodinný dům č. p. 125"));
+            QTest::keyClick(name, Qt::Key_Return);
+            return true;
+        },
+        [&w] {
+            QWidget* window = ObjectWindow();
+            Write("named: " + window->windowTitle() + " / " +
+                  ListLines(ValuationPage(w.report)->findChild<QTreeWidget*>("VXDataSeq1")));
+            return true;
+        },
+        // One enclosed-volume row.
+        [] {
+            QWidget* sheet =
+                ObjectWindow()->findChild<QWidget*>("FDomekFrame")->findChild<QWidget*>("VXSheet2");
+            if (!sheet || !sheet->isVisible()) return false;
+            sheet->setFocus();
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(60, sheet->height() - 8));
+            return true;
+        },
+        [] {
+            QWidget* sheet =
+                ObjectWindow()->findChild<QWidget*>("FDomekFrame")->findChild<QWidget*>("VXSheet2");
+            QPlainTextEdit* expression = nullptr;
+            for (QPlainTextEdit* e : sheet->findChildren<QPlainTextEdit*>())
+                if (e->isVisible()) expression = e;
+            if (!expression) return false;
+            Type(expression, "12*10*6,5");
+            // Leaving the cell commits it.
+            ObjectWindow()->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+            return true;
+        },
+        // The wear's ages and lives.
+        [&w] {
+            QWidget* frame = ObjectWindow()->findChild<QWidget*>("FDomekFrame");
+            const std::pair<const char*, const char*> rows[] = {
+                {"Stáří:", "20"}, {"Předpokládaná další životnost:", "80"}, {"Celková životnost:", "100"}};
+            for (auto [label, value] : rows) {
+                QLineEdit* edit = EditRightOf(frame, QString::fromUtf8(label));
+                if (!edit) {
+                    if (w.ticks == 100) {
+                        QStringList seen;
+                        for (QLabel* l : frame->findChildren<QLabel*>())
+                            if (l->text().trimmed() == QString::fromUtf8(label))
+                                seen << QString("%1 shown %2 at %3,%4")
+                                            .arg(l->text())
+                                            .arg(l->isVisible())
+                                            .arg(l->mapTo(frame, QPoint()).x())
+                                            .arg(l->mapTo(frame, QPoint()).y());
+                        for (QLineEdit* e : frame->findChildren<QLineEdit*>())
+                            if (e->objectName().startsWith("VXIntEdit"))
+                                seen << QString("%1 shown %2 at %3,%4 parent %5")
+                                            .arg(e->objectName())
+                                            .arg(e->isVisible())
+                                            .arg(e->mapTo(frame, QPoint()).x())
+                                            .arg(e->mapTo(frame, QPoint()).y())
+                                            .arg(e->parentWidget()->objectName());
+                        Write("wear: " + seen.join(" ; "));
+                    }
+                    return false;
+                }
+                Type(edit, value);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            return true;
+        },
+        // "Vybavení": the first construction's share.
+        [&w] {
+            QWidget* frame = ObjectWindow()->findChild<QWidget*>("FDomekFrame");
+            auto* pages = frame->findChild<QTabWidget*>();
+            for (int i = 0; pages && i < pages->count(); ++i)
+                if (pages->tabText(i) == QString::fromUtf8("Vybavení")) pages->setCurrentIndex(i);
+            auto* grid = frame->findChild<QAbstractScrollArea*>("VSGrid1");
+            if (!grid || !grid->isVisible()) return false;
+            // A click on the cell under the heading "K4" of the first construction opens its edit,
+            // unless the decree's table leaves the construction without a share.
+            QLabel* heading = nullptr;
+            for (QLabel* l : frame->findChildren<QLabel*>())
+                if (l->isVisible() && l->text() == "K4") heading = l;
+            if (!heading) return false;
+            QWidget* cells = grid->viewport();
+            const int headingX = heading->mapToGlobal(QPoint()).x();
+            for (QLineEdit* edit : EditsOf(grid)) {
+                const int x = edit->mapToGlobal(QPoint()).x();
+                if (x < headingX - 40 || x > headingX + 10) continue;
+                Type(edit, "100");
+                QTest::keyClick(edit, Qt::Key_Return);
+                ObjectWindow()->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+                Write("share: typed");
+                return true;
+            }
+            if (w.ticks % 20 == 1)
+                QTest::mouseClick(cells, Qt::LeftButton, {},
+                                  QPoint(headingX - cells->mapToGlobal(QPoint()).x() + 2, 11));
+            if (w.ticks < 60) return false;
+            Write("share: locked");
+            ObjectWindow()->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+            return true;
+        },
+        [&w] {
+            // The status bar follows the computation of the edited method.
+            const QString figure = StatusFigure();
+            if (figure.isEmpty() || w.ticks < 10) return false;
+            Grab(ObjectWindow()->window(), "walk_object_window.png");
+            Write("status: " + figure);
+            return true;
+        },
+        // "Ocenit objekt": the calculation sheet.
+        [] {
+            return ClickBarItemLater(ObjectWindow()->findChild<QListWidget*>("dxSideBar1"), "Ocenit objekt");
+        },
+        [&w] {
+            // A failing check shows its findings instead of the sheet.
+            QTextEdit* sheet = SheetEditor();
+            if (!sheet) return w.ticks > 40;
+            Write("sheet: " + sheet->toPlainText().simplified());
+            return true;
+        },
+        // "OK-Zavřít" closes the window without a question.
+        [] {
+            return ClickBarItemLater(ObjectWindow()->findChild<QListWidget*>("dxSideBar1"),
+                                     QString::fromUtf8("OK-Zavřít"));
+        },
+        [&w] {
+            if (ObjectWindow()) return false;
+            Write("closed window: " +
+                  ListLines(ValuationPage(w.report)->findChild<QTreeWidget*>("VXDataSeq1")));
+            return true;
+        },
         [] {
             Later(Action("MUlozit"));
             return true;
@@ -185,6 +532,16 @@ void Build(Walk& w) {
             Write("sections: " + Sections(w.report));
             return true;
         },
+        [&w] {
+            return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
+                                QString::fromUtf8("Ocenění"));
+        },
+        [&w] {
+            QWidget* page = ValuationPage(w.report);
+            if (!page) return false;
+            Write("reopened: " + ListLines(page->findChild<QTreeWidget*>("VXDataSeq1")));
+            return true;
+        },
         [] {
             Later(Action("BKonec"));
             return true;
@@ -196,7 +553,7 @@ void Tick() {
     Walk& w = TheWalk();
     AnswerModal();
     if (w.inStep || w.at >= w.steps.size()) return;
-    if (++w.ticks > 1200) {
+    if (++w.ticks > 600) {
         Write(QString("timeout at step %1").arg(w.at));
         QApplication::exit(3);
         return;

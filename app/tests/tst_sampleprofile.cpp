@@ -16,6 +16,7 @@
 #include "VXStream.h"
 
 #include <QGuiApplication>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
     r.InitProfiles(true, false);
     ASSERT_NE(r.GetSouborProfilu(), nullptr);
-    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 3);
+    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 4);
     ASSERT_EQ(r.GetSouborProfilu()->Profily.Count(), 1);
     const TProfil* standard = r.GetSouborProfilu()->Profily.Find(1);
     ASSERT_NE(standard, nullptr);
@@ -137,6 +138,44 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
         Squeezed(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     for (const char* expected : {"Žluťoučký kůň s.r.o.", "2 345 678,50 Kč", "Obvyklá cena: 2 600 000,- Kč"})
         EXPECT_NE(lo.find(expected), std::string::npos) << expected << "\n" << lo;
+}
+
+// What the calculation sheet of a building reads: the object's name, the result's kind and volume,
+// the input's price.
+TVXDataClass* SheetClass() {
+    static DataItem rows[] = {{"Name", dtString, 0, 0, 0, 1, nullptr},
+                              {"Nazev typ", dtString, 0, 0, 0, 1, nullptr},
+                              {"Celkem OP", dtDouble, 0, 0, 0, 1, nullptr},
+                              {"Cena", dtDouble, 0, 0, 0, 1, nullptr},
+                              {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass dc("DC_T_SHEET", 0, rows);
+    return &dc;
+}
+
+TEST(SampleProfile, CalculationSheetOfABuildingNamesItsPrice) {
+    TVXReporter r;
+    r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+    r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+    r.InitProfiles(true, false);
+    r.IdAktualnihoProfilu = 1;
+    // The variants name it in cp1250.
+    const TVXString name = Utf8ToVX("BUZ Věcná hodnota KOM");
+    ASSERT_NE(r.dejRtfVarianty(name.c_str()), nullptr);
+    TVXDataClassObject sheet(SheetClass());
+    sheet.SetString("Name", Utf8ToVX("Rodinný dům č. p. 125"));
+    sheet.SetString("Nazev typ", Utf8ToVX("Rodinný dům"));
+    sheet.SetDouble("Celkem OP", 780.0);
+    sheet.SetDouble("Cena", 2381000.5);
+    r.InsertDataObj(&sheet);
+    std::unique_ptr<TMemoryStream> out = r.ProcessTemplates(name.c_str());
+    ASSERT_NE(out, nullptr);
+    const std::vector<uint8_t>& bytes = out->Bytes();
+    TRichDocument doc;
+    ASSERT_TRUE(LoadRichText(doc, std::string(bytes.begin(), bytes.end()), QStringLiteral("RTF")));
+    const std::string text = doc.Body()->toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')).toStdString();
+    for (const char* expected : {"Výpočet objektu: Rodinný dům č. p. 125", "Druh stavby: Rodinný dům",
+                                 "Obestavěný prostor: 780,00 m3", "Cena objektu: 2 381 000,50 Kč"})
+        EXPECT_NE(Squeezed(text).find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 } // namespace

@@ -1,20 +1,27 @@
 // The program itself, started offscreen in the test's sandbox as the launcher and the edition
 // loader start it.
 
+#include "Budova.h"
+#include "CalcInfo.h"
 #include "CatalogueRegistry.h"
 #include "Cp1250.h"
 #include "DecreeMethodologies.h"
+#include "FigureTexts.h"
 #include "InstanceGuard.h"
 #include "Mailslot.h"
 #include "MarketMethodologies.h"
+#include "Method.h"
 #include "ModelRegistration.h"
+#include "Object.h"
 #include "Options.h"
 #include "PlatformFolders.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
+#include "VXConsistList.h"
 #include "VXDataObject.h"
 #include "VXFiles.h"
+#include "VXList.h"
 #include "VXRegistry.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +155,8 @@ protected:
         VXLibraryInit();
         RegisterAppraisalModel();
         ASSERT_EQ(CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer"), 0);
+        // The building kinds price the walk's house from its file.
+        RegisterDecreeValuationKinds();
         BuildMethodologyCatalogue();
     }
     static void TearDownTestSuite() {
@@ -442,6 +451,36 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     ASSERT_TRUE(program.Wait(120000)) << ReadBytes(log);
     EXPECT_EQ(program.ExitCode(), 0);
 
+    EXPECT_GT(fs::file_size(file), 0u);
+    EXPECT_FALSE(LockedElsewhere(file));
+
+    // The house as the saved file holds it, priced by its method here.
+    TVXReview saved;
+    saved.ReadFromFile(Utf8ToVX(file.c_str()));
+    TVXList* objects = saved.GetObjects();
+    ASSERT_TRUE(objects);
+    ASSERT_EQ(objects->Count(), 1u);
+    auto* house = dynamic_cast<TVXObject*>(objects->GetItem(0));
+    ASSERT_TRUE(house);
+    EXPECT_EQ(house->Data.GetDword("UID"), 1u);
+    EXPECT_EQ(saved.ReviewData.GetDword("Object UID"), 2u);
+    TVXMethod* method = house->GetMethod(0);
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_STREQ(method->Variant->Name, "Domek");
+    EXPECT_EQ(TVXString(house->Data.GetString("Name")), Utf8ToVX("Rodinný dům č. p. 125"));
+    CalcInfo info;
+    const double price = method->Calculate(&info);
+    // The sample share tables give the house's constructions no share and the frame keeps such a
+    // construction locked: the check fails, so the list shows the stop sign and the sheet refuses.
+    TVXConsistList findings;
+    house->IsConsistent(findings);
+    ASSERT_TRUE(findings.IsError());
+    const std::string failed =
+        "Chyba: Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0% a má být 100%";
+    EXPECT_NE(VXToUtf8(findings.AsText()).find(failed.substr(7)), std::string::npos);
+    const std::string name = "Rodinný dům č. p. 125";
+    const std::string insertLine = "2.|Vložte další stavbu ...|";
+
     const std::string sections =
         "Titulní strana|Poloha nemovitosti|Úvod|Nález|Ocenění|Závěr|Podklady a přílohy";
     std::vector<std::string> expected = {"start: PageLayout|DisplayFieds|Stránka 1/1",
@@ -449,9 +488,24 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     for (const char* title :
          {"Titulní strana", "Poloha nemovitosti", "Úvod", "Nález", "Ocenění", "Závěr", "Podklady a přílohy"})
         expected.push_back(std::string("shown: ") + title);
-    // Ending with an appraisal open, the program asks once ("Auto save" is on).
     for (const std::string& line :
-         {std::string("saved"), std::string("closed"), "recent: " + file, "sections: " + sections,
+         {std::string(
+              "panels: Ocenění staveb nákladovým, výnosovým a porovnávacím způsobem:|Ocenění pozemků:|"
+              "Ocenění trvalých porostů:|Ocenění věcných břemen:"),
+          std::string("lists: 1.|Vložte další stavbu ...| # 1.|Vložte další pozemky ...| # "
+                      "1.|Vložte další porosty ...| # 1.|Vložte další věcné břemeno ...|"),
+          std::string("columns"),
+          // A new building has nothing filled in yet: its check fails.
+          "opened: 1.||0,00 Kč [image] / " + insertLine,
+          "named: " + name + " / 1.|" + name + "|0,00 Kč [image] / " + insertLine,
+          std::string("share: locked"),
+          // The status bar shows what the method computes.
+          "status: CC = " + StatusLineCurrency(price).toStdString(),
+          "asked: Chyba: Nelze zobrazit výpočet objektu. " + failed,
+          "asked: Chyba: " + failed + " Chcete chybu hned napravit?",
+          "closed window: 1.|" + name + "|0,00 Kč [image] / " + insertLine, std::string("saved"),
+          std::string("closed"), "recent: " + file, "sections: " + sections,
+          "reopened: 1.|" + name + "|0,00 Kč [image] / " + insertLine,
           std::string("asked: Upozornění: Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny "
                       "rozpracované odhady? Data všech odhadů budou automaticky uložena."),
           std::string("quit")})
@@ -463,7 +517,9 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
         lines.push_back(all.substr(at, end - at));
         at = end == std::string::npos ? all.size() : end + 1;
     }
+    // The price column is as wide as its caption.
+    for (std::string& line : lines)
+        if (std::regex_match(line, std::regex("columns: Číslo 40\\|Název 300\\|Administrativní cena [0-9]+")))
+            line = "columns";
     EXPECT_EQ(lines, expected);
-    EXPECT_GT(fs::file_size(file), 0u);
-    EXPECT_FALSE(LockedElsewhere(file));
 }

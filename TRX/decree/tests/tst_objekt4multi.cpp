@@ -327,6 +327,18 @@ TEST_F(ObjectWindow, WritesBackOnlyIntoItsOwnRowWhileTheListHoldsIt) {
     EXPECT_DOUBLE_EQ(Row(0)->GetDouble("Cena"), 7);
 }
 
+TEST_F(ObjectWindow, GoesWithItsObjectAskingAndWritingNothing) {
+    // Closed by the valuer, the window would offer to mend the error and write into its row.
+    g_findings = 2;
+    Open(Row(1));
+    ASSERT_TRUE(window_);
+    object_.reset();
+    EXPECT_TRUE(window_.isNull());
+    EXPECT_TRUE(quiet_->Shown().empty());
+    EXPECT_DOUBLE_EQ(Row(1)->GetDouble("Cena"), 7);
+    EXPECT_EQ(Row(1)->GetString("Name"), "druhý"_vx);
+}
+
 TEST_F(ObjectWindow, SideBarClosesOnlyThroughItsFirstItem) {
     Open(Row(0));
     window_->dxSideBar1ItemClick(1);

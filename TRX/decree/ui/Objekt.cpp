@@ -62,6 +62,7 @@ TFObjekt::TFObjekt(QWidget* parent, TVXComponent* owner) : TVXChildForm(parent, 
     // not find an object that may be gone by then.
     object_ = CreatingSlot();
     CreatingSlot() = nullptr;
+    RegisterObjectWindow(this);
     method_ = object_ && object_->MethodCount() > 0 ? object_->GetMethod(0) : nullptr;
 
     auto* layout = new QHBoxLayout(this);
@@ -147,6 +148,7 @@ TFObjekt::TFObjekt(QWidget* parent, TVXComponent* owner) : TVXChildForm(parent, 
 }
 
 TFObjekt::~TFObjekt() {
+    UnregisterObjectWindow(this);
     // The header's choices release their tables while this window still exists.
     if (FHeaderFrame1) {
         for (TVXSelection* s :
@@ -159,6 +161,17 @@ TFObjekt::~TFObjekt() {
         FHeaderFrame1->VXStringEdit1->OnChangeData = nullptr;
     }
     delete variantFrame_.data();
+}
+
+void TFObjekt::DropObject() {
+    UnregisterObjectWindow(this);
+    // Nothing is asked, committed or refreshed: the object and its line are going.
+    OnClose = nullptr;
+    OnCloseQuery = nullptr;
+    FListItem = {};
+    QWidget* doomed = this;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) doomed = sub;
+    delete doomed;
 }
 
 void TFObjekt::InitHeader() {
@@ -350,10 +363,12 @@ void TFObjekt::dxSideBar1ItemClick(int32_t tag) {
     }
 }
 
-TFObjekt* OpenObjektWindow(TVXObject* object, TVXForm* listForm, const TVXDataSeqLine& line) {
+TFObjekt* OpenObjektWindow(TVXObject* object, TVXForm* listForm, const TVXDataSeqLine& line,
+                           bool futureState) {
     TFObjekt::SetCreatingObject(object);
     auto* window = new TFObjekt();
     window->FListItem = line;
+    window->FutureState = futureState;
     if (listForm) window->CallerForm = listForm->FormWidget();
     if (VXLBasedApplication) {
         if (listForm) VXLBasedApplication->InsertChildWnd(window, listForm);
@@ -372,5 +387,20 @@ TFObjekt* OpenObjektWindow(TVXObject* object, TVXForm* listForm, const TVXDataSe
         window->show();
     }
     window->InitHeader();
+    return window;
+}
+
+TFObjekt* ActivateObjektWindow(TVXObject* object) {
+    auto* window = dynamic_cast<TFObjekt*>(FindObjectWindow(object));
+    if (!window) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        if (sub->isMinimized()) sub->showNormal();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    } else {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    if (VXLBasedApplication) VXLBasedApplication->ChangeActiveWnd(window);
     return window;
 }

@@ -6,6 +6,7 @@
 // and current method.
 
 #include "ControlVyhlaska.h"
+#include "ObjectWindows.h"
 #include "ObjektWindow.h"
 #include "VXDataSeq.h"
 #include "VXForm.h"
@@ -29,7 +30,10 @@ class TVXPanel;
 class TVXSelection;
 struct SelItem;
 
-class TFObjekt : public TVXChildForm, public IObjektWindow, public IVyhlaskaWindow {
+class TFObjekt : public TVXChildForm,
+                 public IObjektWindow,
+                 public IVyhlaskaWindow,
+                 public IObjectHoldingWindow {
 public:
     // The object the next window takes; its record becomes the window's data object.
     static void SetCreatingObject(TVXObject* object);
@@ -58,11 +62,16 @@ public:
     TVXObject* Object() const override { return object_; }
     TVXMethod* Method() const override { return method_; }
     TVXFrame* VariantFrame() const { return variantFrame_; }
+    TVXObject* HeldObject() const override { return object_; }
+    void DropObject() override;
     std::optional<VyhlaskaCode> CurrentMethodVyhlaska() const override;
     VyhlaskaCode ReviewVyhlaska() const override;
 
     // The list line that shows the object; set by the list that opens the window.
     TVXDataSeqLine FListItem;
+    // The window edits an object of the future state: frames that sum up the part's buildings
+    // read "ObjectsF" instead of "Objects".
+    bool FutureState = false;
 
     QListWidget* dxSideBar1 = nullptr;
     QSplitter* Splitter1 = nullptr;
@@ -85,4 +94,7 @@ private:
 // Opens the object as a valuation list does: the window is made for the object, keeps the list's
 // line, is registered as a child window of the list's form, becomes the active window and is shown
 // in the list form's MDI area (on its own without one), its header laid out.
-TFObjekt* OpenObjektWindow(TVXObject* object, TVXForm* listForm, const TVXDataSeqLine& line);
+TFObjekt* OpenObjektWindow(TVXObject* object, TVXForm* listForm, const TVXDataSeqLine& line,
+                           bool futureState = false);
+// The open object window of the object made the active window; null when the object has none.
+TFObjekt* ActivateObjektWindow(TVXObject* object);

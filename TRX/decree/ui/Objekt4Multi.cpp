@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -101,6 +102,7 @@ TFObjekt4Multi::TFObjekt4Multi(QWidget* parent, TVXComponent* owner) : TVXChildF
     // The window takes the object and empties the slot, so that a later window binds no stale one.
     object_ = CreatingSlot();
     CreatingSlot() = nullptr;
+    RegisterObjectWindow(this);
     method_ = object_ && object_->MethodCount() > 0 ? object_->GetMethod(0) : nullptr;
     Loaded();
     if (DataObject != (object_ ? &object_->Data : nullptr)) {
@@ -116,11 +118,24 @@ TFObjekt4Multi::TFObjekt4Multi(QWidget* parent, TVXComponent* owner) : TVXChildF
 }
 
 TFObjekt4Multi::~TFObjekt4Multi() {
+    UnregisterObjectWindow(this);
     // The header's choices free their tables through this window's handlers.
     if (FHeaderFrame1) {
         FHeaderFrame1->LVSelection->SetParams(nullptr);
         FHeaderFrame1->LVSelection->OnEraseData = nullptr;
     }
+}
+
+void TFObjekt4Multi::DropObject() {
+    UnregisterObjectWindow(this);
+    // Nothing is asked or written back: the object and the row it came from are going.
+    OnClose = nullptr;
+    OnCloseQuery = nullptr;
+    openerView_ = nullptr;
+    openerRow_ = nullptr;
+    QWidget* doomed = this;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) doomed = sub;
+    delete doomed;
 }
 
 void TFObjekt4Multi::InitHeader() {

@@ -5,6 +5,7 @@
 // fix what the check reports and writes name, price and status back into the row it came from.
 
 #include "ControlVyhlaska.h"
+#include "ObjectWindows.h"
 #include "VXForm.h"
 
 #include <QPointer>
@@ -24,7 +25,7 @@ class TVXPanel;
 class TVXSelection;
 struct SelItem;
 
-class TFObjekt4Multi : public TVXChildForm, public IVyhlaskaWindow {
+class TFObjekt4Multi : public TVXChildForm, public IVyhlaskaWindow, public IObjectHoldingWindow {
 public:
     // The object the next object window takes; its record becomes the window's data object.
     static void SetCreatingObject(TVXObject* object);
@@ -52,6 +53,8 @@ public:
     VyhlaskaCode ReviewVyhlaska() const override;
 
     TVXObject* Object() const { return object_; }
+    TVXObject* HeldObject() const override { return object_; }
+    void DropObject() override;
     TVXMethod* Method() const { return method_; }
     TVXFrame* VariantFrame() const { return variantFrame_; }
 

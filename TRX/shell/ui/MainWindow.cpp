@@ -108,7 +108,6 @@ void BackupMessage() {
 
 } // namespace
 
-
 TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     setObjectName("FMainWindow");
     InstanceSlot() = this;
@@ -476,9 +475,11 @@ void TFMainWindow::AutoSave() {
     const auto active = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     TFDBPorovTrhMsg* progress = nullptr;
     if (active() && lastSaveTime > 500 && !(Globals && Globals->ChoiceListOpen)) {
-        progress = FDBPorovTrhMsg();
-        progress->SetTexts(QString::fromUtf8("Upozornění programu TAMVaronix"),
-                           QString::fromUtf8("Probíhá automatické ukládání odhadu ..."));
+        // The auto-save's own window: the start-up one keeps its texts.
+        if (!autoSaveProgress_) autoSaveProgress_ = new TFDBPorovTrhMsg(this);
+        progress = autoSaveProgress_;
+        progress->SetTexts(QString::fromUtf8("Probíhá automatické ukládání odhadu ..."),
+                           QString::fromUtf8("Upozornění programu TAMVaronix"));
         progress->FormStaticShow();
     }
     const auto endPass = [&] {

@@ -19,6 +19,7 @@ class QMenu;
 class QPrinter;
 class QThread;
 class QTimer;
+class TFDBPorovTrhMsg;
 class TPrintSettings;
 class TVXAppStatus;
 class TVXDocument;
@@ -193,4 +194,6 @@ private:
     void CreateStatusTools();
     void RemoveStatusHandlers();
     std::unique_ptr<TAutoSaveJob> autoSaveJob_;
+    // The auto-save's progress window, a child of this window made on first use.
+    TFDBPorovTrhMsg* autoSaveProgress_ = nullptr;
 };

@@ -4,6 +4,7 @@
 // record's (CalcInfo.h); a figure that is NaN leaves its panel empty but keeps its place.
 
 #include "CalcInfo.h"
+#include "FigureTexts.h"
 
 #include <QPixmap>
 #include <QString>
@@ -40,11 +41,6 @@ std::optional<std::vector<TStatusPanelPlan>> StatusLinePlanPanels(CalcInfo& info
                                                                   const TVXUndoStack* undo);
 // Rebuilds the bar's panels from the record.
 void StatusLineBuildPanels(TVXStatusBar* bar, CalcInfo& info);
-
-// The figure as the panel shows it: the locale's currency (12 significant digits, no decimals), or
-// a fixed number without grouping of the given precision and decimals.
-QString StatusLineCurrency(double value);
-QString StatusLineFixed(double value, int precision, int decimals);
 
 // The panel pictures: "PAGELAYOUT1" to "PAGELAYOUT3", "FIELDSNAME", "FIELDSMERGED".
 QPixmap StatusLinePicture(const char* name);

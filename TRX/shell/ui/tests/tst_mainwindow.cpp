@@ -3,10 +3,12 @@
 
 #include "CatalogueRegistry.h"
 #include "CreateFileDialog.h"
+#include "DBPorovTrhMsg.h"
 #include "DecreeMethodologies.h"
 #include "Directories.h"
 #include "ExpImp.h"
 #include "FileWrite.h"
+#include "Grab.h"
 #include "Kalendar.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
@@ -32,6 +34,7 @@
 #include "VXStringEdit.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
+#include "WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -513,6 +516,69 @@ TEST_F(MainWindowTest, AutoSavePassSnapshotsThenFlushesOnTheWorker) {
     EXPECT_EQ(files, both);
     EXPECT_EQ(ReadBytes(named), saved);
     platform::SetSaveStepHook(previous);
+}
+
+// What the progress window showed each time it came up: its caption, its text, and whether its
+// picture already held the text before any event was processed.
+struct ProgressShown {
+    QString caption, text;
+};
+
+class ProgressWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* w = dynamic_cast<TFDBPorovTrhMsg*>(watched))
+                shown.push_back({w->windowTitle(), w->StaticText1->text()});
+        return false;
+    }
+    std::vector<ProgressShown> shown;
+};
+
+TEST_F(MainWindowTest, ProgressWindowIsDrawnAtOnceAndShownByTheAutoSave) {
+    TFDBPorovTrhMsg* global = FDBPorovTrhMsg();
+    EXPECT_EQ(global->windowTitle(), QString::fromUtf8("Databáze porovnatelných nemovitostí"));
+    EXPECT_EQ(global->StaticText1->text(), QString::fromUtf8("Probíhá hledání vyhovujících nemovitostí ..."));
+    EXPECT_EQ(global->Label1->text(), QStringLiteral("100 %"));
+    EXPECT_FALSE(global->Label1->isVisibleTo(global));
+    EXPECT_FALSE(global->Timer1->isActive());
+    EXPECT_FALSE(global->isModal());
+    EXPECT_EQ(global->size(), QSize(316, 82));
+    EXPECT_FALSE(global->windowFlags() & Qt::WindowCloseButtonHint);
+    // Hiding a window that is not shown does nothing.
+    global->FormStaticHide();
+    EXPECT_FALSE(global->isVisible());
+
+    // Drawn before the caller goes on: the grab taken at once, with no event processed, holds the text.
+    global->SetTexts(QString::fromUtf8("Probíhá dlouhý výpočet ..."), QString::fromUtf8("Zkouška"));
+    global->FormStaticShow();
+    EXPECT_TRUE(global->isVisible());
+    EXPECT_EQ(global->windowTitle(), QString::fromUtf8("Zkouška"));
+    const QImage drawn = global->grab().toImage();
+    drawn.save(testutils::GrabPath("dbporovtrhmsg.png"));
+    EXPECT_TRUE(testutils::NotOneColour(drawn.copy(global->StaticText1->geometry())));
+    // Centred over the main window.
+    EXPECT_LE((global->frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 40);
+    global->FormStaticHide();
+    EXPECT_FALSE(global->isVisible());
+
+    // The auto-save shows its own window with its texts and hides it again.
+    ProgressWatch watch;
+    qApp->installEventFilter(&watch);
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    GetOptions(OPT_PROGRAM)->SetDword("Last Save Time", 1000);
+    main->AutoSave();
+    main->WaitForAutoSave();
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(watch.shown.size(), 1u);
+    EXPECT_EQ(watch.shown[0].caption, QString::fromUtf8("Upozornění programu TAMVaronix"));
+    EXPECT_EQ(watch.shown[0].text, QString::fromUtf8("Probíhá automatické ukládání odhadu ..."));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<TFDBPorovTrhMsg*>(w) && w->isVisible());
+    // The start-up window keeps its own texts.
+    EXPECT_EQ(global->windowTitle(), QString::fromUtf8("Zkouška"));
 }
 
 TEST_F(MainWindowTest, ClosingADocumentDuringTheFlushIsSafe) {

@@ -1,0 +1,28 @@
+#include "MarketFrames.h"
+
+#include "MethodologyCallbacks.h"
+#include "OceneniFrame.h"
+
+#include <cstring>
+
+namespace {
+
+TVXReviewInterfaceItem::PageCreator (*&PreviousFinder())(const char*, const char*) {
+    static TVXReviewInterfaceItem::PageCreator (*previous)(const char*, const char*) = nullptr;
+    return previous;
+}
+
+TVXReviewInterfaceItem::PageCreator FindMarketPageCreator(const char* creator, const char* textItem) {
+    if (creator && std::strcmp(creator, "CreateValuationFrame") == 0) return &CreateOceneniFrame;
+    auto previous = PreviousFinder();
+    return previous ? previous(creator, textItem) : nullptr;
+}
+
+} // namespace
+
+void InstallMarketFrames() {
+    TMethodologyHooks& hooks = MethodologyHooks();
+    if (hooks.FindPageCreator == &FindMarketPageCreator) return;
+    PreviousFinder() = hooks.FindPageCreator;
+    hooks.FindPageCreator = &FindMarketPageCreator;
+}
