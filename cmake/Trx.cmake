@@ -105,12 +105,23 @@ function(_trx_check_tier target)
 endfunction()
 
 # trx_add_graphics(<target>): the program's icons ("Graphics" of data/) beside the target's binary,
-# where the methodology catalogue loads them from the program folder.
+# where the methodology catalogue loads them from the program folder. One copy step per binary folder:
+# several targets copying into one folder at once race over the same files.
 function(trx_add_graphics target)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data/Graphics
-            $<TARGET_FILE_DIR:${target}>/Graphics
-    VERBATIM)
+  string(MD5 key "${CMAKE_CURRENT_BINARY_DIR}")
+  set(copy_target trx_graphics_${key})
+  if(NOT TARGET ${copy_target})
+    file(GLOB_RECURSE graphics CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/Graphics/*)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/Graphics.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data/Graphics
+              ${CMAKE_CURRENT_BINARY_DIR}/Graphics
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${graphics}
+      VERBATIM)
+    add_custom_target(${copy_target} DEPENDS ${stamp})
+  endif()
+  add_dependencies(${target} ${copy_target})
 endfunction()
 
 # trx_decree_tables(<target> NAMESPACE <ns> OUTPUT <base name> FILES <data file>...): turns decree
@@ -130,11 +141,21 @@ function(trx_decree_tables target)
 endfunction()
 
 # trx_add_calc_pictures(<target>): the calculator's body pictures (drawn at build time into
-# calc_pictures/ of the build tree) as Graphics/Calculator beside the target's binary.
+# calc_pictures/ of the build tree) as Graphics/Calculator beside the target's binary, one copy step
+# per binary folder as for the icons.
 function(trx_add_calc_pictures target)
-  add_dependencies(${target} calc_pictures)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/calc_pictures
-            $<TARGET_FILE_DIR:${target}>/Graphics/Calculator
-    VERBATIM)
+  string(MD5 key "${CMAKE_CURRENT_BINARY_DIR}")
+  set(copy_target trx_calc_pictures_${key})
+  if(NOT TARGET ${copy_target})
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/CalcPictures.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/calc_pictures
+              ${CMAKE_CURRENT_BINARY_DIR}/Graphics/Calculator
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${CMAKE_BINARY_DIR}/calc_pictures/HRANOL.BMP
+      VERBATIM)
+    add_custom_target(${copy_target} DEPENDS ${stamp})
+    add_dependencies(${copy_target} calc_pictures)
+  endif()
+  add_dependencies(${target} ${copy_target})
 endfunction()
