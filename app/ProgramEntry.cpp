@@ -1,6 +1,7 @@
 // The program entry of Tamvaronix: the single-instance guard, the forms of the whole run, start-up,
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
+#include "CadastreFrames.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
             InstallReportWindows();
             InstallTextSectionFrames();
             InstallReportSectionFrames();
+            InstallCadastreFrames();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
