@@ -43,6 +43,7 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text, const ch
     if (name) l->setObjectName(name);
     l->SetAutoWidth(true);
     l->SetText(U(text));
+    l->setMinimumHeight(l->fontMetrics().height() + 4);
     return l;
 }
 

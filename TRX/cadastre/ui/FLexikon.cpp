@@ -475,10 +475,11 @@ void TFLexikon::ShowArea() {
     CMVestnikLabel->SetText(text(&ILexikon::get_CMVestnik));
     const uint32_t from = number(&ILexikon::get_CMPlatnostOd);
     const uint32_t to = number(&ILexikon::get_CMPlatnostDo);
+    // Day 1 and the lexicon's last day are the ends of a price map that has none.
     QString validity;
-    if (from != 0) {
+    if (from > 1) {
         validity = U("od ") + DayNumberText(from);
-        if (to != 0 && to != kPriceMapOpenEnd) validity += U(" do ") + DayNumberText(to);
+        if (to != 0 && to != kPriceMapOpenEnd && to < kOpenEnd) validity += U(" do ") + DayNumberText(to);
     }
     CMPlatnostLabel->SetText(validity);
 

@@ -54,6 +54,7 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text, const ch
     auto* l = new TVXLabel(parent, owner);
     if (name) l->setObjectName(name);
     l->SetText(U(text));
+    l->setMinimumHeight(l->fontMetrics().height() + 4);
     return l;
 }
 
@@ -221,6 +222,7 @@ TFPolohaFrame::TFPolohaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
         VXIntEdit7->setObjectName("VXIntEdit7");
         VXIntEdit7->Reference = U("Kód KU");
         VXIntEdit7->IntType = itDWord;
+        VXIntEdit7->UseNrSeparator = false;
         VXIntEdit7->setFixedWidth(90);
         g->addWidget(VXIntEdit7, 4, 1, Qt::AlignLeft);
         g->addWidget(Label(VXPanel2, this, "Počet obyvatel:"), 5, 0);
@@ -235,7 +237,10 @@ TFPolohaFrame::TFPolohaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
         SatelitCheckBox->Reference = "Is satelit";
         SatelitCheckBox->setText(
             U("Katastrální území územně odděleno od sídelní části obce územím jiné obce"));
-        g->addWidget(SatelitCheckBox, 6, 0, 1, 2);
+        auto* satelit = new QHBoxLayout;
+        satelit->addWidget(SatelitCheckBox);
+        satelit->addStretch(1);
+        g->addLayout(satelit, 6, 0, 1, 2);
         g->setColumnStretch(1, 1);
     }
 
@@ -277,22 +282,28 @@ TFPolohaFrame::TFPolohaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
 
     VXPanel8 = AddPanel(this, "VXPanel8", top);
     {
-        auto* g = new QGridLayout(VXPanel8);
-        g->setContentsMargins(0, 0, 0, 0);
+        auto* v = new QVBoxLayout(VXPanel8);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* row = new QHBoxLayout;
         VXCheckBox2 = new TVXCheckBox(VXPanel8, this);
         VXCheckBox2->setObjectName("VXCheckBox2");
         VXCheckBox2->Reference = "Is auto STP";
         VXCheckBox2->setText(U("Automaticky určit cenu stavebního pozemku"));
-        g->addWidget(VXCheckBox2, 0, 0, 1, 2);
-        g->addWidget(Label(VXPanel8, this, "Jednotková cena stavebních pozemků:"), 1, 0);
+        row->addWidget(VXCheckBox2);
+        row->addStretch(1);
+        v->addLayout(row);
+        auto* price = new QHBoxLayout;
+        price->addWidget(Label(VXPanel8, this, "Jednotková cena stavebních pozemků:"));
         CenaLabel = Label(VXPanel8, this, "", "CenaLabel");
-        g->addWidget(CenaLabel, 1, 1);
+        CenaLabel->setMinimumWidth(120);
+        price->addWidget(CenaLabel);
+        price->addStretch(1);
+        v->addLayout(price);
         VXGroupBoxEx1 = new TVXGroupBoxEx(VXPanel8, this);
         VXGroupBoxEx1->setObjectName("VXGroupBoxEx1");
         VXGroupBoxEx1->Reference = "Auto cena STP";
         VXGroupBoxEx1->setMinimumWidth(420);
-        g->addWidget(VXGroupBoxEx1, 2, 0, 1, 2);
-        g->setColumnStretch(1, 1);
+        v->addWidget(VXGroupBoxEx1);
     }
 
     VXPanel9 = AddPanel(this, "VXPanel9", top);
@@ -350,6 +361,8 @@ TFPolohaFrame::TFPolohaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     }
 
     for (TVXSelection* s : {VXSelection4, VXSelection5, VXSelection6, VXSelection8, VXSelection3}) {
+        // Long names of municipalities and areas are read whole.
+        s->setMinimumWidth(260);
         s->AutoEraseData = true;
         s->AlwaysSetParams = true;
     }

@@ -143,7 +143,9 @@ TEST_F(Poloha, PanelsFollowTheDecree) {
         EXPECT_FALSE(f->VXPanel4->isHidden());
         EXPECT_TRUE(f->VXPanel5->isHidden() && f->VXPanel7->isHidden());
         if (r.code == 3 || r.code == 13) {
-            const uint32_t area = AreaOf("Žižkov");
+            std::string town, postcode;
+            uint32_t area = 0;
+            ASSERT_TRUE(TownWithPostcode(town, area, postcode));
             Set(f->VXIntEdit7, area);
             EXPECT_TRUE(Grab(window, r.code == 3 ? "poloha_vyhlaska_3" : "poloha_vyhlaska_13"));
         }
