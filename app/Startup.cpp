@@ -1,19 +1,23 @@
 #include "Startup.h"
 
 #include "Budova.h"
-#include "CalcInfo.h"
 #include "BuildingFrames.h"
+#include "CalcInfo.h"
 #include "CatalogueRegistry.h"
 #include "EditorVybaveni.h"
 #include "ExpImp.h"
 #include "FEditorVybaveni.h"
 #include "FileWrite.h"
+#include "LandFrames.h"
 #include "Mailslot.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
+#include "Pozemky.h"
+#include "PozemkyLookups.h"
 #include "ProgramFolders.h"
+#include "ReportSectionFrames.h"
 #include "Review.h"
 #include "StartupServices.h"
 #include "StructureFrames.h"
@@ -354,11 +358,15 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // The valuation units' variants before the catalogue lists them.
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
+    RegisterPozemky();
+    // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
+    SurchargeIndexHook() = [](uint8_t code, uint8_t decree) { return KodPrirazkyZPToIndex(code, decree); };
     RegisterStructureKinds();
     InstallStructureFrames();
     // The equipment editor reaches the shell's import/export dialog through its hook.
     EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
     InstallBuildingFrames();
+    InstallLandFrames();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.

@@ -255,3 +255,45 @@ struct IngKindRow {
     const uint32_t* Prices;
     uint32_t PriceCount; // 0 or Count1 * Count2
 };
+
+// One deduction or surcharge of a land list: the element of the input array that holds its value,
+// its report text, its limit in per cent, its kind (0 surcharge of the limit, 1 surcharge of the
+// value up to the limit, 2 deduction of the limit, 3 deduction of the value up to the limit) and
+// its group (1 the first group of list I). The end row has index 65535.
+struct TLandDeductionRow {
+    uint16_t Index;
+    const char* Text; // cp1250
+    uint16_t Limit;
+    uint8_t Kind;
+    uint8_t Group;
+};
+
+// A choice with a price in Kč/m²; the end row has code SEL_END.
+struct TMinPriceRow {
+    int32_t Code;
+    const char* Caption; // cp1250
+    uint16_t Price;
+};
+
+// A forest type (two characters, digit then letter) with its price in hundredths of Kč/m²; the end
+// row has price 0 and no code.
+struct TSltRow {
+    const char* Code;
+    uint16_t Price;
+};
+
+// An agricultural surcharge class: its index (rising from 0), per cent and report wording; the end
+// row has index 255.
+struct TClassSurchargeRow {
+    uint8_t Index;
+    uint16_t Percent;
+    const char* Text; // cp1250
+};
+
+// A municipality's two-digit surcharge code with its class index and wording (null: none); the
+// end row has code 0.
+struct TSurchargeCodeRow {
+    uint8_t Code;
+    uint8_t Index;
+    const char* Text; // cp1250
+};

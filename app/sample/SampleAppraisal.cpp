@@ -141,6 +141,8 @@ void AddPlot(TVXReview& review, uint32_t n, uint32_t part, const TVXString& suff
         plot->SetString("Parcela", Utf8ToVX(p.parcel));
         plot->SetString("Jmeno", Utf8ToVX(p.name));
         plot->SetDouble("Rozloha", p.area);
+        // Priced by the municipality's price map, at the price entered.
+        plot->SetByte("Typ", 3);
         plot->SetDouble("Jedn cena", 1250.0);
         in.GetList("Stav3")->Insert(plot);
     }

@@ -8,6 +8,7 @@
 #include "Options.h"
 #include "Posudek.h"
 #include "ProgramFolders.h"
+#include "ReportSectionFrames.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "Startup.h"
@@ -288,12 +289,15 @@ TEST_F(Startup, KindsAreCompletedAndPrintSettingsLiveUntilShutdown) {
     TFMainWindow window;
     StartUp(&window, TVXString());
     for (const char* name : {"Studna", "Hrbitov", "Uprava", "Stavba z více konstrukčních systémů",
-                             "Stavba s víceúčelovým užitím"}) {
+                             "Stavba s víceúčelovým užitím", "Pozemky 1", "Pozemky 8"}) {
         SCOPED_TRACE(name);
         TVXMVariant* v = TVXRegReviewHierarchy::FindVariant(Utf8ToVX(name).c_str());
         ASSERT_NE(v, nullptr);
         EXPECT_FALSE(IsDeclaredVariant(v));
     }
+    // The title page's surcharge classes come from the land tables, by decree.
+    EXPECT_EQ(SurchargeClassIndex(21, 13), 4);
+    EXPECT_EQ(SurchargeClassIndex(21, 3), 3);
     TVXDataClassObject* record =
         StartupServices().PrintSettings ? StartupServices().PrintSettings->Record() : nullptr;
     ASSERT_NE(record, nullptr);

@@ -37,7 +37,7 @@ TSurchargeIndex& SurchargeIndexHook() {
     return hook;
 }
 
-uint8_t KodPrirazkyZPToIndex(uint8_t code) {
+uint8_t SurchargeClassIndex(uint8_t code, uint8_t decree) {
     const TSurchargeIndex& hook = SurchargeIndexHook();
-    return hook ? hook(code) : 0;
+    return hook ? hook(code, decree) : 0;
 }

@@ -9,8 +9,8 @@
 // name goes to the finder installed before.
 void InstallReportSectionFrames();
 
-// The position of an agricultural-land surcharge code in its choice list, 0 outside the range; the
-// land valuation installs the conversion, without it every code answers 0.
-using TSurchargeIndex = std::function<uint8_t(uint8_t code)>;
+// The class index of an agricultural-land surcharge code under the decree (its code byte), 0 for a
+// code without a class; the land valuation installs the conversion, without it every code answers 0.
+using TSurchargeIndex = std::function<uint8_t(uint8_t code, uint8_t decree)>;
 TSurchargeIndex& SurchargeIndexHook();
-uint8_t KodPrirazkyZPToIndex(uint8_t code);
+uint8_t SurchargeClassIndex(uint8_t code, uint8_t decree);

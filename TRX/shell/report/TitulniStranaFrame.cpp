@@ -754,7 +754,7 @@ void TFTitulniStranaFrame::FAdresaFrame1VXStringEdit5ChangeData(const char* text
     d->SetDword("Kód obce"_vx.c_str(), KpTerritoryCode(decree, lexikon));
     d->SetByte("Index K5", GetK5Category(lexikon, decree));
     d->SetBool("Is satelit", satelit != 0);
-    d->SetByte("Prirazka ZP", KodPrirazkyZPToIndex(static_cast<uint8_t>(prirazka)));
+    d->SetByte("Prirazka ZP", SurchargeClassIndex(static_cast<uint8_t>(prirazka), decree));
 }
 
 TVXFrame* CreateTitulniStranaFrame(TVXForm* owner, QWidget* parent) {

@@ -1,11 +1,13 @@
 // The sample appraisal written at build time reads back whole as what a first run shows: the decree
 // 3/2008, a family house and its plot in one part, at a municipality of the lexicon.
 
+#include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Part.h"
+#include "Pozemky.h"
 #include "Review.h"
 #include "SampleAppraisal.h"
 #include "ServerLibrary.h"
@@ -70,6 +72,12 @@ TEST_F(Sample, BuiltFileReadsBackWhole) {
     TMemoryStream again;
     review.Write(&again);
     EXPECT_TRUE(testutils::Bytes(again) == testutils::ReadBytes(TRX_SAMPLE_APPRAISAL));
+
+    // Its two plots of the price map keep the price they name (the computation writes the plots'
+    // prices, so it runs after the file was compared).
+    RegisterPozemky();
+    CalcInfo ci;
+    EXPECT_NEAR(land->GetMethod(0)->Calculate(&ci), (162.0 + 688.0) * 1250.0, 1e-6);
 }
 
 TEST_F(Sample, LargerAppraisalsOfTheSameMake) {

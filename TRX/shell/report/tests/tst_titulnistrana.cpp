@@ -224,7 +224,11 @@ TEST_F(TitulniStrana, TownLookUpFillsThePostcodeOfItsOwnRecord) {
 TEST_F(TitulniStrana, MunicipalityOfTheAddressWritesTheLexiconsLocationData) {
     TFTitulniStranaFrame* frame = OpenTitle(GetMethodologyVyhlaska003());
     ASSERT_NE(frame, nullptr);
-    SurchargeIndexHook() = [](uint8_t code) { return static_cast<uint8_t>(code + 1); };
+    uint8_t hookDecree = 0;
+    SurchargeIndexHook() = [&hookDecree](uint8_t code, uint8_t decree) {
+        hookDecree = decree;
+        return static_cast<uint8_t>(code + 1);
+    };
     TVXDataObject& d = review->ReviewData;
 
     struct Case {
@@ -273,6 +277,7 @@ TEST_F(TitulniStrana, MunicipalityOfTheAddressWritesTheLexiconsLocationData) {
         EXPECT_EQ(d.GetByte("Index K5"), GetK5Category(lex, decree));
         EXPECT_EQ(d.GetBool("Is satelit"), satelit != 0);
         EXPECT_EQ(d.GetByte("Prirazka ZP"), static_cast<uint8_t>(prirazka + 1));
+        EXPECT_EQ(hookDecree, decree);
     }
     SurchargeIndexHook() = nullptr;
     EXPECT_TRUE(shown.empty());
