@@ -48,23 +48,3 @@ QString FormatLocationNumber(double value, QChar decimalPoint) {
     text.replace(QLatin1Char('.'), decimalPoint);
     return text;
 }
-
-TLandLocationTables& LandLocationTables() {
-    static TLandLocationTables tables;
-    return tables;
-}
-
-QString LandTextPrirazkyZP(uint8_t code, uint8_t decree) {
-    const auto& f = LandLocationTables().TextPrirazkyZP;
-    return f ? f(code, decree) : QString();
-}
-
-uint8_t LandPrirazkyZPToIndex(uint8_t code, uint8_t decree) {
-    const auto& f = LandLocationTables().PrirazkyZPToIndex;
-    return f ? f(code, decree) : 0;
-}
-
-SelItem* LandCenaStavPozemkuItems(uint8_t decree) {
-    const auto& f = LandLocationTables().CenaStavPozemkuItems;
-    return f ? f(decree) : nullptr;
-}

@@ -1,13 +1,11 @@
 #pragma once
-// What the location forms share without widgets: the cadastral-area choice of a lexicon list, the
-// number form of the prices they show, and the agricultural-land surcharge and building-plot price
-// tables that the land valuation supplies.
+// What the location forms share without widgets: the cadastral-area choice of a lexicon list and the
+// number form of the prices they show.
 
 #include <QChar>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 struct SelItem;
 struct TStrCode;
@@ -24,20 +22,3 @@ const char* NezarazenoText();
 // to two decimals, whichever keeps fewer, written with two decimals, the decimal separator and no
 // grouping; from 100 000 on in scientific notation with five significant digits.
 QString FormatLocationNumber(double value, QChar decimalPoint);
-
-// The surcharge and building-plot price tables of the land valuation, reached through slots so that
-// the location frame does not depend on the land module; an unset slot knows nothing.
-struct TLandLocationTables {
-    // The text of a surcharge code with its percentage for the decree; empty when unknown.
-    std::function<QString(uint8_t code, uint8_t decree)> TextPrirazkyZP;
-    // The code's position in the decree's surcharge group, 0 outside it.
-    std::function<uint8_t(uint8_t code, uint8_t decree)> PrirazkyZPToIndex;
-    // The choice table of the building-plot price classes of the decree (owned by the land module),
-    // null when the decree has none.
-    std::function<SelItem*(uint8_t decree)> CenaStavPozemkuItems;
-};
-TLandLocationTables& LandLocationTables();
-
-QString LandTextPrirazkyZP(uint8_t code, uint8_t decree);
-uint8_t LandPrirazkyZPToIndex(uint8_t code, uint8_t decree);
-SelItem* LandCenaStavPozemkuItems(uint8_t decree);

@@ -43,12 +43,3 @@ TEST(LocationTables, PricesWithFiveSignificantDigitsAndTwoDecimals) {
     EXPECT_EQ(FormatLocationNumber(1234.567, QChar('.')).toStdString(), "1234.60");
     EXPECT_TRUE(FormatLocationNumber(NaN_Double(), QChar(',')).isEmpty());
 }
-
-TEST(LocationTables, LandTablesKnowNothingUntilInstalled) {
-    TLandLocationTables saved = LandLocationTables();
-    LandLocationTables() = TLandLocationTables();
-    EXPECT_TRUE(LandTextPrirazkyZP(3, 8).isEmpty());
-    EXPECT_EQ(LandPrirazkyZPToIndex(3, 8), 0);
-    EXPECT_EQ(LandCenaStavPozemkuItems(8), nullptr);
-    LandLocationTables() = saved;
-}

@@ -6,6 +6,7 @@
 #include "K5.h"
 #include "Kp.h"
 #include "LocationTables.h"
+#include "PozemkyLookups.h"
 #include "Review.h"
 #include "VXBasic.h"
 #include "VXCheckBox.h"
@@ -419,7 +420,7 @@ void TFPolohaFrame::InitFrameParams(int32_t first, int32_t) {
     if (first == 0) VXPanel1->hide();
     if (first == 1) VXPanel1->show();
     // The price classes follow the frame's decree.
-    VXGroupBoxEx1->SetItems(LandCenaStavPozemkuItems(Decree()));
+    VXGroupBoxEx1->SetItems(const_cast<SelItem*>(GetCenaStavPozemkuItems(Decree())));
     const uint8_t code = Decree() & 0x7F;
     struct TShown {
         bool kp, correction, satelit;
@@ -625,9 +626,10 @@ void TFPolohaFrame::SetSurcharge(bool write) {
     char code = 0;
     lex->get_KodPrirazkyZP(&code);
     const uint8_t decree = Decree();
-    PrirazkaLabel->SetText(LandTextPrirazkyZP(static_cast<uint8_t>(code), decree));
+    const char* text = GetTextPrirazkyZP(static_cast<uint8_t>(code), decree);
+    PrirazkaLabel->SetText(text ? VXToQString(TVXString(text)) : QString());
     if (write && DataObject)
-        DataObject->SetByte("Prirazka ZP", LandPrirazkyZPToIndex(static_cast<uint8_t>(code), decree));
+        DataObject->SetByte("Prirazka ZP", KodPrirazkyZPToIndex(static_cast<uint8_t>(code), decree));
 }
 
 void TFPolohaFrame::ShowPrice(double price) {

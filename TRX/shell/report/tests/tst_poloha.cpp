@@ -16,6 +16,7 @@
 #include "MarketMethodologies.h"
 #include "Part.h"
 #include "PolohaFrame.h"
+#include "PozemkyLookups.h"
 #include "ProgramFolders.h"
 #include "SharedRecords.h"
 #include "TitulniStranaFrame.h"
@@ -124,6 +125,12 @@ TEST_F(Poloha, PanelsFollowTheDecree) {
         EXPECT_EQ(!f->VXDoubleEdit2->isHidden(), r.correction) << int(r.code);
         EXPECT_EQ(!f->VXLabel17->isHidden(), r.correction) << int(r.code);
         EXPECT_EQ(!f->SatelitCheckBox->isHidden(), r.satelit) << int(r.code);
+        // The building-plot price classes of the decree.
+        int classes = 0;
+        for (const SelItem* row = GetCenaStavPozemkuItems(r.code); row && row->value != SEL_END; ++row)
+            ++classes;
+        EXPECT_GT(classes, 0) << int(r.code);
+        EXPECT_EQ(f->VXGroupBoxEx1->findChildren<TVXRadioButton*>().size(), classes) << int(r.code);
         // Without the automatic surcharge the decree's group shows.
         f->VXCheckBox1->SetChecked(false);
         f->VXCheckBox1->SetData(nullptr, soNormalSet);
@@ -187,6 +194,12 @@ TEST_F(Poloha, AreasFillTheLocationAndCascade) {
                              : BuildingLandBasePrice(decree, d.GetByte("Auto cena STP"), population);
     EXPECT_DOUBLE_EQ(d.GetDouble("Cena SPoz"), price);
     EXPECT_EQ(f->CenaLabel->text(), FormatLocationNumber(price, QChar(',')) + QString::fromUtf8(" Kč/m2"));
+    // The surcharge of the lexicon's code for the decree.
+    char surcharge = 0;
+    lex->get_KodPrirazkyZP(&surcharge);
+    EXPECT_EQ(d.GetByte("Prirazka ZP"), KodPrirazkyZPToIndex(static_cast<uint8_t>(surcharge), decree));
+    const char* surchargeText = GetTextPrirazkyZP(static_cast<uint8_t>(surcharge), decree);
+    EXPECT_EQ(f->PrirazkaLabel->text(), surchargeText ? VXToQString(TVXString(surchargeText)) : QString());
 
     // Another area of the municipality chosen: the area's data, region to municipality kept.
     const std::vector<TStrCode> areas = List([&](TStrCode* l) { return lex->GetKUForObec(obec, l); });
