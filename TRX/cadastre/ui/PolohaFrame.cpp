@@ -224,6 +224,7 @@ TFPolohaFrame::TFPolohaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
         VXIntEdit7->Reference = U("Kód KU");
         VXIntEdit7->IntType = itDWord;
         VXIntEdit7->UseNrSeparator = false;
+        VXIntEdit7->allowedNaN = true;
         VXIntEdit7->setFixedWidth(90);
         g->addWidget(VXIntEdit7, 4, 1, Qt::AlignLeft);
         g->addWidget(Label(VXPanel2, this, "Počet obyvatel:"), 5, 0);
@@ -231,6 +232,7 @@ TFPolohaFrame::TFPolohaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
         VXIntEdit6->setObjectName("VXIntEdit6");
         VXIntEdit6->Reference = U("Počet obyvatel");
         VXIntEdit6->IntType = itDWord;
+        VXIntEdit6->allowedNaN = true;
         VXIntEdit6->setFixedWidth(90);
         g->addWidget(VXIntEdit6, 5, 1, Qt::AlignLeft);
         SatelitCheckBox = new TVXCheckBox(VXPanel2, this);

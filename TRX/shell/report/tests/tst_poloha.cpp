@@ -140,6 +140,7 @@ TEST_F(Poloha, PanelsFollowTheDecree) {
         EXPECT_EQ(!f->VXPanel7->isHidden(), r.code < 5) << int(r.code);
         if (r.code == 4) {
             EXPECT_EQ(f->VXGroupBox3->findChildren<TVXRadioButton*>().size(), 14);
+            EXPECT_TRUE(Grab(window, "poloha_vyhlaska_4_prirazka"));
         }
         if (r.code == 13) {
             EXPECT_EQ(f->VXGroupBox4->findChildren<TVXRadioButton*>().size(), 20);
