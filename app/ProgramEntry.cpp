@@ -2,6 +2,7 @@
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
 #include "BankEditions.h"
+#include "CadastreFrames.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
             InstallReportSectionFrames();
             InstallBankEditions();
             InstallMarketFrames();
+            InstallCadastreFrames();
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;

@@ -482,6 +482,10 @@ ILexikon* TVXReview::GetLexicon() {
 }
 
 void TVXReview::CreateLexicon() {
+    Lexicon = CreateLexiconObject();
+}
+
+ILexikon* CreateLexiconObject() {
     void* object = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_ALL, IID_ILexikon, &object);
     if (hr == E_INVALIDARG)
@@ -492,5 +496,5 @@ void TVXReview::CreateLexicon() {
         // Told already: the exception carries no second text.
         throw EVXException(TVXString());
     }
-    Lexicon = static_cast<ILexikon*>(object);
+    return static_cast<ILexikon*>(object);
 }

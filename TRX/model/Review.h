@@ -20,6 +20,11 @@ struct ILexikon;
 class TVXObject;
 class TVXPart;
 
+// The lexicon factory: a new lexicon object of the server, one counted reference for the caller. A
+// server that cannot be created is reported with "Nelze nalézt lexikon měst a obcí. Program nebyl
+// asi správně nainstalován." and raises EVXException without a text.
+ILexikon* CreateLexiconObject();
+
 class TVXReview : public TVXDocument {
     VX_DECLARE_CLASS(TVXReview)
 

@@ -25,6 +25,9 @@ struct TToolWindowHooks {
     // "Editor kontextových nabídek": the context-text editor, made once (not registered) and shown
     // modeless.
     std::function<void()> OpenEditorKontextu;
+    // The main window's calendar dialog shown modally: the chosen day number (100 or more), or a
+    // smaller modal result when no date was chosen. Unset: no calendar.
+    std::function<int()> ShowCalendar;
 };
 
 TToolWindowHooks& ToolWindowHooks();

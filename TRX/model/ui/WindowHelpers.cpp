@@ -8,15 +8,26 @@
 #include <QApplication>
 #include <QWidget>
 
-TVXReview* GetControlReview(const QWidget* control) {
-    const QWidget* c = control;
-    while (c) {
+namespace {
+
+TVXReview* ReviewOf(const QWidget* control, int depth) {
+    for (const QWidget* c = control; c && depth < 64; ++depth) {
         if (const auto* window = dynamic_cast<const IReportWindow*>(c)) return window->GetReview();
         TVXComponent* component = VXComponentOf(c);
         TVXForm* form = component ? component->AsForm() : nullptr;
-        c = form ? form->CallerForm.data() : c->parentWidget();
+        // A form goes on to the form it was opened from; the active window of an MDI child is the
+        // main window, so a form parented to its report window is found through its parent.
+        if (form && form->CallerForm)
+            if (TVXReview* review = ReviewOf(form->CallerForm.data(), depth + 1)) return review;
+        c = c->parentWidget();
     }
     return nullptr;
+}
+
+} // namespace
+
+TVXReview* GetControlReview(const QWidget* control) {
+    return ReviewOf(control, 0);
 }
 
 uint16_t GetValuationDateYear(const QWidget* control) {

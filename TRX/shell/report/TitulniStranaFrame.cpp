@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -621,19 +622,20 @@ void TFTitulniStranaFrame::VXDataSeq2CreateInterface(TVXBasic* data) {
     auto* part = dynamic_cast<TVXPart*>(data);
     if (!part) return;
     TVXReview* review = Review();
-    int32_t mode = 0;
+    uint8_t mode = 0;
     if (DataObject && DataObject->GetByte("Druh casti") == 2)
         mode = review && review->Methodology && review->Methodology->Id >= 131 ? 1 : 2;
-    int32_t row = -1;
+    QTreeWidgetItem* line = nullptr;
     for (int i = 0; i < VXDataSeq2->topLevelItemCount(); ++i)
-        if (TVXDataSeq::LineObject(VXDataSeq2->topLevelItem(i)) == data) row = i;
+        if (TVXDataSeq::LineObject(VXDataSeq2->topLevelItem(i)) == data) line = VXDataSeq2->topLevelItem(i);
     SetNextFormData(&part->Data, nullptr);
-    auto* dialog = new TFCast(window());
+    // The form refreshes its own line.
+    // Parented to the report window, through which the form finds its appraisal and decree.
+    TVXForm* host = ParentFormOf(this);
+    auto dialog = std::make_unique<TFCast>(host ? host->FormWidget() : window());
     dialog->SetMode(mode);
-    dialog->RowIndex = row;
+    if (line) dialog->SetRow(VXDataSeq2->LineHandle(line));
     dialog->ShowModal();
-    delete dialog;
-    if (row >= 0) VXDataSeq2UpdateItem(VXDataSeq2->topLevelItem(row));
 }
 
 void TFTitulniStranaFrame::VXGroupBox1ChangeData(int32_t value, bool onLoad) {
@@ -693,11 +695,14 @@ void TFTitulniStranaFrame::VXDataSeq1CreateItem(TVXList*, TVXBasic* pattern, TVX
 void TFTitulniStranaFrame::VXDataSeq1CreateInterface(TVXBasic* data) {
     auto* owner = dynamic_cast<TVXDataObject*>(data);
     if (!owner) return;
+    QTreeWidgetItem* line = nullptr;
+    for (int i = 0; i < VXDataSeq1->topLevelItemCount(); ++i)
+        if (TVXDataSeq::LineObject(VXDataSeq1->topLevelItem(i)) == data) line = VXDataSeq1->topLevelItem(i);
     SetNextFormData(owner, nullptr);
-    auto* dialog = new TFVlastnikItem(window());
+    TVXForm* host = ParentFormOf(this);
+    auto dialog = std::make_unique<TFVlastnikItem>(host ? host->FormWidget() : window());
+    if (line) dialog->SetRow(VXDataSeq1->LineHandle(line));
     dialog->ShowModal();
-    delete dialog;
-    VXDataSeq1->UpdateAllLines();
 }
 
 void TFTitulniStranaFrame::VXDataSeq1CanDeleteItem(TVXBasic*, bool& canDelete) {

@@ -1,6 +1,7 @@
 #include "ExpImp.h"
 
 #include "Directories.h"
+#include "ProgramFolders.h"
 #include "RecordTables.h"
 #include "VXButton.h"
 #include "VXDataClass.h"
@@ -39,6 +40,11 @@ TVXButton* Button(TVXForm* form, QWidget* parent, const char* name) {
     return button;
 }
 
+// A new record starts at the user-data folder.
+void InitExpImp(TVXDataObject* record) {
+    record->SetString("Adresar", GetUserDataDir().c_str());
+}
+
 } // namespace
 
 TVXDataClass* ExpImpDataClass() {
@@ -46,7 +52,7 @@ TVXDataClass* ExpImpDataClass() {
     if (!owned) {
         TVXRowTable table;
         table.Run(dtString, {"Adresar"});
-        owned = std::make_unique<TVXOwnedDataClass>("DC_EXPIMP", std::move(table));
+        owned = std::make_unique<TVXOwnedDataClass>("DC_EXPIMP", std::move(table), &InitExpImp);
         if (!TVXDataClass::FindDataClass("DC_EXPIMP")) TVXDataClass::RegisterDataClass(owned->Get());
     }
     return owned->Get();

@@ -244,6 +244,8 @@ void TFMainWindow::CreateToolCommands() {
         bind(a, [this] { OpenCalculator(CurrentControl); });
     for (QAction* a : {calendar, bCalendar})
         bind(a, [this] { ShowKalendar(CurrentControl); });
+    // The lexicon browser's "Seznam k datu": the same calendar, without a field to fill.
+    ToolWindowHooks().ShowCalendar = [] { return ShowKalendar(nullptr); };
     for (QAction* a : {lexikon, bLexikon})
         bind(a, [] {
             if (ToolWindowHooks().OpenLexikon) ToolWindowHooks().OpenLexikon();

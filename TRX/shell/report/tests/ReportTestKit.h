@@ -2,6 +2,7 @@
 // What the title-page and findings tests share: the program's report window over an appraisal made
 // in the test, with the lexicon server registered in the sandbox, and the grabs of the frames.
 
+#include "CadastreFrames.h"
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "DecreeMethodologies.h"
@@ -51,6 +52,7 @@ protected:
         InstallReportWindows();
         InstallTextSectionFrames();
         InstallReportSectionFrames();
+        InstallCadastreFrames();
         BuildMethodologyCatalogue();
         ResetSpeller();
         main = std::make_unique<TFMainWindow>();

@@ -257,7 +257,10 @@ TEST_F(TitulniStrana, MunicipalityOfTheAddressWritesTheLexiconsLocationData) {
         lex->get_IsSatelit(&satelit);
         lex->get_KodPrirazkyZP(&prirazka);
         EXPECT_NE(ku, 0u);
-        EXPECT_EQ(VXToUtf8(d.GetString("Nemovitost.PSC")), "130 00");
+        // The area's postcode; none known leaves the edit as it is.
+        uint32_t psc = 0;
+        lex->get_PSC(&psc);
+        EXPECT_EQ(VXToUtf8(d.GetString("Nemovitost.PSC")), psc ? LexikonPostcodeText(psc).toStdString() : "");
         EXPECT_EQ(d.GetByte("Region"), kraj);
         EXPECT_EQ(d.GetByte("Okres"), okres);
         EXPECT_EQ(d.GetDword("Obec"), obec);
