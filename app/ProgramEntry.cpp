@@ -1,6 +1,7 @@
 // The program entry of Tamvaronix: the single-instance guard, the forms of the whole run, start-up,
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
+#include "BankExport.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
@@ -9,6 +10,7 @@
 #include "MainWindow.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
+#include "Prilohy.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
 #include "RichPagePainter.h"
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
             InstallReportWindows();
             InstallTextSectionFrames();
             InstallReportSectionFrames();
+            InstallAttachmentFrames(&RemoveFilesWith);
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
