@@ -186,9 +186,8 @@ void TFFotoLayoutFrame::LoadPicture(size_t index, const QString& path) {
 }
 
 void TFFotoLayoutFrame::ImageConvert(TVXImage* sender, QString& fileName) {
-    // The five-picture sheet converts without the pixel-format step; the JPEG writer still gets
-    // pixels it takes, so nothing else is stored there.
-    ConvertImageToJpeg(sender, fileName, kind_ == 7);
+    // Every layout, the five-picture one too, stores pixels the JPEG writer takes.
+    ConvertImageToJpeg(sender, fileName);
 }
 
 void TFFotoLayoutFrame::ImageEdit(TVXImage* sender) {

@@ -28,6 +28,7 @@ public:
     TFFotoLayoutFrame(TVXComponent* owner, QWidget* parent, uint8_t kind);
 
     void InitFrameParams(uint8_t) override {}
+    uint8_t Kind() const { return kind_; }
     // The picture controls in layout order ("Soubor1" ...).
     const std::vector<TVXImage*>& Images() const { return Images_; }
     // The picture controls' load: throws EVXException with the control's Czech text.

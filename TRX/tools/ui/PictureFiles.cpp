@@ -53,10 +53,10 @@ int OptionJpegQuality() {
     return std::clamp(quality, 1, 100);
 }
 
-void ConvertImageToJpeg(TVXImage* image, QString& fileName, bool keepPixels) {
+void ConvertImageToJpeg(TVXImage* image, QString& fileName) {
     if (!image) return;
     QImage picture = image->Picture();
-    if (!keepPixels && !picture.isNull()) picture = imaging::ToJpegCompatible(picture);
+    if (!picture.isNull()) picture = imaging::ToJpegCompatible(picture);
     image->SetPicture(picture, static_cast<uint8_t>(imaging::Format::Jpeg));
     const QString suffix = QFileInfo(fileName).suffix();
     if (!suffix.isEmpty()) fileName.chop(suffix.size() + 1);

@@ -11,9 +11,9 @@ class TVXDataObject;
 class TVXImage;
 
 // Makes the control's picture a JPEG picture (black-and-white and grey pictures to 256 greys,
-// indexed colour to true colour unless keepPixels) and gives the name the extension ".jpg". The
-// stored copy is encoded at the quality of the option "Kvalita JPEG" once the control has stored it.
-void ConvertImageToJpeg(TVXImage* image, QString& fileName, bool keepPixels = false);
+// indexed colour to true colour) and gives the name the extension ".jpg". The stored copy is
+// encoded at the quality of the option "Kvalita JPEG" once the control has stored it.
+void ConvertImageToJpeg(TVXImage* image, QString& fileName);
 // The option "Kvalita JPEG" (1 to 100).
 int OptionJpegQuality();
 

@@ -480,6 +480,41 @@ TEST_F(AttachmentsTest, PicturesAreStoredAsJpegAtPrintSize) {
         EXPECT_TRUE(!fits || read.image.size() == QSize(row.width, row.height)) << row.name;
     }
 
+    // Indexed and black-and-white pictures are made true colour and 256 greys.
+    struct Pixels {
+        const char* name;
+        QImage::Format format;
+        QImage::Format shown;
+    } pixels[] = {{"plan.bmp", QImage::Format_Indexed8, QImage::Format_RGB32},
+                  {"scan.png", QImage::Format_Mono, QImage::Format_Grayscale8}};
+    for (const Pixels& p : pixels) {
+        QImage source(64, 48, p.format);
+        if (p.format == QImage::Format_Indexed8) {
+            source.setColorCount(16);
+            for (int i = 0; i < 16; ++i)
+                source.setColor(i, qRgb(i * 16, 255 - i * 16, 90));
+        } else {
+            source.setColorCount(2);
+            source.setColor(0, qRgb(0, 0, 0));
+            source.setColor(1, qRgb(255, 255, 255));
+        }
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                source.setPixel(x, y, static_cast<uint>((x + y) % source.colorCount()));
+        QByteArray bytes;
+        QString error;
+        ASSERT_TRUE(imaging::Encode(source, imaging::FormatFromExtension(p.name), bytes, error));
+        const std::string path = testutils::SandboxDir() + "/" + p.name;
+        testutils::WriteBytes(path, bytes.toStdString());
+        frame->LoadPicture(0, QString::fromStdString(path));
+        const QImage shown = frame->Images()[0]->Picture();
+        EXPECT_EQ(shown.colorCount(), 0) << p.name << ": no palette is left";
+        EXPECT_TRUE(p.shown != QImage::Format_RGB32 || !shown.isGrayscale()) << p.name << ": colours kept";
+        EXPECT_EQ(frame->Images()[0]->PictureFormat(), static_cast<uint8_t>(imaging::Format::Jpeg));
+        EXPECT_EQ(VXToQString(sheet->GetFile("Soubor1")->GetName()),
+                  QFileInfo(p.name).completeBaseName() + ".jpg");
+    }
+
     // The stored copy takes the option's quality.
     const std::string photo = PictureFile("q.png", 800, 600, imaging::Format::Png);
     auto storedSize = [&](int quality) {
