@@ -220,17 +220,17 @@ TEST_F(AttachmentsTest, ListShowsEntriesAndRefreshesThem) {
     EXPECT_TRUE(record->GetBool("Podklad"));
     EXPECT_FALSE(record->GetBool(C("Příloha")));
 
+    host->show();
+    page->show();
+    QApplication::processEvents();
+    page->grab().save(testutils::GrabPath("attachments_list.png"));
+
     // Unmarked as attachment: the page count becomes 0 at the next refresh.
     attached->SetBool(C("Příloha"), false);
     seq->UpdateLine(second);
     EXPECT_EQ(attached->GetDword(C("Počet stran")), 0u);
     EXPECT_EQ(second->text(2), "");
     EXPECT_TRUE(second->icon(2).isNull());
-
-    host->show();
-    page->show();
-    QApplication::processEvents();
-    page->grab().save(testutils::GrabPath("attachments_list.png"));
 }
 
 TEST_F(AttachmentsTest, SizeIndicatorIsCappedAndInactiveInTheProtocol) {
