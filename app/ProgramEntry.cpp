@@ -2,6 +2,7 @@
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
 #include "BankEditions.h"
+#include "BankExport.h"
 #include "CadastreFrames.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
@@ -12,6 +13,7 @@
 #include "MarketFrames.h"
 #include "ModelRegistration.h"
 #include "Posudek.h"
+#include "Prilohy.h"
 #include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
             InstallBankEditions();
             InstallMarketFrames();
             InstallCadastreFrames();
+            InstallAttachmentFrames(&RemoveFilesWith);
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.FreeContextTexts = &FreeKontexty;
