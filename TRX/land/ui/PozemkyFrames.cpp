@@ -32,6 +32,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -50,8 +51,8 @@ QString U(const char* utf8) {
 }
 
 // Column widths of the three layouts; the typed grids' extra columns after 11.
-constexpr int32_t kTypedWidths[16] = {36, 150, 48, 130, 34, 70, 52, 80, 28, 40, 70, 42, 84, 70, 28, 104};
-constexpr int32_t kLandWidths[12] = {48, 150, 34, 70, 52, 80, 34, 40, 60, 40, 70, 42};
+constexpr int32_t kTypedWidths[16] = {36, 124, 48, 116, 34, 64, 52, 72, 28, 40, 64, 42, 82, 64, 26, 100};
+constexpr int32_t kLandWidths[12] = {48, 130, 34, 64, 52, 72, 34, 40, 60, 40, 64, 42};
 
 const char* TypedLabel(int32_t col) {
     switch (col) {
@@ -112,11 +113,37 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const QString& text, bool 
     return label;
 }
 
+// A static text of one or more lines.
+QLabel* TextLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The text broken into lines that fit the width, its own line breaks kept.
+QStringList WrapLines(const QString& text, const QFontMetrics& fm, int width) {
+    QStringList out;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
+                out << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
 // A row of a deduction panel: text lines, "-", the edit, "%".
 TVXIntEdit* DeductionRow(QGridLayout* grid, int row, QWidget* parent, TVXComponent* owner, const char* text,
                          const QString& item, eIntType type, int32_t max, const QString& name) {
-    grid->addWidget(Label(parent, owner, U(text)), row, 0);
-    grid->addWidget(Label(parent, owner, QStringLiteral("-")), row, 1);
+    grid->addWidget(TextLabel(parent, U(text)), row, 0);
+    grid->addWidget(TextLabel(parent, QStringLiteral("-")), row, 1);
     auto* edit = new TVXIntEdit(parent, owner);
     edit->setObjectName(name);
     edit->Reference = item;
@@ -125,7 +152,7 @@ TVXIntEdit* DeductionRow(QGridLayout* grid, int row, QWidget* parent, TVXCompone
     edit->SetMaxValue(max);
     edit->setFixedWidth(48);
     grid->addWidget(edit, row, 2);
-    grid->addWidget(Label(parent, owner, QStringLiteral("%")), row, 3);
+    grid->addWidget(TextLabel(parent, QStringLiteral("%")), row, 3);
     return edit;
 }
 
@@ -135,6 +162,8 @@ QGridLayout* DeductionGrid(QWidget* panel) {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
     grid->setColumnStretch(4, 1);
+    // The panels of a tab line up their edits.
+    grid->setColumnMinimumWidth(0, 700);
     return grid;
 }
 
@@ -214,7 +243,7 @@ TFPozemkyFrame::TFPozemkyFrame(TVXComponent* owner, const TLandFrameSpec& spec)
     auto content = [](QWidget* box) { return static_cast<TVXScrollBox*>(box)->Content(); };
 
     QVBoxLayout* stack = nullptr;
-    QWidget* page = addTab("&Zatřídění", stack);
+    QWidget* page = addTab("Zatřídění", stack);
     FKPFrame1 = new TFKPFrame(this, content(page));
     FKPFrame1->setObjectName("FKPFrame1");
     stack->addWidget(FKPFrame1);
@@ -280,7 +309,7 @@ TFPozemkyFrame::TFPozemkyFrame(TVXComponent* owner, const TLandFrameSpec& spec)
     FTextEditorFrame1->VXRichText1->OnGetContext = [this](TVXRichText* s, uint16_t& c) {
         FTextEditorFrame1VXRichText1GetContext(s, c);
     };
-    VXPageControl1->AddPage(FTextEditorFrame1, U("&Popis"));
+    VXPageControl1->AddPage(FTextEditorFrame1, U("Popis"));
     FTextEditorFrame1->FinishLoading();
     FTextEditorFrame1->show();
 
@@ -446,6 +475,8 @@ void TFPozemkyFrame::BuildClassification(QWidget* content, QVBoxLayout* stack) {
         VXSelection6 = new TVXSelection(row, this);
         VXSelection6->setObjectName("VXSelection6");
         VXSelection6->Reference = "Near pozemek";
+        VXSelection6->AutoWidth = false;
+        VXSelection6->setFixedWidth(620);
         line->addWidget(VXSelection6);
         line->addStretch(1);
         stack->addWidget(row);
@@ -460,12 +491,11 @@ void TFPozemkyFrame::BuildClassification(QWidget* content, QVBoxLayout* stack) {
         const TLandClassRow& r = spec_.Rows[i];
         auto* memo = new TVXMemo(panel, this);
         memo->setObjectName(QStringLiteral("VXMemo%1").arg(i + 1));
-        memo->SetAutoWrap(true);
-        memo->SetText(U(r.Text));
-        const QFontMetrics fm(memo->font());
-        const int height =
-            fm.boundingRect(QRect(0, 0, kMemoWidth - 10, 10000), Qt::TextWordWrap, U(r.Text)).height() + 8;
-        memo->setFixedSize(kMemoWidth, height);
+        // The memo breaks no lines itself: the text is broken to its width here.
+        const QStringList lines = WrapLines(U(r.Text), QFontMetrics(memo->font()), kMemoWidth - 10);
+        memo->SetLines(lines);
+        memo->setFixedSize(kMemoWidth,
+                           static_cast<int>(lines.size()) * QFontMetrics(memo->font()).height() + 6);
         grid->addWidget(memo, i, 0);
         auto* button = new TVXButton(panel, this);
         button->setObjectName(QStringLiteral("VXButton%1").arg(i + 1));
@@ -494,9 +524,8 @@ void TFPozemkyFrame::BuildStav2Deductions(QWidget* content, QVBoxLayout* stack) 
         b->setObjectName(QStringLiteral("Stav2Srazka%1").arg(i));
         b->Reference = element(i);
         b->IntType = TVXCheckBox::itWord;
-        b->setText(U(text));
-        b->setLayoutDirection(Qt::RightToLeft);
-        g->addWidget(b, row, 0, 1, 4, Qt::AlignLeft);
+        g->addWidget(TextLabel(p, U(text)), row, 0);
+        g->addWidget(b, row, 2, Qt::AlignCenter);
         Stav2SrazkyBoxes[i] = b;
     };
     TVXPanel* p1 = MakePanel(content, this, "VXPanelSrazky1");
@@ -611,6 +640,8 @@ void TFPozemkyFrame::BuildMinCena(QWidget* content, QVBoxLayout* stack) {
     VXSelection2 = new TVXSelection(p, this);
     VXSelection2->setObjectName("VXSelection2");
     VXSelection2->Reference = "Druh min cena";
+    VXSelection2->AutoWidth = false;
+    VXSelection2->setFixedWidth(300);
     VXSelection2->OnSetParams = [this](TVXSelection* s) { VXSelection2SetParams(s); };
     row->addWidget(VXSelection2);
     row->addStretch(1);
@@ -696,11 +727,11 @@ void TFPozemkyFrame::BuildRoadLand8(QWidget* content, QVBoxLayout* stack) {
     Stav3SrazkyBoxes.assign(12, nullptr);
     for (int i = 0; i < static_cast<int>(text.size()); ++i) {
         const Line& l = text[i];
-        TVXLabel* label = Label(p, this, U(l.text));
+        QLabel* label = TextLabel(p, U(l.text));
         label->setContentsMargins(l.indented ? 16 : 0, 0, 0, 0);
         g->addWidget(label, i, 0);
         if (l.box < 0) continue;
-        g->addWidget(Label(p, this, U(l.percent)), i, 1);
+        g->addWidget(TextLabel(p, U(l.percent)), i, 1);
         auto* box = new TVXCheckBox(p, this);
         box->setObjectName(QStringLiteral("Stav3Srazka%1").arg(l.box));
         box->Reference = QStringLiteral("Stav3 srazky.#%1").arg(l.box);
@@ -768,10 +799,15 @@ void TFPozemkyFrame::OstatniClick() {
 
 void TFPozemkyFrame::FillSheet(QWidget* page) {
     // Each sheet is built once, for the decree of that moment.
-    if (page == pageLes_ && VXDynamicPanel1->IsEmpty())
-        VXDynamicPanel1->Fill(GetLesSrazkyDef(FrameVyhlaska()));
-    if (page == pageStav1_ && VXDynamicPanel2->IsEmpty())
-        VXDynamicPanel2->Fill(GetStavPozemkySrazkyDef(FrameVyhlaska()));
+    TVXDynamicPanel* panel = page == pageLes_     ? VXDynamicPanel1
+                             : page == pageStav1_ ? VXDynamicPanel2
+                                                  : nullptr;
+    if (!panel || !panel->IsEmpty()) return;
+    panel->Fill(page == pageLes_ ? GetLesSrazkyDef(FrameVyhlaska())
+                                 : GetStavPozemkySrazkyDef(FrameVyhlaska()));
+    // The panel places its rows itself: the tab's layout gives it their extent.
+    const QRect rows = panel->childrenRect();
+    panel->setMinimumSize(rows.right() + 8, rows.bottom() + 8);
 }
 
 void TFPozemkyFrame::VXPageControl1Change(TVXPageControl* sender) {

@@ -127,7 +127,7 @@ protected:
         delete window_.data();
         window_ = OpenObjektWindow(object, nullptr, TVXDataSeqLine());
         if (!window_) return nullptr;
-        window_->resize(1100, 760);
+        window_->resize(1260, 800);
         return dynamic_cast<TFPozemkyFrame*>(window_->VariantFrame());
     }
 
@@ -186,11 +186,15 @@ QStringList Tabs(TVXPageControl* pages) {
 
 TEST_F(PozemkyFrames, EachDecreeOpensItsMemberWithItsTabsKpAndRows) {
     const QStringList eight = {
-        U("&Zatřídění"),      U("Stavební poz. I."), U("Stavební poz. II."), U("Ostatní st. poz."),
-        U("Zemědělské poz."), U("Lesní poz."),       U("Ostatní poz."),      U("&Popis")};
-    const QStringList seven = {U("&Zatřídění"),      U("Stavební poz. I."), U("Ostatní st. poz."),
-                               U("Zemědělské poz."), U("Lesní poz."),       U("Ostatní poz."),
-                               U("&Popis")};
+        U("Zatřídění"),       U("Stavební poz. I."), U("Stavební poz. II."), U("Ostatní st. poz."),
+        U("Zemědělské poz."), U("Lesní poz."),       U("Ostatní poz."),      U("Popis")};
+    const QStringList seven = {U("Zatřídění"),
+                               U("Stavební poz. I."),
+                               U("Ostatní st. poz."),
+                               U("Zemědělské poz."),
+                               U("Lesní poz."),
+                               U("Ostatní poz."),
+                               U("Popis")};
     // A Kp frame as its form makes it, for the member that leaves it alone.
     TFKPFrame plain(nullptr);
     struct Case {
@@ -349,6 +353,7 @@ TEST_F(PozemkyFrames, GridsWriteTheirCellsAndTheNewRow) {
     EXPECT_EQ(f->VXGrid3->Cell(12, 0), U("1"));
     EXPECT_EQ(f->VXGrid3->Cell(12, 1), U("0"));
     EXPECT_EQ(State(f->VXGrid3, 12, 1), 2);
+    f->VXPageControl1->ChangePage(1);
     Grab("pozemky8_radky");
 }
 
@@ -507,7 +512,8 @@ TEST_F(PozemkyFrames, TypedCodesLookUpTheUnitPrice) {
 TEST_F(PozemkyFrames, SheetsAreBuiltOnceAlsoWhenAJumpButtonOpensTheirTab) {
     for (VyhlaskaCode decree : {VyhlaskaCode(8), VyhlaskaCode(13)}) {
         SCOPED_TRACE(int(decree));
-        TFPozemkyFrame* f = Open(MakeLand(decree));
+        TVXObject* object = MakeLand(decree);
+        TFPozemkyFrame* f = Open(object);
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(f->VXDynamicPanel2->IsEmpty());
         EXPECT_TRUE(f->VXDynamicPanel1->IsEmpty());
@@ -517,6 +523,14 @@ TEST_F(PozemkyFrames, SheetsAreBuiltOnceAlsoWhenAJumpButtonOpensTheirTab) {
         EXPECT_EQ(f->VXDynamicPanel2->Description(), GetStavPozemkySrazkyDef(decree));
         const int built = f->VXDynamicPanel2->findChildren<QWidget*>().size();
         EXPECT_GT(built, 0);
+        // Its edits change the deductions of the building plots.
+        TVXIntEdit* edit = nullptr;
+        for (TVXIntEdit* e : f->VXDynamicPanel2->findChildren<TVXIntEdit*>())
+            if (!edit && e->Reference.startsWith(QLatin1String("Stav1 srazky.#"))) edit = e;
+        ASSERT_NE(edit, nullptr);
+        int32_t two = 2;
+        ASSERT_TRUE(edit->SetData(&two, soNormalSet));
+        EXPECT_EQ(object->GetMethod(0)->Input.GetWord(edit->Reference.toLatin1().constData()), 2);
         Grab(decree == 8 ? "pozemky5_stav1_tlacitkem" : "pozemky8_stav1_tlacitkem");
         // Back by hand and again: nothing is rebuilt.
         f->VXPageControl1->ChangePage(0);
