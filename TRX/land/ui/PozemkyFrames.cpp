@@ -642,7 +642,6 @@ void TFPozemkyFrame::BuildMinCena(QWidget* content, QVBoxLayout* stack) {
     VXSelection2->Reference = "Druh min cena";
     VXSelection2->AutoWidth = false;
     VXSelection2->setFixedWidth(300);
-    VXSelection2->OnSetParams = [this](TVXSelection* s) { VXSelection2SetParams(s); };
     row->addWidget(VXSelection2);
     row->addStretch(1);
     lines->addLayout(row);

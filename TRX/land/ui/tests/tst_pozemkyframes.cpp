@@ -12,6 +12,7 @@
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Objekt.h"
+#include "Objekt4Multi.h"
 #include "Options.h"
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
@@ -149,16 +150,30 @@ protected:
     QPointer<TFObjekt> window_;
 };
 
-// Types the text into the cell's editor and commits it as Enter does.
+// Types the text into the cell's editor as the valuer does (in the new row the first key makes the
+// entry and hands the typing to a new editor) and commits it as Enter does.
 void TypeInto(TVXGrid* grid, int32_t col, int32_t row, const QString& text) {
+    QWidget* window = grid->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(grid->NewSelection(col, row));
     auto* line = qobject_cast<QLineEdit*>(grid->CurrentEditor());
     ASSERT_NE(line, nullptr);
+    line->setFocus();
     line->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(line, Qt::Key_Delete);
-    else
-        QTest::keyClicks(line, text);
+    if (text.isEmpty()) QTest::keyClick(line, Qt::Key_Delete);
+    if (!text.isEmpty()) {
+        QTest::keyClicks(line, text.left(1));
+        // The first key reaches the new row's editor once the posted events have run.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QWidget* editor = grid->CurrentEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, text.mid(1));
+        QCoreApplication::processEvents();
+    }
     SendVXMessage(grid, WM_GRID_COMMAND, 7, 0);
 }
 
@@ -633,6 +648,38 @@ TEST_F(PozemkyFrames, FixedDeductionsEditTheirItems) {
         far->click();
         EXPECT_EQ(in.GetByte("Zem srazky B2"), 0);
     }
+}
+
+TEST_F(PozemkyFrames, APlotTypedIntoTheNewRowStaysWithTheObject) {
+    TVXObject* object = MakeLand(13);
+    TVXDataObject& in = object->GetMethod(0)->Input;
+    TFPozemkyFrame* f = Open(object);
+    ASSERT_NE(f, nullptr);
+    f->VXPageControl1->ChangePage(1);
+    QCoreApplication::processEvents();
+    TypeInto(f->VXGrid2, 3, 0, U("Dvur u stodoly"));
+    TypeInto(f->VXGrid2, 7, 0, U("350,5"));
+    ASSERT_EQ(in.GetList("Stav1")->Count(), 1u);
+    EXPECT_EQ(f->VXGrid2->RowCount(), 2);
+    EXPECT_EQ(f->VXGrid2->Cell(7, 0), U("350,50"));
+    // Closed and opened again: the plot is the object's.
+    f = Open(object);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->VXGrid2->RowCount(), 2);
+    EXPECT_EQ(f->VXGrid2->Cell(3, 0), U("Dvur u stodoly"));
+    EXPECT_EQ(f->VXGrid2->Cell(7, 0), U("350,50"));
+}
+
+TEST_F(PozemkyFrames, TheListRowWindowShowsTheMemberToo) {
+    TVXObject* object = MakeLand(10);
+    TFObjekt4Multi::SetCreatingObject(object);
+    auto window = std::make_unique<TFObjekt4Multi>();
+    auto* f = dynamic_cast<TFPozemky6Frame*>(window->VariantFrame());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->VXPageControl1->count(), 8);
+    EXPECT_EQ(f->FKPFrame1->Mode(), 6);
+    EXPECT_EQ(f->FKPFrame1->LimitClass(), 3);
+    EXPECT_EQ(f->DataObject, &object->GetMethod(0)->Input);
 }
 
 } // namespace
