@@ -285,6 +285,10 @@ TEST_F(PozemkyFrames, EachDecreeOpensItsMemberWithItsTabsKpAndRows) {
             Grab((std::string(c.grab) + "_stav3").c_str());
             f->VXPageControl1->ChangePage(c.member <= 6 ? 4 : 3);
             Grab((std::string(c.grab) + "_zem").c_str());
+            f->VXPageControl1->ChangePage(c.member <= 6 ? 5 : 4);
+            Grab((std::string(c.grab) + "_les").c_str());
+            f->VXPageControl1->ChangePage(c.member <= 6 ? 6 : 5);
+            Grab((std::string(c.grab) + "_ostatni").c_str());
             if (c.member <= 6) {
                 f->VXPageControl1->ChangePage(2);
                 Grab((std::string(c.grab) + "_stav2").c_str());
