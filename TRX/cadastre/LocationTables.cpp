@@ -2,10 +2,10 @@
 
 #include "ILexikon.h"
 #include "VXBasic.h"
+#include "VXNumberText.h"
 #include "VXString.h"
 
 #include <cmath>
-#include <cstdio>
 
 SelItem* StrCodeToSelectionItems(const TStrCode* list) {
     if (!list) return nullptr;
@@ -30,9 +30,7 @@ QString FormatLocationNumber(double value, QChar decimalPoint) {
     const double magnitude = std::fabs(value);
     QString text;
     if (magnitude >= 100000.0) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.4E", value);
-        text = QString::fromLatin1(buffer);
+        text = QString::fromStdString(VXScientificText(value, 4)).toUpper();
     } else {
         // Whole digits in front of the point decide how many decimals five significant digits leave.
         int whole = magnitude >= 1.0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
@@ -41,9 +39,7 @@ QString FormatLocationNumber(double value, QChar decimalPoint) {
         // The nudge keeps a half written in decimal (1234.565) from falling below it in binary.
         double rounded = std::round(magnitude * scale * (1.0 + 1e-12)) / scale;
         if (value < 0 && rounded != 0.0) rounded = -rounded;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
-        text = QString::fromLatin1(buffer);
+        text = QString::fromStdString(VXFixedText(rounded, 2));
     }
     text.replace(QLatin1Char('.'), decimalPoint);
     return text;
