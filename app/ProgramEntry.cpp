@@ -124,6 +124,7 @@ void ShowException(const EVXException& e) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tamvaronix");
+    SetProgramLocale();
     VXLibraryInit();
     InitGlobals();
     InitVXControls();

@@ -41,6 +41,7 @@
 #include "Version.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QMenu>
 #include <QTimer>
 
@@ -187,6 +188,19 @@ bool SameFileName(const TVXString& a, const TVXString& b) {
 }
 
 // The files of a folder, listed before anything acts on them.
+// The folder and the folders below it, those left empty; a folder still holding a file stays.
+void RemoveEmptyFolders(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> folders;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error)) folders.push_back(it->path());
+    // The deepest first, so that each parent is empty when its turn comes.
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f)
+        fs::remove(*f, error);
+    fs::remove(folder, error);
+}
+
 std::vector<TVXString> FilesOf(const TVXString& folder) {
     std::vector<TVXString> files;
     DirIterator(
@@ -299,6 +313,10 @@ uint8_t ProbeOldReviewHeader(const TVXString& path) {
     uint16_t version = 0;
     file.Read(&version, sizeof version);
     return version > 32 ? 240 : static_cast<uint8_t>(version & 0xFF);
+}
+
+void SetProgramLocale() {
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
 }
 
 void StartUp(TFMainWindow* main, const TVXString& commandLine) {
@@ -431,6 +449,7 @@ void ShutDown(TFMainWindow* main) {
     if (!recovery.IsEmpty() && DirExist(recovery)) {
         if (app.KeptRecoveryFiles.empty()) {
             RemoveFullDir(recovery);
+            RemoveEmptyFolders(NativePath(recovery));
         } else {
             for (const TVXString& file : FilesOf(recovery)) {
                 bool kept = false;

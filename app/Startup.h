@@ -8,6 +8,10 @@
 class TFMainWindow;
 struct TStartupServices;
 
+// The user interface is Czech whatever the system's locale: Qt's widgets take Czech month and day
+// names and number forms.
+void SetProgramLocale();
+
 // Everything the main window needs before the message loop: placement, the progress texts to
 // the launcher, registry switches, the version file, options, the methodology catalogue, the
 // documents left by a run that did not end, the file of the command line and the auto-save timer.

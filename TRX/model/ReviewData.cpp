@@ -12,6 +12,7 @@
 #include "UnitsOverviewRecords.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
+#include "VXStream.h"
 #include "VXString.h"
 
 #include <array>
@@ -332,4 +333,61 @@ TVXDataObject* GetFirstMethodOfGroup(TVXReview* review, const char* gridKey) {
 
 bool HasTypStavby(TVXReview* review) {
     return review && review->ReviewData.GetDword("Typ stavby") != 0;
+}
+
+namespace {
+
+bool IsAddress(TVXBasic* entry) {
+    auto* record = dynamic_cast<TVXDataClassObject*>(entry);
+    return record && record->GetDataClass() == DC_ADRESA();
+}
+
+bool SameStoredForm(const TVXDataClassObject& a, const TVXDataClassObject& b) {
+    TMemoryStream first, second;
+    a.Write(&first);
+    b.Write(&second);
+    return first.Bytes() == second.Bytes();
+}
+
+} // namespace
+
+void PrepareReviewOwners(TVXList* owners) {
+    if (!owners) return;
+    for (uint32_t i = 0; i < owners->Count(); ++i) {
+        TVXBasic* entry = owners->GetItem(static_cast<uint16_t>(i));
+        if (IsAddress(entry)) continue;
+        auto* old = dynamic_cast<TVXDataClassObject*>(entry);
+        if (!old || !old->GetDataClass()) continue;
+        TVXDataObject* person =
+            old->TestData("Vlastnik") == dtDataObject ? old->GetDataObject("Vlastnik") : nullptr;
+        // What the address record would keep, in the entry's own class: nothing else may differ.
+        TVXDataClassObject kept(old->GetDataClass());
+        if (person && kept.TestData("Vlastnik") == dtDataObject)
+            if (TVXDataObject* into = kept.GetDataObject("Vlastnik")) into->Assign(person);
+        kept.SetDword("Podil 1", old->GetDword("Podil 1"));
+        kept.SetDword("Podil 2", old->GetDword("Podil 2"));
+        if (!SameStoredForm(kept, *old)) continue;
+        auto* address = new TVXDataClassObject(DC_ADRESA());
+        if (person) address->Assign(person);
+        address->SetDword("Podil 1", old->GetDword("Podil 1"));
+        address->SetDword("Podil 2", old->GetDword("Podil 2"));
+        const bool owned = owners->IsOwned(static_cast<uint16_t>(i));
+        owners->Extract(static_cast<uint16_t>(i));
+        if (owned) delete old;
+        owners->Insert(address, static_cast<uint16_t>(i));
+    }
+    if (owners->Count() == 0) owners->Insert(new TVXDataClassObject(DC_ADRESA()));
+}
+
+void CopyClientToFirstOwner(TVXDataObject* reviewData) {
+    static constexpr const char* kCopied[] = {"Osloveni", "Spolecnost", "Titul pred", "Titul za",
+                                              "Jmeno",    "Prijmeni",   "Ulice",      "CP",
+                                              "CO",       "Mesto",      "PSC"};
+    if (!reviewData) return;
+    TVXList* owners = reviewData->GetList("Vlastnici");
+    auto* owner = owners && owners->Count() > 0 ? dynamic_cast<TVXDataObject*>(owners->GetItem(0)) : nullptr;
+    TVXDataObject* client = reviewData->GetDataObject("Objednatel");
+    if (!owner || !client) return;
+    for (const char* item : kCopied)
+        owner->SetString(item, client->GetString(item));
 }

@@ -7,6 +7,7 @@
 
 class TVXDataClass;
 class TVXDataObject;
+class TVXList;
 
 // Registers DC_REKAPITULACE_ITEM, DC_REKAPITULACE, DC_REVIEW_DATA and the seventeen static record
 // classes in this order, after the classes their records nest (registered first when they are not
@@ -35,3 +36,14 @@ class TVXReview;
 TVXDataObject* GetFirstMethodOfGroup(TVXReview* review, const char* gridKey);
 // Whether the appraisal's "Typ stavby" says a building under construction or reconstruction.
 bool HasTypStavby(TVXReview* review);
+
+// The owners of an appraisal ("Vlastnici") as the title page edits them: address records
+// (DC_ADRESA). An entry of another class, as a new appraisal's copy of the default record brings
+// in the list's declared class, becomes one only when the address record keeps all it holds (its
+// person "Vlastnik" and its share, the rest at the starting values); an entry holding more stays
+// as it is. The list never lacks its first entry.
+void PrepareReviewOwners(TVXList* owners);
+
+// The client's name and address ("Objednatel") into the first owner, as the title page keeps them
+// while the owner is the client ("Druh vlastnika" 0); the owner's ID, form and share stay.
+void CopyClientToFirstOwner(TVXDataObject* reviewData);

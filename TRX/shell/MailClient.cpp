@@ -27,16 +27,19 @@ int32_t SendMailMAPI(const TVXString& recipients, const TVXString& copyRecipient
                      const TVXString& attachments, const TVXString& text) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty()) return 2;
-    QStringList args;
+    // xdg-email refuses an option without its text, and would convert the texts from the locale's
+    // character set, which need not be UTF-8: only given options, and said to be UTF-8 already.
+    QStringList args{QStringLiteral("--utf8")};
     if (copyRecipients.c_str()[0]) args << QStringLiteral("--cc") << Q(copyRecipients);
     if (subject.c_str()[0]) args << QStringLiteral("--subject") << Q(subject);
-    args << QStringLiteral("--body") << Q(text);
+    if (text.c_str()[0]) args << QStringLiteral("--body") << Q(text);
     std::string list = attachments.c_str();
     if (!list.empty() && list.back() != ';') list += ';';
     size_t start = 0;
     for (size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1)
-        args << QStringLiteral("--attach")
-             << QString::fromStdString(Cp1250ToUtf8(list.substr(start, end - start)));
+        if (end > start)
+            args << QStringLiteral("--attach")
+                 << QString::fromStdString(Cp1250ToUtf8(list.substr(start, end - start)));
     if (recipients.c_str()[0]) {
         // A recipient text that starts like an option goes as a mailto address, which no tool takes
         // for one.

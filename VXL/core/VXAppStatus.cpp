@@ -10,6 +10,25 @@
 
 TVXAppStatus* VXLBasedApplication = nullptr;
 
+namespace {
+
+// Reports a change of the active window when the scope ends.
+class ActiveWatch {
+public:
+    explicit ActiveWatch(TVXAppStatus& app) : app_(app), before_(app.ActiveWindow) {}
+    ~ActiveWatch() {
+        if (app_.ActiveWindow != before_ && app_.OnActiveWindowChanged) app_.OnActiveWindowChanged();
+    }
+    ActiveWatch(const ActiveWatch&) = delete;
+    ActiveWatch& operator=(const ActiveWatch&) = delete;
+
+private:
+    TVXAppStatus& app_;
+    TVXForm* before_;
+};
+
+} // namespace
+
 TVXAppStatus::TVXAppStatus() {
     VXLBasedApplication = this;
 }
@@ -25,6 +44,7 @@ TVXAppStatus::~TVXAppStatus() {
 }
 
 void TVXAppStatus::InsertDocWnd(TVXForm* window, TVXDocument* document) {
+    const ActiveWatch watch(*this);
     DocWindows.push_back({window, document});
     Documents.push_back(document);
     ActiveWindow = window;
@@ -33,6 +53,7 @@ void TVXAppStatus::InsertDocWnd(TVXForm* window, TVXDocument* document) {
 }
 
 void TVXAppStatus::InsertChildWnd(TVXForm* window, TVXForm* parent) {
+    const ActiveWatch watch(*this);
     TVXDocument* document = nullptr;
     for (auto it = DocWindows.rbegin(); it != DocWindows.rend(); ++it) {
         if (it->Window != parent) continue;
@@ -49,6 +70,7 @@ void TVXAppStatus::InsertPopupWnd(TVXForm* window) {
 }
 
 void TVXAppStatus::ChangeActiveWnd(TVXForm* window) {
+    const ActiveWatch watch(*this);
     ActiveWindow = window;
     for (const TVXDocWindow& r : DocWindows) {
         if (r.Window != window) continue;
@@ -63,6 +85,7 @@ void TVXAppStatus::ChangeActiveWnd(TVXForm* window) {
 }
 
 bool TVXAppStatus::DeleteDocWnd(TVXForm* window) {
+    const ActiveWatch watch(*this);
     auto record = std::find_if(DocWindows.begin(), DocWindows.end(),
                                [window](const TVXDocWindow& r) { return r.Window == window; });
     if (record == DocWindows.end()) return false;
@@ -85,6 +108,7 @@ bool TVXAppStatus::DeleteDocWnd(TVXForm* window) {
 }
 
 bool TVXAppStatus::DeleteChildWnd(TVXForm* window) {
+    const ActiveWatch watch(*this);
     auto record = std::find_if(ChildWindows.begin(), ChildWindows.end(),
                                [window](const TVXChildWindow& r) { return r.Window == window; });
     if (record == ChildWindows.end()) return false;
@@ -94,6 +118,7 @@ bool TVXAppStatus::DeleteChildWnd(TVXForm* window) {
 }
 
 bool TVXAppStatus::DeletePopupWnd(TVXForm* window) {
+    const ActiveWatch watch(*this);
     auto record = std::find(PopupWindows.begin(), PopupWindows.end(), window);
     if (record == PopupWindows.end()) return false;
     if (ActiveWindow == window) ActiveWindow = nullptr;
@@ -102,6 +127,7 @@ bool TVXAppStatus::DeletePopupWnd(TVXForm* window) {
 }
 
 bool TVXAppStatus::DeleteWnd(TVXForm* window) {
+    const ActiveWatch watch(*this);
     if (ActiveWindow == window) ActiveWindow = nullptr;
     return DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window);
 }

@@ -7,6 +7,7 @@
 #include "VXString.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TVXDocument;
@@ -74,6 +75,8 @@ public:
     TVXForm* ActiveWindow = nullptr;
     TVXDocument* ActiveDocument = nullptr;
     TVXString RecoveryDir;
+    // Called after every registration, activation or removal that changed ActiveWindow.
+    std::function<void()> OnActiveWindowChanged;
     // Recovery files of an earlier run that could not be reopened: auto-save and shutdown leave
     // them in the folder (by name, without regard to case), so that a later start tries again.
     std::vector<TVXString> KeptRecoveryFiles;

@@ -7,6 +7,7 @@
 #include "Object.h"
 #include "Part.h"
 #include "Review.h"
+#include "ReviewData.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXException.h"
@@ -165,6 +166,10 @@ TVXReview* MakeSampleAppraisal(uint32_t houses) {
     SetAddress(r, "Nemovitost", place, "1254");
     r.SetDouble("Cena SPoz", 1250.0);
     SetPlace(r, place);
+    // The owners as the program keeps them, so that a save by the program changes none of them:
+    // an address record, the client's own while "Druh vlastnika" is 0.
+    PrepareReviewOwners(r.GetList("Vlastnici"));
+    if (r.GetByte("Druh vlastnika") == 0) CopyClientToFirstOwner(&r);
     for (uint32_t n = 0; n < houses; ++n) {
         TVXString number;
         number.PrintF("%u", 1254 + n);

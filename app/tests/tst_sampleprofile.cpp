@@ -2,11 +2,13 @@
 // template run on a new appraisal's data into a text that the PDF export writes and LibreOffice
 // reads, amounts and Czech letters intact.
 
+#include "Cp1250.h"
 #include "LibreOffice.h"
 #include "ReviewData.h"
 #include "RichDocument.h"
 #include "RichPages.h"
 #include "RichText.h"
+#include "RtfStorage.h"
 #include "SouborProfilu.h"
 #include "TestUtils.h"
 #include "VXDataClass.h"
@@ -176,6 +178,106 @@ TEST(SampleProfile, CalculationSheetOfABuildingNamesItsPrice) {
     for (const char* expected : {"Výpočet objektu: Rodinný dům č. p. 125", "Druh stavby: Rodinný dům",
                                  "Obestavěný prostor: 780,00 m3", "Cena objektu: 2 381 000,50 Kč"})
         EXPECT_NE(Squeezed(text).find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+} // namespace
+
+// The decree report prints every text section of the decree methodology's report window that
+// holds text, under its caption, and the expert's name from the user data's address record.
+TEST(SampleProfile, DecreeReportPrintsEveryTextSection) {
+    ASSERT_TRUE(rtftest::HaveTool("pdftotext"));
+    TVXReporter r;
+    r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+    r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+    r.InitProfiles(true, false);
+    r.IdAktualnihoProfilu = 1;
+
+    static DataItem personRows[] = {{"Titul pred", dtString, 0, 0, 0, 1, nullptr},
+                                    {"Jmeno", dtString, 0, 0, 0, 1, nullptr},
+                                    {"Prijmeni", dtString, 0, 0, 0, 1, nullptr},
+                                    {"Titul za", dtString, 0, 0, 0, 1, nullptr},
+                                    {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass person("DC_T_PERSON", 0, personRows);
+    static DataItem userRows[] = {{"Vypracoval", dtString, 0, 0, 0, 1, nullptr},
+                                  {"Znalec", dtDataObject, DataItemSub(&person), 0, 0, 1, nullptr},
+                                  {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass userClass("DC_T_USER", 0, userRows);
+    TVXDataClassObject user(&userClass);
+    user.CreateDataObject("Znalec");
+    user.SetString("Znalec.Titul pred", "Ing."_vx);
+    user.SetString("Znalec.Jmeno", Utf8ToVX("Jiří"));
+    user.SetString("Znalec.Prijmeni", Utf8ToVX("Šťastný"));
+    user.SetString("Znalec.Titul za", "Ph.D."_vx);
+
+    // A sentence in each section, as its editor stores it (Arial 9 pt).
+    const struct {
+        const char* item;
+        const char* caption;
+        const char* sentence;
+    } sections[] = {
+        {"Titulní strana", "Úvod", "Posudek byl vypracován na žádost objednatele."},
+        {"Znalecký úkol", "Znalecký úkol", "Stanovit obvyklou cenu rodinného domu."},
+        {"Účel posudku", "Účel posudku", "Zjištění ceny pro účely převodu."},
+        {"O ceně", "O ceně", "Cena je zjištěna podle vyhlášky."},
+        {"Nález", "Nález", "Stavba je podsklepená, se sedlovou střechou."},
+        {"Vlastnické údaje", "Vlastnické údaje", "Vlastníkem je Jana Nováková."},
+        {"Dokumentace", "Dokumentace", "Výpis z katastru nemovitostí."},
+        {"Celkový popis", "Celkový popis", "Dům stojí v klidné části obce."},
+        {"Závěrečný text", "Závěr", "Obvyklá cena odpovídá místu a stavu."},
+        {"Seznam příloh", "Seznam příloh", "Fotodokumentace, snímek mapy."},
+    };
+    TVXDataClassObject review(DC_REVIEW_DATA());
+    review.SetString("Název"_vx.c_str(), Utf8ToVX("Rodinný dům čp. 12"));
+    review.SetDouble("Cena odhadu", 2600000.0);
+    const auto rtfOf = [](const char* utf8) {
+        std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                          "\\pard\\plain\\f0\\fs18 ";
+        for (unsigned char c : std::string(Utf8ToCp1250(utf8))) {
+            if (c < 128) {
+                rtf += static_cast<char>(c);
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", c);
+                rtf += hex;
+            }
+        }
+        return rtf + "\\par}";
+    };
+    for (const auto& s : sections)
+        review.GetRichText(Utf8ToVX(s.item).c_str())->SetRtfText(rtfOf(s.sentence));
+    r.Symbols.WholeSuffix = ",-";
+    r.InsertDataObj(&user);
+    r.InsertDataObj(&review);
+    std::unique_ptr<TMemoryStream> out = r.ProcessTemplates("Vyhlaska");
+    ASSERT_NE(out, nullptr);
+    const std::string rtf(out->Bytes().begin(), out->Bytes().end());
+    TRichDocument doc;
+    ASSERT_TRUE(LoadRichText(doc, rtf, QStringLiteral("RTF")));
+    const std::string pdf = testutils::SandboxDir() + "/vyhlaska.pdf";
+    WriteRichPdf(doc, QString::fromStdString(pdf));
+    const std::string text = Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+    EXPECT_NE(text.find("Vypracoval: Ing. Jiří Šťastný, Ph.D."), std::string::npos) << text;
+    size_t last = 0;
+    for (const auto& s : sections) {
+        const std::string shown = std::string(s.caption) + " " + s.sentence;
+        const size_t at = text.find(shown);
+        EXPECT_NE(at, std::string::npos) << shown << "\n" << text;
+        // In the order of the report window's sections.
+        if (at != std::string::npos) {
+            EXPECT_GT(at, last) << s.caption;
+            last = at;
+        }
+    }
+    // An empty section prints nothing, not even its caption.
+    review.GetRichText("Seznam příloh"_vx.c_str())->SetRtfText("");
+    r.InsertDataObj(&user);
+    r.InsertDataObj(&review);
+    out = r.ProcessTemplates("Vyhlaska");
+    ASSERT_NE(out, nullptr);
+    TRichDocument second;
+    ASSERT_TRUE(
+        LoadRichText(second, std::string(out->Bytes().begin(), out->Bytes().end()), QStringLiteral("RTF")));
+    EXPECT_FALSE(second.Body()->toPlainText().contains(QString::fromUtf8("Seznam příloh")));
 }
 
 } // namespace

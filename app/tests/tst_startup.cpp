@@ -2,8 +2,11 @@
 #include "CatalogueVariants.h"
 #include "Cp1250.h"
 #include "DecreeMethodologies.h"
+#include "FCalc.h"
+#include "Kalendar.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
+#include "MethodologyCallbacks.h"
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
@@ -15,25 +18,38 @@
 #include "StartupServices.h"
 #include "TestUtils.h"
 #include "TextDocument.h"
+#include "TextEditorFrame.h"
+#include "TextSections.h"
 #include "Tisk.h"
 #include "VXAppStatus.h"
+#include "VXButton.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
+#include "VXDoubleEdit.h"
 #include "VXException.h"
 #include "VXFiles.h"
+#include "VXListView.h"
 #include "VXMessageBox.h"
 #include "VXRegistry.h"
 #include "VXReporter.h"
 #include "VXRichText.h"
 #include "VXStatusBar.h"
+#include "VXStream.h"
+#include "VXStringEdit.h"
 #include "VXStyleCollection.h"
 #include "VXWinControl.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -41,9 +57,12 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
+#include <set>
 
 using namespace testutils;
 
@@ -57,10 +76,13 @@ protected:
         InitVXControls();
         RegisterAppraisalModel();
         CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        InstallSections();
         BuildMethodologyCatalogue();
         InstallReportWindows();
         main = std::make_unique<TFMainWindow>();
     }
+    // The section frames that the catalogue's items get; none unless a test's fixture says.
+    virtual void InstallSections() {}
     void TearDown() override {
         main.reset();
         FreeOptions();
@@ -378,6 +400,175 @@ TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     std::filesystem::create_directories(SandboxDir() + "/grabs");
     RunCommand("pdftoppm -r 60 -png -f 1 -l 1 '" + pdf + "' '" + SandboxDir() + "/grabs/vyhlaska'");
+}
+
+// Under the C locale (no Czech locale on the machine) the program still shows Czech forms.
+TEST_F(Startup, CzechFormsWhateverTheSystemLocale) {
+    QLocale::setDefault(QLocale::c());
+    SetProgramLocale();
+    {
+        TFKalendar calendar(main.get());
+        calendar.Calendar->setSelectedDate(QDate(2026, 12, 17));
+        calendar.show();
+        QApplication::processEvents();
+        auto* month = calendar.Calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+        auto* year = calendar.Calendar->findChild<QToolButton*>("qt_calendar_yearbutton");
+        ASSERT_TRUE(month && year);
+        EXPECT_EQ((month->text() + ' ' + year->text()).toStdString(), "prosinec 2026");
+        EXPECT_EQ(calendar.Calendar->locale().dayName(1, QLocale::ShortFormat).toStdString(), "po");
+        TVXStringEdit edit(main.get());
+        edit.setText("stary text");
+        calendar.SetTarget(&edit);
+        calendar.Transfer();
+        EXPECT_EQ(edit.text().toStdString(), "17.12.2026");
+    }
+    {
+        GetOptions(OPT_PROGRAM)->SetBool("Calc special", true);
+        MessageBoxRecorder quiet(IDOK);
+        TFCalc* calc = OpenCalculator(nullptr);
+        ASSERT_NE(calc, nullptr);
+        auto* prism = calc->findChild<TVXButton*>("BTeleso1");
+        ASSERT_NE(prism, nullptr);
+        QTest::mouseClick(prism, Qt::LeftButton);
+        const char* const sides[] = {"12,5", "1", "1"};
+        for (int i = 0; i < 3; ++i)
+            calc->ParamEdit[i]->setText(sides[i]);
+        QTest::mouseClick(calc->BPridat, Qt::LeftButton);
+        ASSERT_EQ(calc->VXListView1->topLevelItemCount(), 1);
+        EXPECT_EQ(calc->VXListView1->topLevelItem(0)->text(1).toStdString(), "12,50");
+        EXPECT_TRUE(quiet.Shown().empty());
+        delete WCalc().data();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// The report window with the program's own section frames.
+class StartupWithSections : public Startup {
+protected:
+    void InstallSections() override {
+        previous = MethodologyHooks().FindPageCreator;
+        InstallTextSectionFrames();
+        InstallReportSectionFrames();
+    }
+    void TearDown() override {
+        Startup::TearDown();
+        MethodologyHooks().FindPageCreator = previous;
+    }
+    TFTextEditorFrame* ShowSection(TFPosudekBar* window, const char* caption) {
+        for (int i = 0; i < window->dxSideBar1->count(); ++i)
+            if (window->dxSideBar1->item(i)->text() == QString::fromUtf8(caption)) {
+                window->dxSideBar1ItemClick(window->dxSideBar1->item(i));
+                return dynamic_cast<TFTextEditorFrame*>(window->CurrentFrame);
+            }
+        return nullptr;
+    }
+    TVXReviewInterfaceItem::PageCreator (*previous)(const char*, const char*) = nullptr;
+};
+
+// The names of the record classes a stored appraisal holds, each as often as it occurs.
+std::multiset<std::string> StoredClasses(const std::string& bytes) {
+    std::multiset<std::string> names;
+    for (size_t at = bytes.find("DC_"); at != std::string::npos; at = bytes.find("DC_", at + 3)) {
+        size_t end = at;
+        while (end < bytes.size() &&
+               (std::isupper(static_cast<unsigned char>(bytes[end])) ||
+                std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == '_'))
+            ++end;
+        names.insert(bytes.substr(at, end - at));
+    }
+    return names;
+}
+
+// The sample appraisal opened as a first run opens it, every section looked at, saved by the
+// program and read again: every item of every record and list is as it was, the ownership
+// sheet's owners too.
+TEST_F(StartupWithSections, ReSavedSampleAppraisalKeepsEveryItem) {
+    const std::string copy = MakeTempDir("sample") + "/vzorovy-posudek.pos";
+    std::filesystem::copy_file(TRX_SAMPLE_APPRAISAL, copy);
+    const std::string before = ReadBytes(copy);
+    main->TamApplication->OpenDocument(Utf8ToVX(copy.c_str()));
+    auto* doc = dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument);
+    ASSERT_NE(doc, nullptr);
+    auto* window = dynamic_cast<TFPosudekBar*>(doc->Window);
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(window->dxSideBar1->count(), 3);
+    for (int i = 0; i < window->dxSideBar1->count(); ++i)
+        window->dxSideBar1ItemClick(window->dxSideBar1->item(i));
+    window->dxSideBar1ItemClick(window->dxSideBar1->item(0));
+    doc->MarkChanged();
+    ASSERT_TRUE(main->SaveReview(doc));
+    const std::string after = ReadBytes(copy);
+    EXPECT_EQ(StoredClasses(after), StoredClasses(before));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before) << "the re-saved appraisal differs from the sample";
+    // And it reads back as a whole appraisal.
+    TFileStream file(Utf8ToVX(copy.c_str()), fmOpenRead);
+    TVXReview again;
+    again.Read(&file);
+    EXPECT_EQ(file.Remaining(), 0);
+    const TVXList* owners = again.ReviewData.GetList("Vlastnici");
+    ASSERT_NE(owners, nullptr);
+    EXPECT_EQ(owners->Count(), 1u);
+    doc->Saved = true;
+}
+
+// The decree report of a new appraisal holds what the valuer typed into "Úvod", "Nález" and
+// "Závěr", in the report's body font, and the expert's name from the user data.
+TEST_F(StartupWithSections, SampleReportHoldsTheTypedSectionsInTheBodyFont) {
+    TVXReporter& r = *main->VXReporter1;
+    r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+    r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+    r.InitProfiles(true, false);
+    TVXDataObject* user = GetOptions(OPT_USER);
+    if (!user->GetDataObject("Znalec") || user->GetDataObject("Znalec")->IsDataEmptyObject())
+        user->CreateDataObject("Znalec");
+    user->SetString("Znalec.Titul pred", "Ing."_vx);
+    user->SetString("Znalec.Jmeno", "Jiří"_vx);
+    user->SetString("Znalec.Prijmeni", "Šťastný"_vx);
+    MethodologyHooks().StartupAppearance = 0;
+    main->New();
+    auto* review = dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument);
+    ASSERT_NE(review, nullptr);
+    review->ReviewData.SetString("Objednatel.Jmeno", Utf8ToVX("Jana"));
+    auto* window = dynamic_cast<TFPosudekBar*>(review->Window);
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(main.get());
+    const struct {
+        const char* caption;
+        const char* typed;
+    } sections[] = {{"Úvod", "Prohlidka probehla za deste"},
+                    {"Nález", "Stavba je podsklepena"},
+                    {"Závěr", "Hodnota odpovida mistu"}};
+    for (const auto& section : sections) {
+        TFTextEditorFrame* frame = ShowSection(window, section.caption);
+        ASSERT_NE(frame, nullptr) << section.caption;
+        frame->VXRichText1->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(section.typed));
+        QApplication::processEvents();
+    }
+    window->dxSideBar1ItemClick(window->dxSideBar1->item(0));
+
+    const std::string pdf = MakeTempDir("typed") + "/posudek.pdf";
+    ASSERT_TRUE(main->PDFCreate(Utf8ToVX(pdf.c_str()), true));
+    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>&1");
+    EXPECT_NE(text.find("Vypracoval: Ing. Jiří Šťastný"), std::string::npos) << text;
+    // Each word's box height follows its font: the typed words stand as high as the body's.
+    const std::string boxes = RunCommand("pdftotext -bbox '" + pdf + "' - 2>&1");
+    const auto height = [&](const std::string& word) {
+        const std::regex box("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">" + word + "</word>");
+        std::smatch m;
+        if (!std::regex_search(boxes, m, box)) return -1.0;
+        return std::stod(m[2].str()) - std::stod(m[1].str());
+    };
+    const double body = height("Objednatel:");
+    ASSERT_GT(body, 0) << boxes;
+    for (const auto& section : sections) {
+        EXPECT_NE(text.find(section.typed), std::string::npos) << section.typed << "\n" << text;
+        const std::string first = std::string(section.typed).substr(0, std::string(section.typed).find(' '));
+        EXPECT_NEAR(height(first), body, 0.5) << first;
+    }
+    review->Saved = true;
 }
 
 } // namespace

@@ -254,11 +254,15 @@ TEST_F(Tamvaronix, FreshMachineGetsItsUserDataFolderAndVersionFile) {
         reg.CloseKey();
     }
     WriteBytes(userData + "/../../version.ini", "x"); // an unrelated file stays
+    // A recovery folder with nothing to reopen, a folder of its own in it.
+    fs::create_directories(recovery + "/stary");
     Program program;
     EXPECT_EQ(Texts(reader, 60000), kStartupTexts);
     EXPECT_EQ(ReadBytes(userData + "/version.ini"), "1.19.8");
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Wait(30000));
+    // The end removes the recovery folder when it keeps nothing for the next start.
+    EXPECT_FALSE(fs::exists(recovery));
     // A second start writes the same text again.
     Program again;
     EXPECT_EQ(Texts(reader, 60000), kStartupTexts);

@@ -63,7 +63,7 @@ bool ShowsParts(const TVXDataSeq* list) {
 
 QString MarketPriceText(double price) {
     if (std::isnan(price)) return QString::fromUtf8("N/A Kč");
-    QLocale locale = QLocale::system();
+    QLocale locale = QLocale();
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale.toString(price, 'g', 15) + QString::fromUtf8(" Kč");
 }

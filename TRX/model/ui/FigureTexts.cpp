@@ -20,14 +20,14 @@ bool TooWide(double value, int precision) {
 } // namespace
 
 QString StatusLineCurrency(double value) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale = QLocale();
     const double rounded = ToPrecision(value, 12);
     if (TooWide(rounded, 12)) return locale.toString(rounded, 'E', 11) + ' ' + locale.currencySymbol();
     return locale.toCurrencyString(rounded, locale.currencySymbol(), 0);
 }
 
 QString StatusLineFixed(double value, int precision, int decimals) {
-    QLocale locale = QLocale::system();
+    QLocale locale = QLocale();
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     const double rounded = ToPrecision(value, precision);
     if (TooWide(rounded, precision)) return locale.toString(rounded, 'E', precision - 1);

@@ -13,6 +13,7 @@
 #include "Posudek.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
+#include "ReviewData.h"
 #include "SharedRecords.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
@@ -58,10 +59,6 @@ constexpr int kTownEdit = 8;
 constexpr int kPscEdit = 9;
 
 // What the client hands to the first owner while the owner is the client.
-constexpr const char* kClientCopied[] = {"Osloveni", "Spolecnost", "Titul pred", "Titul za",
-                                         "Jmeno",    "Prijmeni",   "Ulice",      "CP",
-                                         "CO",       "Mesto",      "PSC"};
-
 TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text, const char* name = nullptr) {
     auto* l = new TVXLabel(parent, owner);
     if (name) l->setObjectName(name);
@@ -135,34 +132,6 @@ QString Share(TVXDataObject* record) {
            QString::number(record->GetDword("Podil 2"));
 }
 
-bool IsAddress(TVXBasic* entry) {
-    auto* record = dynamic_cast<TVXDataClassObject*>(entry);
-    return record && record->GetDataClass() == DC_ADRESA();
-}
-
-// The owners are address records; a new appraisal's copy of the default record brings its entries
-// in the list's declared class, whose person is the nested "Vlastnik". Those become address records
-// with the person and the share, and the list never lacks its first entry.
-void PrepareOwners(TVXList* owners) {
-    if (!owners) return;
-    for (uint32_t i = 0; i < owners->Count(); ++i) {
-        TVXBasic* entry = owners->GetItem(static_cast<uint16_t>(i));
-        if (IsAddress(entry)) continue;
-        auto* old = dynamic_cast<TVXDataObject*>(entry);
-        if (!old) continue;
-        auto* address = new TVXDataClassObject(DC_ADRESA());
-        if (old->TestData("Vlastnik") == dtDataObject)
-            if (TVXDataObject* person = old->GetDataObject("Vlastnik")) address->Assign(person);
-        address->SetDword("Podil 1", old->GetDword("Podil 1"));
-        address->SetDword("Podil 2", old->GetDword("Podil 2"));
-        const bool owned = owners->IsOwned(static_cast<uint16_t>(i));
-        owners->Extract(static_cast<uint16_t>(i));
-        if (owned) delete old;
-        owners->Insert(address, static_cast<uint16_t>(i));
-    }
-    if (owners->Count() == 0) owners->Insert(new TVXDataClassObject(DC_ADRESA()));
-}
-
 } // namespace
 
 TFTitulniStranaFrame::TClientChoice& TFTitulniStranaFrame::ClientChoiceHook() {
@@ -172,7 +141,8 @@ TFTitulniStranaFrame::TClientChoice& TFTitulniStranaFrame::ClientChoiceHook() {
 
 TFTitulniStranaFrame::TFTitulniStranaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {
     setObjectName("FTitulniStranaFrame");
-    if (TVXReview* review = GetControlReview(parent)) PrepareOwners(review->ReviewData.GetList("Vlastnici"));
+    if (TVXReview* review = GetControlReview(parent))
+        PrepareReviewOwners(review->ReviewData.GetList("Vlastnici"));
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 8);
@@ -499,11 +469,7 @@ void TFTitulniStranaFrame::VXStringEdit20ChangeData(const char* text, bool) {
 }
 
 void TFTitulniStranaFrame::CopyClientToOwner() {
-    TVXDataObject* owner = FirstOwner();
-    TVXDataObject* client = DataObject ? DataObject->GetDataObject("Objednatel") : nullptr;
-    if (!owner || !client) return;
-    for (const char* item : kClientCopied)
-        owner->SetString(item, client->GetString(item));
+    if (DataObject) CopyClientToFirstOwner(DataObject);
 }
 
 void TFTitulniStranaFrame::RefreshOwnerEdits() {

@@ -69,6 +69,8 @@ TFCreateFileDialog::TFCreateFileDialog(QWidget* parent) : TVXDialogForm(parent) 
     grid->addWidget(VXButton1, 5, 1);
     PathLabel = new TVXLabel(this, this);
     PathLabel->setObjectName("PathLabel");
+    // The label draws its text with a margin: a line of the font and room above and below.
+    PathLabel->setMinimumHeight(PathLabel->fontMetrics().height() + 8);
     grid->addWidget(PathLabel, 6, 0, 1, 2);
     grid->addWidget(Label(this, this, "Název souboru:", true), 7, 0, 1, 2);
     NameEdit = new QLineEdit(this);
@@ -100,6 +102,8 @@ TFCreateFileDialog::TFCreateFileDialog(QWidget* parent) : TVXDialogForm(parent) 
     CancelButton->OnClick = [this](TVXButton*) { CancelButtonClick(); };
     OKButton->setDefault(true);
     NameEdit->setFocus();
+    // Centred on the main window once the layout has given the dialog its size.
+    adjustSize();
     if (parent) move(parent->window()->geometry().center() - rect().center());
     Loaded();
 }

@@ -62,6 +62,8 @@ TFOptions::TFOptions(QWidget* parent, std::unique_ptr<TVXDataClassObject> copy)
     auto* top = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    // Every card's tab in sight: the dialog is at least as wide as its row of tabs.
+    PageControl1->setUsesScrollButtons(false);
     top->addWidget(PageControl1, 1);
     for (int i = 0; i < kPageCount; ++i) {
         auto* scroll = new QScrollArea(PageControl1);

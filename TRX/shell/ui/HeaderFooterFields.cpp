@@ -62,7 +62,7 @@ bool HeaderFooterFieldText(const QString& fieldName, int32_t page, int32_t pageC
     } else if (fieldName == QLatin1String("POSUDEK")) {
         text = VXToQString(ReportNumberText());
     } else if (fieldName == QLatin1String("DATUM")) {
-        text = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        text = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     } else if (fieldName == QLatin1String("NP") || fieldName == QLatin1String("NPM2")) {
         // The previous evaluator counts the pages under the name it knows; the field keeps its own
         // name whatever that evaluator does, a failure included.

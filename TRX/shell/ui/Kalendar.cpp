@@ -3,13 +3,13 @@
 #include "Options.h"
 #include "VXAppStatus.h"
 #include "VXDataObject.h"
+#include "VXDateTime.h"
 #include "VXStringEdit.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenuBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -101,7 +101,13 @@ void TFKalendar::SetTarget(QLineEdit* target) {
 
 void TFKalendar::Transfer() {
     const QDate date = Calendar->selectedDate();
-    if (Target) Target->setText(QLocale::system().toString(date, QLocale::ShortFormat));
+    if (Target) {
+        // The program's own date form, which every date field reads, whatever the locale.
+        TVXDateTime value;
+        value.EncodeDate(static_cast<uint16_t>(date.year()), static_cast<uint8_t>(date.month()),
+                         static_cast<uint8_t>(date.day()));
+        Target->setText(VXToQString(value.DateToString(dfDot)));
+    }
     done(DayNumber(date));
 }
 

@@ -51,7 +51,7 @@ TVXString Trimmed(const QString& s) {
 } // namespace
 
 QString MailSizeText(int64_t bytes) {
-    QLocale locale = QLocale::system();
+    QLocale locale = QLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
     if (bytes < 1048576) return locale.toString(bytes / 1024.0, 'f', 1) + QStringLiteral(" kB");

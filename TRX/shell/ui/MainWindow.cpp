@@ -12,6 +12,7 @@
 #include "ReportText.h"
 #include "Review.h"
 #include "TextDocument.h"
+#include "ToolGlyphs.h"
 #include "ToolWin.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
@@ -171,7 +172,6 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     VXToolBar1 = new TVXToolBar(this, this);
     VXToolBar1->setObjectName("VXToolBar1");
     addToolBar(VXToolBar1);
-    VXToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BNovyOdhad = NamedAction(VXToolBar1, "BNovyOdhad", "Nový odhad");
     // Shown: without it the window offers no new appraisal under the decree methodology.
     BNovy = NamedAction(VXToolBar1, "BNovy", "Nový");
@@ -231,6 +231,16 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     Loaded();
     InstallColourPickers(*this);
     InstallEditorContextMenu(*this);
+    // Pictures keep the bar within a window's width; the texts stay as tool tips.
+    ShowToolGlyphs(VXToolBar1);
+    // Opening, activating and closing windows set the output commands; at first there is none.
+    TamApplication->OnActiveWindowChanged = [this] {
+        FormActivated(nullptr);
+        // A window that closed leaves none active: the document window in front takes over once
+        // the closed one is out of sight.
+        if (!TamApplication->ActiveWindow) QTimer::singleShot(0, this, [this] { FollowFrontWindow(); });
+    };
+    FormActivated(nullptr);
 }
 
 TFMainWindow::~TFMainWindow() {
@@ -239,6 +249,7 @@ TFMainWindow::~TFMainWindow() {
     if (Globals && Globals->UndoStack == VXUndoStack1.get()) Globals->UndoStack = nullptr;
     RemoveStatusHandlers();
     ReleaseReportCommands(this);
+    TamApplication->OnActiveWindowChanged = nullptr;
     // The documents go before their windows, which the MDI area still holds.
     TamApplication.reset();
     FinalizeReportDataClasses();
@@ -248,6 +259,31 @@ TFMainWindow::~TFMainWindow() {
 
 TFMainWindow* TFMainWindow::Instance() {
     return InstanceSlot();
+}
+
+void TFMainWindow::FollowFrontWindow() {
+    if (!TamApplication || TamApplication->ActiveWindow) return;
+    QMdiSubWindow* front = MdiArea->currentSubWindow();
+    if (!front || front->isHidden()) {
+        front = nullptr;
+        for (QMdiSubWindow* sub : MdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+            if (!sub->isHidden()) front = sub;
+    }
+    if (!front) return;
+    MdiArea->setActiveSubWindow(front);
+    if (TVXComponent* component = VXComponentOf(front->widget()))
+        if (TVXForm* form = component->AsForm(); form && TamApplication->ActiveWindow != form)
+            form->Activate();
+}
+
+void TFMainWindow::Activate() {
+    if (QMdiSubWindow* sub = MdiArea->currentSubWindow(); sub && !sub->isHidden())
+        if (TVXComponent* component = VXComponentOf(sub->widget()))
+            if (TVXForm* form = component->AsForm(); form && form != this) {
+                form->Activate();
+                return;
+            }
+    TVXMainForm::Activate();
 }
 
 void TFMainWindow::AddDocumentWindow(TVXForm* window) {

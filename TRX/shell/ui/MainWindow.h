@@ -90,6 +90,9 @@ public:
 
     // Adds the document window as an MDI child.
     void AddDocumentWindow(TVXForm* window);
+    // The frame's activation (back from a dialog or a tool window) is its current document
+    // window's, so that the commands keep following the window in front.
+    void Activate() override;
 
     // File commands.
     void New();
@@ -188,6 +191,8 @@ private:
     void FormCloseQuery(bool& canClose);
     void FormClose();
     void ShowNewDocument(TVXDocument* document);
+    // With no active window, the document window in front becomes the active one.
+    void FollowFrontWindow();
     bool WriteDocument(TVXDocument* document, const TVXString& path, const char* message);
     void AutoSaveDone();
     // The status bar, the editing tools and the output commands whose states the hooks set.

@@ -37,8 +37,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -287,6 +289,25 @@ void ArrangeIcons(QMdiArea* area) {
     }
 }
 
+// Each window two thirds of the area, every next one a title bar lower and to the right; a
+// window that would leave the area starts again at the top left.
+void CascadeWindows(QMdiArea* area) {
+    const QSize room = area->viewport()->size();
+    const QSize size(std::max(1, room.width() * 2 / 3), std::max(1, room.height() * 2 / 3));
+    int step = area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area);
+    if (step <= 0) step = 24;
+    const int across =
+        std::max(1, std::min(room.width() - size.width(), room.height() - size.height()) / step + 1);
+    int n = 0;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub->isHidden() || sub->isMinimized()) continue;
+        if (sub->isMaximized()) sub->showNormal();
+        const int offset = (n++ % across) * step;
+        sub->setGeometry(QRect(QPoint(offset, offset), size.expandedTo(sub->minimumSize())));
+        sub->raise();
+    }
+}
+
 } // namespace
 
 QAction* MainCommand(QWidget* holder, const char* name, const char* caption, const QKeySequence& shortcut,
@@ -485,8 +506,7 @@ void TFMainWindow::CreateCommands() {
     // Okno: the arrange commands, then the list of windows built as it opens.
     QMenu* window = menuBar()->addMenu(Q("&Okno"));
     window->setObjectName("BOkno");
-    BindMainCommand(main, MainCommand(window, "MKaskada", "Kaskáda"),
-                    [this] { MdiArea->cascadeSubWindows(); });
+    BindMainCommand(main, MainCommand(window, "MKaskada", "Kaskáda"), [this] { CascadeWindows(MdiArea); });
     BindMainCommand(main, MainCommand(window, "MDlazdice", "Dlaždice"),
                     [this] { MdiArea->tileSubWindows(); });
     BindMainCommand(main, MainCommand(window, "MUsporadatIkony", "Uspořádat ikony"),

@@ -366,7 +366,8 @@ void TFMainWindow::FormActivated(QWidget*) {
                {"BProhlednout", "MProhlednout", "BUpravit", "MUpravit", "BExterne", "MExterne", "MRTF",
                 "MIPrijemna"},
                false);
-    SetEnabled(main, "MPDF", true);
+    // Without any window there is nothing to put out.
+    SetEnabled(main, "MPDF", active != nullptr);
     SetEnabled(main, {"BOcenitObjekt", "MOcenitObjekt"}, dynamic_cast<IObjektWindow*>(active) != nullptr);
 }
 

@@ -304,6 +304,8 @@ void TFMainWindow::CreateToolCommands() {
 void TFMainWindow::FormCloseQuery(bool& canClose) {
     canClose = true;
     TVXAppStatus& app = *TamApplication;
+    // What is typed belongs in the record before anything is asked or written.
+    CommitActiveEditor(app.ActiveWindow);
     if (OptionBool(OPT_PROGRAM, "Auto save") && !app.DocWindows.empty()) {
         const int answer = VXMessageBox(
             "Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny rozpracované odhady?\r\n\r\n"

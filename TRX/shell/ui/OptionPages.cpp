@@ -138,6 +138,8 @@ TVXIntEdit* TFOptionsPage::Integer(QWidget* parent, const char* item, uint8_t ty
     edit->IntType = static_cast<eIntType>(type);
     edit->MinValue = min;
     edit->MaxValue = max;
+    // Settings such as ports and resolutions are whole numbers, not amounts: no groups of digits.
+    edit->UseNrSeparator = false;
     edit->setMaximumWidth(90);
     return edit;
 }

@@ -104,6 +104,8 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
 
 void TFPosudek::FormCloseQuery(TVXForm*, bool& canClose) {
     canClose = true;
+    // Text typed and not yet left counts as a change before the rules judge the appraisal.
+    CommitActiveEditor(this);
     if (!Review || Review->Saved) return;
     TFMainWindow* main = TFMainWindow::Instance();
     const TVXString caption = VXFromQString(windowTitle());

@@ -29,17 +29,44 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
 
-constexpr int kColumnWidth = 180, kBodyWidth = 217, kKeypadWidth = 261, kKeypadHeight = 209;
+constexpr int kBodyWidth = 217, kKeypadWidth = 261, kKeypadHeight = 209;
 constexpr int kVyrazyHeight = 210, kTallHeight = 415;
 const char* const kError = "Error";
+
+// The bodies' buttons take their longest Czech caption at the window's font; the column follows.
+int TelesoButtonWidth(const QWidget* w) {
+    // The library's buttons write in 10 points.
+    QFont font = w->font();
+    font.setPointSize(10);
+    const QFontMetrics metrics(font);
+    int widest = 140;
+    for (int32_t i = 0; i < CalcTelesaCount; ++i) {
+        if (CalcTelesa[i].IsHeader()) continue;
+        QStyleOptionButton option;
+        option.initFrom(w);
+        option.fontMetrics = metrics;
+        option.text = QString::fromUtf8(CalcTelesa[i].Caption);
+        const QSize text = metrics.size(Qt::TextShowMnemonic, option.text);
+        widest =
+            std::max(widest, w->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, w).width());
+    }
+    return widest;
+}
+
+int ColumnWidth(const QWidget* w) {
+    return TelesoButtonWidth(w) + 40;
+}
 
 char DecimalPoint() {
     const QString p = QLocale().decimalPoint();
@@ -119,14 +146,14 @@ TFCalc::TFCalc(QWidget* parent) : TVXChildForm(parent) {
     // Body column.
     BodyColumn = new TVXScrollBox(this, content_);
     BodyColumn->setObjectName("BodyColumn");
-    BodyColumn->setGeometry(0, 0, kColumnWidth, kTallHeight);
+    BodyColumn->setGeometry(0, 0, ColumnWidth(this), kTallHeight);
     BodyColumn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BodyColumn->setWidget(new QWidget);
 
     // Body group: picture, variant switches, parameters, "Přidat".
     BodyGroup = new TVXGroupBox(content_, this);
     BodyGroup->setObjectName("BodyGroup");
-    BodyGroup->setGeometry(kColumnWidth, 0, kBodyWidth, kTallHeight);
+    BodyGroup->setGeometry(ColumnWidth(this), 0, kBodyWidth, kTallHeight);
     Image1 = new QLabel(BodyGroup);
     Image1->setObjectName("Image1");
     Image1->setGeometry(8, 14, 200, 160);
@@ -318,9 +345,9 @@ void TFCalc::ShowView(bool special) {
     BodyGroup->setVisible(special);
     VyrazyGroup->setVisible(special);
     if (special) {
-        VXGroupBox4->setGeometry(kColumnWidth + kBodyWidth, 0, kKeypadWidth, kKeypadHeight);
-        VyrazyGroup->setGeometry(kColumnWidth + kBodyWidth, kKeypadHeight, kKeypadWidth, kVyrazyHeight);
-        content_->setFixedSize(kColumnWidth + kBodyWidth + kKeypadWidth, kKeypadHeight + kVyrazyHeight);
+        VXGroupBox4->setGeometry(ColumnWidth(this) + kBodyWidth, 0, kKeypadWidth, kKeypadHeight);
+        VyrazyGroup->setGeometry(ColumnWidth(this) + kBodyWidth, kKeypadHeight, kKeypadWidth, kVyrazyHeight);
+        content_->setFixedSize(ColumnWidth(this) + kBodyWidth + kKeypadWidth, kKeypadHeight + kVyrazyHeight);
     } else {
         VXGroupBox4->setGeometry(0, 0, kKeypadWidth, kKeypadHeight);
         content_->setFixedSize(kKeypadWidth, kKeypadHeight);
@@ -627,13 +654,13 @@ void TFCalc::CreateTelesoButtons() {
             auto* b = new TVXButton(column, this);
             b->setObjectName(QString("BTeleso%1").arg(i));
             b->setText(Q(t.Caption));
-            b->setGeometry(16, top, 140, 26);
+            b->setGeometry(16, top, TelesoButtonWidth(this), 26);
             b->setProperty("CalcRow", i);
             b->OnClick = [this, i](TVXButton*) { b_teleso_on_click(i); };
             top += 30;
         }
     }
-    column->resize(kColumnWidth - 20, top + 5);
+    column->resize(ColumnWidth(this) - 20, top + 5);
 }
 
 void TFCalc::HideTelesoParams() {

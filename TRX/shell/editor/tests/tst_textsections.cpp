@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace testutils;
@@ -63,7 +64,7 @@ protected:
         main->show();
         previousHook = SetMessageBoxHook([this](const TVXString& text, const TVXString&, uint32_t) {
             shown.push_back(VXToUtf8(text));
-            return IDOK;
+            return answer;
         });
     }
     void TearDown() override {
@@ -81,7 +82,18 @@ protected:
     std::unique_ptr<TVXReview> review;
     TVXMessageBoxHook previousHook;
     std::vector<std::string> shown;
+    int answer = IDOK;
 };
+
+// The editor of the section with the caption, shown in the report window of the document.
+TFTextEditorFrame* ShowSection(TFPosudekBar* window, const char* caption) {
+    for (int i = 0; i < window->dxSideBar1->count(); ++i)
+        if (window->dxSideBar1->item(i)->text() == QString::fromUtf8(caption)) {
+            window->dxSideBar1ItemClick(window->dxSideBar1->item(i));
+            return dynamic_cast<TFTextEditorFrame*>(window->CurrentFrame);
+        }
+    return nullptr;
+}
 
 TEST_F(TextSectionsTest, DecreeSectionsTakeTypedTextThatSurvivesSaveAndReopen) {
     review = std::make_unique<TVXReview>(GetMethodologyVyhlaska003());
@@ -137,6 +149,62 @@ TEST_F(TextSectionsTest, DecreeSectionsTakeTypedTextThatSurvivesSaveAndReopen) {
             << s.item << ": " << TextOf(stored->RtfText()).toStdString();
     }
     EXPECT_TRUE(shown.empty());
+}
+
+// Text typed after the last save and not yet left is judged and kept when the window is closed
+// with its close box: saved silently with "Auto save", asked about without, and Cancel keeps it.
+TEST_F(TextSectionsTest, TypingLeftInTheEditorCountsWhenTheWindowIsClosed) {
+    MethodologyHooks().StartupAppearance = 0;
+    // A stored text marks its appraisal changed through the controls' hooks, as in the program.
+    main->InstallStatusHandlers();
+    for (const bool autoSave : {true, false}) {
+        SCOPED_TRACE(autoSave ? "auto save" : "no auto save");
+        GetOptions(OPT_PROGRAM)->SetBool("Auto save", autoSave);
+        main->New();
+        auto* doc = dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument);
+        ASSERT_NE(doc, nullptr);
+        auto* window = dynamic_cast<TFPosudekBar*>(doc->Window);
+        ASSERT_NE(window, nullptr);
+        const std::string path = MakeTempDir("saved") + "/Dum.pos";
+        doc->FileName = Utf8ToVX(path.c_str());
+        ASSERT_TRUE(main->SaveReview(doc));
+        ASSERT_TRUE(doc->Saved);
+        QApplication::setActiveWindow(main.get());
+
+        TFTextEditorFrame* frame = ShowSection(window, "Úvod");
+        ASSERT_NE(frame, nullptr);
+        frame->VXRichText1->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), "Prohlidka za deste");
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->FormWidget()->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        shown.clear();
+        answer = IDCANCEL;
+        sub->close(); // what the close box does
+        QApplication::processEvents();
+        if (autoSave) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_TRUE(main->TamApplication->Documents.empty());
+            TFileStream file(Utf8ToVX(path.c_str()), fmOpenRead);
+            TVXReview reopened;
+            reopened.Read(&file);
+            const TWPRtfStorage* stored = reopened.ReviewData.GetRichText("Titulní strana"_vx.c_str());
+            ASSERT_NE(stored, nullptr);
+            EXPECT_TRUE(TextOf(stored->RtfText()).contains("Prohlidka za deste"))
+                << TextOf(stored->RtfText()).toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], "Odhad Dum.pos\r\nnení uložen, chcete jej uložit.\r\n");
+            // Cancel: the window stays with the text.
+            ASSERT_EQ(main->TamApplication->Documents.size(), 1u);
+            EXPECT_FALSE(sub->isHidden());
+            EXPECT_EQ(window->CurrentFrame, frame);
+            EXPECT_TRUE(
+                VisibleText(frame->VXRichText1->Internal()->document()).contains("Prohlidka za deste"));
+            doc->Saved = true;
+        }
+    }
 }
 
 } // namespace

@@ -19,10 +19,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
+#include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 
 #include <filesystem>
 #include <netinet/in.h>
@@ -329,20 +333,69 @@ TEST_F(MailTest, SystemClientGetsTheMessageFromXdgEmail) {
     EXPECT_EQ(SendMail("petr@example.cz"_vx, "eva@example.cz"_vx, "Posudek; $(rm -rf x)"_vx,
                        "/tmp/a b.pdf;/tmp/c.xml"_vx, "Dobrý den"_vx),
               0);
-    EXPECT_EQ(testutils::ReadBytes(record), "--cc|eva@example.cz|--subject|Posudek; $(rm -rf x)|--body|"
-                                            "Dobr\xC3\xBD den|--attach|/tmp/a b.pdf|--attach|/tmp/c.xml|"
-                                            "petr@example.cz|");
+    EXPECT_EQ(testutils::ReadBytes(record),
+              "--utf8|--cc|eva@example.cz|--subject|Posudek; $(rm -rf x)|--body|"
+              "Dobr\xC3\xBD den|--attach|/tmp/a b.pdf|--attach|/tmp/c.xml|"
+              "petr@example.cz|");
     EXPECT_EQ(SendMail("petr@example.cz"_vx, ""_vx, ""_vx, "/tmp/a.pdf"_vx, ""_vx), 0);
-    EXPECT_EQ(testutils::ReadBytes(record), "--body||--attach|/tmp/a.pdf|petr@example.cz|");
+    // Options without a text are left out: xdg-email refuses them.
+    EXPECT_EQ(testutils::ReadBytes(record), "--utf8|--attach|/tmp/a.pdf|petr@example.cz|");
     // A recipient that reads like an option reaches the client as a mailto address.
     EXPECT_EQ(SendMailMAPI("--utf8 -x@example.cz"_vx, ""_vx, ""_vx, ""_vx, ""_vx), 0);
-    EXPECT_EQ(testutils::ReadBytes(record), "--body||mailto:--utf8%20-x@example.cz|");
+    EXPECT_EQ(testutils::ReadBytes(record), "--utf8|mailto:--utf8%20-x@example.cz|");
     script(1);
     EXPECT_EQ(SendMailMAPI("petr@example.cz"_vx, ""_vx, ""_vx, ""_vx, ""_vx), 2);
     std::filesystem::remove(bin + "/xdg-email");
     qputenv("PATH", QByteArray(bin.c_str()));
     EXPECT_EQ(SendMailMAPI("petr@example.cz"_vx, ""_vx, ""_vx, ""_vx, ""_vx), 2);
     qputenv("PATH", oldPath);
+}
+
+// The real xdg-email, under the C locale, hands the message to a stand-in mail client (the hook
+// xdg-email runs in place of the desktop's client when it is on the PATH).
+TEST_F(MailTest, RealXdgEmailReachesTheMailClient) {
+    const QString xdgEmail = QStandardPaths::findExecutable("xdg-email", {"/usr/bin", "/bin"});
+    ASSERT_FALSE(xdgEmail.isEmpty()) << "xdg-utils is not installed";
+    GetOptions(OPT_KOMUNIKACE)->SetBool("Pouzit interni e-mail", false);
+    const std::string bin = testutils::MakeTempDir("client");
+    const std::string record = bin + "/mailto";
+    testutils::WriteBytes(bin + "/xdg-email-hook.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + "'\n");
+    std::filesystem::permissions(bin + "/xdg-email-hook.sh", std::filesystem::perms::owner_all);
+    const std::string attachment = bin + "/posudek \xC4\x8D. 1.pdf";
+    testutils::WriteBytes(attachment, "%PDF-1.4\n");
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    } saved[] = {{"PATH", qgetenv("PATH"), qEnvironmentVariableIsSet("PATH")},
+                 {"LANG", qgetenv("LANG"), qEnvironmentVariableIsSet("LANG")},
+                 {"LC_ALL", qgetenv("LC_ALL"), qEnvironmentVariableIsSet("LC_ALL")}};
+    qputenv("PATH", QByteArray(bin.c_str()) + ":/usr/bin:/bin");
+    qputenv("LANG", "C");
+    qputenv("LC_ALL", "C");
+
+    const int32_t result = SendMail("petr@example.cz"_vx, "eva@example.cz"_vx, "Posudek č. 1/2026"_vx,
+                                    Utf8ToVX(attachment.c_str()), ""_vx);
+    for (const Saved& v : saved)
+        if (v.set)
+            qputenv(v.name, v.value);
+        else
+            qunsetenv(v.name);
+    ASSERT_EQ(result, 0);
+    const QString mailto = QString::fromStdString(testutils::ReadBytes(record));
+    ASSERT_TRUE(mailto.startsWith("mailto:")) << mailto.toStdString();
+    const qsizetype mark = mailto.indexOf('?');
+    ASSERT_GT(mark, 0) << mailto.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(mailto.mid(7, mark - 7).toLatin1()), "petr@example.cz");
+    QMap<QString, QString> fields;
+    for (const QString& pair : mailto.mid(mark + 1).split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        fields[pair.left(eq)] = QUrl::fromPercentEncoding(pair.mid(eq + 1).toLatin1());
+    }
+    EXPECT_EQ(fields.value("cc"), "eva@example.cz");
+    EXPECT_EQ(fields.value("subject"), QString::fromUtf8("Posudek č. 1/2026"));
+    EXPECT_EQ(fields.value("attach"), QFileInfo(QString::fromStdString(attachment)).canonicalFilePath());
+    EXPECT_FALSE(fields.contains("body"));
 }
 
 TEST(MailRegistry, ReadRegistryStringAndExpandEnvironmentText) {

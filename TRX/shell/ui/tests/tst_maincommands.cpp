@@ -611,7 +611,7 @@ TEST_F(MainCommandsTest, MailAttachesTheActiveAppraisalAndReopensItsFile) {
     {
         MessageBoxRecorder boxes;
         Trigger("MEmail");
-        EXPECT_EQ(ReadBytes(record), "--subject|Program Tamvaronix|--body||info@vexor-kyv.cz|");
+        EXPECT_EQ(ReadBytes(record), "--utf8|--subject|Program Tamvaronix|info@vexor-kyv.cz|");
         EXPECT_TRUE(boxes.Shown().empty());
     }
     TFPosudek* report = OpenReport("Chata.pos");
@@ -622,7 +622,7 @@ TEST_F(MainCommandsTest, MailAttachesTheActiveAppraisalAndReopensItsFile) {
     const std::string path = dir + "/Chata.pos";
     Trigger("BEmail");
     EXPECT_EQ(ReadBytes(record),
-              "--subject|Program Tamvaronix|--body||--attach|" + path + "|info@vexor-kyv.cz|");
+              "--utf8|--subject|Program Tamvaronix|--attach|" + path + "|info@vexor-kyv.cz|");
     EXPECT_NE(doc->LockStream, nullptr);
     client(1);
     {

@@ -32,6 +32,7 @@
 #include "VXMessageBox.h"
 #include "VXRichText.h"
 #include "VXStringEdit.h"
+#include "VXToolBar.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
 #include "WidgetTestUtils.h"
@@ -46,7 +47,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -57,6 +60,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <vector>
 
 using namespace testutils;
 namespace fs = std::filesystem;
@@ -647,6 +651,9 @@ TEST_F(MainWindowTest, Pictures) {
     TFCreateFileDialog dialog(main.get());
     dialog.show();
     QTest::qWait(20);
+    // Centred on the main window, its folder line as high as its font needs.
+    EXPECT_LE((dialog.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_GE(dialog.PathLabel->height(), dialog.PathLabel->fontMetrics().height() + 4);
     ExpectPicture(&dialog, "newfile");
     TFDirectories chooser(main.get());
     chooser.StartIn(QString::fromStdString(dir));
@@ -676,7 +683,8 @@ TEST_F(MainWindowTest, CalendarTransfersTheDateAndKeepsItsSettings) {
         k->MPrenest->trigger();
     });
     EXPECT_EQ(ShowKalendar(&edit), 45351); // days since 30.12.1899
-    EXPECT_EQ(edit.text(), QLocale::system().toString(chosen, QLocale::ShortFormat));
+    // The program's own date form, whatever the locale.
+    EXPECT_EQ(edit.text(), "29.2.2024");
 
     // No text field: nothing to transfer into; Enter closes with today's number; the menu
     // settings go to the options.
@@ -745,6 +753,106 @@ TEST_F(MainWindowTest, PicturesOfTheSmallDialogs) {
     dialog.show();
     QTest::qWait(30);
     ExpectPicture(&dialog, "expimp");
+}
+
+// The output commands follow the window in front: none at first, the report window's after a file
+// is opened (also once the frame is active again behind the closed dialog), another window's for a
+// text document, and none again when the last window is gone.
+TEST_F(MainWindowTest, OutputCommandsFollowTheWindowInFront) {
+    const auto action = [&](const char* name) {
+        // The main window's own menus and command bar, not those of its document windows.
+        std::vector<QWidget*> holders = {main->menuBar(), main->VXToolBar1};
+        for (QMenu* menu : main->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            holders.push_back(menu);
+        for (QWidget* holder : holders)
+            if (auto* a = holder->findChild<QAction*>(name)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    const char* const output[] = {"MProhlednout", "BProhlednout", "MUpravit", "BUpravit",
+                                  "MExterne",     "BExterne",     "MRTF"};
+    const auto expect = [&](bool outputOn, bool pdfOn, const char* when) {
+        for (const char* name : output) {
+            ASSERT_NE(action(name), nullptr) << name;
+            EXPECT_EQ(action(name)->isEnabled(), outputOn) << name << " " << when;
+        }
+        EXPECT_EQ(action("MPDF")->isEnabled(), pdfOn) << when;
+        for (const char* name : {"MOcenitObjekt", "BOcenitObjekt"})
+            EXPECT_FALSE(action(name)->isEnabled()) << name << " " << when;
+    };
+    expect(false, false, "at the start");
+
+    const std::string pos = WriteAppraisal("Dum.pos");
+    OnNextModal([&](QWidget* w) { Choose(qobject_cast<QFileDialog*>(w), pos); });
+    main->Open();
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    expect(true, true, "after Open");
+    QApplication::setActiveWindow(main.get());
+    main->Activate();
+    EXPECT_EQ(App().ActiveWindow, App().Documents[0]->Window);
+    expect(true, true, "with the frame active again");
+
+    main->BNewDocClick();
+    expect(false, true, "with a text document in front");
+    MessageBoxRecorder boxes(IDNO);
+    TVXForm* text = App().ActiveWindow;
+    text->Close();
+    QApplication::processEvents();
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    expect(true, true, "back at the report window");
+    App().Documents[0]->Window->Close();
+    QApplication::processEvents();
+    ASSERT_EQ(App().GetDocumentCount(), 0);
+    expect(false, false, "with no window");
+}
+
+TEST_F(MainWindowTest, CascadeLeavesEveryWindowUsable) {
+    main->New();
+    main->New();
+    main->BNewDocClick();
+    ASSERT_EQ(main->MdiArea->subWindowList().size(), 3);
+    QAction* cascade = main->menuBar()->findChild<QAction*>("MKaskada");
+    ASSERT_NE(cascade, nullptr);
+    cascade->trigger();
+    QApplication::processEvents();
+    const QRect area = main->MdiArea->viewport()->rect();
+    for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) {
+        EXPECT_GE(sub->width(), area.width() / 3);
+        EXPECT_GE(sub->height(), area.height() / 3);
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->x() << "," << sub->y();
+    }
+    // One behind the other, each title bar in sight.
+    QList<QMdiSubWindow*> windows = main->MdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (int i = 1; i < windows.size(); ++i)
+        EXPECT_GT(windows[i]->y(), windows[i - 1]->y());
+    ExpectPicture(main.get(), "cascade");
+    for (TVXDocument* doc : App().Documents)
+        doc->Saved = true;
+}
+
+// The command bar shows its buttons' pictures, their texts as tool tips, and keeps them all in
+// one row of a window 1024 pixels wide: no extension covers the format bar.
+TEST_F(MainWindowTest, CommandBarShowsPicturesWithinTheWindow) {
+    main->resize(1024, 700);
+    QTest::qWait(30);
+    int shown = 0;
+    for (QAction* a : main->VXToolBar1->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        ++shown;
+        const std::string name = a->objectName().toStdString();
+        EXPECT_FALSE(a->icon().isNull()) << name;
+        EXPECT_EQ(a->toolTip(), a->text().trimmed()) << name;
+        QWidget* button = main->VXToolBar1->widgetForAction(a);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+    }
+    EXPECT_GT(shown, 20);
+    if (auto* extension = main->VXToolBar1->findChild<QWidget*>("qt_toolbar_ext_button")) {
+        EXPECT_FALSE(extension->isVisible());
+    }
+    EXPECT_LT(main->VXToolBar1->geometry().bottom(), main->VXToolBar2->geometry().top());
+    EXPECT_EQ(main->VXToolBar1->findChild<QAction*>("BOtevrit")->toolTip().toStdString(), "Otevřít odhad");
+    ExpectPicture(main->VXToolBar1, "toolbar");
+    ExpectPicture(main.get(), "mainwindow_1024");
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -729,8 +730,18 @@ TEST_F(OptionsDialog, Pictures) {
     GetOptions(OPT_KOMUNIKACE)->SetString("SMTP heslo", "tajneheslo");
     GetOptions(OPT_USER)->SetString("Znalec.Jmeno", "Jan"_vx);
     GetOptions(OPT_USER)->SetString("Znalec.Prijmeni", "Dvořák"_vx);
+    GetOptions(OPT_KOMUNIKACE)->SetWord("SMTP port", 2525);
     TFOptions* d = Open();
     d->resize(820, 700);
+    QTest::qWait(30);
+    // A port is no amount: no group separator.
+    EXPECT_EQ(Control<TVXIntEdit>(d, 9, "SMTP port")->text(), Q("2525"));
+    // Every shown card's tab is in sight at the dialog's width.
+    QTabBar* tabs = d->PageControl1->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i)) continue;
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+    }
     const char* names[] = {"adresare", "program", "stranka", "uzivatel",   "uzivatel2", "tisk",
                            "barvy",    "vypocet", "banka",   "komunikace", "zd"};
     for (int i = 0; i < 11; ++i) {

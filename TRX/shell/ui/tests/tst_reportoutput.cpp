@@ -752,9 +752,10 @@ TEST_F(ReportOutputTest, RtfOutputAndTheOutsideEditor) {
     QDesktopServices::unsetUrlHandler("file");
     EXPECT_EQ(opener.source(), QUrl::fromLocalFile(QString::fromStdString(beside)));
     {
+        // A text document in front: no appraisal is active.
+        main->BNewDocClick();
+        ASSERT_NE(ActiveText(), nullptr);
         MessageBoxRecorder boxes;
-        App().ActiveWindow = nullptr;
-        App().ActiveDocument = nullptr;
         main->BWordClick();
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].text,

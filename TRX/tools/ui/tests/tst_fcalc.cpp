@@ -349,6 +349,9 @@ TEST_F(CalcTest, BodiesAddTheirLines) {
     EXPECT_EQ(CalcState().CalcVariant, 2);
     EXPECT_EQ(c->ParamLabel[2]->text(), "alfa");
     c->grab().save(testutils::GrabPath("calc_special.png"));
+    // Every body's button shows its whole caption ("Sedlová s polovalbou" the longest).
+    for (TVXButton* b : c->BodyColumn->widget()->findChildren<TVXButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
     Keys(c, "BClear");
     EXPECT_EQ(c->VXListView1->topLevelItemCount(), 0);
     EXPECT_EQ(c->LTotal->text(), "0.0");
