@@ -265,6 +265,12 @@ void TLexikonData::Load(const std::string& path) {
             poolOk(r.Nazev);
             parts_.push_back(r);
         }
+        std::map<uint32_t, uint32_t> withoutCode; // municipality -> its parts without a code so far
+        partCodes_.reserve(parts_.size());
+        for (const TLexPart& r : parts_)
+            partCodes_.push_back(r.KodCasti != LEX_NO_CODE
+                                     ? r.KodCasti
+                                     : r.KodObce * LEX_PART_OF_OBEC + ++withoutCode[r.KodObce]);
         f.Need(uint64_t(dir_[3].Count) * 22);
         obce_.reserve(dir_[3].Count);
         for (unsigned i = 0; i < dir_[3].Count; ++i) {
@@ -515,9 +521,16 @@ uint32_t TLexikonData::FirstKUForObec(uint32_t d, uint32_t kodObce) const {
     return first ? first->KodKU : 0;
 }
 
+uint32_t TLexikonData::PartCode(size_t row) const {
+    return row < partCodes_.size() ? partCodes_[row] : LEX_NO_CODE;
+}
+
 uint32_t TLexikonData::KUForCast(uint32_t d, uint32_t kodCasti) const {
-    for (const TLexPart& p : parts_) {
-        if (p.KodCasti != kodCasti || !ValidAt(d, p.PlatnostOd, p.PlatnostDo)) continue;
+    // "No code" names no part: it would otherwise find whichever part without a code comes first.
+    if (kodCasti == LEX_NO_CODE) return 0;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const TLexPart& p = parts_[i];
+        if (PartCode(i) != kodCasti || !ValidAt(d, p.PlatnostOd, p.PlatnostDo)) continue;
         const char* part = NonNull(PoolText(p.Nazev));
         for (const TLexKU& r : areas_) {
             if (r.KodObce != p.KodObce || !ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
@@ -592,9 +605,12 @@ std::vector<TLexStrCode> TLexikonData::KUForOkres(uint32_t d, uint32_t kodKraje,
 
 std::vector<TLexStrCode> TLexikonData::CastiForObec(uint32_t d, uint32_t kodObce) const {
     std::vector<TLexStrCode> list;
-    for (const TLexPart& r : parts_)
-        if (r.KodObce == kodObce && r.KodCasti != LEX_NO_CODE && ValidAt(d, r.PlatnostOd, r.PlatnostDo))
-            list.push_back({NonNull(PoolText(r.Nazev)), LexPublishedCode(r.KodCasti)});
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const TLexPart& r = parts_[i];
+        if (r.KodObce != kodObce || !ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
+        list.push_back({NonNull(PoolText(r.Nazev)),
+                        r.KodCasti != LEX_NO_CODE ? LexPublishedCode(r.KodCasti) : PartCode(i)});
+    }
     SortByText(list);
     return list;
 }
@@ -626,7 +642,7 @@ bool TLexikonData::FindCasti(uint32_t d, const char* name, bool prefix,
         item.Obec = MunicipalityName(d, p.KodObce, &kraj, &okres);
         item.Kraj = RegionName(d, kraj);
         item.Okres = DistrictName(d, kraj, okres);
-        item.Kod = p.KodCasti;
+        item.Kod = PartCode(i);
         item.PSC = p.PSC;
         out.push_back(item);
     }

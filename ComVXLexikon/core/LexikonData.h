@@ -15,6 +15,10 @@
 
 // Code of "no code" (a part without its own code, an area or municipality not found).
 constexpr uint32_t LEX_NO_CODE = 0xFFFFFFFFu;
+// A part without a code of its own is answered under its municipality's code times this, plus its
+// place (from 1) among that municipality's parts without a code in table order. Part codes have five
+// digits, so such a code never stands for a part that has one.
+constexpr uint32_t LEX_PART_OF_OBEC = 1000;
 constexpr uint32_t LEX_DAY_FIRST = 1;    // 31.12.1899
 constexpr uint32_t LEX_DAY_LAST = 73051; // 1.1.2100
 constexpr uint16_t LEX_NO_OFFICE = 65535;
@@ -193,6 +197,8 @@ public:
     const std::vector<TLexRegion>& Regions() const { return regions_; }
     const std::vector<TLexDistrict>& Districts() const { return districts_; }
     const std::vector<TLexPart>& Parts() const { return parts_; }
+    // The code a parts row is answered under: its own, else the one made from its municipality.
+    uint32_t PartCode(size_t row) const;
     const std::vector<TLexObec>& Obce() const { return obce_; }
     const std::vector<TLexKU>& Areas() const { return areas_; }
     const std::vector<TLexOffice>& Offices() const { return offices_; }
@@ -228,7 +234,8 @@ public:
     std::vector<TLexStrCode> Casti(uint32_t d) const;                       // Kod = municipality code
     std::vector<TLexStrCode> KUForObec(uint32_t d, uint32_t kodObce) const; // sorted by StrCmp
     std::vector<TLexStrCode> KUForOkres(uint32_t d, uint32_t kodKraje, uint32_t kodOkresu) const;
-    // Parts with a code of their own; Kod = part code with its check digit; sorted by StrCmp.
+    // Kod = part code with its check digit, or for a part without one the code `PartCode` makes;
+    // sorted by StrCmp.
     std::vector<TLexStrCode> CastiForObec(uint32_t d, uint32_t kodObce) const;
     // Part search by name: exact (`StrCmp`) or by prefix. False when nothing matches at all (then
     // the COM call returns 0 without touching the array); true with the rows valid at d otherwise.
@@ -249,6 +256,7 @@ private:
     std::vector<TLexRegion> regions_;
     std::vector<TLexDistrict> districts_;
     std::vector<TLexPart> parts_;
+    std::vector<uint32_t> partCodes_; // `PartCode` of each parts row
     std::vector<TLexObec> obce_;
     std::vector<TLexKU> areas_;
     std::vector<TLexOffice> offices_;

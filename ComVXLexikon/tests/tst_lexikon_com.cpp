@@ -377,16 +377,18 @@ TEST_F(SmallFile, ListsOfTheTwoCallProtocol) {
     EXPECT_EQ(Entries(List(n, [&](TStrCode* a) { return lex->GetZmenyList(kBenesov, a); })),
               (E{{"", 1}, {"", 10000}, {"", 40000}, {"", LEX_DAY_LAST}}));
 
-    // Parts of a municipality: with a code of their own, sorted, the code with its check digit;
-    // the count goes through the argument and an array never receives more than it holds.
+    // Parts of a municipality, sorted: the code with its check digit, or for a part without one
+    // the code made from its municipality; the count goes through the argument and an array never
+    // receives more than it holds.
     int32_t count = 0;
     ASSERT_EQ(lex->GetCastiForObec(kBenesov, &count, nullptr), S_OK);
-    ASSERT_EQ(count, 3);
-    std::vector<TStrCode> parts(4, TStrCode{"x", 9});
+    ASSERT_EQ(count, 4);
+    std::vector<TStrCode> parts(5, TStrCode{"x", 9});
     ASSERT_EQ(lex->GetCastiForObec(kBenesov, &count, parts.data()), S_OK);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(Entries({parts[0], parts[1]}), (E{{Cp("Benešov"), 400114}, {Cp("Konopiště"), 400297}}));
-    EXPECT_EQ(parts[2].Text, nullptr);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(Entries({parts[0], parts[1], parts[2]}),
+              (E{{Cp("Benešov"), 400114}, {"Bukovany", kBenesov * 1000 + 1}, {Cp("Konopiště"), 400297}}));
+    EXPECT_EQ(parts[3].Text, nullptr);
     count = 2;
     parts.assign(4, TStrCode{"x", 9});
     ASSERT_EQ(lex->GetCastiForObec(kBenesov, &count, parts.data()), S_OK);
@@ -492,6 +494,8 @@ TEST_F(SmallFile, ConversionsTextsAndNames) {
     EXPECT_EQ(Str(lex->GetTextCenySP(11, 8)), Cp("Obec dle vyhl. 540/02 Sb. § 28 odst. 1 b)"));
 
     EXPECT_EQ(lex->GetKUForCast(40029), kKonopiste);
+    EXPECT_EQ(lex->GetKUForCast(kBenesov * 1000 + 1), kBenesovUPrahy); // Bukovany: no area of its own
+    EXPECT_EQ(lex->GetKUForCast(0xFFFFFFFF), 0u);
     EXPECT_EQ(lex->Get1KUForObec(kBenesov), kBenesovUPrahy);
     EXPECT_EQ(lex->Get1KUForObec(1), 0u);
     uint32_t kod = 5;

@@ -650,13 +650,16 @@ TEST_F(LexikonLookups, ListsInTheTwoCallProtocol) {
     EXPECT_EQ(district[0].Kod, 610001u); // table order
     EXPECT_EQ(d().KUForOkres(kBefore2000, 62, 2).size(), 3u);
 
-    // Parts with a code of their own, with the check digit, sorted.
+    // Parts with a code of their own with the check digit, one without under the code made from
+    // its municipality; sorted.
     const auto praha = d().CastiForObec(kToday, 554782);
-    ASSERT_EQ(praha.size(), 3u);
+    ASSERT_EQ(praha.size(), 4u);
     EXPECT_EQ(Str(praha[0].Text), cp("Hradčany"));
     EXPECT_EQ(praha[0].Kod, LexPublishedCode(49000));
-    EXPECT_EQ(Str(praha[1].Text), "Praha");
-    EXPECT_EQ(Str(praha[2].Text), cp("Staré Město"));
+    EXPECT_EQ(Str(praha[1].Text), cp("Malá Strana"));
+    EXPECT_EQ(praha[1].Kod, 554782001u);
+    EXPECT_EQ(Str(praha[2].Text), "Praha");
+    EXPECT_EQ(Str(praha[3].Text), cp("Staré Město"));
     const auto brnoParts = d().CastiForObec(kToday, 582786);
     ASSERT_EQ(brnoParts.size(), 4u);
     EXPECT_EQ(Str(brnoParts[0].Text), "Albertov");
@@ -707,6 +710,14 @@ TEST_F(LexikonLookups, AreaCodesForPartsMunicipalitiesAndNames) {
     EXPECT_EQ(d().KUForCast(kToday, 41180), 610001u); // "Veveří" has ended: the seat
     EXPECT_EQ(d().KUForCast(kBefore2000, 41180), 610002u);
     EXPECT_EQ(d().KUForCast(kToday, 99999), 0u);
+    // A part without a code of its own: found by the code its search gave, never by "no code".
+    std::vector<TLexObceItem> found;
+    ASSERT_TRUE(d().FindCasti(kToday, cp("Malá Strana").c_str(), false, found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Kod, 554782001u);
+    EXPECT_EQ(d().KUForCast(kToday, found[0].Kod), 727001u); // no area of its name: Prague's first
+    EXPECT_EQ(d().KUForCast(kToday, LEX_NO_CODE), 0u);
+    EXPECT_EQ(d().KUForCast(kToday, 554782002), 0u);
     EXPECT_EQ(d().FirstKUForObec(kToday, 582786), 610001u); // "Město Brno" does not begin with "Brno"
     EXPECT_EQ(d().FirstKUForObec(kToday, 111112), 700001u); // by the first valid area
     EXPECT_EQ(d().FirstKUForObec(kToday, 1), 0u);

@@ -267,3 +267,48 @@ TEST(LexikonRegister, ListsAreCompleteAndInCzechOrder) {
     ASSERT_GE(pos("Struhařov"), 0);
     EXPECT_GT(pos("Šetějovice"), pos("Struhařov"));
 }
+
+TEST(LexikonGenerated, PartsWithoutACodeLeadToTheirOwnMunicipalitysArea) {
+    const TLexikonData& d = Generated();
+    size_t withoutCode = 0;
+    std::set<uint32_t> codes;
+    for (size_t i = 0; i < d.Parts().size(); ++i) {
+        const TLexPart& p = d.Parts()[i];
+        if (p.KodCasti != LEX_NO_CODE || p.PlatnostOd > kToday || p.PlatnostDo < kToday) continue;
+        ++withoutCode;
+        const char* name = d.PoolText(p.Nazev);
+        // The name search hands out a code that names this very part...
+        std::vector<TLexObceItem> found;
+        ASSERT_TRUE(d.FindCasti(kToday, name, false, found)) << name;
+        const uint32_t code = d.PartCode(i);
+        EXPECT_TRUE(codes.insert(code).second) << name;
+        bool listed = false;
+        for (const TLexObceItem& f : found)
+            listed = listed || (f.Kod == code && Str(f.Obec) == Str(d.MunicipalityName(kToday, p.KodObce)));
+        EXPECT_TRUE(listed) << name;
+        // ...whose area is one of its municipality's, the one of its name where there is one (the
+        // names agree over the shorter length, so "Osová Bítýška" may take the area "Osová").
+        const uint32_t ku = d.KUForCast(kToday, code);
+        TLexArea a;
+        ASSERT_EQ(d.FindKU(kToday, ku, &a), LEX_OK) << name;
+        EXPECT_EQ(a.KodObce, p.KodObce) << name;
+        bool ownArea = false;
+        for (const TLexStrCode& k : d.KUForObec(kToday, p.KodObce))
+            ownArea = ownArea || LexStrCmp(k.Text, name) == 0;
+        if (ownArea)
+            EXPECT_TRUE(LexStrCmpPrefix(a.NazevKU, name) == 0 || LexStrCmpPrefix(name, a.NazevKU) == 0)
+                << name;
+    }
+    EXPECT_GT(withoutCode, 6000u); // every municipality outside the sample, Prague's and Brno's parts
+    EXPECT_EQ(d.KUForCast(kToday, LEX_NO_CODE), 0u);
+
+    // Two of them by name: a town outside the sample and a part of Prague.
+    for (const char* town : {"Aš", "Žižkov"}) {
+        std::vector<TLexObceItem> found;
+        ASSERT_TRUE(d.FindCasti(kToday, cp(town).c_str(), false, found)) << town;
+        ASSERT_EQ(found.size(), 1u) << town;
+        TLexArea a;
+        ASSERT_EQ(d.FindKU(kToday, d.KUForCast(kToday, found[0].Kod), &a), LEX_OK);
+        EXPECT_EQ(Str(a.NazevKU), cp(town));
+    }
+}

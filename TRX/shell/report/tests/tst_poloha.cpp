@@ -321,6 +321,17 @@ TEST_F(Poloha, PartFormWithAddressAndLocation) {
             EXPECT_EQ(Utf(part->Data.GetString("Nemovitost.PSC")), postcode);
             EXPECT_EQ(part->Data.GetDword("Kód KU"_vx.c_str()), zizkov);
         }
+        // Parts without a code of their own, a town outside the sample and a part of Prague: each
+        // its own area, not the area of the first such part.
+        for (const char* own : {"Aš", "Žižkov"}) {
+            uint32_t expected = 0, current = 0;
+            ASSERT_EQ(lex->Str2KodKU(Utf8ToVX(own).c_str(), &expected), S_OK);
+            ASSERT_NE(expected, 0xFFFFFFFFu) << own;
+            Type(cast->FAdresaFrame1->VXStringEdit5, own);
+            lex->get_KodKU(&current);
+            EXPECT_EQ(current, expected) << own;
+            EXPECT_EQ(part->Data.GetDword("Kód KU"_vx.c_str()), expected) << own;
+        }
         // The browser closed without a transfer leaves the area.
         lex->get_KodKU(&kept);
         testutils::OnNextModal([](QWidget* b) {
