@@ -180,8 +180,6 @@ TEST(SampleProfile, CalculationSheetOfABuildingNamesItsPrice) {
         EXPECT_NE(Squeezed(text).find(expected), std::string::npos) << expected << "\n" << text;
 }
 
-} // namespace
-
 // The decree report prints every text section of the decree methodology's report window that
 // holds text, under its caption, and the expert's name from the user data's address record.
 TEST(SampleProfile, DecreeReportPrintsEveryTextSection) {
