@@ -270,11 +270,18 @@ TEST_F(Tamvaronix, FreshMachineGetsItsUserDataFolderAndVersionFile) {
 TEST_F(Tamvaronix, FileOfTheCommandLineOpensAndNoEndIsSent) {
     const std::string path = WriteAppraisal("Chata.pos");
     Program program({path});
-    const std::vector<std::string> texts = Texts(reader, 5000);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_NE(texts.back(), "END");
-    EXPECT_EQ(texts.back(), "Probíhá inicializace stavu programu ...");
+    // Up to the last step before the file: a loaded machine may pause long between two texts.
+    std::vector<std::string> texts;
+    std::string m;
+    while (texts.empty() || texts.back() != "Probíhá inicializace stavu programu ...") {
+        ASSERT_TRUE(reader.Read(m, 60000)) << "after " << (texts.empty() ? "nothing" : texts.back());
+        if (!m.empty() && m.back() == '\0') m.pop_back();
+        texts.push_back(Cp1250ToUtf8(m));
+        ASSERT_NE(texts.back(), "END");
+    }
+    // Once the file is open start-up has ended: nothing more comes, no "END" either.
     EXPECT_TRUE(Eventually([&] { return LockedElsewhere(path); }, 30000));
+    EXPECT_FALSE(reader.Read(m, 500)) << Cp1250ToUtf8(m);
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Wait(30000));
     EXPECT_FALSE(LockedElsewhere(path));
