@@ -118,6 +118,7 @@ void ShowException(const EVXException& e) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tamvaronix");
+    InstallQtTranslation();
     VXLibraryInit();
     InitGlobals();
     InitVXControls();

@@ -87,8 +87,8 @@ public:
     std::array<QAction*, kFilterSlots> FilterMenuItems{};
     std::array<TVXString, kFilterSlots> FilterPaths;
 
-    // Adds the document window as an MDI child.
-    void AddDocumentWindow(TVXForm* window);
+    // Adds the document window as an MDI child, maximised or inside the visible area.
+    void AddDocumentWindow(TVXForm* window, bool maximised = false);
 
     // File commands.
     void New();
