@@ -433,9 +433,14 @@ TEST_F(Tamvaronix, WithoutTheAllUsersFolderTheUsersOwnFoldersServe) {
 // recent entry of the File menu opens it again with the same sections, and the program ends.
 TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     const std::string prefix = SandboxDir() + "/install";
-    for (const char* component : {"lexikon", "tamvaronix"})
-        RunCommand(std::string("'" TRX_CMAKE "' --install '" TRX_BUILD_DIR "' --prefix '") + prefix +
-                   "' --component " + component + " >/dev/null 2>&1");
+    const std::string installLog = SandboxDir() + "/install.log";
+    for (const char* component : {"lexikon", "tamvaronix"}) {
+        // A failed install (a full disk, say) is told as such, not as a program that never ran.
+        const std::string status =
+            RunCommand(std::string("'" TRX_CMAKE "' --install '" TRX_BUILD_DIR "' --prefix '") + prefix +
+                       "' --component " + component + " >'" + installLog + "' 2>&1; echo $?");
+        ASSERT_EQ(status, "0\n") << component << ": " << ReadBytes(installLog);
+    }
     const std::string installed = prefix + "/bin/Tamvaronix";
     ASSERT_TRUE(fs::exists(installed));
     const std::string log = docs + "/walk.log";
