@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tamvaronix");
     SetProgramLocale();
+    InstallQtTranslation();
     VXLibraryInit();
     InitGlobals();
     InitVXControls();

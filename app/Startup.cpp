@@ -340,6 +340,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
 
     SendStatus("Načítají se data voleb ..."_vx);
     LoadOptions();
+    MakeDefaultFolders();
     TVXDataObject* program = GetOptions(OPT_PROGRAM);
 
     SendStatus("Načítají se data kontextových nabídek ..."_vx);

@@ -1,6 +1,7 @@
 # Install step of the program: makes the all-users folders that the program's folder helpers name
-# (/var/lib/tamvaronix/<name>); below $TRX_ROOT they are made on demand. Every user keeps the
-# shared data and documents there (sticky, as /tmp); the shared components are the owner's.
+# (/var/lib/tamvaronix/<name>) and the default folders of the options in them; below $TRX_ROOT they
+# are made on demand. Every user keeps the shared data and documents there (sticky, as /tmp); the
+# shared components are the owner's.
 
 if(NOT "$ENV{DESTDIR}" STREQUAL "")
   message(STATUS "Staged install: the target machine makes /var/lib/tamvaronix/common_appdata, "
@@ -32,4 +33,17 @@ foreach(_name common_appdata common_documents common_program_files)
     message(FATAL_ERROR "The permissions of ${_dir} cannot be set")
   endif()
 endforeach()
+# The default folders of the options below them: every user keeps appraisals and data there.
+execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory "${_root}/common_appdata/Vexor-Kyv"
+                RESULT_VARIABLE _rc)
+foreach(_dir "common_documents/Posudky" "common_appdata/Vexor-Kyv/Tamvaronix ŽMOR")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory "${_root}/${_dir}" RESULT_VARIABLE _rc)
+  if(_rc EQUAL 0)
+    execute_process(COMMAND chmod 1777 "${_root}/${_dir}" RESULT_VARIABLE _rc)
+  endif()
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "The all-users folder ${_root}/${_dir} cannot be made")
+  endif()
+endforeach()
+execute_process(COMMAND chmod 0755 "${_root}/common_appdata/Vexor-Kyv")
 message(STATUS "All-users folders: ${_root}")

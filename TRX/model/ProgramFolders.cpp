@@ -4,6 +4,10 @@
 #include "VXDataObject.h"
 #include "VXException.h"
 #include "VXFiles.h"
+#include "VXPath.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -47,6 +51,39 @@ TVXString GetDataDir() {
 
 TVXString GetDefaultReportsDir() {
     return Joined(ShellFolder(&GetDocumentsDir), "Posudky/");
+}
+
+void MakeDefaultFolders() {
+    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
+    if (!folders) return;
+    TVXString defaults[2];
+    try {
+        defaults[0] = GetDefaultReportsDir();
+        defaults[1] = GetDataDir();
+    } catch (const EVXException&) {
+        return;
+    }
+    const auto make = [&](TVXString folder) {
+        if (folder.IsEmpty()) return;
+        AddBackslash(folder);
+        if (!(folder == defaults[0]) && !(folder == defaults[1])) return;
+        if (DirExist(folder)) return;
+        // A folder that cannot be made stays missing: the dialogs that check it say so.
+        std::error_code error;
+        std::filesystem::create_directories(NativePath(folder), error);
+    };
+    make(folders->GetString("Adresar"));
+    for (uint16_t i = 0; i < 15; ++i)
+        make(folders->GetString("Adresar multi save.%", i));
+    make(folders->GetString("Adresar open"));
+    make(folders->GetString("Adresar splch"));
+    make(folders->GetString("Adresar userdata"));
+}
+
+TVXString DialogFolder(const char* item) {
+    MakeDefaultFolders();
+    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
+    return folders ? TVXString(folders->GetString(item)) : TVXString();
 }
 
 TVXString GetUserDataDir() {

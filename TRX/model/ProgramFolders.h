@@ -18,6 +18,12 @@ bool AllUsersFoldersMissing();
 TVXString GetDataDir();
 // The documents folder + "Posudky/", with the same fallback.
 TVXString GetDefaultReportsDir();
+// Makes each folder of the section "Adresar" that still names its default (GetDefaultReportsDir,
+// GetDataDir) and is missing, with the user's umask. A folder the valuer chose is never made; one
+// that cannot be made is left missing without a word.
+void MakeDefaultFolders();
+// The folder option item of the section "Adresar" for a dialog to start in, its default made first.
+TVXString DialogFolder(const char* item);
 // The option "Adresar userdata" as stored (its default is GetDataDir).
 TVXString GetUserDataDir();
 // GetUserDataDir + "dialogs.ini", "sty_mod.ini", "sty_usr.ini", "version.ini" (no separator added).

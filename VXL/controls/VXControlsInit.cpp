@@ -9,8 +9,11 @@
 #include "VXWindowHooks.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
+#include <QTranslator>
 
 namespace {
 
@@ -210,4 +213,33 @@ void DoneVXControls() {
     SetWindowHooks(state.previousHooks);
     SetMessageBoxHook(std::move(state.previousBox));
     SetSysColorProvider(state.previousColors);
+}
+
+namespace {
+
+QPointer<QTranslator>& QtTranslator() {
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+
+} // namespace
+
+bool InstallQtTranslation() {
+    if (!qApp) return false;
+    if (QtTranslator()) return true;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    QtTranslator() = translator;
+    return true;
+}
+
+void RemoveQtTranslation() {
+    if (QTranslator* translator = QtTranslator()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }

@@ -6,6 +6,11 @@
 #include <cstdint>
 
 void InitVXControls();
+// Qt's own Czech texts ("qtbase_cs" from Qt's translations folder) for the standard dialogs and
+// buttons, installed once the QApplication exists; false, with the English texts kept, when the
+// file is missing. Remove takes them out again (tests).
+bool InstallQtTranslation();
+void RemoveQtTranslation();
 // Takes the hooks out again (tests; the end of the run).
 void DoneVXControls();
 

@@ -265,6 +265,17 @@ TEST_F(Startup, AutoSaveTimerTakesTheValuersIntervalAlsoWithAFile) {
     }
 }
 
+TEST_F(Startup, ANewProfileGetsTheDefaultFolderOfItsAppraisals) {
+    FreeOptions();
+    const std::string reports = VXToUtf8(GetDefaultReportsDir());
+    std::filesystem::remove_all(reports);
+    TFMainWindow window;
+    StartUp(&window, TVXString());
+    EXPECT_TRUE(std::filesystem::is_directory(reports));
+    EXPECT_EQ(VXToUtf8(GetOptions(OPT_ADRESAR)->GetString("Adresar")), reports);
+    FreeOptions();
+}
+
 TEST(StartupProbe, OlderProgramHeader) {
     const std::string dir = MakeTempDir("probe");
     struct Case {

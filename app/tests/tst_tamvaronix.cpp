@@ -283,11 +283,18 @@ TEST_F(Tamvaronix, FreshMachineGetsItsUserDataFolderAndVersionFile) {
 TEST_F(Tamvaronix, FileOfTheCommandLineOpensAndNoEndIsSent) {
     const std::string path = WriteAppraisal("Chata.pos");
     Program program({path});
-    const std::vector<std::string> texts = Texts(reader, 5000);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_NE(texts.back(), "END");
-    EXPECT_EQ(texts.back(), "Probíhá inicializace stavu programu ...");
+    // Up to the last step before the file: a loaded machine may pause long between two texts.
+    std::vector<std::string> texts;
+    std::string m;
+    while (texts.empty() || texts.back() != "Probíhá inicializace stavu programu ...") {
+        ASSERT_TRUE(reader.Read(m, 60000)) << "after " << (texts.empty() ? "nothing" : texts.back());
+        if (!m.empty() && m.back() == '\0') m.pop_back();
+        texts.push_back(Cp1250ToUtf8(m));
+        ASSERT_NE(texts.back(), "END");
+    }
+    // Once the file is open start-up has ended: nothing more comes, no "END" either.
     EXPECT_TRUE(Eventually([&] { return LockedElsewhere(path); }, 30000));
+    EXPECT_FALSE(reader.Read(m, 500)) << Cp1250ToUtf8(m);
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.Wait(30000));
     EXPECT_FALSE(LockedElsewhere(path));
@@ -439,9 +446,14 @@ TEST_F(Tamvaronix, WithoutTheAllUsersFolderTheUsersOwnFoldersServe) {
 // recent entry of the File menu opens it again with the same sections, and the program ends.
 TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     const std::string prefix = SandboxDir() + "/install";
-    for (const char* component : {"lexikon", "tamvaronix"})
-        RunCommand(std::string("'" TRX_CMAKE "' --install '" TRX_BUILD_DIR "' --prefix '") + prefix +
-                   "' --component " + component + " >/dev/null 2>&1");
+    const std::string installLog = SandboxDir() + "/install.log";
+    for (const char* component : {"lexikon", "tamvaronix"}) {
+        // A failed install (a full disk, say) is told as such, not as a program that never ran.
+        const std::string status =
+            RunCommand(std::string("'" TRX_CMAKE "' --install '" TRX_BUILD_DIR "' --prefix '") + prefix +
+                       "' --component " + component + " >'" + installLog + "' 2>&1; echo $?");
+        ASSERT_EQ(status, "0\n") << component << ": " << ReadBytes(installLog);
+    }
     const std::string installed = prefix + "/bin/Tamvaronix";
     ASSERT_TRUE(fs::exists(installed));
     const std::string log = docs + "/walk.log";

@@ -13,6 +13,7 @@
 #include "VXFrame.h"
 #include "VXImageList.h"
 #include "VXList.h"
+#include "VXMdiChild.h"
 #include "VXMessageBox.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
@@ -383,6 +384,7 @@ TFObjekt* OpenObjektWindow(TVXObject* object, TVXForm* listForm, const TVXDataSe
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->resize(sub->size().expandedTo(size));
         sub->show();
+        KeepInsideMdiArea(sub);
     } else {
         window->show();
     }

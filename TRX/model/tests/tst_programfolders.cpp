@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +99,45 @@ TEST_F(ProgramFolders, UserDataFolderIsTakenAsStored) {
     // An empty folder text: the composed names begin at the root, as an empty shell folder gives.
     GetOptions(OPT_ADRESAR)->SetString("Adresar userdata", "");
     EXPECT_EQ(Utf8(GetOptionsPath()), "/Options.dat");
+}
+
+TEST_F(ProgramFolders, MissingDefaultFoldersAreMadeAndChosenOnesNever) {
+    namespace fs = std::filesystem;
+    for (bool perUser : {false, true}) {
+        SCOPED_TRACE(perUser);
+        SetCurrentUser(perUser);
+        FreeOptions();
+        const std::string reports = Utf8(GetDefaultReportsDir()), data = Utf8(GetDataDir());
+        fs::remove_all(reports);
+        fs::remove_all(data);
+        // A methodology's folder and the folder to open from that the valuer chose elsewhere.
+        const std::string chosen = testutils::SandboxDir() + "/vybrane/";
+        fs::remove_all(chosen);
+        GetOptions(OPT_ADRESAR)->SetString("Adresar multi save.%", Utf8ToVX(chosen.c_str()), 3);
+        GetOptions(OPT_ADRESAR)->SetString("Adresar open", Utf8ToVX((chosen + "open").c_str()));
+        const mode_t mask = ::umask(027);
+        MakeDefaultFolders();
+        ::umask(mask);
+        EXPECT_TRUE(fs::is_directory(reports));
+        EXPECT_TRUE(fs::is_directory(data));
+        EXPECT_FALSE(fs::exists(chosen)) << "nothing is made behind the valuer's back";
+        EXPECT_EQ(fs::status(reports).permissions(), fs::perms(0750)) << "the user's umask applies";
+        MakeDefaultFolders(); // made once, then left alone
+        EXPECT_TRUE(fs::is_directory(reports));
+    }
+
+    // A default folder that cannot be made (a file holds its name) stays missing without a word.
+    SetCurrentUser(false);
+    FreeOptions();
+    const std::string reports = Utf8(GetDefaultReportsDir());
+    fs::remove_all(reports);
+    testutils::WriteBytes(reports.substr(0, reports.size() - 1), "");
+    EXPECT_NO_THROW(MakeDefaultFolders());
+    EXPECT_FALSE(DirExist(GetDefaultReportsDir()));
+    EXPECT_EQ(Utf8(DialogFolder("Adresar")), reports);
+    fs::remove(reports.substr(0, reports.size() - 1));
+    EXPECT_EQ(Utf8(DialogFolder("Adresar")), reports);
+    EXPECT_TRUE(DirExist(GetDefaultReportsDir())) << "made at the latest when a dialog proposes it";
 }
 
 } // namespace

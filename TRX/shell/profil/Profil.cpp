@@ -12,6 +12,7 @@
 #include "VXFiles.h"
 #include "VXImageList.h"
 #include "VXListBox.h"
+#include "VXMdiChild.h"
 #include "VXMessageBox.h"
 #include "VXPopupMenu.h"
 #include "VXReporter.h"
@@ -182,6 +183,7 @@ TFProfil* OpenProfilManager(TVXReporter* reporter, QMdiArea* area) {
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             sub->resize(1200, 740);
             sub->show();
+            KeepInsideMdiArea(sub);
         } else {
             window->resize(1200, 740);
             window->show();

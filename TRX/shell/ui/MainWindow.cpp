@@ -22,6 +22,7 @@
 #include "VXException.h"
 #include "VXFiles.h"
 #include "VXForm.h"
+#include "VXMdiChild.h"
 #include "VXMessageBox.h"
 #include "VXPath.h"
 #include "VXReporter.h"
@@ -88,11 +89,6 @@ QFileDialog* FileDialog(QWidget* parent, const char* name) {
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setSizeGripEnabled(true);
     return dialog;
-}
-
-TVXString OptionText(int8_t section, const char* item) {
-    TVXDataObject* options = GetOptions(section);
-    return options ? options->GetString(item) : TVXString();
 }
 
 bool OptionBool(int8_t section, const char* item) {
@@ -286,14 +282,19 @@ void TFMainWindow::Activate() {
     TVXMainForm::Activate();
 }
 
-void TFMainWindow::AddDocumentWindow(TVXForm* window) {
+void TFMainWindow::AddDocumentWindow(TVXForm* window, bool maximised) {
     if (!window) return;
     const QSize size = window->FormWidget()->size();
     QMdiSubWindow* sub = MdiArea->addSubWindow(window->FormWidget());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (maximised) {
+        sub->showMaximized();
+        return;
+    }
     // The frame takes the window's own size, not the least one.
     sub->resize(sub->size().expandedTo(size));
     sub->show();
+    KeepInsideMdiArea(sub);
 }
 
 void TFMainWindow::ShowNewDocument(TVXDocument* document) {
@@ -315,6 +316,7 @@ void TFMainWindow::NewBUZ() {
     TVXString path;
     const bool named = OptionBool(OPT_PROGRAM, "Auto save") && OptionBool(OPT_PROGRAM, "Required name");
     if (named) {
+        MakeDefaultFolders();
         TFCreateFileDialog dialog(this);
         dialog.Result = &path;
         if (dialog.ShowModal() != mrOk) return;
@@ -369,7 +371,7 @@ void TFMainWindow::Open() {
     OpenDialog1->setWindowTitle(QString::fromUtf8("Otevřít soubor"));
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setDirectory(VXToQString(OptionText(OPT_ADRESAR, "Adresar open")));
+    OpenDialog1->setDirectory(VXToQString(DialogFolder("Adresar open")));
     OpenDialog1->selectFile(QString());
     OpenDialog1->setDefaultSuffix("POS");
     const QStringList filters = NameFilters(TamApplication->GetDocFilter());
@@ -446,7 +448,7 @@ bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
     SaveDialog1->setWindowTitle(VXToQString("Uložit "_vx + document->GetTitle()));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setDirectory(VXToQString(OptionText(OPT_ADRESAR, "Adresar")));
+    SaveDialog1->setDirectory(VXToQString(DialogFolder("Adresar")));
     QString suffix = VXToQString(document->GetExtension());
     if (suffix.startsWith("*.")) suffix = suffix.mid(2);
     SaveDialog1->setDefaultSuffix(suffix);

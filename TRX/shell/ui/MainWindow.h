@@ -88,8 +88,8 @@ public:
     std::array<QAction*, kFilterSlots> FilterMenuItems{};
     std::array<TVXString, kFilterSlots> FilterPaths;
 
-    // Adds the document window as an MDI child.
-    void AddDocumentWindow(TVXForm* window);
+    // Adds the document window as an MDI child, maximised or inside the visible area.
+    void AddDocumentWindow(TVXForm* window, bool maximised = false);
     // The frame's activation (back from a dialog or a tool window) is its current document
     // window's, so that the commands keep following the window in front.
     void Activate() override;

@@ -275,7 +275,7 @@ void InstallReportWindows() {
         SetPendingReview(review);
         TFPosudek* window =
             tabs ? static_cast<TFPosudek*>(new TFPosudekTab()) : static_cast<TFPosudek*>(new TFPosudekBar());
-        if (TFMainWindow* main = TFMainWindow::Instance()) main->AddDocumentWindow(window);
+        if (TFMainWindow* main = TFMainWindow::Instance()) main->AddDocumentWindow(window, true);
         return window;
     };
     hooks.RebuildPages = [](TVXForm* window) {

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "Objekt.h"
 #include "Options.h"
+#include "ProgramFolders.h"
 #include "ReportText.h"
 #include "Review.h"
 #include "RichPagePrinter.h"
@@ -117,8 +118,7 @@ TVXString AskOutputName(TFMainWindow* main, const char* suffix, const char* filt
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    TVXDataObject* folders = GetOptions(OPT_ADRESAR);
-    dialog->setDirectory(folders ? VXToQString(folders->GetString("Adresar")) : QString());
+    dialog->setDirectory(VXToQString(DialogFolder("Adresar")));
     dialog->setDefaultSuffix(suffix);
     dialog->setNameFilters({QString::fromUtf8(filter)});
     dialog->selectFile(QString());

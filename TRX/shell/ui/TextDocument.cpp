@@ -31,8 +31,8 @@ void WriteAll(TStream* stream, const std::string& bytes) {
     if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
-void AddToMainWindow(TVXForm* window) {
-    if (TFMainWindow* main = TFMainWindow::Instance()) main->AddDocumentWindow(window);
+void AddToMainWindow(TVXForm* window, bool maximised) {
+    if (TFMainWindow* main = TFMainWindow::Instance()) main->AddDocumentWindow(window, maximised);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ TVXString TVXTextDocument::GetWindowCaption() const {
 
 TVXForm* TVXTextDocument::CreateDocWindow() {
     auto* window = new TFTextEditor(this);
-    AddToMainWindow(window);
+    AddToMainWindow(window, true);
     return window;
 }
 
@@ -192,7 +192,7 @@ TVXString TVXFotoDocument::GetWindowCaption() const {
 
 TVXForm* TVXFotoDocument::CreateDocWindow() {
     auto* window = new TFFotoEditor(this);
-    AddToMainWindow(window);
+    AddToMainWindow(window, false);
     return window;
 }
 

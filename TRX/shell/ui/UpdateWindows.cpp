@@ -6,6 +6,7 @@
 #include "VXCheckBox.h"
 #include "VXHyperLink.h"
 #include "VXLabel.h"
+#include "VXMdiChild.h"
 #include "VXSelection.h"
 #include "VXString.h"
 
@@ -73,6 +74,7 @@ void Place(TVXChildForm* form) {
             area->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         sub->adjustSize();
         sub->show();
+        KeepInsideMdiArea(sub);
     } else {
         form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         form->show();

@@ -1,12 +1,15 @@
 // The form and frame bases: the data object handed to the next form, frames narrowed to their data
 // path, the main-frame reservation, rebinding, closing with the dependent windows, activation and
-// the owner's ordered component list.
+// the owner's ordered component list, MDI children inside their area.
 
 #include "ControlTestKit.h"
 #include "VXFrame.h"
+#include "VXMdiChild.h"
 #include "VXMessageWindow.h"
 #include "VXWindowHooks.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -248,4 +251,48 @@ TEST_F(FormTest, OwnersKeepTheirComponentsInOrder) {
     EXPECT_EQ(form.ComponentCount(), 2);
     EXPECT_EQ(form.FindComponent("B"), nullptr);
     EXPECT_EQ(form.GetComponent(1), c);
+}
+
+TEST_F(FormTest, AChildThatIsNotMaximisedLiesInsideTheVisibleArea) {
+    QMdiArea area;
+    area.resize(400, 300);
+    area.show();
+    const QRect visible = area.viewport()->rect();
+    struct Case {
+        QRect frame;
+        bool maximised;
+    } cases[] = {
+        {{300, 200, 250, 150}, false}, // partly outside: moved in
+        {{-50, -40, 100, 80}, false},  // above and left: moved in
+        {{10, 10, 900, 700}, false},   // larger than the area: bounded to it
+        {{20, 30, 100, 80}, false},    // inside: kept
+        {{0, 0, 100, 80}, true},       // maximised: kept filling the area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame.x());
+        QMdiSubWindow* sub = area.addSubWindow(new QWidget);
+        sub->show();
+        if (c.maximised)
+            sub->showMaximized();
+        else
+            sub->setGeometry(c.frame);
+        KeepInsideMdiArea(sub);
+        EXPECT_TRUE(visible.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+        if (c.frame == QRect(20, 30, 100, 80)) {
+            EXPECT_EQ(sub->geometry(), c.frame);
+        }
+        EXPECT_EQ(sub->isMaximized(), c.maximised);
+        delete sub;
+    }
+
+    // A child of an area not shown yet is fitted once the loop runs after the area is shown.
+    QMdiArea hidden;
+    QMdiSubWindow* sub = hidden.addSubWindow(new QWidget);
+    sub->setGeometry(350, 250, 200, 150);
+    KeepInsideMdiArea(sub);
+    hidden.resize(400, 300);
+    hidden.show();
+    sub->setGeometry(350, 250, 200, 150);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hidden.viewport()->rect().contains(sub->geometry()));
 }

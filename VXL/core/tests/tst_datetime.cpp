@@ -367,8 +367,11 @@ TEST(TimeOfDay, Printing) {
 // ---- the machine's clock -----------------------------------------------------------------------
 
 TEST(DateTimeNow, FollowsTheLocalClock) {
+    // The clock the code reads: time() may lag CLOCK_REALTIME by a tick at a second's edge.
     const auto secondsOfDay = [] {
-        const std::time_t now = std::time(nullptr);
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        const std::time_t now = ts.tv_sec;
         std::tm tm{};
         localtime_r(&now, &tm);
         return tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;

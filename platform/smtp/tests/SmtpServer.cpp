@@ -57,7 +57,8 @@ TestSmtpServer::TestSmtpServer(const std::string& dir, const Options& options) :
     }
     if (pid_ < 0) return;
     const std::string portFile = dir_ + "/port";
-    for (int i = 0; i < 200 && !Exists(portFile); ++i) {
+    // A loaded machine may take long to start Python and its server.
+    for (int i = 0; i < 1200 && !Exists(portFile); ++i) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
             return;

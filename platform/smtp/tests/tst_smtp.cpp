@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,13 +222,17 @@ TEST(Smtp, FailedStepsAnswerNegativeCodesAndSendNothing) {
     }
     EXPECT_EQ(server.MessageCount(), 0);
 
-    // Nobody listens on a port of a server that has ended.
-    int closedPort = 0;
-    {
-        TestSmtpServer gone(testutils::MakeTempDir("gone"), {});
-        closedPort = gone.Port();
-    }
-    EXPECT_EQ(Send(closedPort, Mail{}).connect, -7); // CURLE_COULDNT_CONNECT
+    // Nobody listens on a port held bound (so no other program on the machine can take it).
+    const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    EXPECT_EQ(Send(ntohs(address.sin_port), Mail{}).connect, -7); // CURLE_COULDNT_CONNECT
+    ::close(held);
 }
 
 TEST(Smtp, LineBreaksInSubjectAndSenderNameBecomeBlanks) {

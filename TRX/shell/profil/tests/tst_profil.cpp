@@ -878,8 +878,9 @@ TEST_F(ProfilTest, SearchGoesThroughTheVariantsWithoutWrapping) {
     EXPECT_EQ(Tree()->currentItem(), VariantNode("Titul", "Standardní"));
     EXPECT_FALSE(w->Search());
     EXPECT_EQ(Tree()->currentItem(), VariantNode("Titul", "Standardní"));
-    QTest::qWait(600);
-    EXPECT_TRUE(w->StatusBar1->Panel(0)->Label->styleSheet().isEmpty());
+    // The mark goes by its timer, however late a loaded machine runs it.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w->StatusBar1->Panel(0)->Label->styleSheet().isEmpty(); }, 10000));
 }
 
 TEST_F(ProfilTest, SearchDialogWantsAText) {

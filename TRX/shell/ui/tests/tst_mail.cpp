@@ -74,6 +74,23 @@ struct SilentPeer {
     ~SilentPeer() { close(fd); }
 };
 
+// A port held bound without listening: connections to it are refused, and no other program on the
+// machine can take it meanwhile.
+struct RefusingPort {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    RefusingPort() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~RefusingPort() { close(fd); }
+};
+
 bool WaitWorkerEnded(TFMail* w) {
     return QTest::qWaitFor([w] { return w->MailThread.isNull(); }, 20000);
 }
@@ -233,6 +250,8 @@ TEST_F(MailTest, WorkerReportsEachStepInOrder) {
 TEST_F(MailTest, FailedStepsShowTheirTextAndCode) {
     TestSmtpServer server(testutils::MakeTempDir("plain"), {false, "valuer:heslo"});
     ASSERT_TRUE(server.Running());
+    RefusingPort nobody;
+    ASSERT_GT(nobody.port, 0);
     struct Case {
         const char* name;
         int port;
@@ -244,7 +263,7 @@ TEST_F(MailTest, FailedStepsShowTheirTextAndCode) {
          "Server nenabízí šifrované spojení (TLS), heslo proto nebylo odesláno. (kód chyby: -64)."},
         {"line break in an address", server.Port(), false, "petr@example.cz\nBcc: x@example.cz",
          "Adresa odesílatele nebo příjemce obsahuje nepřípustný znak. (kód chyby: -1004)."},
-        {"nobody listens", 1, false, "petr@example.cz",
+        {"nobody listens", nobody.port, false, "petr@example.cz",
          "Chyba při připojování k SMTP serveru (kód chyby: -7)."},
     };
     for (const Case& c : cases) {

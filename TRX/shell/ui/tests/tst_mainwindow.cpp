@@ -15,6 +15,7 @@
 #include "ModelRegistration.h"
 #include "Options.h"
 #include "Posudek.h"
+#include "ProgramFolders.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
@@ -211,6 +212,49 @@ TEST_F(MainWindowTest, NewAppraisalAsksForTheNameOnlyWhenNamesAreRequired) {
     ASSERT_EQ(App().GetDocumentCount(), 2);
     EXPECT_TRUE(App().Documents[1]->FileName.IsEmpty());
     SetWindowHooks(previous);
+}
+
+TEST_F(MainWindowTest, NewAppraisalOfAFreshProfileGoesToTheDefaultFolder) {
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    GetOptions(OPT_PROGRAM)->SetBool("Required name", true);
+    const std::string reports = Utf8(GetDefaultReportsDir());
+    const std::string blocked = reports.substr(0, reports.size() - 1);
+    fs::remove_all(blocked);
+    const auto confirm = [] {
+        OnNextModal([](QWidget* w) {
+            auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->OKButtonClick();
+        });
+    };
+
+    // A folder the valuer typed that does not exist, and a default one that cannot be made (a file
+    // holds its name): the message, and nothing is made.
+    for (const std::string& folder : {dir + "/neni/", reports}) {
+        SCOPED_TRACE(folder);
+        if (folder == reports) {
+            // The methodologies' folders are the same default: made by the first round.
+            fs::remove_all(blocked);
+            WriteBytes(blocked, "");
+        }
+        GetOptions(OPT_ADRESAR)->SetString("Adresar", Vx(folder));
+        MessageBoxRecorder boxes;
+        confirm();
+        main->NewBUZ();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Neplatná cesta souboru!");
+        EXPECT_EQ(App().GetDocumentCount(), 0);
+    }
+    EXPECT_FALSE(fs::exists(dir + "/neni"));
+    fs::remove(blocked);
+
+    // The default folder of a new profile is made when the dialog proposes it.
+    GetOptions(OPT_ADRESAR)->SetString("Adresar", GetDefaultReportsDir());
+    confirm();
+    main->NewBUZ();
+    ASSERT_EQ(App().GetDocumentCount(), 1);
+    EXPECT_EQ(Utf8(App().Documents[0]->FileName), reports + "Posudek.pos");
+    EXPECT_TRUE(fs::is_regular_file(reports + "Posudek.pos"));
 }
 
 void FailingHook(platform::SaveStep step) {

@@ -5,6 +5,7 @@
 #include "CatalogueRegistry.h"
 #include "DecreeMethodologies.h"
 #include "EstimateData.h"
+#include "Grab.h"
 #include "HeaderFooterFields.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
@@ -56,12 +57,15 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -561,6 +565,69 @@ TEST_F(ReportOutputTest, PreviewAndEditWindows) {
     EXPECT_TRUE(fresh->Saved);
     EXPECT_NE(ReadBytes(rtf).find("Rodinn"), std::string::npos);
     EXPECT_NE(ReadBytes(dir + "/dum.bak").find("Upraven"), std::string::npos);
+}
+
+QMdiSubWindow* SubWindowOf(TVXForm* window) {
+    return window ? qobject_cast<QMdiSubWindow*>(window->FormWidget()->parentWidget()) : nullptr;
+}
+
+QString Plain(QString text) {
+    return text.remove('&');
+}
+
+TEST_F(ReportOutputTest, ReportWindowAndPreviewFillTheAreaAndQtsDialogsSpeakCzech) {
+    TVXReview* review = NewAppraisal();
+    ASSERT_NE(review, nullptr);
+    QMdiSubWindow* report = SubWindowOf(review->Window);
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isMaximized());
+    EXPECT_EQ(report->geometry(), main->MdiArea->viewport()->rect()) << "the report window fills the area";
+    EXPECT_TRUE(main->grab().save(GrabPath("report_window_maximised.png")));
+
+    // The preview opens maximised over it; the window list switches between the two.
+    main->BPreviewClick();
+    TVXTextDocument* preview = ActiveText();
+    ASSERT_NE(preview, nullptr);
+    QMdiSubWindow* shown = SubWindowOf(preview->Window);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isMaximized());
+    EXPECT_EQ(shown->geometry(), main->MdiArea->viewport()->rect());
+    EXPECT_EQ(main->MdiArea->activeSubWindow(), shown);
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 2);
+    EXPECT_TRUE(main->grab().save(GrabPath("preview_maximised.png")));
+
+    // "Výstup do PDF ..." of the preview (a text without a name) asks in the folder of appraisals,
+    // in Czech.
+    ASSERT_TRUE(InstallQtTranslation()) << "qtbase_cs.qm missing: scripts/setup.sh installs it";
+    QString save, cancel, label, folder;
+    OnNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) w->close();
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className() << " " << w->windowTitle().toStdString();
+        dialog->resize(700, 450);
+        auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        auto* name = dialog->findChild<QLabel*>("fileNameLabel");
+        if (box && box->button(QDialogButtonBox::Save))
+            save = Plain(box->button(QDialogButtonBox::Save)->text());
+        if (box && box->button(QDialogButtonBox::Cancel))
+            cancel = Plain(box->button(QDialogButtonBox::Cancel)->text());
+        if (name) label = Plain(name->text());
+        folder = dialog->directory().absolutePath();
+        EXPECT_TRUE(dialog->grab().save(GrabPath("pdf_dialog_czech.png")));
+        dialog->reject();
+    });
+    main->MPDFClick();
+    RemoveQtTranslation();
+    EXPECT_EQ(save, QString::fromUtf8("Uložit"));
+    EXPECT_EQ(cancel, QString::fromUtf8("Zrušit"));
+    EXPECT_EQ(label, QString::fromUtf8("Název souboru:"));
+    EXPECT_EQ(folder, QString::fromStdString(dir));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".pdf") << "cancelled, nothing is written";
+
+    main->MdiArea->setActiveSubWindow(report);
+    EXPECT_EQ(App().ActiveDocument, review);
+    EXPECT_TRUE(report->isMaximized());
 }
 
 TEST_F(ReportOutputTest, PrintingCopiesRangesAndSides) {

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 
@@ -174,11 +175,14 @@ TEST_F(UpdateWindows, CancelInTheProgressWindowStopsSilently) {
     QTest::mouseClick(TFAktualizace::Instance()->Download, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(
         TFAktualizaceProgress::Instance() && TFAktualizaceProgress::Instance()->Bar->value() > 0, 10000);
+    QPointer<TAktualizaceThread> worker = TAktualizaceThread::Running();
+    ASSERT_NE(worker, nullptr);
     QTest::mouseClick(TFAktualizaceProgress::Instance()->Cancel, Qt::LeftButton);
     EXPECT_EQ(TAktualizaceThread::Running(), nullptr);
     EXPECT_EQ(TFAktualizaceProgress::Instance(), nullptr);
-    // The worker ends at its next test, deletes its part file and shows nothing more.
-    QTest::qWait(300);
+    // The worker ends at its next test, deletes its part file and shows nothing more; it frees
+    // itself once it has ended, however long a loaded machine takes.
+    QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 20000);
     EXPECT_EQ(MessageText(), QString());
     EXPECT_EQ(ReadBytes(userData + "/Update.exe"), "good");
     std::vector<std::string> names;
