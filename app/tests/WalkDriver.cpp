@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -262,6 +263,28 @@ QTextEdit* SheetEditor() {
     return nullptr;
 }
 
+// The preview of the appraisal's report: the shown text document with its total.
+QTextEdit* PreviewEditor() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QTextEdit* edit : top->findChildren<QTextEdit*>())
+            if (edit->isVisible() && edit->toPlainText().contains(QString::fromUtf8("Cena celkem")))
+                return edit;
+    return nullptr;
+}
+
+// The preview's lines from the heading of the valued objects up to the total.
+QString PreviewObjectLines(QTextEdit* preview) {
+    QStringList lines;
+    bool in = false;
+    for (const QString& line : preview->toPlainText().split(QChar('\n'))) {
+        const QString text = line.simplified();
+        if (text == QString::fromUtf8("Ocenění")) in = true;
+        if (text.startsWith(QString::fromUtf8("Cena celkem"))) break;
+        if (in && !text.isEmpty()) lines << text;
+    }
+    return lines.join(" / ");
+}
+
 struct Walk {
     std::vector<std::function<bool()>> steps;
     size_t at = 0;
@@ -493,6 +516,37 @@ void Build(Walk& w) {
             if (ObjectWindow()) return false;
             Write("closed window: " +
                   ListLines(ValuationPage(w.report)->findChild<QTreeWidget*>("VXDataSeq1")));
+            return true;
+        },
+        // "Prohlédnout odhad": the report lists the valued object with its price.
+        [] {
+            Later(Action("MProhlednout"));
+            return true;
+        },
+        [] {
+            QTextEdit* preview = PreviewEditor();
+            if (!preview) return false;
+            Write("preview: " + PreviewObjectLines(preview));
+            QWidget* window = preview->parentWidget();
+            while (window && !qobject_cast<QMdiSubWindow*>(window))
+                window = window->parentWidget();
+            // The page with the objects in sight, the window as large as the area.
+            if (window) window->showMaximized();
+            preview->find(QString::fromUtf8("Cena celkem"));
+            preview->ensureCursorVisible();
+            QTextCursor at = preview->textCursor();
+            at.clearSelection();
+            preview->setTextCursor(at);
+            QApplication::processEvents();
+            Grab(preview->window(), "walk_preview.png");
+            if (window) QTimer::singleShot(0, window, [window] { window->close(); });
+            return true;
+        },
+        [&w] {
+            if (PreviewEditor()) return false;
+            // The save that follows is the appraisal's: its window active again.
+            auto* sub = qobject_cast<QMdiSubWindow*>(w.report->parentWidget());
+            if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
             return true;
         },
         [] {

@@ -2,8 +2,10 @@
 // template run on a new appraisal's data into a text that the PDF export writes and LibreOffice
 // reads, amounts and Czech letters intact.
 
+#include "BankFixture.h"
 #include "Cp1250.h"
 #include "LibreOffice.h"
+#include "ReportPlugins.h"
 #include "ReviewData.h"
 #include "RichDocument.h"
 #include "RichPages.h"
@@ -276,6 +278,57 @@ TEST(SampleProfile, DecreeReportPrintsEveryTextSection) {
     ASSERT_TRUE(
         LoadRichText(second, std::string(out->Bytes().begin(), out->Bytes().end()), QStringLiteral("RTF")));
     EXPECT_FALSE(second.Body()->toPlainText().contains(QString::fromUtf8("Seznam příloh")));
+}
+
+// The decree report lists each valued object with its price under one heading, before the total;
+// an appraisal without objects prints neither.
+TEST(SampleProfile, DecreeReportListsTheValuedObjects) {
+    ASSERT_TRUE(rtftest::HaveTool("pdftotext"));
+    TVXReporter r;
+    r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+    r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+    r.InitProfiles(true, false);
+    r.IdAktualnihoProfilu = 1;
+    RegisterReportFunctions(&r);
+    r.Symbols.WholeSuffix = ",-";
+    static DataItem posudekRows[] = {{"Posudek", dtPointer, 0, 0, 0, 0, nullptr},
+                                     {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass posudekClass("DC_T_POSUDEK", 0, posudekRows);
+
+    const auto report = [&](TVXReview& review) {
+        TVXDataClassObject posudek(&posudekClass);
+        posudek.SetPointer("Posudek", &review);
+        review.ReviewData.SetDouble("Cena odhadu", 1484567.5);
+        r.InsertDataObj(&posudek);
+        r.InsertDataObj(&review.ReviewData);
+        std::unique_ptr<TMemoryStream> out = r.ProcessTemplates("Vyhlaska");
+        ReleaseReportRunRecords();
+        if (!out) return std::string("<null>");
+        TRichDocument doc;
+        if (!LoadRichText(doc, std::string(out->Bytes().begin(), out->Bytes().end()), QStringLiteral("RTF")))
+            return std::string("<unread>");
+        const std::string pdf = testutils::SandboxDir() + "/objekty.pdf";
+        WriteRichPdf(doc, QString::fromStdString(pdf));
+        return Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+    };
+
+    std::unique_ptr<TVXReview> review = bankfixture::NewReview();
+    bankfixture::AddObject(*review, bankfixture::Catalogue().objekty, "Rodinný dům č. p. 12",
+                           {{"Cena", 1234567.0}});
+    bankfixture::AddObject(*review, bankfixture::Catalogue().pozemky, "Zahrada", {{"Cena", 250000.5}});
+    bankfixture::AddObject(*review, bankfixture::Catalogue().pozemky, "Zbořená kůlna", {{"Cena", 99.0}})
+        ->Data.SetBool("Is used", false);
+    const std::string text = report(*review);
+    EXPECT_NE(text.find("Ocenění Rodinný dům č. p. 12: 1 234 567,- Kč Zahrada: 250 000,50 Kč Cena celkem: "
+                        "1 484 567,50 Kč"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("kůlna"), std::string::npos) << text;
+
+    std::unique_ptr<TVXReview> empty = bankfixture::NewReview();
+    const std::string none = report(*empty);
+    EXPECT_NE(none.find("Cena celkem"), std::string::npos) << none;
+    EXPECT_EQ(none.find("Ocenění"), std::string::npos) << none;
 }
 
 } // namespace

@@ -26,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
@@ -120,6 +122,21 @@ std::vector<std::string> Texts(platform::MailslotReader& reader, int timeoutMs) 
         if (texts.back() == "END") break;
     }
     return texts;
+}
+
+// An amount as the report templates write it with the currency form "|-" under the program's
+// default symbols: grouped thousands, a decimal comma, whole amounts ended by ",-".
+std::string ReportAmount(double x) {
+    char buffer[64];
+    // The test runs in the Czech locale: the C library may write the point as a comma.
+    std::snprintf(buffer, sizeof buffer, "%.2f", x);
+    std::string digits = buffer;
+    const size_t point = digits.find_first_of(".,");
+    std::string fraction = digits.substr(point + 1);
+    std::string whole = digits.substr(0, point);
+    for (size_t i = whole.size(); i > 3 && std::isdigit(static_cast<unsigned char>(whole[i - 4])); i -= 3)
+        whole.insert(i - 3, " ");
+    return whole + "," + (fraction == "00" ? "-" : fraction);
 }
 
 // Whether another process holds the document lock of the file.
@@ -519,7 +536,9 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
           "status: CC = " + StatusLineCurrency(price).toStdString(),
           "asked: Chyba: Nelze zobrazit výpočet objektu. " + failed,
           "asked: Chyba: " + failed + " Chcete chybu hned napravit?",
-          "closed window: 1.|" + name + "|0,00 Kč [image] / " + insertLine, std::string("saved"),
+          "closed window: 1.|" + name + "|0,00 Kč [image] / " + insertLine,
+          // The preview prints the house's price in the template's amount form.
+          "preview: Ocenění / " + name + ": " + ReportAmount(price) + " Kč", std::string("saved"),
           std::string("closed"), "recent: " + file, "sections: " + sections,
           "reopened: 1.|" + name + "|0,00 Kč [image] / " + insertLine,
           std::string("asked: Upozornění: Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny "

@@ -1,0 +1,129 @@
+// The land of a decree appraisal as the valuer prices it: from the insert line of the valuation
+// page into the land frame, a plot typed into its grid, the price on the status bar and, after the
+// window is closed, in the list line, all three the same figure.
+
+#include "ReportTestKit.h"
+
+#include "CalcInfo.h"
+#include "FigureTexts.h"
+#include "LandFrames.h"
+#include "MarketFrames.h"
+#include "Method.h"
+#include "Object.h"
+#include "Objekt.h"
+#include "OceneniFrame.h"
+#include "Pozemky.h"
+#include "PozemkyFrames.h"
+#include "VXDataClassObject.h"
+#include "VXDataSeq.h"
+#include "VXGrid.h"
+#include "VXList.h"
+#include "VXPageControl.h"
+#include "VXStatusBar.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QTreeWidget>
+
+namespace {
+
+// Types the text into the cell's editor as the valuer does (in the new row the first key makes the
+// entry and hands the typing to a new editor) and commits it as Enter does.
+void TypeInto(TVXGrid* grid, int32_t col, int32_t row, const QString& text) {
+    ASSERT_TRUE(grid->NewSelection(col, row));
+    auto* line = qobject_cast<QLineEdit*>(grid->CurrentEditor());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, text.left(1));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QWidget* editor = grid->CurrentEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, text.mid(1));
+    QCoreApplication::processEvents();
+    SendVXMessage(grid, WM_GRID_COMMAND, 7, 0);
+    QCoreApplication::processEvents();
+}
+
+class LandValuation : public ReportWindowTest {
+protected:
+    void SetUp() override {
+        // The land kind and its frames before the catalogue lists them, as at start-up.
+        VXLibraryInit();
+        RegisterAppraisalModel();
+        RegisterPozemky();
+        InstallLandFrames();
+        InstallMarketFrames();
+        ReportWindowTest::SetUp();
+        main->InstallStatusHandlers();
+    }
+
+    TFObjekt* ObjectWindow() const {
+        for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
+            if (auto* w = dynamic_cast<TFObjekt*>(sub->widget())) return w;
+        return nullptr;
+    }
+
+    QString StatusFigure() const {
+        for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
+            if (main->VXStatusBar1->PanelText(i).startsWith("CC = ")) return main->VXStatusBar1->PanelText(i);
+        return {};
+    }
+};
+
+TEST_F(LandValuation, APlotTypedIntoTheLandFrameIsPricedAlikeOnTheStatusBarAndInTheList) {
+    ASSERT_TRUE(Open(GetDecreeMethodology(13)));
+    auto* page = Show<TFOceneniFrame>("Ocenění");
+    ASSERT_TRUE(page);
+    TVXDataSeq* list = page->VXDataSeq2;
+    ASSERT_EQ(list->topLevelItem(0)->text(1), QString::fromUtf8("Vložte další pozemky ..."));
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+
+    TFObjekt* window = ObjectWindow();
+    ASSERT_TRUE(window);
+    auto* frame = dynamic_cast<TFPozemky8Frame*>(window->VariantFrame());
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->VXPageControl1->tabText(1), QString::fromUtf8("Stavební poz. I."));
+    frame->VXPageControl1->ChangePage(1);
+    QApplication::processEvents();
+    TypeInto(frame->VXGrid2, 3, 0, QString::fromUtf8("Zahrada u domu"));
+    TypeInto(frame->VXGrid2, 7, 0, "350,5");
+    TypeInto(frame->VXGrid2, 10, 0, "1200");
+    QApplication::processEvents();
+    // The grid with the plot in sight.
+    for (QWidget* w = frame->VXGrid2->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(frame->VXGrid2, 0, 0);
+    QApplication::processEvents();
+    ReportWindowTest::Grab(window->window(), "land_object_window");
+
+    TVXMethod* method = window->Object()->GetMethod(0);
+    ASSERT_TRUE(method && method->Variant);
+    ASSERT_EQ(method->Input.GetList("Stav1")->Count(), 1u);
+    CalcInfo info;
+    TVXDataClassObject result(method->Variant->ResultClass);
+    const double price = CalcPozemky(method, &info, &result);
+    ASSERT_GT(price, 0.0);
+    EXPECT_EQ(StatusFigure(), "CC = " + StatusLineCurrency(price));
+
+    const QString close = QString::fromUtf8("OK-Zavřít");
+    for (int i = 0; i < window->dxSideBar1->count(); ++i)
+        if (QListWidgetItem* item = window->dxSideBar1->item(i); item->text() == close)
+            QTest::mouseClick(window->dxSideBar1->viewport(), Qt::LeftButton, {},
+                              window->dxSideBar1->visualItemRect(item).center());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ObjectWindow());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // The page writes its prices as the status bar does.
+    EXPECT_EQ(list->topLevelItem(0)->text(2), StatusLineCurrency(price));
+    EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+} // namespace
