@@ -2,6 +2,7 @@
 // template of 40 included chapters, a table over 200 rows and 20 pictures.
 
 #include "SouborProfilu.h"
+#include "TemplateProfiles.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
@@ -73,28 +74,7 @@ std::map<std::string, std::string> Templates() {
 
 void ReportRun(benchmark::State& state) {
     TVXReporter reporter;
-    auto set = std::make_unique<TSouborProfilu>();
-    auto profile = std::make_unique<TProfil>();
-    profile->Id = 1;
-    profile->Name = "Bench";
-    int32_t id = 1;
-    for (const auto& [name, rtf] : Templates()) {
-        auto t = std::make_unique<TSablona>();
-        t->Name = name.c_str();
-        t->Id = id;
-        set->Sablony.Insert(std::move(t));
-        auto v = std::make_unique<TVariantaSablony>();
-        v->Name = "zakladni";
-        v->Id = 100 + id;
-        v->TemplateId = id;
-        v->Text = std::make_unique<TMemoryStream>();
-        v->Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-        set->Varianty.Insert(std::move(v));
-        profile->Choices[id] = 100 + id;
-        ++id;
-    }
-    set->Profily.Insert(std::move(profile));
-    reporter.SetSouborProfilu(std::move(set));
+    reporter.SetSouborProfilu(rpt::ProfileSet(Templates(), "Bench"));
     reporter.IdAktualnihoProfilu = 1;
 
     TVXDataClassObject data(ReportClass());

@@ -108,6 +108,25 @@ template <typename T> T* At(TVXList* list, uint32_t i) {
     return list && i < list->Count() ? dynamic_cast<T*>(list->GetItem(static_cast<uint16_t>(i))) : nullptr;
 }
 
+// The names every loop answers before its own; a loop variable named like a fixed name answers
+// as the loop variable.
+void* LoopNames(TForItem* loop, const char* name, uint8_t& type, TDataStack* stack) {
+    if (void* v = LoopVariable(loop, name, type, stack)) return v;
+    if (void* v = FirstNames(loop, name, type, stack)) return v;
+    return CountNames(loop, name, type, stack);
+}
+
+// Counts the positions below `size` that `counts` takes and puts the loop on the first of them.
+template <typename Pred> void CountPositions(TForItem* loop, uint32_t size, Pred counts) {
+    bool first = true;
+    for (uint32_t i = 0; i < size; ++i)
+        if (counts(i)) {
+            if (first) loop->Counter = i;
+            first = false;
+            ++loop->Count;
+        }
+}
+
 // ---- object matching ----
 
 struct TMatch {
@@ -190,13 +209,8 @@ void* SectionLoop(TSectionKind kind, TForFceMode mode, TForItem* loop, const cha
         if (!review || !review->Methodology) return nullptr;
         const TMatch m = MatchOf(stack, review, kind != TSectionKind::Future);
         const auto& sections = review->Methodology->Sections;
-        bool first = true;
-        for (uint32_t i = 0; i < sections.size(); ++i)
-            if (SectionCounts(review, sections[i], kind, m)) {
-                if (first) loop->Counter = i;
-                first = false;
-                ++loop->Count;
-            }
+        CountPositions(loop, static_cast<uint32_t>(sections.size()),
+                       [&](uint32_t i) { return SectionCounts(review, sections[i], kind, m); });
         return nullptr;
     }
     case ffmNext: {
@@ -215,10 +229,7 @@ void* SectionLoop(TSectionKind kind, TForFceMode mode, TForItem* loop, const cha
         return nullptr;
     }
     if (!name) return nullptr;
-    // A loop variable named like a fixed name answers as the loop variable.
-    if (void* v = LoopVariable(loop, name, type, stack)) return v;
-    if (void* v = FirstNames(loop, name, type, stack)) return v;
-    if (void* v = CountNames(loop, name, type, stack)) return v;
+    if (void* v = LoopNames(loop, name, type, stack)) return v;
     TVXMSection* section = SectionAt(review, loop->Counter);
     if (Is(name, "Section")) return AnswerPointer(section, type);
     if (Is(name, "SECTION_NAME"))
@@ -254,13 +265,8 @@ void* ObjectLoop(bool future, TForFceMode mode, TForItem* loop, const char* name
         loop->Collection = objects;
         if (!objects) return nullptr;
         const TMatch m = MatchOf(stack, review, !future);
-        bool first = true;
-        for (uint32_t i = 0; i < objects->Count(); ++i)
-            if (Matches(m, At<TVXObject>(objects, i), section)) {
-                if (first) loop->Counter = i;
-                first = false;
-                ++loop->Count;
-            }
+        CountPositions(loop, objects->Count(),
+                       [&](uint32_t i) { return Matches(m, At<TVXObject>(objects, i), section); });
         TVXObject* o = loop->Count ? At<TVXObject>(objects, loop->Counter) : nullptr;
         return o ? static_cast<void*>(static_cast<TVXDataObject*>(&o->Data)) : nullptr;
     }
@@ -276,10 +282,7 @@ void* ObjectLoop(bool future, TForFceMode mode, TForItem* loop, const char* name
         return nullptr;
     }
     if (!name) return nullptr;
-    // A loop variable named like a fixed name answers as the loop variable.
-    if (void* v = LoopVariable(loop, name, type, stack)) return v;
-    if (void* v = FirstNames(loop, name, type, stack)) return v;
-    if (void* v = CountNames(loop, name, type, stack)) return v;
+    if (void* v = LoopNames(loop, name, type, stack)) return v;
     auto* object = At<TVXObject>(objects, loop->Counter);
     if (Is(name, "Object")) return AnswerBasic(object, type);
     if (Is(name, "OBJECT_NAME"))
@@ -328,14 +331,11 @@ void* PartForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& ty
         return nullptr;
     }
     if (!name) return nullptr;
-    // A loop variable named like a fixed name answers as the loop variable.
-    if (void* v = LoopVariable(loop, name, type, stack)) return v;
-    if (void* v = FirstNames(loop, name, type, stack)) return v;
+    if (void* v = LoopNames(loop, name, type, stack)) return v;
     if (Is(name, "IS_PARTS") || Is(name, "NO_PARTS")) {
         type = dtBool;
         return stack->AnswerBool((loop->Collection != nullptr) == Is(name, "IS_PARTS"));
     }
-    if (void* v = CountNames(loop, name, type, stack)) return v;
     TVXDataObject* part = PartRecordAt(loop);
     if (Is(name, "Part")) {
         if (part == PseudoPartRecord()) part->SetDword("Id", kWholeAppraisalPart);
@@ -395,10 +395,7 @@ void* MethodForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& 
         return nullptr;
     }
     if (!name) return nullptr;
-    // A loop variable named like a fixed name answers as the loop variable.
-    if (void* v = LoopVariable(loop, name, type, stack)) return v;
-    if (void* v = FirstNames(loop, name, type, stack)) return v;
-    if (void* v = CountNames(loop, name, type, stack)) return v;
+    if (void* v = LoopNames(loop, name, type, stack)) return v;
     auto* method = At<TVXMethod>(methods, loop->Counter);
     if (Is(name, "Method")) return AnswerBasic(method, type);
     if (Is(name, "METHOD_NAME"))

@@ -100,6 +100,21 @@ void Min452(TLandBasePrice& out, double b, bool near) {
     if (out.Min < 7.0) Min(out, 7.0, W(7));
 }
 
+// The minimum prices of the building land lists from 540/2002 on; the plain kinds take the
+// flat minimum under 452/2003.
+void MinFrom540(TLandBasePrice& out, int c, double b, bool near, bool plain) {
+    if (c == 8)
+        Min31(out, b, near);
+    else if (c == 9 && plain)
+        Min(out, 7.0, W(7));
+    else if (c == 9)
+        Min452(out, b, near);
+    else if (c >= 10 && c <= 12)
+        Min(out, 7.0, W(7));
+    else if (c == 13)
+        Min(out, 10.0, W(10));
+}
+
 double PartSurcharge(TVXMethod* method, VyhlaskaCode d) {
     const TClassSurchargeRow* row = PrirazkaZPClass(GetPartPrirazkaZP(method), d);
     return row ? row->Percent : 0.0;
@@ -721,16 +736,8 @@ double GetCenaStav1(TVXMethod* method, uint8_t kind, TLandBasePrice& out) {
         Min(out, 7.0, "cena zjištěná podle § 26 odst. 3"_vx);
     else if (c >= 5 && c <= 7 && kind >= 3 && kind <= 5)
         Min(out, 7.0, "cena zjištěná podle § 26 odst. 4"_vx);
-    else if (c == 8)
-        Min31(out, b, near);
-    else if (c == 9 && kind <= 3)
-        Min(out, 7.0, W(7));
-    else if (c == 9)
-        Min452(out, b, near);
-    else if (c >= 10 && c <= 12)
-        Min(out, 7.0, W(7));
-    else if (c == 13)
-        Min(out, 10.0, W(10));
+    else if (c >= 8)
+        MinFrom540(out, c, b, near, kind <= 3);
     return z;
 }
 
@@ -765,16 +772,8 @@ double GetCenaStav2(TVXMethod* method, uint8_t kind, TLandBasePrice& out) {
         Min(out, 7.0, "cena zjištěná podle § 26 odst. 3"_vx);
     else if (c >= 5 && c <= 7 && (kind == 2 || kind == 4))
         Min(out, 7.0, "cena zjištěná podle § 26 odst. 4"_vx);
-    else if (c == 8)
-        Min31(out, b, near);
-    else if (c == 9 && kind <= 2)
-        Min(out, 7.0, W(7));
-    else if (c == 9)
-        Min452(out, b, near);
-    else if (c >= 10 && c <= 12)
-        Min(out, 7.0, W(7));
-    else if (c == 13)
-        Min(out, 10.0, W(10));
+    else if (c >= 8)
+        MinFrom540(out, c, b, near, kind <= 2);
     return z;
 }
 

@@ -1,5 +1,6 @@
 #include "StructureFrames.h"
 
+#include "DecreeFrameCreator.h"
 #include "DemoliceFrame.h"
 #include "HrbitovFrame.h"
 #include "JinaStavbaFrame.h"
@@ -11,12 +12,6 @@
 
 namespace {
 
-template <typename F> TVXFrame* Create(TVXMethod*, TVXForm* objectWindow, VyhlaskaCode decree) {
-    if (!objectWindow) return nullptr;
-    objectWindow->FrameParam = decree;
-    return new F(objectWindow);
-}
-
 TVXFrame* CreateMulti(TVXMethod*, TVXForm* objectWindow, VyhlaskaCode decree, uint8_t mode) {
     if (!objectWindow) return nullptr;
     objectWindow->FrameParam = decree;
@@ -27,10 +22,10 @@ TVXFrame* CreateMulti(TVXMethod*, TVXForm* objectWindow, VyhlaskaCode decree, ui
 
 void InstallStructureFrames() {
     TStructureFrameHooks& hooks = StructureFrameHooks();
-    hooks.Studna = &Create<TFStudnaFrame>;
-    hooks.JinaStavba = &Create<TFJinaStavbaFrame>;
-    hooks.Demolice = &Create<TFDemoliceFrame>;
-    hooks.Hrbitov = &Create<TFHrbitovFrame>;
-    hooks.Uprava = &Create<TFUpravaFrame>;
+    hooks.Studna = &CreateDecreeFrame<TFStudnaFrame>;
+    hooks.JinaStavba = &CreateDecreeFrame<TFJinaStavbaFrame>;
+    hooks.Demolice = &CreateDecreeFrame<TFDemoliceFrame>;
+    hooks.Hrbitov = &CreateDecreeFrame<TFHrbitovFrame>;
+    hooks.Uprava = &CreateDecreeFrame<TFUpravaFrame>;
     hooks.Multistavba = &CreateMulti;
 }

@@ -8,6 +8,7 @@
 #include "RichText.h"
 #include "SharedRecords.h"
 #include "SouborProfilu.h"
+#include "TemplateProfiles.h"
 #include "VXExpression.h"
 #include "VXReporter.h"
 #include "VXStream.h"
@@ -19,6 +20,7 @@
 #include <map>
 
 using namespace bankfixture;
+using rpt::ProfileSet;
 
 namespace testutils {
 void PrepareTestProgram(int& argc, char** argv) {
@@ -27,31 +29,6 @@ void PrepareTestProgram(int& argc, char** argv) {
 } // namespace testutils
 
 namespace {
-
-std::unique_ptr<TSouborProfilu> ProfileSet(const std::map<std::string, std::string>& templates) {
-    auto set = std::make_unique<TSouborProfilu>();
-    auto profile = std::make_unique<TProfil>();
-    profile->Id = 1;
-    profile->Name = "Test";
-    int32_t id = 1;
-    for (const auto& [name, rtf] : templates) {
-        auto t = std::make_unique<TSablona>();
-        t->Name = name.c_str();
-        t->Id = id;
-        set->Sablony.Insert(std::move(t));
-        auto v = std::make_unique<TVariantaSablony>();
-        v->Name = "zakladni";
-        v->Id = 100 + id;
-        v->TemplateId = id;
-        v->Text = std::make_unique<TMemoryStream>();
-        v->Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-        set->Varianty.Insert(std::move(v));
-        profile->Choices[id] = 100 + id;
-        ++id;
-    }
-    set->Profily.Insert(std::move(profile));
-    return set;
-}
 
 class ReportPlugins : public ::testing::Test {
 protected:

@@ -196,6 +196,11 @@ void GiveTable(TVXSelection* sender, const SelItem* table) {
 
 } // namespace
 
+// An unset soil code shows as an empty cell.
+QString BpejCodeText(uint32_t code) {
+    return code == 0xFFFFFFFFu ? QString() : QString::number(code);
+}
+
 QString LandNumberText(double value) {
     if (std::isnan(value)) return {};
     QLocale locale;
@@ -892,53 +897,42 @@ void TFPozemkyFrame::VXGridVodniGetData(TVXGrid* sender, bool& handled) {
     FillTyped(sender, VodniTypItems(FrameVyhlaska()), handled);
 }
 
-void TFPozemkyFrame::VXGrid1GetData(TVXGrid*, bool& handled) {
+// The plain lists of farm and forest land differ only in their code column.
+void TFPozemkyFrame::FillLand(TVXGrid* grid, const char* listName, bool forest,
+                              QString (*code)(TVXDataObject*), bool& handled) {
     handled = true;
     if (!DataObject) Bind(false);
-    TVXList* list = DataObject ? DataObject->GetList("Zem") : nullptr;
+    TVXList* list = DataObject ? DataObject->GetList(listName) : nullptr;
     const int32_t n = ListCount(list);
-    VXGrid1->SetRowCount(n + 1);
-    FitGrid(VXGrid1);
+    grid->SetRowCount(n + 1);
+    FitGrid(grid);
     for (int32_t r = 0; r <= n; ++r) {
         TVXDataObject* item = r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr;
         for (int32_t c = 0; c < 12; ++c)
-            if (const char* label = LandLabel(c, false)) VXGrid1->SetCell(c, r, U(label));
+            if (const char* label = LandLabel(c, forest)) grid->SetCell(c, r, U(label));
         if (!item) {
             for (int32_t c : {1, 3, 5, 8, 10})
-                VXGrid1->SetCell(c, r, QString());
+                grid->SetCell(c, r, QString());
             continue;
         }
-        VXGrid1->SetCell(1, r, VXToQString(item->GetString("Jmeno")));
-        VXGrid1->SetCell(3, r, VXToQString(item->GetString("Parcela")));
-        VXGrid1->SetCell(5, r, LandNumberText(item->GetDouble("Rozloha")));
-        const uint32_t code = item->GetDword("Kod BPEJ");
-        VXGrid1->SetCell(8, r, code == 0xFFFFFFFFu ? QString() : QString::number(code));
-        VXGrid1->SetCell(10, r, LandNumberText(item->GetDouble("Jedn cena")));
+        grid->SetCell(1, r, VXToQString(item->GetString("Jmeno")));
+        grid->SetCell(3, r, VXToQString(item->GetString("Parcela")));
+        grid->SetCell(5, r, LandNumberText(item->GetDouble("Rozloha")));
+        grid->SetCell(8, r, code(item));
+        grid->SetCell(10, r, LandNumberText(item->GetDouble("Jedn cena")));
     }
 }
 
+void TFPozemkyFrame::VXGrid1GetData(TVXGrid*, bool& handled) {
+    FillLand(
+        VXGrid1, "Zem", false, [](TVXDataObject* item) { return BpejCodeText(item->GetDword("Kod BPEJ")); },
+        handled);
+}
+
 void TFPozemkyFrame::VXGrid15GetData(TVXGrid*, bool& handled) {
-    handled = true;
-    if (!DataObject) Bind(false);
-    TVXList* list = DataObject ? DataObject->GetList("Les") : nullptr;
-    const int32_t n = ListCount(list);
-    VXGrid15->SetRowCount(n + 1);
-    FitGrid(VXGrid15);
-    for (int32_t r = 0; r <= n; ++r) {
-        TVXDataObject* item = r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr;
-        for (int32_t c = 0; c < 12; ++c)
-            if (const char* label = LandLabel(c, true)) VXGrid15->SetCell(c, r, U(label));
-        if (!item) {
-            for (int32_t c : {1, 3, 5, 8, 10})
-                VXGrid15->SetCell(c, r, QString());
-            continue;
-        }
-        VXGrid15->SetCell(1, r, VXToQString(item->GetString("Jmeno")));
-        VXGrid15->SetCell(3, r, VXToQString(item->GetString("Parcela")));
-        VXGrid15->SetCell(5, r, LandNumberText(item->GetDouble("Rozloha")));
-        VXGrid15->SetCell(8, r, VXToQString(item->GetString("Kod SLT")));
-        VXGrid15->SetCell(10, r, LandNumberText(item->GetDouble("Jedn cena")));
-    }
+    FillLand(
+        VXGrid15, "Les", true, [](TVXDataObject* item) { return VXToQString(item->GetString("Kod SLT")); },
+        handled);
 }
 
 // ---- cell states: 0 open, 1 closed, 2 blank
@@ -1043,7 +1037,7 @@ void TFPozemkyFrame::VXGrid1DataChanged(TVXGrid* sender, int32_t col, int32_t ro
     TVXGrid* grid = sender ? sender : VXGrid1;
     // The editor leaves its five fixed digits; the cell shows the code as the list does.
     const uint32_t code = item->GetDword("Kod BPEJ");
-    grid->SetCell(8, row, code == 0xFFFFFFFFu ? QString() : QString::number(code));
+    grid->SetCell(8, row, BpejCodeText(code));
     grid->RepaintCell(8, row);
     double price = 0.0;
     if (const char* message = BpejUnitPrice(FrameVyhlaska(), code, price)) {

@@ -163,6 +163,8 @@ private:
     void BuildMinCena(QWidget* content, QVBoxLayout* stack);
     void BuildRoadLand8(QWidget* content, QVBoxLayout* stack);
     void FillTyped(TVXGrid* grid, const SelItem* table, bool& handled);
+    void FillLand(TVXGrid* grid, const char* listName, bool forest, QString (*code)(TVXDataObject*),
+                  bool& handled);
     void FillSheet(QWidget* page);
     TVXDataObject* Entry(TVXGrid* grid, int32_t row);
     void FitGrid(TVXGrid* grid);

@@ -4,6 +4,7 @@
 
 #include "RichFormat.h"
 #include "SouborProfilu.h"
+#include "TemplateProfiles.h"
 #include "TestUtils.h"
 #include "VXException.h"
 #include "VXReporter.h"
@@ -21,6 +22,7 @@
 #include <string>
 
 using namespace RichFormat;
+using rpt::ProfileSet;
 
 namespace testutils {
 void PrepareTestProgram(int& argc, char** argv) {
@@ -31,32 +33,6 @@ void PrepareTestProgram(int& argc, char** argv) {
 } // namespace testutils
 
 namespace {
-
-// A profile (identifier 1) choosing one variant of each named template; the texts are RTF.
-std::unique_ptr<TSouborProfilu> ProfileSet(const std::map<std::string, std::string>& templates) {
-    auto set = std::make_unique<TSouborProfilu>();
-    auto profile = std::make_unique<TProfil>();
-    profile->Id = 1;
-    profile->Name = "Test";
-    int32_t id = 1;
-    for (const auto& [name, rtf] : templates) {
-        auto t = std::make_unique<TSablona>();
-        t->Name = name.c_str();
-        t->Id = id;
-        set->Sablony.Insert(std::move(t));
-        auto v = std::make_unique<TVariantaSablony>();
-        v->Name = "zakladni";
-        v->Id = 100 + id;
-        v->TemplateId = id;
-        v->Text = std::make_unique<TMemoryStream>();
-        v->Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-        set->Varianty.Insert(std::move(v));
-        profile->Choices[id] = 100 + id;
-        ++id;
-    }
-    set->Profily.Insert(std::move(profile));
-    return set;
-}
 
 void UseTemplates(TVXReporter& r, const std::map<std::string, std::string>& templates) {
     r.SetSouborProfilu(ProfileSet(templates));

@@ -17,6 +17,7 @@
 #include "ServerLibrary.h"
 #include "SmtpServer.h"
 #include "SouborProfilu.h"
+#include "SystemProfiles.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
@@ -124,39 +125,10 @@ protected:
     }
     // The bank's report template in the profile set of the main window's generator.
     void WriteReportTemplate() {
-        auto set = std::make_unique<TSouborProfilu>();
-        auto profile = std::make_unique<TProfil>();
-        profile->Id = 1;
-        profile->Name = "Standardní"_vx;
-        auto t = std::make_unique<TSablona>();
-        t->Name = GetMethodologyMarvelna()->ReportTemplate;
-        t->Id = 1;
-        set->Sablony.Insert(std::move(t));
-        auto v = std::make_unique<TVariantaSablony>();
-        v->Name = "Základní"_vx;
-        v->Id = 101;
-        v->TemplateId = 1;
-        const std::string rtf = RtfText("\\pard\\plain\\f0\\fs22 Odhad pro banku {\\v [LV]}\\par"
-                                        "\\pard {\\v endtemplate}\\par");
-        v->Text = std::make_unique<TMemoryStream>();
-        v->Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-        set->Varianty.Insert(std::move(v));
-        profile->Choices[1] = 101;
-        set->Profily.Insert(std::move(profile));
-        set->TemplateCount = 1;
-        set->SystemVariantCount = 1;
-        set->SystemProfileCount = 1;
-        const std::string files = MakeTempDir("profiles");
-        TVXReporter writer;
-        writer.ProfileFileName = TVXString((files + "/sysprof.dat").c_str());
-        writer.VariantFileName = TVXString((files + "/sysvar.rtf").c_str());
-        writer.SetSouborProfilu(std::move(set));
-        ASSERT_TRUE(writer.SaveProfiles(true));
-        TVXReporter& r = *main->VXReporter1;
-        r.ProfileFileName = writer.ProfileFileName;
-        r.VariantFileName = writer.VariantFileName;
-        r.InitProfiles(true, false);
-        GetOptions(OPT_PRINT)->SetInt32("Profil", 1);
+        InstallSystemProfiles(*main->VXReporter1,
+                              {{GetMethodologyMarvelna()->ReportTemplate,
+                                RtfText("\\pard\\plain\\f0\\fs22 Odhad pro banku {\\v [LV]}\\par"
+                                        "\\pard {\\v endtemplate}\\par")}});
     }
     // A complete bank appraisal with its export hook, ready for the mail and the package.
     TVXReview* OrderedReview() {

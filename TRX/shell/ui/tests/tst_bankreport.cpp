@@ -15,6 +15,7 @@
 #include "Review.h"
 #include "RichPagePainter.h"
 #include "SouborProfilu.h"
+#include "SystemProfiles.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXConfig.h"
@@ -69,39 +70,10 @@ protected:
         return dynamic_cast<TFPosudek*>(review->Window);
     }
     void WriteReportTemplate(const char* name, const std::string& body) {
-        auto set = std::make_unique<TSouborProfilu>();
-        auto profile = std::make_unique<TProfil>();
-        profile->Id = 1;
-        profile->Name = "Standardní"_vx;
-        auto t = std::make_unique<TSablona>();
-        t->Name = name;
-        t->Id = 1;
-        set->Sablony.Insert(std::move(t));
-        auto v = std::make_unique<TVariantaSablony>();
-        v->Name = "Základní"_vx;
-        v->Id = 101;
-        v->TemplateId = 1;
-        const std::string rtf =
-            "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}" + body + "}";
-        v->Text = std::make_unique<TMemoryStream>();
-        v->Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-        set->Varianty.Insert(std::move(v));
-        profile->Choices[1] = 101;
-        set->Profily.Insert(std::move(profile));
-        set->TemplateCount = 1;
-        set->SystemVariantCount = 1;
-        set->SystemProfileCount = 1;
-        const std::string files = MakeTempDir("profiles");
-        TVXReporter writer;
-        writer.ProfileFileName = TVXString((files + "/sysprof.dat").c_str());
-        writer.VariantFileName = TVXString((files + "/sysvar.rtf").c_str());
-        writer.SetSouborProfilu(std::move(set));
-        ASSERT_TRUE(writer.SaveProfiles(true));
-        TVXReporter& r = *main->VXReporter1;
-        r.ProfileFileName = writer.ProfileFileName;
-        r.VariantFileName = writer.VariantFileName;
-        r.InitProfiles(true, false);
-        GetOptions(OPT_PRINT)->SetInt32("Profil", 1);
+        InstallSystemProfiles(
+            *main->VXReporter1,
+            {{name, "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}" + body +
+                        "}"}});
     }
     TVXObject* AddObject(TVXReview* review, const char* grid, const char* name) {
         TVXMSection* section = review->Methodology->FindSection(grid);

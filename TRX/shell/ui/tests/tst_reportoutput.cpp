@@ -29,6 +29,7 @@
 #include "RichTextGlobals.h"
 #include "ServerLibrary.h"
 #include "SouborProfilu.h"
+#include "SystemProfiles.h"
 #include "TestUtils.h"
 #include "TextDocument.h"
 #include "TextEditorFrame.h"
@@ -258,41 +259,10 @@ protected:
     // The profile "Standardní" (1) with one variant of each template, written and read through the
     // profile files.
     void WriteProfiles(const std::vector<std::pair<std::string, std::string>>& templates) {
-        auto set = std::make_unique<TSouborProfilu>();
-        auto profile = std::make_unique<TProfil>();
-        profile->Id = 1;
-        profile->Name = Vx("Standardní");
-        int32_t id = 0;
-        for (const auto& [name, rtf] : templates) {
-            ++id;
-            auto t = std::make_unique<TSablona>();
-            t->Name = name.c_str();
-            t->Id = id;
-            set->Sablony.Insert(std::move(t));
-            auto v = std::make_unique<TVariantaSablony>();
-            v->Name = Vx("Základní");
-            v->Id = 100 + id;
-            v->TemplateId = id;
-            v->Text = std::make_unique<TMemoryStream>();
-            v->Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-            set->Varianty.Insert(std::move(v));
-            profile->Choices[id] = 100 + id;
-        }
-        set->Profily.Insert(std::move(profile));
-        set->TemplateCount = static_cast<uint32_t>(set->Sablony.Count());
-        set->SystemVariantCount = static_cast<uint32_t>(set->Varianty.Count());
-        set->SystemProfileCount = 1;
-        const std::string files = MakeTempDir("profiles");
-        TVXReporter writer;
-        writer.ProfileFileName = Vx(files + "/sysprof.dat");
-        writer.VariantFileName = Vx(files + "/sysvar.rtf");
-        writer.SetSouborProfilu(std::move(set));
-        ASSERT_TRUE(writer.SaveProfiles(true));
-        TVXReporter& r = *main->VXReporter1;
-        r.ProfileFileName = writer.ProfileFileName;
-        r.VariantFileName = writer.VariantFileName;
-        r.InitProfiles(true, false);
-        GetOptions(OPT_PRINT)->SetInt32("Profil", 1);
+        std::vector<std::pair<TVXString, std::string>> named;
+        for (const auto& [name, rtf] : templates)
+            named.emplace_back(TVXString(name.c_str()), rtf);
+        InstallSystemProfiles(*main->VXReporter1, named);
     }
 
     TVXAppStatus& App() { return *main->TamApplication; }
