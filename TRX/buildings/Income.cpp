@@ -3,10 +3,10 @@
 #include "AdminIncomeRecords.h"
 #include "Method.h"
 #include "RecordTables.h"
-#include "VXBasic.h"
-#include "VXDataClassObject.h"
 #include "Rounding.h"
+#include "VXBasic.h"
 #include "VXConsistList.h"
+#include "VXDataClassObject.h"
 #include "VXDataObject.h"
 #include "VXString.h"
 

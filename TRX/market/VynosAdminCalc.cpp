@@ -43,8 +43,8 @@ const SelItem* GroupItems() {
          VXKeptText("B) Změny okolí a podmínek s pozitivním dopadem na výnosnost nebo poptávku po oceňocané "
                     "nemovitosti, nemovitost nemá rozvojové možnosti"),
          "B)", 0},
-        {2, VXKeptText("C) Bez zásadních změn - stabilizovaná oblast, nemovitost má rozvojové možnosti"), "C)",
-         0},
+        {2, VXKeptText("C) Bez zásadních změn - stabilizovaná oblast, nemovitost má rozvojové možnosti"),
+         "C)", 0},
         {3, VXKeptText("D) Bez zásadních změn - stabilizovaná oblast, nemovitost nemá rozvojové možnosti"),
          "D)", 0},
         {4,
@@ -132,8 +132,12 @@ double Combine(double cv, double cn, double r, uint8_t group, bool complex, TVXS
         double share;
         const char* text;
     };
-    static const Share above[] = {{0.0, "CV"},           {-0.05, "CV - 0.05 R"}, {-0.05, "CV - 0.05 R"},
-                                  {-0.10, "CV - 0.10 R"}, {-0.10, "CV - 0.10 R"}, {-0.15, "CV - 0.15 R"}};
+    static const Share above[] = {{0.0, "CV"},
+                                  {-0.05, "CV - 0.05 R"},
+                                  {-0.05, "CV - 0.05 R"},
+                                  {-0.10, "CV - 0.10 R"},
+                                  {-0.10, "CV - 0.10 R"},
+                                  {-0.15, "CV - 0.15 R"}};
     static const Share below[] = {{0.50, "CV + 0.50 R"}, {0.30, "CV + 0.30 R"}, {0.30, "CV + 0.30 R"},
                                   {0.10, "CV + 0.10 R"}, {0.10, "CV + 0.10 R"}, {0.0, "CV"}};
     static const Share belowComplex[] = {{0.30, "CV + 0.30 R"}, {0.15, "CV + 0.15 R"}, {0.15, "CV + 0.15 R"},

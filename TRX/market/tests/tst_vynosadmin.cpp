@@ -115,7 +115,8 @@ protected:
 
     // A plot of list I of 500 m2: handed to the income method at 50 000 Kč.
     TVXMethod* AddLand(uint32_t uid, double area = 500.0) {
-        TVXMethod* m = AddObject("SG_POZEMKY", new TVXMethodDesc(13, "TstVynosPoz", "T", nullptr), "Pozemky 8", uid);
+        TVXMethod* m =
+            AddObject("SG_POZEMKY", new TVXMethodDesc(13, "TstVynosPoz", "T", nullptr), "Pozemky 8", uid);
         m->Input.SetBool("KP.No automaticky KP", true);
         m->Input.SetDouble("KP.Val Ki", 1.0);
         TVXDataObject* plot = AddRow(m->Input, "Stav1");
@@ -133,7 +134,8 @@ protected:
     }
 
     // An embedded "Jina stavba" of the entered price in the method's list.
-    TVXObject* Embed(TVXMethod* income, const char* list, TVXMethodDesc* desc, double price, double kp = 1.0) {
+    TVXObject* Embed(TVXMethod* income, const char* list, TVXMethodDesc* desc, double price,
+                     double kp = 1.0) {
         TVXDataObject* entry = AddRow(income->Input, list);
         auto* object = new TVXObject();
         entry->SetBasic("Object", object);
@@ -184,8 +186,8 @@ TEST_F(VynosAdmin, RegistrationCompletesTheVariantsAndHandsOverTheDescriptors) {
         EXPECT_STREQ(desc->Identifier, d.id);
         EXPECT_EQ(desc->Vyhlaska, d.decree);
         EXPECT_EQ(desc->Method, d.entry());
-        EXPECT_EQ(VXToUtf8(desc->Title), d.land ? "Výnosová metoda - pozemek v areálu"
-                                                : "Výnosová metoda - náklady pro odpisy");
+        EXPECT_EQ(VXToUtf8(desc->Title),
+                  d.land ? "Výnosová metoda - pozemek v areálu" : "Výnosová metoda - náklady pro odpisy");
         std::vector<std::string> names;
         for (TVXMVariant* v : desc->Variants)
             names.push_back(VXToUtf8(v->Name));
@@ -562,10 +564,12 @@ TEST_F(VynosAdmin, AutomaticLandAndCostValue) {
     CheckVynosAdmin(m, list);
     EXPECT_EQ(failing->Review, review_.get());
     const auto findings = Findings(list);
-    EXPECT_NE(std::find(findings.begin(), findings.end(),
-                        std::make_tuple(citWarning, std::string("Nákladové ocenění - stavby - Chybí uvedena cena stavby."),
-                                        std::string("Vychozi cena"))),
-              findings.end());
+    EXPECT_NE(
+        std::find(findings.begin(), findings.end(),
+                  std::make_tuple(citWarning,
+                                  std::string("Nákladové ocenění - stavby - Chybí uvedena cena stavby."),
+                                  std::string("Vychozi cena"))),
+        findings.end());
     EXPECT_FALSE(list.IsError());
 
     // With one plot every growth counts.
@@ -588,7 +592,8 @@ TEST_F(VynosAdmin, CheckFindings) {
     };
     const Case cases[] = {
         {"nothing missing", VYHLASKA_452_2003, [](TVXDataObject& in) { Rent(in, 1000); }, {}},
-        {"no rents, kind and purpose not given", VYHLASKA_452_2003,
+        {"no rents, kind and purpose not given",
+         VYHLASKA_452_2003,
          [](TVXDataObject& in) {
              in.SetByte("Oceneni", 255);
              in.SetByte("Druh kap", 255);
@@ -596,7 +601,8 @@ TEST_F(VynosAdmin, CheckFindings) {
          {{citError, "není zadán typ(paragraf) ocenění", "Oceneni"},
           {citError, "není vyplněn žádný výnos", "Vynosy"},
           {citError, "není zadán účel užití stavby", "Druh kap"}}},
-        {"rows without income", VYHLASKA_3_2008,
+        {"rows without income",
+         VYHLASKA_3_2008,
          [](TVXDataObject& in) {
              in.SetByte("Oceneni", 1);
              Rent(in, 0);
@@ -607,20 +613,23 @@ TEST_F(VynosAdmin, CheckFindings) {
           {citError, "není vyplněn výnos", "Vynosy"},
           {citError, "není vyplněn výnos", "Vynosy obvykle"}}},
         // The usual rents count only for a part of a building.
-        {"usual rents of a building", VYHLASKA_3_2008,
+        {"usual rents of a building",
+         VYHLASKA_3_2008,
          [](TVXDataObject& in) {
              Rent(in, 10);
              Rent(in, kNaN, "Vynosy obvykle");
          },
          {}},
         // A stored purpose outside the eleven rows is one not given; the five rows count it as 0.
-        {"purpose 11 of eleven", VYHLASKA_540_2002,
+        {"purpose 11 of eleven",
+         VYHLASKA_540_2002,
          [](TVXDataObject& in) {
              Rent(in, 10);
              in.SetByte("Druh kap", 11);
          },
          {{citError, "není zadán účel užití stavby", "Druh kap"}}},
-        {"purpose 11 of five", VYHLASKA_325_2002,
+        {"purpose 11 of five",
+         VYHLASKA_325_2002,
          [](TVXDataObject& in) {
              Rent(in, 10);
              in.SetByte("Druh kap", 11);
