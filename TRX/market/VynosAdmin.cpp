@@ -11,7 +11,6 @@
 #include "Method.h"
 #include "RecordTables.h"
 #include "VXBasic.h"
-#include "VXForm.h"
 #include "VXString.h"
 
 #include <algorithm>
@@ -149,9 +148,8 @@ TVynosAdminFrameCreator& VynosAdminFrameHook() {
 }
 
 TVXFrame* CreateVynosAdminFrame(TVXMethod* method, TVXForm* objectWindow) {
-    if (!method || !objectWindow) return nullptr;
-    const VyhlaskaCode decree = method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET;
-    objectWindow->FrameParam = decree;
+    // The hook makes the decree code the window's frame parameter before it builds the frame.
     TVynosAdminFrameCreator hook = VynosAdminFrameHook();
-    return hook ? hook(method, objectWindow, decree) : nullptr;
+    if (!hook || !method || !objectWindow) return nullptr;
+    return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
 }

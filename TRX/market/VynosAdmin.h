@@ -68,7 +68,8 @@ double CalcVynosAdmin(TVXMethod* method, CalcInfo* info, TVXDataClassObject* res
 // appraisal of the object; 0 and 0 without one.
 double CalcVynosPozemky(TVXObject* object, double& area);
 
-// The frame of the method in the object window, through the installed hook.
+// The frame of the method in the object window, through the installed hook, which is given the
+// decree code of the method's descriptor for the window's frame parameter; no hook, no frame.
 TVXFrame* CreateVynosAdminFrame(TVXMethod* method, TVXForm* objectWindow);
 using TVynosAdminFrameCreator = TVXFrame* (*)(TVXMethod* method, TVXForm* objectWindow, VyhlaskaCode decree);
 TVynosAdminFrameCreator& VynosAdminFrameHook();

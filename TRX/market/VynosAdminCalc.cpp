@@ -79,7 +79,8 @@ void CheckRents(TVXDataObject& in, const char* list, TVXConsistList& findings) {
     TVXList* rows = in.GetList(list);
     for (uint16_t i = 0, n = ListCount(rows); i < n; ++i) {
         TVXDataObject* row = ListRecord(rows, i);
-        if (!row || NotGivenOr0(row->GetDouble("Hodnota"))) findings.AddError("není vyplněn výnos", list);
+        if (!row || NotGivenOr0(row->GetDouble("Hodnota")))
+            findings.AddError("není vyplněn výnos"_vx, TVXString(list));
     }
 }
 

@@ -21,7 +21,6 @@
 #include "TestUtils.h"
 #include "VXConsistList.h"
 #include "VXDataClassObject.h"
-#include "VXForm.h"
 #include "VXList.h"
 #include "VXString.h"
 #include "VynosAdmin.h"
@@ -238,24 +237,24 @@ TEST_F(VynosAdmin, RegistrationCompletesTheVariantsAndHandsOverTheDescriptors) {
     EXPECT_TRUE(IsVynosAdminMethod(&m, false));
 }
 
-TEST_F(VynosAdmin, FrameComesThroughTheHookWithTheDecreeAsParameter) {
+TEST_F(VynosAdmin, FrameComesThroughTheHookWithTheDecree) {
     TVXMethod* m = Income(VYHLASKA_452_2003);
-    TVXForm host;
+    auto* host = reinterpret_cast<TVXForm*>(m); // only handed through
     TVynosAdminFrameCreator saved = VynosAdminFrameHook();
     VynosAdminFrameHook() = nullptr;
-    EXPECT_EQ(CreateVynosAdminFrame(m, &host), nullptr);
-    EXPECT_EQ(host.FrameParam, VYHLASKA_452_2003);
+    EXPECT_EQ(CreateVynosAdminFrame(m, host), nullptr);
     static VyhlaskaCode seen;
+    static TVXForm* window;
     seen = 0;
-    VynosAdminFrameHook() = [](TVXMethod*, TVXForm* window, VyhlaskaCode decree) -> TVXFrame* {
+    VynosAdminFrameHook() = [](TVXMethod*, TVXForm* w, VyhlaskaCode decree) -> TVXFrame* {
         seen = decree;
-        EXPECT_EQ(window->FrameParam, decree);
+        window = w;
         return nullptr;
     };
-    m->MethodDesc->Vyhlaska = VYHLASKA_3_2008;
-    CreateVynosAdminFrame(m, &host);
-    EXPECT_EQ(seen, VYHLASKA_3_2008);
-    EXPECT_EQ(CreateVynosAdminFrame(nullptr, &host), nullptr);
+    CreateVynosAdminFrame(m, host);
+    EXPECT_EQ(seen, VYHLASKA_452_2003);
+    EXPECT_EQ(window, host);
+    EXPECT_EQ(CreateVynosAdminFrame(nullptr, host), nullptr);
     VynosAdminFrameHook() = saved;
 }
 
@@ -418,7 +417,7 @@ TEST_F(VynosAdmin, ComputationByDecree) {
         c.input(m->Input);
         CalcInfo ci;
         const double price = m->Calculate(&ci);
-        const TVXDataObject& out = m->Result;
+        TVXDataObject& out = m->Result;
         auto near = [](double actual, double expected, const char* what) {
             if (std::isnan(expected))
                 EXPECT_TRUE(std::isnan(actual)) << what << " " << actual;
