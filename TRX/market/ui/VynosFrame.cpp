@@ -20,6 +20,7 @@
 #include "VXConfig.h"
 #include "VXDataObject.h"
 #include "VXDoubleEdit.h"
+#include "VXForm.h"
 #include "VXGrid.h"
 #include "VXGroupBox.h"
 #include "VXIntEdit.h"
@@ -370,6 +371,11 @@ TFVynosFrame::TFVynosFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owne
         view->OnCreateInterface = [this](TVXListView* s, TVXList* l, TVXDataObject* row) {
             VXListView1CreateInterface(s, l, row);
         };
+    // Before the controls load: the purpose selection would not show a code of the eleven rows. A
+    // frame not placed in its window yet has only the window's parameter.
+    VyhlaskaCode decree = GetControlVyhlaska(this);
+    if (decree == VYHLASKA_NONE && Owner() && Owner()->AsForm()) decree = Owner()->AsForm()->FrameParam;
+    ConvertPurpose(decree & 0x7F);
     FinishLoading();
     InitAsMainFrame(this);
 }
@@ -432,15 +438,7 @@ void TFVynosFrame::InitFrameParams(uint8_t) {
         PanelNaklady->hide();
         PanelSkupina->hide();
         VXCheckBox1->hide();
-        // Purposes of the eleven rows that the five rows lack, converted by meaning.
-        TVXDataObject* data = Data();
-        if (!data) break;
-        static const uint8_t kToFive[] = {2, 0, 0, 3, 2, 4};
-        const uint8_t kind = data->GetByte("Druh kap");
-        if (kind >= 5 && kind <= 10) {
-            data->SetByte("Druh kap", kToFive[kind - 5]);
-            VXSelection2->GetData();
-        }
+        if (ConvertPurpose(d)) VXSelection2->GetData();
         break;
     }
     case VYHLASKA_540_2002:
@@ -463,6 +461,17 @@ void TFVynosFrame::InitFrameParams(uint8_t) {
     default:
         break;
     }
+}
+
+bool TFVynosFrame::ConvertPurpose(VyhlaskaCode decree) {
+    TVXDataObject* data = Data();
+    if (!data || !VyhlaskaBefore(decree, VYHLASKA_540_2002)) return false;
+    // Purposes of the eleven rows that the five rows lack, converted by meaning.
+    static const uint8_t kToFive[] = {2, 0, 0, 3, 2, 4};
+    const uint8_t kind = data->GetByte("Druh kap");
+    if (kind < 5 || kind > 10) return false;
+    data->SetByte("Druh kap", kToFive[kind - 5]);
+    return true;
 }
 
 void TFVynosFrame::VXSelection2SetParams(TVXSelection* sender) {

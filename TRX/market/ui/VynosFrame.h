@@ -6,6 +6,7 @@
 // show or hide by decree and by the valuation kind and the three switches.
 
 #include "VXFrame.h"
+#include "VyhlaskaCode.h"
 
 #include <QString>
 
@@ -106,6 +107,8 @@ public:
 
 private:
     TVXDataObject* Data();
+    // Under 338/2001 and 325/2002 a stored purpose of the eleven rows becomes its five-row twin.
+    bool ConvertPurpose(VyhlaskaCode decree);
     TVXDataObject* GridRow(TVXGrid* grid, int32_t row);
     void NewObject(TVXList* list, TVXDataObject* row, const char* listName, const char* gridKey,
                    TVXMethodDesc* desc);

@@ -3,6 +3,7 @@
 // taken from the appraisal, and the embedded objects added and opened in windows of their own.
 
 #include "AdjustmentFrames.h"
+#include "AdminIncomeRecords.h"
 #include "Budova.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
@@ -11,6 +12,7 @@
 #include "DecreeMethodologies.h"
 #include "Grab.h"
 #include "MarketFrames.h"
+#include "MarketMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -39,6 +41,7 @@
 #include "VXMessageBox.h"
 #include "VXPageControl.h"
 #include "VXRichText.h"
+#include "VXScrollBox.h"
 #include "VXSelection.h"
 #include "VynosAdmin.h"
 #include "VynosFrame.h"
@@ -70,13 +73,7 @@ bool Shown(QWidget* w, QWidget* frame) {
 // A window of the decree that is no object window, hosting the frame on a record of its own.
 class TPlainHost : public TVXChildForm, public IVyhlaskaWindow {
 public:
-    explicit TPlainHost(VyhlaskaCode decree) : decree_(decree) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        FrameHost = this;
-        resize(900, 600);
-        Loaded();
-    }
+    explicit TPlainHost(VyhlaskaCode decree) : decree_(decree) { resize(900, 600); }
     std::optional<VyhlaskaCode> CurrentMethodVyhlaska() const override { return decree_; }
     VyhlaskaCode ReviewVyhlaska() const override { return decree_; }
 
@@ -108,17 +105,22 @@ protected:
     }
 
     void TearDown() override {
-        for (TVXChildWindow& c : std::vector<TVXChildWindow>(status_->ChildWindows))
-            delete dynamic_cast<QWidget*>(c.Window);
-        window_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseWindow();
         review_.reset();
         quiet_.reset();
         status_.reset();
         Globals->SetDefaults();
     }
 
+    void CloseWindow() {
+        for (TVXChildWindow& c : std::vector<TVXChildWindow>(status_->ChildWindows))
+            delete dynamic_cast<QWidget*>(c.Window);
+        delete window_.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void NewReview(VyhlaskaCode decree) {
+        CloseWindow();
         review_ = std::make_unique<TVXReview>(GetDecreeMethodology(decree));
         TVXDataObject& data = review_->ReviewData;
         data.SetByte("Druh casti", 0);
@@ -147,9 +149,9 @@ protected:
     // Opens the object in the object window of the valuation lists.
     TFVynosFrame* Open(TVXObject* object, const std::function<void(TVXDataObject&)>& prepare = {}) {
         if (prepare) prepare(object->GetMethod(0)->Input);
-        window_.reset();
+        CloseWindow();
         TFObjekt::SetCreatingObject(object);
-        window_ = std::make_unique<TFObjekt>();
+        window_ = new TFObjekt();
         window_->resize(1000, 900);
         window_->show();
         QCoreApplication::processEvents();
@@ -161,7 +163,8 @@ protected:
     std::unique_ptr<TVXAppStatus> status_;
     std::unique_ptr<testutils::MessageBoxRecorder> quiet_;
     std::unique_ptr<TVXReview> review_;
-    std::unique_ptr<TFObjekt> window_;
+    // The window closes with its object: it may be gone before the test ends.
+    QPointer<TFObjekt> window_;
 };
 
 TEST_F(VynosFrame, NewObjectUnder3Of2008StartsWithTheDefaults) {
@@ -187,38 +190,45 @@ TEST_F(VynosFrame, NewObjectUnder3Of2008StartsWithTheDefaults) {
     uint16_t context = 0;
     f->FTextEditorFrame1VXRichText1GetContext(nullptr, context);
     EXPECT_EQ(context, 26);
-    EXPECT_EQ(f->VXSelection2->count(), 11);
+    EXPECT_EQ(f->VXSelection2->text(), U("Nemovitosti pro výrobu a garážování"));
 }
 
 TEST_F(VynosFrame, PanelsFollowTheDecree) {
     struct Case {
         VyhlaskaCode decree;
         bool costs, group, sameOwner, landRent, life;
-        int purposes;
-        QString complex;
+        QString purpose, complex;
     };
     const Case cases[] = {
-        {VYHLASKA_338_2001, false, false, false, true, true, 5, U("Ocenění podle §23 (soubor staveb)")},
-        {VYHLASKA_325_2002, false, false, false, true, true, 5, U("Ocenění podle §23 (soubor staveb)")},
-        {VYHLASKA_540_2002, true, false, false, false, true, 11, U("Ocenění podle §23 (soubor staveb)")},
-        {VYHLASKA_452_2003, true, false, false, false, true, 11, U("Ocenění podle §31a (soubor staveb)")},
-        {VYHLASKA_640_2004, true, false, false, false, true, 11, U("Ocenění podle §31a (soubor staveb)")},
-        {VYHLASKA_617_2006, true, true, false, false, false, 11, U("Ocenění podle §31a (soubor staveb)")},
-        {VYHLASKA_76_2007, true, true, false, false, false, 11, U("Ocenění podle §31a (soubor staveb)")},
-        {VYHLASKA_3_2008, true, true, true, false, false, 11, U("Ocenění podle §31a (soubor staveb)")},
+        {VYHLASKA_338_2001, false, false, false, true, true,
+         U("Nemovitosti pro výrobu, skladování a garážování"), U("Ocenění podle §23 (soubor staveb)")},
+        {VYHLASKA_325_2002, false, false, false, true, true,
+         U("Nemovitosti pro výrobu, skladování a garážování"), U("Ocenění podle §23 (soubor staveb)")},
+        {VYHLASKA_540_2002, true, false, false, false, true, U("Nemovitosti pro výrobu a garážování"),
+         U("Ocenění podle §23 (soubor staveb)")},
+        {VYHLASKA_452_2003, true, false, false, false, true, U("Nemovitosti pro výrobu a garážování"),
+         U("Ocenění podle §31a (soubor staveb)")},
+        {VYHLASKA_640_2004, true, false, false, false, true, U("Nemovitosti pro výrobu a garážování"),
+         U("Ocenění podle §31a (soubor staveb)")},
+        {VYHLASKA_617_2006, true, true, false, false, false, U("Nemovitosti pro výrobu a garážování"),
+         U("Ocenění podle §31a (soubor staveb)")},
+        {VYHLASKA_76_2007, true, true, false, false, false, U("Nemovitosti pro výrobu a garážování"),
+         U("Ocenění podle §31a (soubor staveb)")},
+        {VYHLASKA_3_2008, true, true, true, false, false, U("Nemovitosti pro výrobu a garážování"),
+         U("Ocenění podle §31a (soubor staveb)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decree);
-        TFVynosFrame* f = Open(NewIncomeObject(c.decree));
+        TFVynosFrame* f =
+            Open(NewIncomeObject(c.decree), [](TVXDataObject& in) { in.SetByte("Oceneni", 2); });
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(Shown(f->PanelNaklady, f), c.costs);
         EXPECT_EQ(Shown(f->PanelSkupina, f), c.group);
         EXPECT_EQ(Shown(f->VXCheckBox1, f), c.sameOwner);
         EXPECT_EQ(Shown(f->PanelNajemPozemku, f), c.landRent);
         EXPECT_EQ(f->PanelZivotnost->isHidden(), !c.life);
-        EXPECT_EQ(f->VXSelection2->count(), c.purposes);
-        ASSERT_EQ(f->VXSelection3->count(), 3);
-        EXPECT_EQ(f->VXSelection3->itemText(2), c.complex);
+        EXPECT_EQ(f->VXSelection2->text(), c.purpose);
+        EXPECT_EQ(f->VXSelection3->text(), c.complex);
     }
 }
 
@@ -226,16 +236,17 @@ TEST_F(VynosFrame, EarlyDecreesConvertThePurposeByMeaning) {
     const std::vector<std::pair<uint8_t, uint8_t>> cases = {{10, 4}, {8, 3}, {9, 2}, {5, 2}, {6, 0},
                                                             {7, 0},  {3, 3}, {4, 4}, {0, 0}};
     for (auto [stored, shown] : cases) {
-        SCOPED_TRACE(stored);
+        SCOPED_TRACE(int(stored));
         TFVynosFrame* f = Open(NewIncomeObject(VYHLASKA_338_2001),
                                [s = stored](TVXDataObject& in) { in.SetByte("Druh kap", s); });
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(In().GetByte("Druh kap"), shown);
-        EXPECT_EQ(f->VXSelection2->currentIndex(), shown);
+        EXPECT_EQ(f->VXSelection2->text(),
+                  VXToQString(TVXString(FindSelItem(shown, VynosAdminPurposeItems5())->caption)));
     }
     TFVynosFrame* f =
         Open(NewIncomeObject(VYHLASKA_338_2001), [](TVXDataObject& in) { in.SetByte("Druh kap", 10); });
-    EXPECT_EQ(f->VXSelection2->currentText(), U("Majetková práva"));
+    EXPECT_EQ(f->VXSelection2->text(), U("Majetková práva"));
 }
 
 TEST_F(VynosFrame, KindAndSwitchesShowTheirRows) {
@@ -403,7 +414,7 @@ TEST_F(VynosFrame, EmbeddedObjectsAreAddedOpenedAndValuedWithoutKp) {
     ASSERT_EQ(status_->ChildWindows.size(), 1u);
     auto* second = dynamic_cast<TFObjekt4Multi*>(status_->ChildWindows[0].Window);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(status_->ChildWindows[0].Parent, window_.get());
+    EXPECT_EQ(status_->ChildWindows[0].Parent, window_.data());
     EXPECT_EQ(status_->ActiveWindow, second);
     EXPECT_EQ(second->Object(), building);
     EXPECT_TRUE(second->isVisible());
@@ -433,10 +444,10 @@ TEST_F(VynosFrame, RowOutsideAnObjectWindowIsDropped) {
     NewReview(VYHLASKA_3_2008);
     TPlainHost host(VYHLASKA_3_2008);
     TVXDataClassObject record(DC_VYNOSOVA());
-    SetFrameData(&host, &record, nullptr);
-    host.FrameParam = VYHLASKA_3_2008;
-    auto* f = new TFVynosFrame(&host);
-    host.layout()->addWidget(f);
+    SetNextFormData(&record, nullptr);
+    auto* f = new TFVynosFrame(&host, &host);
+    host.Loaded();
+    host.show();
     EXPECT_EQ(f->VXListView1->InsertOneItem(-1, nullptr), nullptr);
     EXPECT_EQ(record.GetList("Seznam")->Count(), 0u);
     EXPECT_EQ(f->VXListView1->topLevelItemCount(), 1);
