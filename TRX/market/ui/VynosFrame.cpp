@@ -111,12 +111,16 @@ TVXPanel* AmountRow(TVXComponent* owner, QWidget* parent, const char* name, cons
     return row;
 }
 
+// A switch in a row panel of its own (its parent widget), so that it keeps its own width.
 TVXCheckBox* Switch(TVXComponent* owner, QWidget* parent, const char* name, const char* item,
                     const char* text) {
-    auto* box = new TVXCheckBox(parent, owner);
+    TVXPanel* row = MakeRowPanel(parent, owner, (std::string(name) + "Row").c_str());
+    auto* box = new TVXCheckBox(row, owner);
     box->setObjectName(name);
     box->Reference = item;
     box->setText(Q(text));
+    AddToRow(row, box);
+    EndRow(row);
     return box;
 }
 
@@ -184,7 +188,7 @@ TFVynosFrame::TFVynosFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owne
     auto* costs = static_cast<QVBoxLayout*>(PanelNaklady->layout());
     VXCheckBox1 =
         Switch(this, PanelNaklady, "VXCheckBox1", "Poz same owner", "Pozemek i stavba stejného vlastníka");
-    costs->addWidget(VXCheckBox1);
+    costs->addWidget(VXCheckBox1->parentWidget());
     EditNajemPoz = Amount(this, PanelNaklady, "EditNajemPoz", "Najem poz", 2);
     PanelNajemPoz = AmountRow(this, PanelNaklady, "PanelNajemPoz", "Nájemné z pozemku:", EditNajemPoz, "Kč");
     costs->addWidget(PanelNajemPoz);
@@ -193,7 +197,7 @@ TFVynosFrame::TFVynosFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owne
     landRows->setContentsMargins(0, 0, 0, 0);
     VXCheckBox2 =
         Switch(this, PanelPozemek, "VXCheckBox2", "Is auto poz", "Převzít cenu pozemku automaticky");
-    landRows->addWidget(VXCheckBox2);
+    landRows->addWidget(VXCheckBox2->parentWidget());
     EditCelkVymera = Amount(this, PanelPozemek, "EditCelkVymera", "Celk vymera", 2);
     landRows->addWidget(
         AmountRow(this, PanelPozemek, "PanelCelkVymera", "Celková výměra pozemku:", EditCelkVymera, "m2"));
@@ -205,7 +209,7 @@ TFVynosFrame::TFVynosFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owne
 
     VXCheckBox3 = Switch(this, PanelNaklady, "VXCheckBox3", "Is auto stavba",
                          "Převzít cenu stavby a příslušenství automaticky");
-    costs->addWidget(VXCheckBox3);
+    costs->addWidget(VXCheckBox3->parentWidget());
     EditNaklCena = Amount(this, PanelNaklady, "EditNaklCena", "Nakl cena", 2);
     PanelNaklCena = AmountRow(this, PanelNaklady, "PanelNaklCena", "Nákladová cena:", EditNaklCena, "Kč");
     costs->addWidget(PanelNaklCena);
@@ -311,10 +315,15 @@ TFVynosFrame::TFVynosFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owne
                                   "s rozvojovými možnostmi (C)", "bez rozvojových možností (D)",
                                   "s rozvojovými možnostmi (E)", "bez rozvojových možností (F)"};
         for (int r = 0; r < 3; ++r) {
-            auto* caption = new TVXLabel(GroupSkupina, this);
-            caption->SetText(Q(captions[r]));
-            caption->setMinimumHeight(caption->fontMetrics().height() * 2 + 6);
-            grid->addWidget(caption, r, 0);
+            auto* lines = new QVBoxLayout();
+            lines->setSpacing(0);
+            for (const QString& line : Q(captions[r]).split('\n')) {
+                auto* caption = new TVXLabel(GroupSkupina, this);
+                caption->SetText(line);
+                FitLabel(caption);
+                lines->addWidget(caption);
+            }
+            grid->addLayout(lines, r, 0);
             for (int c = 0; c < 2; ++c) {
                 auto* radio = new TVXRadioButton(GroupSkupina, this);
                 radio->setObjectName(QStringLiteral("RadioSkupina%1").arg(r * 2 + c));
@@ -394,15 +403,18 @@ TVXGrid* TFVynosFrame::MakeGrid(TVXPanel* panel, const char* name, const char* l
     text->Reference = "Nazev";
     text->ControlFunction = cfGridPattern;
     text->hide();
-    auto pattern = [&](const char* item, const QString& patternName, int decimals) {
-        TVXDoubleEdit* e = Amount(this, panel, patternName.toUtf8().constData(), item, decimals);
+    text->setFixedWidth(kGridWidths[1] - 2);
+    // A cell is painted in its pattern's size: each pattern as wide as its column.
+    auto pattern = [&](const char* item, const QString& patternName, int decimals, int col) {
+        TVXDoubleEdit* e =
+            Amount(this, panel, patternName.toUtf8().constData(), item, decimals, kGridWidths[col] - 2);
         e->ControlFunction = cfGridPattern;
         e->hide();
         return e;
     };
-    pattern("Vymera", "VXDoubleEditVymera" + n, 3);
-    pattern("JCena", "VXDoubleEditJCena" + n, 2);
-    pattern("Hodnota", "VXDoubleEditHodnota" + n, 2);
+    pattern("Vymera", "VXDoubleEditVymera" + n, 3, 3);
+    pattern("JCena", "VXDoubleEditJCena" + n, 2, 5);
+    pattern("Hodnota", "VXDoubleEditHodnota" + n, 2, 8);
     grid->ColControls = {
         "", text->objectName(),        "", "VXDoubleEditVymera" + n, "", "VXDoubleEditJCena" + n, "",
         "", "VXDoubleEditHodnota" + n, ""};
@@ -437,7 +449,7 @@ void TFVynosFrame::InitFrameParams(uint8_t) {
     case VYHLASKA_325_2002: {
         PanelNaklady->hide();
         PanelSkupina->hide();
-        VXCheckBox1->hide();
+        VXCheckBox1->parentWidget()->hide();
         if (ConvertPurpose(d)) VXSelection2->GetData();
         break;
     }
@@ -446,13 +458,13 @@ void TFVynosFrame::InitFrameParams(uint8_t) {
     case VYHLASKA_640_2004:
         PanelNajemPozemku->hide();
         PanelSkupina->hide();
-        VXCheckBox1->hide();
+        VXCheckBox1->parentWidget()->hide();
         break;
     case VYHLASKA_617_2006:
     case VYHLASKA_76_2007:
         PanelNajemPozemku->hide();
         PanelZivotnost->hide();
-        VXCheckBox1->hide();
+        VXCheckBox1->parentWidget()->hide();
         break;
     case VYHLASKA_3_2008:
         PanelNajemPozemku->hide();
