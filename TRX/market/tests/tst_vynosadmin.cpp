@@ -9,6 +9,7 @@
 #include "DecreeEntries.h"
 #include "DecreeMethodologies.h"
 #include "Income.h"
+#include "IncomeAppraisal.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -80,16 +81,7 @@ protected:
 
     void SetUp() override {
         review_ = std::make_unique<TVXReview>(GetDecreeMethodology(13));
-        TVXDataObject& data = review_->ReviewData;
-        data.SetByte("Druh casti", 0);
-        // Land at 100 Kč/m2 with Kp 1.0 (no territory row) and no surcharges.
-        data.SetDouble("Koeficient K5", 1.0);
-        data.SetDword("Kód obce"_vx.c_str(), 999999);
-        data.SetDouble("Korekce KP", 0.0);
-        data.SetDouble("Cena SPoz", 100.0);
-        data.SetBool("Is satelit", false);
-        data.SetByte("Prirazka ZP", 0);
-        data.SetBool("Is auto STP", false);
+        SetSampleLandPrices(review_->ReviewData);
     }
 
     // An object of the appraisal valued by the variant under the descriptor; the appraisal owns it.
@@ -116,11 +108,7 @@ protected:
     TVXMethod* AddLand(uint32_t uid, double area = 500.0) {
         TVXMethod* m =
             AddObject("SG_POZEMKY", new TVXMethodDesc(13, "TstVynosPoz", "T", nullptr), "Pozemky 8", uid);
-        m->Input.SetBool("KP.No automaticky KP", true);
-        m->Input.SetDouble("KP.Val Ki", 1.0);
-        TVXDataObject* plot = AddRow(m->Input, "Stav1");
-        plot->SetByte("Typ", 0);
-        plot->SetDouble("Rozloha", area);
+        AddSamplePlot(m, area);
         return m;
     }
 

@@ -11,6 +11,7 @@
 #include "ControlVyhlaska.h"
 #include "DecreeMethodologies.h"
 #include "Grab.h"
+#include "IncomeAppraisal.h"
 #include "MarketFrames.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
@@ -122,15 +123,7 @@ protected:
     void NewReview(VyhlaskaCode decree) {
         CloseWindow();
         review_ = std::make_unique<TVXReview>(GetDecreeMethodology(decree));
-        TVXDataObject& data = review_->ReviewData;
-        data.SetByte("Druh casti", 0);
-        data.SetDouble("Koeficient K5", 1.0);
-        data.SetDword("Kód obce"_vx.c_str(), 999999);
-        data.SetDouble("Korekce KP", 0.0);
-        data.SetDouble("Cena SPoz", 100.0);
-        data.SetBool("Is satelit", false);
-        data.SetByte("Prirazka ZP", 0);
-        data.SetBool("Is auto STP", false);
+        SetSampleLandPrices(review_->ReviewData);
     }
 
     // A new "Výnosová hodnota" object in the buildings' section of the decree methodology.
@@ -364,13 +357,7 @@ TEST_F(VynosFrame, AutomaticLandTakesTheAppraisalsLand) {
         land->Data.SetDword("UID", uid);
         review_->GetObjects("Objects")->Insert(land);
         land->SetSection(review_->Methodology->FindSection("SG_POZEMKY"));
-        TVXMethod* m = land->GetMethod(0);
-        m->Input.SetBool("KP.No automaticky KP", true);
-        m->Input.SetDouble("KP.Val Ki", 1.0);
-        auto* plot = new TVXDataClassObject(m->Input.GetListClass("Stav1"));
-        plot->SetByte("Typ", 0);
-        plot->SetDouble("Rozloha", area);
-        m->Input.GetList("Stav1")->Insert(plot);
+        AddSamplePlot(land->GetMethod(0), area);
     };
     addLand(5, 500);
     addLand(6, 250);
