@@ -39,6 +39,7 @@
 #include "VXWindowHooks.h"
 #include "VecnaThu.h"
 #include "Version.h"
+#include "VynosAdmin.h"
 
 #include <QAction>
 #include <QLocale>
@@ -377,6 +378,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     // The valuation units' variants before the catalogue lists them.
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
+    RegisterVynosAdminClasses();
     RegisterPozemky();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
     SurchargeIndexHook() = [](uint8_t code, uint8_t decree) { return KodPrirazkyZPToIndex(code, decree); };

@@ -5,12 +5,15 @@
 
 #include "VyhlaskaCode.h"
 
+#include <memory>
 #include <vector>
 
 class TVXConsistList;
+class TVXDataClassObject;
 class TVXDataObject;
 class TVXMethod;
 class TVXMethodDesc;
+struct SelItem;
 
 // The price after the income part of the record's "Vynos"; used tells whether it applied and
 // income receives the income value (the price itself when it did not apply).
@@ -18,6 +21,11 @@ double CalcVynos(TVXDataObject* record, VyhlaskaCode decree, double price, doubl
                  double& income);
 // The findings for the sub-record "Vynos"; returns 0.
 int CheckVynos(TVXDataObject* vynos, TVXConsistList& list, VyhlaskaCode decree);
+// The report record (DC_VYNOSOVA_ADMIN_V) of the record's "Vynos", from the cost prices that the
+// last computation left in it; owned by the caller.
+std::unique_ptr<TVXDataClassObject> PrepareVynosAdminReportData(TVXDataObject* record, VyhlaskaCode decree);
+// The four purposes of use of "Vynos.Druh kap".
+const SelItem* VynosPurposeItems();
 
 // Whether the method's descriptor is one of the administrative income method's; fallback until
 // that method hands its descriptors over.

@@ -319,7 +319,14 @@ QTreeWidgetItem* TVXListView::InsertOneItem(int32_t index, QTreeWidgetItem* patt
         }
     } else {
         list->Insert(object, 65535);
-        if (OnInsertItem) OnInsertItem(this, list, object);
+        if (OnInsertItem) {
+            OnInsertItem(this, list, object);
+            // A handler that took the new record out of the list (and freed it) drops the line.
+            if (list->IndexOf(object) < 0) {
+                delete line;
+                return nullptr;
+            }
+        }
     }
     _InsertItem(object, line);
     if (AutoHeight) SetAutoHeight();

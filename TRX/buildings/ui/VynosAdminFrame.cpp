@@ -1,6 +1,7 @@
 #include "VynosAdminFrame.h"
 
 #include "FrameRows.h"
+#include "Income.h"
 #include "RecordTables.h"
 #include "VXBasic.h"
 #include "VXCheckBox.h"
@@ -8,22 +9,6 @@
 #include "VXSelection.h"
 
 #include <QVBoxLayout>
-
-namespace {
-
-// The purposes of use with a capitalisation rate in the decree tables.
-SelItem* DruhKapItems() {
-    static SelItem rows[] = {
-        {0, VXKeptText("Stavby pro výrobu a skladování"), nullptr, 0},
-        {1, VXKeptText("Stavby pro hromadné ubytování a stravování"), nullptr, 0},
-        {2, VXKeptText("Garáže a domy s nájemními byty"), nullptr, 0},
-        {3, VXKeptText("Ostatní stavby"), nullptr, 0},
-        {SEL_END, nullptr, nullptr, 0},
-    };
-    return rows;
-}
-
-} // namespace
 
 TFVynosAdminFrame::TFVynosAdminFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {
     setObjectName("FVynosAdminFrame");
@@ -139,5 +124,6 @@ void TFVynosAdminFrame::VXCheckBox1ChangeData(bool checked) {
 }
 
 void TFVynosAdminFrame::VXSelection1SetParams(TVXSelection* sender) {
-    sender->SetParams(DruhKapItems());
+    // The table is constant; the choice never frees what it did not make.
+    sender->SetParams(const_cast<SelItem*>(VynosPurposeItems()));
 }

@@ -1,7 +1,10 @@
 #include "MarketFrames.h"
 
+#include "DecreeFrameCreator.h"
 #include "MethodologyCallbacks.h"
 #include "OceneniFrame.h"
+#include "VynosAdmin.h"
+#include "VynosFrame.h"
 
 #include <cstring>
 
@@ -21,6 +24,7 @@ TVXReviewInterfaceItem::PageCreator FindMarketPageCreator(const char* creator, c
 } // namespace
 
 void InstallMarketFrames() {
+    VynosAdminFrameHook() = &CreateDecreeFrame<TFVynosFrame>;
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindMarketPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
