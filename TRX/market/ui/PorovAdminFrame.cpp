@@ -144,6 +144,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TVXComponent* owner, QWidget* parent) : TVX
             TVXLabel* label = AddRowLabel(row, this, l.text);
             label->setMinimumWidth(std::max(label->minimumWidth(), 200));
             *l.edit = IntEdit(row, this, l.name, l.item, itWord, 70);
+            (*l.edit)->allowedNaN = true;
             AddRowLabel(row, this, "let");
             EndRow(row);
             rows->addWidget(row);
