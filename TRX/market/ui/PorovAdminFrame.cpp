@@ -276,13 +276,15 @@ TFPorovAdminFrame::TFPorovAdminFrame(TVXComponent* owner, QWidget* parent) : TVX
         auto* l = new QVBoxLayout(compare);
         l->setContentsMargins(4, 4, 4, 4);
         l->setSpacing(1);
-        const int32_t widths[5] = {234, 90, 54, 51, 61};
+        int32_t widths[5] = {234, 90, 54, 51, 61};
         auto* header = new QHBoxLayout();
         header->setSpacing(0);
         const char* const captions[5] = {"Znak:", "", "Hodnota:", "Váha:", "Korekce:"};
         for (int i = 0; i < 5; ++i) {
             auto* label = new TVXLabel(compare, this);
             label->SetText(U(captions[i]));
+            // A column is at least as wide as its heading.
+            widths[i] = std::max(widths[i], label->fontMetrics().horizontalAdvance(label->text()) + 10);
             label->setFixedWidth(widths[i]);
             header->addWidget(label);
         }
@@ -296,9 +298,14 @@ TFPorovAdminFrame::TFPorovAdminFrame(TVXComponent* owner, QWidget* parent) : TVX
         VXGrid1->ColControls = {"", "VXButton2", "", "", ""};
         for (int32_t col = 0; col < 5; ++col)
             VXGrid1->SetColWidth(col, widths[col]);
-        VXGrid1->setMinimumWidth(234 + 90 + 54 + 51 + 61 + 20);
-        VXGrid1->setMaximumWidth(234 + 90 + 54 + 51 + 61 + 20);
-        l->addWidget(VXGrid1, 1);
+        int32_t total = 4;
+        for (int32_t w : widths)
+            total += w;
+        VXGrid1->setFixedWidth(total);
+        VXGrid1->setFrameShape(QFrame::NoFrame);
+        VXGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->addWidget(VXGrid1);
+        l->addStretch(1);
         VXButton2 = new TVXButton(compare, this);
         VXButton2->setObjectName("VXButton2");
         VXButton2->setText(U("Nastav"));
@@ -368,6 +375,17 @@ void TFPorovAdminFrame::InitFrameParams(uint8_t decree) {
     VXPanel3->setVisible(!flat);
     RebuildCriteria(n);
     RefreshComparison();
+    // The loaded values decide what shows, as a change by the user would.
+    ShowWearBands(DataObject ? DataObject->GetByte("Typ porov") : kind_);
+    VXCheckBox1->ChangeData(true);
+    VXCheckBox2->ChangeData(true);
+}
+
+void TFPorovAdminFrame::ShowWearBands(uint32_t kind) {
+    const bool noFirstBand = kind == 3;
+    WearButton[0]->setEnabled(!noFirstBand);
+    WearButton[1]->SetText(U(noFirstBand ? "částečně snižující cenu (zpravidla do 25 %)"
+                                         : "částečně snižující cenu (zpravidla 10 % - 25 %)"));
 }
 
 void TFPorovAdminFrame::RebuildCriteria(uint8_t count) {
@@ -413,6 +431,7 @@ void TFPorovAdminFrame::VXGrid1GetData(bool& handled) {
     TVXList* list = DataObject ? DataObject->GetList("Porovnani") : nullptr;
     const int32_t n = list ? static_cast<int32_t>(std::min<uint32_t>(list->Count(), 255)) : 0;
     VXGrid1->SetRowCount(n);
+    VXGrid1->setFixedHeight(std::max(1, n) * VXGrid1->DefaultRowHeight + 4);
     for (int32_t r = 0; r < n; ++r) {
         TVXDataObject* row = Record(list, r);
         const uint8_t r8 = static_cast<uint8_t>(r);
@@ -482,10 +501,7 @@ void TFPorovAdminFrame::VXSelection1SetParams(TVXSelection* sender) {
 }
 
 void TFPorovAdminFrame::VXSelection1ChangeData(uint32_t kind, bool) {
-    const bool noFirstBand = kind == 3;
-    WearButton[0]->setEnabled(!noFirstBand);
-    WearButton[1]->SetText(U(noFirstBand ? "částečně snižující cenu (zpravidla do 25 %)"
-                                         : "částečně snižující cenu (zpravidla 10 % - 25 %)"));
+    ShowWearBands(kind);
     kind_ = static_cast<uint8_t>(kind);
     const VyhlaskaCode d = GetControlVyhlaska(VXSelection1);
     RebuildCriteria(GetPorovZnakCount(kind_, d));
@@ -528,8 +544,8 @@ void TFPorovAdminFrame::VXIntEdit7Validate(int32_t value, TVXString& message, bo
 TFPorovAdminItem::TFPorovAdminItem(QWidget* parent) : TVXDialogForm(parent) {
     setObjectName("FPorovAdminItem");
     auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(6, 6, 6, 6);
-    top->setSpacing(4);
+    top->setContentsMargins(6, 4, 6, 4);
+    top->setSpacing(2);
 
     Panel1 = new TVXPanel(this, this);
     Panel1->setObjectName("Panel1");
@@ -541,6 +557,7 @@ TFPorovAdminItem::TFPorovAdminItem(QWidget* parent) : TVXDialogForm(parent) {
     VXGroupBox1->Reference = "Hodnota";
     VXGroupBox1->IntType = TVXGroupBox::itByte;
     auto* levels = new QVBoxLayout(VXGroupBox1);
+    levels->setContentsMargins(6, 2, 6, 2);
     levels->setSpacing(0);
     for (int k = 0; k < 5; ++k) {
         auto* b = new TVXRadioButton(VXGroupBox1, this);
@@ -562,6 +579,7 @@ TFPorovAdminItem::TFPorovAdminItem(QWidget* parent) : TVXDialogForm(parent) {
     VXUpDown1 = new TVXUpDown(Panel2, this);
     VXUpDown1->setObjectName("VXUpDown1");
     VXUpDown1->SetStep(1);
+    VXUpDown1->setFixedSize(14, VXIntEdit1->sizeHint().height());
     AddToRow(Panel2, VXUpDown1);
     VXUpDown1->SetAssociate(VXIntEdit1);
     EndRow(Panel2);

@@ -98,6 +98,8 @@ private:
     // Empties the criteria list and appends the kind's rows at level III when the list does not
     // hold exactly count rows.
     void RebuildCriteria(uint8_t count);
+    // The first wear band does not exist for cottages of types C, D, I.
+    void ShowWearBands(uint32_t kind);
 
     VyhlaskaCode decree_ = VYHLASKA_NONE;
     uint8_t kind_ = 0;

@@ -62,12 +62,15 @@ TEST_F(PorovAdminFrame, GarageUnder540) {
     EXPECT_FALSE(Shown(f->FBytPodlaziFrame1));
     EXPECT_TRUE(Shown(f->VXPanel3));
     EXPECT_TRUE(Shown(f->FNedostavbaFrame1));
+    Grab(window_, "porovadmin_garaz_zatrideni");
 
     ASSERT_EQ(f->VXGrid1->RowCount(), 10);
     EXPECT_EQ(f->VXGrid1->Cell(0, 0), "  1. Trh s nemovitostmi");
     EXPECT_EQ(f->VXGrid1->Cell(0, 9), "10. Posouzení širších vztahů");
+    // "  9. Právní vztahy" has no level III before 3/2008: its row starts at level I.
     for (int r = 0; r < 10; ++r)
-        EXPECT_EQ(f->VXGrid1->Cell(2, r), "III") << r;
+        EXPECT_EQ(f->VXGrid1->Cell(2, r), r == 8 ? "I" : "III") << r;
+    EXPECT_EQ(VXToUtf8(Criterion(8)->GetString("Popis")), "pozemek cizí");
     EXPECT_EQ(f->VXGrid1->Cell(3, 0), "10");
     EXPECT_EQ(f->VXGrid1->Cell(3, 2), "3");
     EXPECT_EQ(VXToUtf8(Criterion(0)->GetString("Popis")), "poptávka je s nabídkou v rovnováze");
@@ -77,7 +80,9 @@ TEST_F(PorovAdminFrame, GarageUnder540) {
     f->VXGrid1EnableCell(3, 0, state);
     EXPECT_EQ(state, 1);
 
-    // Class 0, 5 % wear, one volume of 60 m3: the price and the status line's figures.
+    // Class 0, 5 % wear, one volume of 60 m3, every criterion at III as a stored record may hold
+    // them: the price and the status line's figures.
+    Criterion(8)->SetByte("Hodnota", 2);
     f->VXCheckBox1->SetChecked(false);
     In().SetWord("Zatrideni", 0);
     In().SetDouble("Opotrebeni", 5.0);
