@@ -472,12 +472,12 @@ void TFPorovAdminFrame::VXGrid3GetData(bool& handled) {
     for (int32_t r = 0; r < n; ++r) {
         TVXDataObject* row = Record(list, r);
         const TVXExpression expression = row ? row->GetExpression("OP") : TVXExpression();
-        const double value = expression.Evaluate();
-        const QString shown = std::isnan(value) ? QStringLiteral("???") : QString::number(value, 'f', 2);
         VXGrid3->SetCell(0, r, U("název"));
         VXGrid3->SetCell(1, r, row ? VXToQString(row->GetString("Nazev")) : QString());
         VXGrid3->SetCell(2, r, U("výměra:"));
-        VXGrid3->SetCell(3, r, VXToQString(expression) + ";= " + shown + " m3");
+        VXGrid3->SetCell(3, r,
+                         VXToQString(expression) + ";" +
+                             VXToQString(ExpressionResultText(expression.c_str(), "= % m3", 2)));
     }
     VXGrid3->SetCell(0, n, U("název:"));
     VXGrid3->SetCell(1, n, QString());

@@ -89,11 +89,17 @@ TEST_F(PorovAdminFrame, GarageUnder540) {
     auto* op = new TVXDataClassObject(In().GetListClass("OP"));
     op->SetExpression("OP", TVXExpression("60"));
     In().GetList("OP")->Insert(op);
+    auto* unset = new TVXDataClassObject(In().GetListClass("OP"));
+    In().GetList("OP")->Insert(unset);
     f->VXGrid3->GetData();
-    EXPECT_EQ(f->VXGrid3->RowCount(), 2);
+    EXPECT_EQ(f->VXGrid3->RowCount(), 3);
+    EXPECT_EQ(f->VXGrid3->Cell(0, 0), "název");
     EXPECT_EQ(f->VXGrid3->Cell(3, 0), "60;= 60.00 m3");
-    EXPECT_EQ(f->VXGrid3->Cell(0, 1), "název:");
     EXPECT_EQ(f->VXGrid3->Cell(3, 1), ";= ??? m3");
+    EXPECT_EQ(f->VXGrid3->Cell(0, 2), "název:");
+    EXPECT_EQ(f->VXGrid3->Cell(3, 2), ";= ??? m3");
+    // The row without a volume is the check's, not the price's: it is taken out again.
+    In().GetList("OP")->Remove(unset);
     CalcInfo r;
     EXPECT_NEAR(M()->Calculate(&r), 360000.0, 1e-6);
     EXPECT_NEAR(M()->Result.GetDouble("ZCU"), 6000.0, 1e-6);
