@@ -159,6 +159,13 @@ TEST_F(PorovAdminFrame, FlatUnder3_2008TakesItsClassAutomatically) {
     EXPECT_EQ(VXToUtf8(message), "Podíl musí být větší než 0");
     f->VXIntEdit6Validate(0, message, valid);
     EXPECT_TRUE(valid);
+    // Typed into the edit: refused with the message, the stored numerator stays.
+    In().SetDword("SPodil.Podil 1", 3);
+    f->VXIntEdit6->setText("-1");
+    EXPECT_FALSE(f->VXIntEdit6->SetData(nullptr, soNormalSet));
+    ASSERT_FALSE(quiet_->Shown().empty());
+    EXPECT_EQ(quiet_->Shown().back().text, "Podíl nemůže být záporný");
+    EXPECT_EQ(In().GetDword("SPodil.Podil 1"), 3u);
 
     uint16_t context = 0;
     f->FTextEditorFrame1VXRichText1GetContext(nullptr, context);
