@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -122,7 +123,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TVXComponent* owner, QWidget* parent) : TVX
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(2);
         QWidget* wear = MakeRowPanel(VXPanel4, this, "VXPanel4Wear");
-        AddRowLabel(wear, this, "Opotřebení:");
+        std::vector<TVXLabel*> captions{AddRowLabel(wear, this, "Opotřebení:")};
         VXDoubleEdit1 = new TVXDoubleEdit(wear, this);
         VXDoubleEdit1->setObjectName("VXDoubleEdit1");
         VXDoubleEdit1->Reference = "Opotrebeni";
@@ -141,14 +142,19 @@ TFPorovAdminFrame::TFPorovAdminFrame(TVXComponent* owner, QWidget* parent) : TVX
                      {"Celková životnost:", "VXIntEdit3", "Celkova zivotnost", &VXIntEdit3}};
         for (const auto& l : lives) {
             QWidget* row = MakeRowPanel(VXPanel4, this, "");
-            TVXLabel* label = AddRowLabel(row, this, l.text);
-            label->setMinimumWidth(std::max(label->minimumWidth(), 200));
+            captions.push_back(AddRowLabel(row, this, l.text));
             *l.edit = IntEdit(row, this, l.name, l.item, itWord, 70);
             (*l.edit)->allowedNaN = true;
             AddRowLabel(row, this, "let");
             EndRow(row);
             rows->addWidget(row);
         }
+        // The edits stand in one column.
+        int width = 0;
+        for (TVXLabel* label : captions)
+            width = std::max(width, label->minimumWidth());
+        for (TVXLabel* label : captions)
+            label->setFixedWidth(width);
     }
     stack->addWidget(VXPanel4);
 
