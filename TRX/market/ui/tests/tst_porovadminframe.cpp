@@ -205,9 +205,12 @@ TEST_F(PorovAdminFrame, CottageKindsKeepTheLevelsAndFallBack) {
     EXPECT_TRUE(f->WearButton[0]->isEnabled());
 
     // A level whose text is empty in the set moves to level I on the next refresh.
+    // So does a stored level past "V".
     Criterion(2)->SetByte("Hodnota", 1);
+    Criterion(3)->SetByte("Hodnota", 9);
     f->RefreshComparison();
     EXPECT_EQ(Criterion(2)->GetByte("Hodnota"), 0);
+    EXPECT_EQ(Criterion(3)->GetByte("Hodnota"), 0);
     EXPECT_EQ(f->VXGrid1->Cell(2, 2), "I");
     uint16_t context = 0;
     f->FTextEditorFrame1VXRichText1GetContext(nullptr, context);
