@@ -297,3 +297,23 @@ struct TSurchargeCodeRow {
     uint8_t Index;
     const char* Text; // cp1250
 };
+
+// One location class of a comparison-method price table: whole base prices and the coefficients
+// KCR of the four wear bands. Classes rise row by row; a class without a row has no price. The end
+// row has class 65535.
+struct PorovPriceRow {
+    uint16_t Class;
+    uint32_t Price1, Price2, Price3, Price4;
+    double Kcr1, Kcr2, Kcr3, Kcr4;
+};
+
+// One criterion of a comparison-method criteria set: its row number (from 1), name, weight,
+// whether its extreme levels admit a correction, and the texts of the five levels (null: the level
+// cannot be chosen). All texts cp1250; the end row has row 0.
+struct PorovZnakRow {
+    uint8_t Row;
+    const char* Name;
+    uint8_t Vaha;
+    uint8_t Korekce;
+    const char *Level1, *Level2, *Level3, *Level4, *Level5;
+};

@@ -121,32 +121,6 @@ bool TVXSelMenu::FindData(uint32_t id, uint32_t& data) const {
     return false;
 }
 
-bool GetSelItemText(uint32_t code, const SelItem* table, TVXString& text) {
-    if (!table) return false;
-    int32_t found = -1;
-    for (int32_t i = 0; table[i].value != SEL_END; ++i)
-        if (static_cast<uint32_t>(table[i].value) == code) {
-            found = i;
-            break;
-        }
-    if (found < 0) return false;
-    text = table[found].caption ? table[found].caption : "";
-    int32_t depth = 0;
-    for (int32_t i = found - 1; i >= 0; --i) {
-        if (table[i].value == SEL_GROUP_END) {
-            ++depth;
-        } else if (table[i].value == SEL_GROUP_BEGIN) {
-            if (depth == 0) {
-                text.Insert(0, ", ");
-                text.Insert(0, table[i].caption ? table[i].caption : "");
-            } else {
-                --depth;
-            }
-        }
-    }
-    return true;
-}
-
 TVXSelection::TVXSelection(QWidget* parent, TVXComponent* owner)
     : QLineEdit(parent), TVXWinControl(this, owner) {
     setFocusPolicy(Qt::StrongFocus);

@@ -44,10 +44,6 @@ struct TVXSelMenu {
     bool FindData(uint32_t id, uint32_t& data) const;
 };
 
-// The text of a code with the captions of its enclosing groups ("Skupina, Podskupina, Položka");
-// false and the text unchanged when the table is null or holds no such row.
-bool GetSelItemText(uint32_t code, const SelItem* table, TVXString& text);
-
 class TVXSelection : public QLineEdit, public TVXWinControl {
 public:
     enum eSelectionIntType : uint8_t { itByte, itWord, itDWord, itInt8, itInt16, itInt32, itBookCode };

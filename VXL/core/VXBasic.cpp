@@ -154,6 +154,32 @@ const SelItem* FindSelItem(int32_t value, const SelItem* table) {
     return nullptr;
 }
 
+bool GetSelItemText(uint32_t code, const SelItem* table, TVXString& text) {
+    if (!table) return false;
+    int32_t found = -1;
+    for (int32_t i = 0; table[i].value != SEL_END; ++i)
+        if (static_cast<uint32_t>(table[i].value) == code) {
+            found = i;
+            break;
+        }
+    if (found < 0) return false;
+    text = table[found].caption ? table[found].caption : "";
+    int32_t depth = 0;
+    for (int32_t i = found - 1; i >= 0; --i) {
+        if (table[i].value == SEL_GROUP_END) {
+            ++depth;
+        } else if (table[i].value == SEL_GROUP_BEGIN) {
+            if (depth == 0) {
+                text.Insert(0, ", ");
+                text.Insert(0, table[i].caption ? table[i].caption : "");
+            } else {
+                --depth;
+            }
+        }
+    }
+    return true;
+}
+
 uint32_t GetTimeStamp(const std::tm& t) {
     return uint32_t(t.tm_year + 1900 - 2000) * 32140800u + uint32_t(t.tm_mon) * 2678400u +
            uint32_t(t.tm_mday) * 86400u + uint32_t(t.tm_hour) * 3600u + uint32_t(t.tm_min) * 60u +

@@ -31,8 +31,8 @@ public:
     explicit TVXClass(_class_description* desc) : desc_(desc) {}
     TVXClass& operator=(const TVXClass&) = default;
 
-    static _class_description* RegistryClass(const char* name, const char* parentName,
-                                              TVXBasic* (*create)(), TVXBasic* (*copy)(const TVXBasic*));
+    static _class_description* RegistryClass(const char* name, const char* parentName, TVXBasic* (*create)(),
+                                             TVXBasic* (*copy)(const TVXBasic*));
     static _class_description* FindClass(const char* name);
     // In registration order.
     static const std::vector<_class_description*>& Registry();
@@ -49,21 +49,27 @@ private:
 };
 
 // Declares the registration members of a class: its descriptor and its create and copy functions.
-#define VX_DECLARE_CLASS(cls)                                                                        \
-public:                                                                                              \
-    static _class_description* class_desc;                                                           \
-    _class_description* _get_class_desc() const override { return class_desc; }                      \
-    static TVXBasic* CreateObj();                                                                    \
+#define VX_DECLARE_CLASS(cls)                                                                                \
+public:                                                                                                      \
+    static _class_description* class_desc;                                                                   \
+    _class_description* _get_class_desc() const override {                                                   \
+        return class_desc;                                                                                   \
+    }                                                                                                        \
+    static TVXBasic* CreateObj();                                                                            \
     static TVXBasic* CopyObj(const TVXBasic* other);
 
 // Defines the create and copy functions through the default and copy constructors.
-#define VX_IMPLEMENT_CLASS(cls)                                                                      \
-    _class_description* cls::class_desc = nullptr;                                                   \
-    TVXBasic* cls::CreateObj() { return new cls(); }                                                 \
-    TVXBasic* cls::CopyObj(const TVXBasic* other) { return new cls(*static_cast<const cls*>(other)); }
+#define VX_IMPLEMENT_CLASS(cls)                                                                              \
+    _class_description* cls::class_desc = nullptr;                                                           \
+    TVXBasic* cls::CreateObj() {                                                                             \
+        return new cls();                                                                                    \
+    }                                                                                                        \
+    TVXBasic* cls::CopyObj(const TVXBasic* other) {                                                          \
+        return new cls(*static_cast<const cls*>(other));                                                     \
+    }
 
 // Registers the class under its own name; once per run, at library or module start.
-#define VX_REGISTER_CLASS(cls, parent)                                                               \
+#define VX_REGISTER_CLASS(cls, parent)                                                                       \
     (cls::class_desc = TVXClass::RegistryClass(#cls, #parent, &cls::CreateObj, &cls::CopyObj))
 
 class TVXBasic {
@@ -103,15 +109,33 @@ constexpr uint32_t NaN_Dword = std::numeric_limits<uint32_t>::max();
 constexpr uint64_t NaN_Qword = std::numeric_limits<uint64_t>::max();
 double NaN_Double(); // the quiet NaN 0x7FF8000000000000
 
-inline bool is_NaN(int8_t v) { return v == NaN_Int8; }
-inline bool is_NaN(int16_t v) { return v == NaN_Int16; }
-inline bool is_NaN(int32_t v) { return v == NaN_Int32; }
-inline bool is_NaN(int64_t v) { return v == NaN_Int64; }
-inline bool is_NaN(uint8_t v) { return v == NaN_Byte; }
-inline bool is_NaN(uint16_t v) { return v == NaN_Word; }
-inline bool is_NaN(uint32_t v) { return v == NaN_Dword; }
-inline bool is_NaN(uint64_t v) { return v == NaN_Qword; }
-inline bool is_NaN(double v) { return std::isnan(v); }
+inline bool is_NaN(int8_t v) {
+    return v == NaN_Int8;
+}
+inline bool is_NaN(int16_t v) {
+    return v == NaN_Int16;
+}
+inline bool is_NaN(int32_t v) {
+    return v == NaN_Int32;
+}
+inline bool is_NaN(int64_t v) {
+    return v == NaN_Int64;
+}
+inline bool is_NaN(uint8_t v) {
+    return v == NaN_Byte;
+}
+inline bool is_NaN(uint16_t v) {
+    return v == NaN_Word;
+}
+inline bool is_NaN(uint32_t v) {
+    return v == NaN_Dword;
+}
+inline bool is_NaN(uint64_t v) {
+    return v == NaN_Qword;
+}
+inline bool is_NaN(double v) {
+    return std::isnan(v);
+}
 
 struct SelItem {
     int32_t value;
@@ -126,6 +150,9 @@ constexpr int32_t SEL_END = static_cast<int32_t>(0xFFFF0002);
 constexpr uint16_t SEL_NO_IMAGE = 65535;
 
 const SelItem* FindSelItem(int32_t value, const SelItem* table);
+// The text of a code with the captions of its enclosing groups ("Skupina, Podskupina, Položka");
+// false and the text unchanged when the table is null or holds no such row.
+bool GetSelItemText(uint32_t code, const SelItem* table, TVXString& text);
 
 // Seconds since the start of 2000 on a calendar of 31-day months and 372-day years.
 uint32_t GetTimeStamp();

@@ -40,7 +40,23 @@ struct Fault {
 
 // TextList: names separated by '|', each ended by a NUL and the list by an empty name; an empty
 // field is a null list.
-enum class FieldType { U8, U16, U32, I32, Mask, Text, OptText, List16, List32, Shares, TextList };
+// Decimal: a non-negative decimal number below 10 ("0.22"), kept as a double. DashText: a text, or "-"
+// for none (a null pointer).
+enum class FieldType {
+    U8,
+    U16,
+    U32,
+    I32,
+    Mask,
+    Text,
+    OptText,
+    List16,
+    List32,
+    Shares,
+    TextList,
+    Decimal,
+    DashText
+};
 
 constexpr size_t kMaxRowShares = 26;
 
@@ -468,6 +484,44 @@ const std::vector<KindDef>& Kinds() {
                  throw "price matrix has " + std::to_string(prices) + " values, not " +
                      std::to_string(n1 * n2);
          }},
+        {"porovprices",
+         "PorovPriceRow",
+         {{"class", FieldType::U16, 65534},
+          {"price1", FieldType::U32},
+          {"price2", FieldType::U32},
+          {"price3", FieldType::U32},
+          {"price4", FieldType::U32},
+          {"kcr1", FieldType::Decimal},
+          {"kcr2", FieldType::Decimal},
+          {"kcr3", FieldType::Decimal},
+          {"kcr4", FieldType::Decimal}},
+         -1,
+         "",
+         "{65535, 0u, 0u, 0u, 0u, 0.0, 0.0, 0.0, 0.0}",
+         nullptr,
+         false,
+         0,
+         0},
+        {"porovcriteria",
+         "PorovZnakRow",
+         {{"row", FieldType::U8},
+          {"name", FieldType::Text},
+          {"weight", FieldType::U8},
+          {"correction", FieldType::U8, 1},
+          {"level1", FieldType::DashText},
+          {"level2", FieldType::DashText},
+          {"level3", FieldType::DashText},
+          {"level4", FieldType::DashText},
+          {"level5", FieldType::DashText}},
+         -1,
+         "",
+         "{0, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr}",
+         [](const Row& r) {
+             if (Num(r[0]) == 0) throw std::string("row 0 is the end row's");
+         },
+         false,
+         0,
+         0},
     };
     return kinds;
 }
@@ -505,6 +559,22 @@ uint64_t ParseNumber(const std::string& text, const char* field, uint64_t max, b
     return v;
 }
 
+// A decimal of the form 0.22 or 1 (below 10), as a double literal.
+std::string ParseDecimal(const std::string& text, const char* field) {
+    const size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(),
+                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    if (!digits(whole) || (dot != std::string::npos && !digits(fraction)))
+        throw std::string("field ") + field + " is not a decimal number: \"" + text + "\"";
+    if (whole.size() > 1 || fraction.size() > 6)
+        throw std::string("field ") + field + " is out of range: " + text;
+    return whole + "." + (fraction.empty() ? "0" : fraction);
+}
+
 uint64_t TypeMax(FieldType t) {
     switch (t) {
     case FieldType::U8:
@@ -522,6 +592,8 @@ uint64_t TypeMax(FieldType t) {
     case FieldType::List32:
     case FieldType::Shares:
     case FieldType::TextList:
+    case FieldType::Decimal:
+    case FieldType::DashText:
         return 0;
     }
     return 0;
@@ -700,6 +772,11 @@ std::string ReadRow(const std::vector<std::string>& f, Table& t, int& depth) {
             s += Literal(text);
         } else if (d.type == FieldType::OptText) {
             s += text.empty() ? std::string("nullptr") : Literal(text);
+        } else if (d.type == FieldType::DashText) {
+            if (text.empty()) throw std::string("field ") + d.name + " is empty; \"-\" marks no text";
+            s += text == "-" ? std::string("nullptr") : Literal(text);
+        } else if (d.type == FieldType::Decimal) {
+            s += ParseDecimal(text, d.name);
         } else if (d.type == FieldType::List16 || d.type == FieldType::List32) {
             const bool wide = d.type == FieldType::List32;
             const auto values = ParseList(text, d.name, wide ? 0xFFFFFFFFu : 0xFFFF);

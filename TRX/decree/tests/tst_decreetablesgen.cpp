@@ -73,6 +73,20 @@ TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
         {"TABLE\tchoice\tX\tcomplete\n0\tzděná\n", 2, "ends without its END line"},
         {"TABLE\tchoice\tX\tcomplete\n0\tzděná\nEND\n1\tkovová\n", 4, "text after END"},
         {"TABLE\tshares\tX\tsample\t3\n500\t400\t99\nEND\n", 2, "share row sums to 999, not 1000"},
+        {"TABLE\tporovprices\tX\tsample\n0\t1\t2\t3\t4\t0.2\t0.3\t0.x\t0.5\nEND\n", 2,
+         "field kcr3 is not a decimal number"},
+        {"TABLE\tporovprices\tX\tsample\n0\t1\t2\t3\t4\t0.2\t0.3\t10.4\t0.5\nEND\n", 2,
+         "field kcr3 is out of range"},
+        {"TABLE\tporovprices\tX\tsample\n5\t1\t2\t3\t4\t0.2\t0.3\t0.4\t0.5\n5\t1\t2\t3\t4\t.2\t0.3\t0.4\t0."
+         "5\nEND\n",
+         3, "field kcr1 is not a decimal number"},
+        {"TABLE\tporovprices\tX\tsample\n5\t1\t2\t3\t4\t0.2\t0.3\t0.4\t0.5\n5\t1\t2\t3\t4\t0.2\t0.3\t0.4\t0."
+         "5\nEND\n",
+         3, "code 5 does not rise"},
+        {"TABLE\tporovcriteria\tX\tsample\n1\tTrh\t10\t2\ta\tb\tc\td\te\nEND\n", 2,
+         "field correction is out of range"},
+        {"TABLE\tporovcriteria\tX\tsample\n1\tTrh\t10\t1\ta\t\tc\td\te\nEND\n", 2, "field level2 is empty"},
+        {"TABLE\tporovcriteria\tX\tsample\n0\tTrh\t10\t1\ta\tb\tc\td\te\nEND\n", 2, "row 0 is the end row's"},
         {"TABLE\tshares\tX\tsample\t3\n500\t500\nEND\n", 2, "share row has 2 values, the table's width is 3"},
         {"TABLE\tshares\tX\tsample\n500\t500\nEND\n", 1, "ends with its row width"},
         {"TABLE\tshares\tX\tsample\t2\n500\t500\nORDER\t0\t1\nEND\n", 3, "ORDER must come before the rows"},
@@ -177,6 +191,22 @@ TEST_F(TablesGen, ListsAndNumberRowsCompileToTheirArrays) {
           "{5, \"jablo\\362 - Vk\", \"jablo\\362 - Vk\", G_r1_values, 2, 2, 40},",
           "{SEL_GROUP_END, nullptr, nullptr, nullptr, 0, 0, 0},", "    1u, 2u,\n    3u, 4u\n};",
           "extern const TNumberTable W = {W_values, 2, 2};"})
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+}
+
+TEST_F(TablesGen, ComparisonTablesCompileToTheirRows) {
+    const std::string prices = Write(
+        "prices.tsv", "TABLE\tporovprices\tP\tsample\n27\t2467\t2467\t1727\t723\t0.26\t0.26\t0.29\t0.3\n"
+                      "28\t0\t0\t0\t0\t0\t0\t0\t0\nEND\n");
+    const std::string criteria = Write(
+        "criteria.tsv", "TABLE\tporovcriteria\tC\tsample\n1\t  3. Druh\t3\t0\třadová\t-\tIII\t-\tV\nEND\n");
+    ASSERT_EQ(Generate({prices, criteria}).exitCode, 0);
+    const std::string out = Output();
+    for (const char* text :
+         {"{27, 2467u, 2467u, 1727u, 723u, 0.26, 0.26, 0.29, 0.3},",
+          "{28, 0u, 0u, 0u, 0u, 0.0, 0.0, 0.0, 0.0},", "{65535, 0u, 0u, 0u, 0u, 0.0, 0.0, 0.0, 0.0},",
+          "{1, \"  3. Druh\", 3, 0, \"\\370adov\\341\", nullptr, \"III\", nullptr, \"V\"},",
+          "extern const TDecreeTable<PorovZnakRow> C = {C_rows, 1};"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 

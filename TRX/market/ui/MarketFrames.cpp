@@ -5,6 +5,7 @@
 #include "OceneniFrame.h"
 #include "VynosAdmin.h"
 #include "VynosFrame.h"
+#include "PorovAdminFrame.h"
 
 #include <cstring>
 
@@ -25,6 +26,7 @@ TVXReviewInterfaceItem::PageCreator FindMarketPageCreator(const char* creator, c
 
 void InstallMarketFrames() {
     VynosAdminFrameHook() = &CreateDecreeFrame<TFVynosFrame>;
+    InstallPorovAdminFrame();
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindMarketPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
