@@ -14,6 +14,7 @@
 #include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
+#include "Porosty.h"
 #include "Pozemky.h"
 #include "PozemkyLookups.h"
 #include "ProgramFolders.h"
@@ -378,6 +379,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
     RegisterPozemky();
+    RegisterPorosty();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
     SurchargeIndexHook() = [](uint8_t code, uint8_t decree) { return KodPrirazkyZPToIndex(code, decree); };
     RegisterStructureKinds();
