@@ -8,6 +8,7 @@
 #include "Ki.h"
 #include "LandTables.h"
 #include "Method.h"
+#include "PorostyCalc.h"
 #include "PozemkyLookups.h"
 #include "VXConsistList.h"
 #include "VXDataObject.h"
@@ -85,9 +86,8 @@ TVXFrame* CreatePorosty4Frame(TVXMethod* m, TVXForm* w) {
 
 void RegisterPorosty() {
     RegisterGrowthRecordClasses();
-    // The computation joins the kinds when it lands; until then they keep the declared one.
     for (const auto& v : kVariants)
-        CompleteKind(v.name, &CheckPorosty, v.frame, nullptr, &ConvertPorostyVariant);
+        CompleteKind(v.name, &CheckPorosty, v.frame, &ComputePorosty, &ConvertPorostyVariant);
 }
 
 void UnregisterPorosty() {
@@ -97,6 +97,7 @@ void UnregisterPorosty() {
         TVXMVariant* v = UnitVariant(*facts);
         if (v->Check == &CheckPorosty) v->Check = &VXCheckNothing;
         if (v->CreateFrame == k.frame) v->CreateFrame = &VXCreateNoFrame;
+        if (v->Compute == &ComputePorosty) v->Compute = &VXComputeNotGiven;
         if (v->Convert == &ConvertPorostyVariant) v->Convert = nullptr;
     }
 }

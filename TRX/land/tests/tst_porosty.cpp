@@ -3,6 +3,7 @@
 // kinds between the variants' numberings.
 
 #include "Porosty.h"
+#include "PorostyCalc.h"
 
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
@@ -78,8 +79,8 @@ TEST_F(Porosty, VariantsAreCompletedAndListedByTheirDecrees) {
         EXPECT_EQ(v->Check, &CheckPorosty);
         EXPECT_EQ(v->Convert, &ConvertPorostyVariant);
         EXPECT_NE(v->CreateFrame, &VXCreateNoFrame);
-        // The growths computation completes the kinds' compute when it lands.
-        EXPECT_EQ(IsDeclaredVariant(v), v->Compute == &VXComputeNotGiven) << n;
+        EXPECT_FALSE(IsDeclaredVariant(v)) << n;
+        EXPECT_EQ(v->Compute, &ComputePorosty);
         EXPECT_EQ(std::string(v->InputClass->GetName()), "DC_POROSTY");
         EXPECT_EQ(std::string(v->ResultClass->GetName()), "DC_POROSTY_V");
     }
@@ -127,7 +128,9 @@ TEST_F(Porosty, VariantsAreCompletedAndListedByTheirDecrees) {
     EXPECT_EQ(Growths(4)->Check, &VXCheckNothing);
     EXPECT_EQ(Growths(4)->CreateFrame, &VXCreateNoFrame);
     EXPECT_EQ(Growths(4)->Convert, nullptr);
+    EXPECT_TRUE(IsDeclaredVariant(Growths(4)));
     RegisterPorosty();
+    EXPECT_FALSE(IsDeclaredVariant(Growths(4)));
     EXPECT_EQ(Growths(4)->Check, &CheckPorosty);
     EXPECT_EQ(Growths(4)->CreateFrame, &CreatePorosty3Frame);
 }
