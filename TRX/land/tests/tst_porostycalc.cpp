@@ -629,6 +629,10 @@ TEST_F(Growths, ListsWithTheCorrectionOfKpK5AndTheShare) {
     Near(in.GetDouble("ZCena"), 270, "input ZCena");
     Near(in.GetDouble("NCena"), 270, "input NCena");
     Near(in.GetDouble("Cena"), 135, "input Cena");
+    // Without a result or a price record only the price and the input's items are written.
+    in.SetDouble("Cena", 0.0);
+    Near(ComputePorostyWith(m, nullptr, nullptr, tables_, forest_), 135, "without records");
+    Near(in.GetDouble("Cena"), 135, "input Cena without records");
 }
 
 TEST_F(Growths, OrnamentalTotalsWithCoefficientK5AndMinimum) {
