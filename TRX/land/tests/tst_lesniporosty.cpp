@@ -63,10 +63,10 @@ protected:
         RegisterGrowthRecordClasses();
     }
 
-    // A stand of 1000 m² of age 60, rotation 100 and site class 2, fully stocked, one species.
-    static std::unique_ptr<TVXDataClassObject> Stand(uint16_t age = 60, uint16_t rotation = 100,
-                                                     uint8_t b = 2) {
-        auto r = std::make_unique<TVXDataClassObject>(TVXDataClass::FindDataClass("DC_LESNI"));
+    // A forest item of 1000 m² of age 60, rotation 100 and site class 2, fully stocked, one species.
+    static std::unique_ptr<TVXDataClassObject> Forest(const char* dataClass, uint16_t age, uint16_t rotation,
+                                                      uint8_t b) {
+        auto r = std::make_unique<TVXDataClassObject>(TVXDataClass::FindDataClass(dataClass));
         r->SetDouble("Mnozstvi", 1000.0);
         r->SetWord("Stari", age);
         r->SetWord("Obmyti", rotation);
@@ -74,15 +74,13 @@ protected:
         r->SetDouble("New KP", 1.0);
         return r;
     }
+    static std::unique_ptr<TVXDataClassObject> Stand(uint16_t age = 60, uint16_t rotation = 100,
+                                                     uint8_t b = 2) {
+        return Forest("DC_LESNI", age, rotation, b);
+    }
     static std::unique_ptr<TVXDataClassObject> Small(uint16_t age = 60, uint16_t rotation = 100,
                                                      uint8_t b = 2) {
-        auto r = std::make_unique<TVXDataClassObject>(TVXDataClass::FindDataClass("DC_MALE_LESNI"));
-        r->SetDouble("Mnozstvi", 1000.0);
-        r->SetWord("Stari", age);
-        r->SetWord("Obmyti", rotation);
-        r->SetByte("Bonita", b);
-        r->SetDouble("New KP", 1.0);
-        return r;
+        return Forest("DC_MALE_LESNI", age, rotation, b);
     }
 
     static std::vector<std::pair<std::string, double>> Items(TVXDataObject& result) {

@@ -12,6 +12,7 @@
 #include "GrowthRecords.h"
 #include "KindValuationFixture.h"
 #include "LandTables.h"
+#include "LandTestSupport.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "ServerLibrary.h"
@@ -35,18 +36,10 @@ TVXMVariant* Growths(int n) {
     return CatalogueVariant(*KnownVariantFacts(("Porosty " + std::to_string(n)).c_str()));
 }
 
-bool Lists(const std::vector<TVXMVariant*>& variants, TVXMVariant* v) {
-    for (TVXMVariant* x : variants)
-        if (x == v) return true;
-    return false;
-}
-
 class Porosty : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        RegisterModelWithLexicon();
         RegisterPorosty();
     }
 
@@ -55,13 +48,6 @@ protected:
         return NewMethod(("Porosty " + std::to_string(variant)).c_str());
     }
 
-    static std::vector<int> Kinds(TVXDataObject& in, const char* list) {
-        std::vector<int> out;
-        TVXList* l = in.GetList(list);
-        for (uint32_t i = 0; i < l->Count(); ++i)
-            out.push_back(static_cast<TVXDataObject*>(l->GetItem(static_cast<uint16_t>(i)))->GetByte("Typ"));
-        return out;
-    }
     static void AddKinds(TVXDataObject& in, const char* list, std::initializer_list<uint8_t> kinds) {
         for (uint8_t k : kinds)
             AddRow(in, list)->SetByte("Typ", k);

@@ -10,6 +10,7 @@
 #include "GrowthRecords.h"
 #include "Income.h"
 #include "KindValuationFixture.h"
+#include "LandTestSupport.h"
 #include "LesniPorosty.h"
 #include "Method.h"
 #include "Object.h"
@@ -93,9 +94,7 @@ Fill Item(double mnozstvi, uint16_t stari, uint8_t typ = 3, uint8_t srazka = 0, 
 class Growths : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        RegisterModelWithLexicon();
         RegisterPozemky();
         RegisterPorosty();
     }
@@ -704,20 +703,9 @@ TEST_F(Growths, ForestItemsTakeTheValuationsDeductions) {
 class LandForGrowths : public Growths {
 protected:
     TVXObject* Add(const char* grid, uint32_t uid, double area, const char* name) {
-        auto* o = new TVXObject;
-        o->Review = &review_;
+        TVXObject* o = AddGridObject(review_, grid, 0, area);
         o->Data.SetDword("UID", uid);
         o->Data.SetString("Name", Utf8ToVX(name));
-        o->SetSection(review_.Methodology->FindSection(grid));
-        review_.GetObjects()->Insert(o);
-        TVXMethod* m = o->GetMethod(0);
-        if (std::string(grid) == "SG_POZEMKY") {
-            auto* plot = new TVXDataClassObject(m->Input.GetListClass("Stav3"));
-            m->Input.GetList("Stav3")->Insert(plot);
-            plot->SetByte("Typ", 3);
-            plot->SetDouble("Rozloha", area);
-            plot->SetDouble("Jedn cena", 100.0);
-        }
         return o;
     }
 
