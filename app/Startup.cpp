@@ -15,6 +15,7 @@
 #include "MethodologyCallbacks.h"
 #include "Options.h"
 #include "PorovAdmin.h"
+#include "Porosty.h"
 #include "Pozemky.h"
 #include "PozemkyLookups.h"
 #include "ProgramFolders.h"
@@ -381,6 +382,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterDecreeValuationKinds();
     RegisterVynosAdminClasses();
     RegisterPozemky();
+    RegisterPorosty();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
     SurchargeIndexHook() = [](uint8_t code, uint8_t decree) { return KodPrirazkyZPToIndex(code, decree); };
     RegisterStructureKinds();

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-TSelItems::TSelItems(const std::vector<std::pair<int32_t, std::string>>& rows) {
+TSelItems::TSelItems(const std::vector<std::pair<int32_t, std::string>>& rows, bool emptyAsNull) {
     texts_.reserve(rows.size());
     for (const auto& r : rows)
         texts_.push_back(r.second);
     count_ = static_cast<uint32_t>(rows.size());
     items_ = std::make_unique<SelItem[]>(rows.size() + 1);
     for (size_t i = 0; i < rows.size(); ++i)
-        items_[i] = SelItem{rows[i].first, texts_[i].c_str(), nullptr, SEL_NO_IMAGE};
+        items_[i] = SelItem{rows[i].first, emptyAsNull && texts_[i].empty() ? nullptr : texts_[i].c_str(),
+                            nullptr, SEL_NO_IMAGE};
     items_[rows.size()] = SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE};
 }
 

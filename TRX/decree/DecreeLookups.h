@@ -15,8 +15,9 @@
 class TSelItems {
 public:
     TSelItems() = default;
-    // Rows of (code, caption in cp1250), ended by the end row.
-    explicit TSelItems(const std::vector<std::pair<int32_t, std::string>>& rows);
+    // Rows of (code, caption in cp1250), ended by the end row; with emptyAsNull an empty caption
+    // is null.
+    explicit TSelItems(const std::vector<std::pair<int32_t, std::string>>& rows, bool emptyAsNull = false);
     // Rows whose texts are constants that outlive the table; the end row is added.
     explicit TSelItems(const std::vector<SelItem>& rows);
 

@@ -234,7 +234,8 @@ int32_t PorostyRecodeB(int32_t form, int32_t category, int32_t code) {
 }
 
 int32_t PorostyRecodeCIn(const TNumberTable& triples, int32_t from, int32_t to, int32_t code) {
-    const auto column = [](int32_t index) { return index <= 1 ? 0 : index <= 3 ? 1 : 2; };
+    // The first generation shares its numbering with the third and fourth.
+    const auto column = [](int32_t index) { return index == 1 ? 0 : index <= 3 ? 1 : 2; };
     if (triples.Width < 3) return code;
     for (uint32_t row = 0; row < triples.Rows; ++row)
         if (int64_t(triples.At(row, column(from))) == code)

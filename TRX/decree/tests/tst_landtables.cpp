@@ -235,6 +235,10 @@ TEST(LandTables, Recodings) {
     EXPECT_EQ(PorostyRecodeCIn(triples, 3, 9, 2), 3);
     EXPECT_EQ(PorostyRecodeCIn(triples, 4, 2, 6), 5);
     EXPECT_EQ(PorostyRecodeCIn(triples, 1, 2, 7), 7);
+    // Index 0 numbers as 2 and 3 do.
+    EXPECT_EQ(PorostyRecodeCIn(triples, 0, 2, 2), 2);
+    EXPECT_EQ(PorostyRecodeCIn(triples, 0, 1, 5), 4);
+    EXPECT_EQ(PorostyRecodeCIn(triples, 0, 4, 2), 3);
     EXPECT_EQ(PorostyRecodeA(1, 2, 10), 10); // the sample tables hold no pairs
     EXPECT_EQ(PorostyRecodeC(1, 2, 7), 7);
 }

@@ -11,6 +11,7 @@
 #include "DecreeMethodologies.h"
 #include "KindValuationFixture.h"
 #include "LandRecords.h"
+#include "LandTestSupport.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -37,18 +38,10 @@ TVXMVariant* Land(int n) {
     return CatalogueVariant(*KnownVariantFacts(("Pozemky " + std::to_string(n)).c_str()));
 }
 
-bool Lists(const std::vector<TVXMVariant*>& variants, TVXMVariant* v) {
-    for (TVXMVariant* x : variants)
-        if (x == v) return true;
-    return false;
-}
-
 class Pozemky : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        RegisterModelWithLexicon();
         RegisterPozemky();
     }
 
@@ -65,14 +58,6 @@ protected:
         r->SetDouble("Rozloha", area);
         r->SetDouble("Jedn cena", price);
         return r;
-    }
-
-    static std::vector<int> Kinds(TVXDataObject& in, const char* list) {
-        std::vector<int> out;
-        TVXList* l = in.GetList(list);
-        for (uint32_t i = 0; i < l->Count(); ++i)
-            out.push_back(static_cast<TVXDataObject*>(l->GetItem(static_cast<uint16_t>(i)))->GetByte("Typ"));
-        return out;
     }
 };
 

@@ -13,6 +13,7 @@
 #include "Income.h"
 #include "KindValuationFixture.h"
 #include "LandRecords.h"
+#include "LandTestSupport.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Part.h"
@@ -38,9 +39,7 @@ using Lines = std::vector<std::pair<std::string, int>>;
 class PozemkyCalc : public KindValuationTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        RegisterModelWithLexicon();
         RegisterPozemky();
     }
 

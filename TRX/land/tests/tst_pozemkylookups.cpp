@@ -7,6 +7,7 @@
 #include "Catalogue.h"
 #include "DecreeMethodologies.h"
 #include "KindValuationFixture.h"
+#include "LandTestSupport.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -125,28 +126,13 @@ TEST(PozemkyLookups, BuildingLandBasePriceLists) {
 class LandOfPart : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        RegisterModelWithLexicon();
         RegisterPozemky();
     }
 
     // A land object of the part with one price-map plot, or a building object.
     TVXObject* Add(const char* grid, uint32_t part, double area) {
-        auto* o = new TVXObject;
-        o->Review = &review_;
-        o->Data.SetDword("Part index", part);
-        o->SetSection(review_.Methodology->FindSection(grid));
-        review_.GetObjects()->Insert(o);
-        TVXMethod* m = o->GetMethod(0);
-        if (std::string(grid) == "SG_POZEMKY") {
-            auto* plot = new TVXDataClassObject(m->Input.GetListClass("Stav3"));
-            m->Input.GetList("Stav3")->Insert(plot);
-            plot->SetByte("Typ", 3);
-            plot->SetDouble("Rozloha", area);
-            plot->SetDouble("Jedn cena", 100.0);
-        }
-        return o;
+        return AddGridObject(review_, grid, part, area);
     }
 
     TVXReview review_{GetMethodologyVyhlaska003()};
