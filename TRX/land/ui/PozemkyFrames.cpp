@@ -51,7 +51,7 @@ QString U(const char* utf8) {
 }
 
 // Column widths of the three layouts; the typed grids' extra columns after 11.
-constexpr int32_t kTypedWidths[16] = {36, 124, 48, 116, 34, 64, 52, 72, 28, 40, 64, 42, 82, 64, 26, 100};
+constexpr int32_t kTypedWidths[16] = {36, 140, 48, 116, 34, 64, 52, 72, 28, 40, 64, 42, 82, 64, 26, 100};
 constexpr int32_t kLandWidths[12] = {48, 130, 34, 64, 52, 72, 34, 40, 60, 40, 64, 42};
 
 const char* TypedLabel(int32_t col) {
@@ -405,9 +405,18 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
 
     // The hidden patterns through which the grid edits its value cells.
     const QString prefix = QString::fromLatin1(name);
+    // Label columns are marked "*" with their text, so that a line the grid adds has its labels.
+    const bool built =
+        QLatin1String(list) == QLatin1String("Stav1") || QLatin1String(list) == QLatin1String("Stav2");
     QStringList columns;
-    for (int32_t c = 0; c < cols; ++c)
-        columns << QString();
+    for (int32_t c = 0; c < cols; ++c) {
+        const char* label = kind != kTyped ? LandLabel(c, kind == kLes)
+                            : c < 12       ? TypedLabel(c)
+                            : c == 12      ? (built ? "Zastavěnost:" : "Srážka:")
+                            : c == 14      ? (built ? "m2" : "%")
+                                           : nullptr;
+        columns << (label ? QLatin1Char('*') + U(label) : QString());
+    }
     auto pattern = [&](QWidget* w, TVXWinControl* control, int32_t col, const QString& ref,
                        const QString& id) {
         w->setObjectName(id);
@@ -429,14 +438,15 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
     };
     if (kind == kTyped) {
         auto* choice = new TVXSelection(content, this);
+        // The cell's editor keeps the column's width instead of growing over the next label.
+        choice->AutoWidth = false;
         pattern(choice, choice, 1, QStringLiteral("Typ"), QString::fromLatin1(typeName));
         *typeChoice = choice;
         text(3, "Jmeno");
         text(5, "Parcela");
         number(7, "Rozloha");
         number(10, "Jedn cena");
-        if (cols >= 15 && (QLatin1String(list) == QLatin1String("Stav1") ||
-                           QLatin1String(list) == QLatin1String("Stav2"))) {
+        if (cols >= 15 && built) {
             number(13, "Zastavenost");
         } else if (cols >= 15) {
             auto* e = new TVXIntEdit(content, this);
@@ -453,6 +463,14 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
             const QString id = minCol == 12 && spec_.Stav3MinName ? QString::fromLatin1(spec_.Stav3MinName)
                                                                   : prefix + QStringLiteral("Min");
             pattern(box, box, minCol, QStringLiteral("Min"), id);
+            // The column takes the whole caption of its check box.
+            const int32_t need = box->sizeHint().width() + 4;
+            if (need > widths[minCol]) {
+                grid->SetColWidth(minCol, need);
+                box->setFixedWidth(need - 2);
+                total += need - widths[minCol];
+                grid->setFixedWidth(total + 4);
+            }
         }
     } else {
         text(1, "Jmeno");
@@ -470,7 +488,8 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
         number(10, "Jedn cena");
     }
     grid->ColControls = columns;
-    grid->OnInsertLine = [this, grid](TVXGrid*, TVXDataObject*, TVXDataObject*&) { FitGrid(grid); };
+    // The grid asks before it adds the line: the height takes it in already.
+    grid->OnInsertLine = [this, grid](TVXGrid*, TVXDataObject*, TVXDataObject*&) { FitGrid(grid, 1); };
     grid->OnDeleteLine = [this, grid](TVXGrid*, TVXDataObject*, int32_t) { FitGrid(grid); };
     return grid;
 }
@@ -864,8 +883,8 @@ TVXDataObject* TFPozemkyFrame::Entry(TVXGrid* grid, int32_t row) {
     return ListRecord(list, static_cast<uint16_t>(row));
 }
 
-void TFPozemkyFrame::FitGrid(TVXGrid* grid) {
-    grid->setFixedHeight(std::max<int32_t>(grid->RowCount(), 1) * grid->DefaultRowHeight + 4);
+void TFPozemkyFrame::FitGrid(TVXGrid* grid, int32_t adding) {
+    grid->setFixedHeight((std::max<int32_t>(grid->RowCount(), 1) + adding) * grid->DefaultRowHeight + 4);
 }
 
 void TFPozemkyFrame::FillTyped(TVXGrid* grid, const SelItem* table, bool& handled) {

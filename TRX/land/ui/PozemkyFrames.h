@@ -196,7 +196,8 @@ private:
                   bool& handled);
     void FillSheet(QWidget* page);
     TVXDataObject* Entry(TVXGrid* grid, int32_t row);
-    void FitGrid(TVXGrid* grid);
+    // The grid as tall as its rows and the rows being added.
+    void FitGrid(TVXGrid* grid, int32_t adding = 0);
 
     TLandFrameSpec spec_;
     QWidget* pageStav1_ = nullptr;

@@ -387,9 +387,11 @@ TEST_F(PozemkyFrames, UnderTheOldestDecreesAPriceMapPlotGetsItsPrice) {
     EXPECT_EQ(in.GetByte("Zem srazky.#0"), 3);
     EXPECT_EQ(in.GetByte("Zem srazky.#4"), 7);
     EXPECT_EQ(in.GetByte("Zem srazky.#5"), 9);
-    for (QWidget* w : f->findChildren<QWidget*>())
-        if (auto* e = dynamic_cast<TVXWinControl*>(w))
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (auto* e = dynamic_cast<TVXWinControl*>(w)) {
             EXPECT_FALSE(e->Reference == U("Zem srazky.#4") || e->Reference == U("Zem srazky.#5"));
+        }
+    }
 
     // The farm area takes whole square metres.
     f->VXB14Click();
@@ -456,6 +458,10 @@ TEST_F(PozemkyFrames, WaterAreasFollowTheDecreeAndStayInTheirList) {
         ASSERT_EQ(in.GetList("Vodni")->Count(), 1u);
         EXPECT_EQ(in.GetList("Jine")->Count(), 0u);
         EXPECT_EQ(f->VXGrid6->RowCount(), 2);
+        // The grid grows with the entry, so that it stays in sight with its labels.
+        EXPECT_GE(f->VXGrid6->height(), 2 * f->VXGrid6->DefaultRowHeight);
+        EXPECT_EQ(f->VXGrid6->Cell(0, 0), U("Typ:"));
+        EXPECT_EQ(f->VXGrid6->Cell(6, 0), U("Výměra:"));
         EXPECT_EQ(f->VXGrid5->RowCount(), 1);
         EXPECT_EQ(f->VXGrid6->Cell(1, 0), VXToQString(TypShortText(VodniTypItems(decree), 0)));
         if (decree == 5) Grab("pozemky4_rybnik");
