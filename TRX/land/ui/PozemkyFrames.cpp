@@ -539,41 +539,26 @@ void TFPozemkyFrame::BuildClassification(QWidget* content, QVBoxLayout* stack) {
     stack->addWidget(panel);
 }
 
-namespace {
-
-// The chalet plots' deductions of the decrees from 540/2002; the last row is the garden chalets'.
-const TLandDeduction kStav2Rows[] = {
-    {kDeductEdit, 0, "Přístup po nezpevněné komunikaci: až do -7%", 7},
-    {kDeductEdit, 1,
-     "Není možnost napojení na rozvod elektřiny nebo vzdálenost ke zdroji je více než 200m: až do -5%", 5},
-    {kDeductEdit, 2, "Nepříznivé účinky okolí (škodlivé exhalace, hluk, otřesy, prach, radon aj.): až do -4%",
-     4},
-    {kDeductEdit, 3,
-     "Svažitý pozemek přez 15% v převažující části pozemku orientovaný na SV, S, SZ: až do -3%", 3},
-    {kDeductHeading, 0, "Ztížené základové podmínky:", 0},
-    {kDeductBox, 8, "Svažitost terénu přez 15% v převažující části pozemku:", 0},
-    {kDeductBox, 9, "Hladina spodní vody méně než 1 m pod úrovní výchozího terénu:", 0},
-    {kDeductHeading, 0, "Omezení užívání pozemku:", 0},
-    {kDeductBox, 10, "Ochranné pásmo:", 0},
-    {kDeductBox, 11, "Chráněnná krajinná oblast:", 0},
-    {kDeductBox, 12, "Stavba pod povrchem pozemku:", 0},
-    {kDeductBox, 13, "Národní park:", 0},
-    {kDeductPanel, 0, nullptr, 0},
-    {kDeductEdit, 6, "Stavební uzávěra: až do -5%", 5},
-    {kDeductPanel, 0, nullptr, 0},
-    {kDeductBox, 14, "Vzdálenost k zastávce veřejné dopravy je více než 2.5 km:", 0},
-    {kDeductEdit, 4,
-     "Pozemek zastavěný i příslušející k rekreační chatě v osadě, kromě zahrádkářských\nosad: až do - 15 %",
-     15},
-    {kDeductEdit, 5,
-     "Pozemek zastavěný i příslušející k rekreační chatě s výměrou menší než 400 m2 v\nosadě, kromě: "
-     "zahrádkářských osad: až do -10%",
-     10},
-    {kDeductEdit, 7,
-     "Pozemek zastavěný i příslušející k zahrádkářské chatě v osadě, kromě chatových\nosad: až do -35 %", 35},
-};
-
-} // namespace
+std::vector<TLandDeduction> LandStav2Rows() {
+    return {
+        {kDeductEdit, 0, "Přístup po nezpevněné komunikaci: až do -7%", 7},
+        {kDeductEdit, 1,
+         "Není možnost napojení na rozvod elektřiny nebo vzdálenost ke zdroji je více než 200m: až do -5%",
+         5},
+        {kDeductEdit, 2,
+         "Nepříznivé účinky okolí (škodlivé exhalace, hluk, otřesy, prach, radon aj.): až do -4%", 4},
+        {kDeductEdit, 3,
+         "Svažitý pozemek přez 15% v převažující části pozemku orientovaný na SV, S, SZ: až do -3%", 3},
+        {kDeductHeading, 0, "Ztížené základové podmínky:", 0},
+        {kDeductBox, 8, "Svažitost terénu přez 15% v převažující části pozemku:", 0},
+        {kDeductBox, 9, "Hladina spodní vody méně než 1 m pod úrovní výchozího terénu:", 0},
+        {kDeductHeading, 0, "Omezení užívání pozemku:", 0},
+        {kDeductBox, 10, "Ochranné pásmo:", 0},
+        {kDeductBox, 11, "Chráněnná krajinná oblast:", 0},
+        {kDeductBox, 12, "Stavba pod povrchem pozemku:", 0},
+        {kDeductBox, 13, "Národní park:", 0},
+    };
+}
 
 std::vector<TLandDeduction> LandZemRows() {
     return {
@@ -600,8 +585,30 @@ void TFPozemkyFrame::BuildStav2Deductions(QWidget* content, QVBoxLayout* stack) 
         BuildDeductionRows(content, stack, spec_.Stav2Rows);
         return;
     }
-    std::vector<TLandDeduction> rows(std::begin(kStav2Rows), std::end(kStav2Rows));
-    if (!spec_.Stav2Element7) rows.pop_back();
+    // From 540/2002 the building ban and the chalet settlements stand in panels of their own.
+    std::vector<TLandDeduction> rows = LandStav2Rows();
+    rows.insert(
+        rows.end(),
+        {
+            {kDeductPanel, 0, nullptr, 0},
+            {kDeductEdit, 6, "Stavební uzávěra: až do -5%", 5},
+            {kDeductPanel, 0, nullptr, 0},
+            {kDeductBox, 14, "Vzdálenost k zastávce veřejné dopravy je více než 2.5 km:", 0},
+            {kDeductEdit, 4,
+             "Pozemek zastavěný i příslušející k rekreační chatě v osadě, kromě zahrádkářských\nosad: až "
+             "do - 15 %",
+             15},
+            {kDeductEdit, 5,
+             "Pozemek zastavěný i příslušející k rekreační chatě s výměrou menší než 400 m2 v\nosadě, "
+             "kromě: zahrádkářských osad: až do -10%",
+             10},
+        });
+    if (spec_.Stav2Element7)
+        rows.push_back(
+            {kDeductEdit, 7,
+             "Pozemek zastavěný i příslušející k zahrádkářské chatě v osadě, kromě chatových\nosad: až "
+             "do -35 %",
+             35});
     BuildDeductionRows(content, stack, rows);
 }
 

@@ -83,6 +83,8 @@ struct TLandFrameSpec {
     std::vector<TLandDeduction> ZemRows;   // on "Zem srazky"
 };
 
+// The chalet plots' deductions that every decree has ("Stav2 srazky.#0" to "#3", "#8" to "#13").
+std::vector<TLandDeduction> LandStav2Rows();
 // The six reduced-use rows of agricultural land ("Zem srazky.#0" to "#5").
 std::vector<TLandDeduction> LandZemRows();
 

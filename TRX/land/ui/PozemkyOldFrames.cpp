@@ -12,31 +12,15 @@ namespace {
 
 // The chalet plots' deductions of these decrees; the members word and break a few texts apart.
 std::vector<TLandDeduction> Stav2Rows(uint8_t member) {
-    const bool m1 = member == 1;
+    std::vector<TLandDeduction> rows = LandStav2Rows();
     const bool m4 = member == 4;
-    std::vector<TLandDeduction> rows = {
-        {kDeductEdit, 0, "Přístup po nezpevněné komunikaci: až do -7%", 7},
-        {kDeductEdit, 1,
-         m1 ? "Není možnost napojení na rozvod elektřiny nebo vzdálenost ke zdroji je více než \n200m: až do "
-              "-5%"
-            : "Není možnost napojení na rozvod elektřiny nebo vzdálenost ke zdroji je více než 200m: až do "
-              "-5%",
-         5},
-        {kDeductEdit, 2,
-         "Nepříznivé účinky okolí (škodlivé exhalace, hluk, otřesy, prach, radon aj.): až do -4%", 4},
-        {kDeductEdit, 3,
-         m1 ? "Svažitý pozemek přez 15% v převažující části pozemku orientovaný na SV, S, SZ: \naž do -3%"
-            : "Svažitý pozemek přez 15% v převažující části pozemku orientovaný na SV, S, SZ: až do -3%",
-         3},
-        {kDeductHeading, 0, "Ztížené základové podmínky:", 0},
-        {kDeductBox, 8, "Svažitost terénu přez 15% v převažující části pozemku:", 0},
-        {kDeductBox, 9, "Hladina spodní vody méně než 1 m pod úrovní výchozího terénu:", 0},
-        {kDeductHeading, 0, "Omezení užívání pozemku:", 0},
-        {kDeductBox, 10, "Ochranné pásmo:", 0},
-        {kDeductBox, 11, "Chráněnná krajinná oblast:", 0},
-        {kDeductBox, 12, "Stavba pod povrchem pozemku:", 0},
-        {kDeductBox, 13, "Národní park:", 0},
-    };
+    if (member == 1) {
+        rows[1].Text =
+            "Není možnost napojení na rozvod elektřiny nebo vzdálenost ke zdroji je více než \n200m: "
+            "až do -5%";
+        rows[3].Text =
+            "Svažitý pozemek přez 15% v převažující části pozemku orientovaný na SV, S, SZ: \naž do -3%";
+    }
     if (m4) rows.push_back({kDeductEdit, 6, "Stavební uzávěra: až do -5%", 5});
     rows.push_back({kDeductBox, 14, "Vzdálenost k zastávce veřejné dopravy je více než 2.5 km:", 0});
     rows.push_back({kDeductEdit, 4,

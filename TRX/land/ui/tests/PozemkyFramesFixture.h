@@ -147,6 +147,21 @@ protected:
         return row;
     }
 
+    // The state of a cell of the first row of a grid of a land object of the decree: an entry of the
+    // type, or the new row for the type 255.
+    uint8_t StateOfFirstRow(VyhlaskaCode decree, const char* gridName, uint8_t type, int32_t col) {
+        TVXObject* object = MakeLand(decree);
+        TFPozemkyFrame* f = Open(object);
+        auto* grid = f ? f->findChild<TVXGrid*>(QString::fromLatin1(gridName)) : nullptr;
+        EXPECT_NE(grid, nullptr);
+        if (!grid) return 255;
+        if (type != 255)
+            AddRow(object->GetMethod(0)->Input, grid->Reference.toLatin1().constData())->SetByte("Typ", type);
+        uint8_t state = 0;
+        grid->OnEnableCell(grid, col, 0, state);
+        return state;
+    }
+
     void Grab(const char* name) {
         QCoreApplication::processEvents();
         window_->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));

@@ -244,15 +244,7 @@ TEST_F(PozemkyFrames, CellStatesFollowTheTypeTheMemberAndTheDecree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.grid) + " decree " + std::to_string(c.decree) + " type " +
                      std::to_string(c.type) + " col " + std::to_string(c.col));
-        TVXObject* object = MakeLand(c.decree);
-        TFPozemkyFrame* f = Open(object);
-        ASSERT_NE(f, nullptr);
-        auto* grid = f->findChild<TVXGrid*>(QString::fromLatin1(c.grid));
-        ASSERT_NE(grid, nullptr);
-        if (c.type != 255)
-            AddRow(object->GetMethod(0)->Input, grid->Reference.toLatin1().constData())
-                ->SetByte("Typ", c.type);
-        EXPECT_EQ(State(grid, c.col, 0), c.state);
+        EXPECT_EQ(StateOfFirstRow(c.decree, c.grid, c.type, c.col), c.state);
     }
 }
 

@@ -36,157 +36,46 @@ TEST_F(PozemkyFrames, EachOlderDecreeOpensItsMemberWithItsRowsKpGridsAndPanels) 
         U("Zatřídění"),       U("Stavební poz. I."), U("Stavební poz. II."), U("Ostatní st. poz."),
         U("Zemědělské poz."), U("Lesní poz."),       U("Ostatní poz."),      U("Popis")};
     TFKPFrame plain(nullptr);
-    struct Case {
-        VyhlaskaCode decree;
-        uint8_t member;
-        int32_t mode, limit; // -1: as the form made it
-        // The tab each row's button opens (page numbers), and one caption checked by its row.
+    // What a member shows whatever its decree: the tab each row's button opens (page numbers), the
+    // captions of the farm, forest and water land.
+    struct Member {
         const char* tabs;
-        int captionRow;
-        const char* caption;
         const char* zem;
         const char* les;
         const char* vodni;
+    };
+    const Member members[5] = {
+        {},
+        {"11223345666", "Zemědelské pozemky dle § 25", "Lesní pozemky dle § 26",
+         "Pozemky rybníků, nádrží a oststních vodních ploch"},
+        {"1111345666622332", "Zemědelské pozemky dle § 24", "Lesní pozemky dle § 25",
+         "Pozemky rybníků, nádrží a oststních vodních ploch"},
+        {"1111113456666223322", "Zemědelské pozemky dle § 24", "Lesní pozemky dle § 25",
+         "Pozemky rybníků, nárdží a ostatních vodních ploch"},
+        {"1111113456666223322", "Zemědelské pozemky dle § 24", "Lesní pozemky dle § 25",
+         "Pozemky rybníků, nádrží a ostatních vodních ploch"},
+    };
+    struct Case {
+        VyhlaskaCode decree;
+        uint8_t member;
+        int32_t mode, limit; // -1: as the form made it; -2: no Kp frame
+        int captionRow;      // a row and its button's caption
+        const char* caption;
         std::vector<int32_t> water; // the codes of the water choice
         const char* grab;           // null: no grab
     };
-    const char* const tabs1 = "11223345666";
-    const char* const tabs2 = "1111345666622332";
-    const char* const tabs34 = "1111113456666223322";
-    const char* const ponds1 = "Pozemky rybníků, nádrží a oststních vodních ploch";
     const Case cases[] = {
-        {1,
-         1,
-         -2,
-         -2,
-         tabs1,
-         5,
-         " Zobrazit § 23 odst. 5",
-         "Zemědelské pozemky dle § 25",
-         "Lesní pozemky dle § 26",
-         ponds1,
-         {0},
-         "pozemky1"},
-        {2,
-         1,
-         -2,
-         -2,
-         tabs1,
-         6,
-         "Zobrazit § 25",
-         "Zemědelské pozemky dle § 25",
-         "Lesní pozemky dle § 26",
-         ponds1,
-         {0},
-         nullptr},
-        {3,
-         2,
-         5,
-         0,
-         tabs2,
-         15,
-         "Zobrazit § 23 odst. 6",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         ponds1,
-         {0, 2},
-         "pozemky2"},
-        {0x80 | 3,
-         2,
-         5,
-         0,
-         tabs2,
-         4,
-         "Zobrazit",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         ponds1,
-         {0, 2},
-         nullptr},
-        {4,
-         3,
-         5,
-         0,
-         tabs34,
-         4,
-         "Zobrazit § 23 odst. 12",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         "Pozemky rybníků, nárdží a ostatních vodních ploch",
-         {0, 2},
-         "pozemky3"},
-        {0x80 | 4,
-         3,
-         -1,
-         -1,
-         tabs34,
-         18,
-         "Zobrazit § 26 odst. 1",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         "Pozemky rybníků, nárdží a ostatních vodních ploch",
-         {0, 2},
-         nullptr},
-        {5,
-         4,
-         6,
-         0,
-         tabs34,
-         10,
-         "Zobrazit § 26 odst. 4",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         "Pozemky rybníků, nádrží a ostatních vodních ploch",
-         {0, 2},
-         nullptr},
-        {6,
-         4,
-         6,
-         1,
-         tabs34,
-         18,
-         "Zobrazit § 26 odst. 2",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         "Pozemky rybníků, nádrží a ostatních vodních ploch",
-         {0, 1, 2, 3},
-         "pozemky4"},
-        {7,
-         4,
-         6,
-         1,
-         tabs34,
-         0,
-         "Zobrazit § 23 odst. 1",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         "Pozemky rybníků, nádrží a ostatních vodních ploch",
-         {0, 1, 2, 3},
-         nullptr},
-        {0x80 | 5,
-         4,
-         0,
-         0,
-         tabs34,
-         0,
-         "Zobrazit § 23 odst. 1",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         "Pozemky rybníků, nádrží a ostatních vodních ploch",
-         {0, 2},
-         nullptr},
-        {0x80 | 7,
-         4,
-         0,
-         0,
-         tabs34,
-         0,
-         "Zobrazit § 23 odst. 1",
-         "Zemědelské pozemky dle § 24",
-         "Lesní pozemky dle § 25",
-         "Pozemky rybníků, nádrží a ostatních vodních ploch",
-         {0, 1, 2, 3},
-         nullptr},
+        {1, 1, -2, -2, 5, " Zobrazit § 23 odst. 5", {0}, "pozemky1"},
+        {2, 1, -2, -2, 6, "Zobrazit § 25", {0}, nullptr},
+        {3, 2, 5, 0, 15, "Zobrazit § 23 odst. 6", {0, 2}, "pozemky2"},
+        {0x80 | 3, 2, 5, 0, 4, "Zobrazit", {0, 2}, nullptr},
+        {4, 3, 5, 0, 4, "Zobrazit § 23 odst. 12", {0, 2}, "pozemky3"},
+        {0x80 | 4, 3, -1, -1, 18, "Zobrazit § 26 odst. 1", {0, 2}, nullptr},
+        {5, 4, 6, 0, 10, "Zobrazit § 26 odst. 4", {0, 2}, nullptr},
+        {6, 4, 6, 1, 18, "Zobrazit § 26 odst. 2", {0, 1, 2, 3}, "pozemky4"},
+        {7, 4, 6, 1, 0, "Zobrazit § 23 odst. 1", {0, 1, 2, 3}, nullptr},
+        {0x80 | 5, 4, 0, 0, 0, "Zobrazit § 23 odst. 1", {0, 2}, nullptr},
+        {0x80 | 7, 4, 0, 0, 0, "Zobrazit § 23 odst. 1", {0, 1, 2, 3}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.decree));
@@ -211,7 +100,8 @@ TEST_F(PozemkyFrames, EachOlderDecreeOpensItsMemberWithItsRowsKpGridsAndPanels) 
         EXPECT_EQ(context, 17);
 
         // The rows: each button opens its tab and focuses its grid.
-        const int rows = static_cast<int>(std::strlen(c.tabs));
+        const Member& m = members[c.member];
+        const int rows = static_cast<int>(std::strlen(m.tabs));
         ASSERT_EQ(static_cast<int>(f->ClassButtons.size()), rows);
         ASSERT_EQ(static_cast<int>(f->ClassMemos.size()), rows);
         EXPECT_EQ(f->ClassButtons[c.captionRow]->text(), U(c.caption));
@@ -224,7 +114,7 @@ TEST_F(PozemkyFrames, EachOlderDecreeOpensItsMemberWithItsRowsKpGridsAndPanels) 
             SCOPED_TRACE(i);
             f->VXPageControl1->ChangePage(0);
             f->ClassButtons[i]->click();
-            const int page = c.tabs[i] - '0';
+            const int page = m.tabs[i] - '0';
             EXPECT_EQ(f->VXPageControl1->currentIndex(), page);
             EXPECT_EQ(QApplication::focusWidget(), grids[page]);
         }
@@ -247,9 +137,9 @@ TEST_F(PozemkyFrames, EachOlderDecreeOpensItsMemberWithItsRowsKpGridsAndPanels) 
         }
         EXPECT_EQ(Heading(f->JumpPage(kJumpStav1), 0), U("Stavební pozemky 1"));
         EXPECT_EQ(Heading(f->JumpPage(kJumpStav2), 0), U("Stavební pozemky 2"));
-        EXPECT_EQ(Heading(f->JumpPage(kJumpZem), 0), U(c.zem));
-        EXPECT_EQ(Heading(f->JumpPage(kJumpLes), 0), U(c.les));
-        EXPECT_EQ(Heading(f->JumpPage(kJumpOstatni), 1), U(c.vodni));
+        EXPECT_EQ(Heading(f->JumpPage(kJumpZem), 0), U(m.zem));
+        EXPECT_EQ(Heading(f->JumpPage(kJumpLes), 0), U(m.les));
+        EXPECT_EQ(Heading(f->JumpPage(kJumpOstatni), 1), U(m.vodni));
         EXPECT_EQ(Offered(f->VXSelection5), c.water);
 
         // The building plots' sheet of the decree; up to 127/1999 with the separate settlement.
@@ -339,15 +229,7 @@ TEST_F(PozemkyFrames, OlderMembersOpenThePriceMapPriceAndTheMinimumOfTheirPlots)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.grid) + " decree " + std::to_string(c.decree) + " type " +
                      std::to_string(c.type) + " col " + std::to_string(c.col));
-        TVXObject* object = MakeLand(c.decree);
-        TFPozemkyFrame* f = Open(object);
-        ASSERT_NE(f, nullptr);
-        auto* grid = f->findChild<TVXGrid*>(QString::fromLatin1(c.grid));
-        ASSERT_NE(grid, nullptr);
-        if (c.type != 255)
-            AddRow(object->GetMethod(0)->Input, grid->Reference.toLatin1().constData())
-                ->SetByte("Typ", c.type);
-        EXPECT_EQ(State(grid, c.col, 0), c.state);
+        EXPECT_EQ(StateOfFirstRow(c.decree, c.grid, c.type, c.col), c.state);
     }
 }
 
