@@ -3,11 +3,15 @@
 #include "DecreeFrameCreator.h"
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
+#include "PozemkyOldFrames.h"
 #include "VXForm.h"
 
 void InstallLandFrames() {
-    // The frames of the older decrees come with their own members.
     TLandFrameHooks& hooks = LandFrameHooks();
+    hooks.Pozemky1 = &CreateDecreeFrame<TFPozemky1Frame>;
+    hooks.Pozemky2 = &CreateDecreeFrame<TFPozemky2Frame>;
+    hooks.Pozemky3 = &CreateDecreeFrame<TFPozemky3Frame>;
+    hooks.Pozemky4 = &CreateDecreeFrame<TFPozemky4Frame>;
     hooks.Pozemky5 = &CreateDecreeFrame<TFPozemky5Frame>;
     hooks.Pozemky6 = &CreateDecreeFrame<TFPozemky6Frame>;
     hooks.Pozemky7 = &CreateDecreeFrame<TFPozemky7Frame>;

@@ -51,7 +51,7 @@ QString U(const char* utf8) {
 }
 
 // Column widths of the three layouts; the typed grids' extra columns after 11.
-constexpr int32_t kTypedWidths[16] = {36, 124, 48, 116, 34, 64, 52, 72, 28, 40, 64, 42, 82, 64, 26, 100};
+constexpr int32_t kTypedWidths[16] = {36, 140, 48, 116, 34, 64, 52, 72, 28, 40, 64, 42, 82, 64, 26, 100};
 constexpr int32_t kLandWidths[12] = {48, 130, 34, 64, 52, 72, 34, 40, 60, 40, 64, 42};
 
 const char* TypedLabel(int32_t col) {
@@ -249,9 +249,11 @@ TFPozemkyFrame::TFPozemkyFrame(TVXComponent* owner, const TLandFrameSpec& spec)
 
     QVBoxLayout* stack = nullptr;
     QWidget* page = addTab("Zatřídění", stack);
-    FKPFrame1 = new TFKPFrame(this, content(page));
-    FKPFrame1->setObjectName("FKPFrame1");
-    stack->addWidget(FKPFrame1);
+    if (spec.Kp) {
+        FKPFrame1 = new TFKPFrame(this, content(page));
+        FKPFrame1->setObjectName("FKPFrame1");
+        stack->addWidget(FKPFrame1);
+    }
     FVPodilFrame1 = new TFVPodilFrame(this, content(page));
     FVPodilFrame1->setObjectName("FVPodilFrame1");
     stack->addWidget(FVPodilFrame1);
@@ -270,8 +272,8 @@ TFPozemkyFrame::TFPozemkyFrame(TVXComponent* owner, const TLandFrameSpec& spec)
     if (spec.Stav2Tab) {
         pageStav2_ = addTab("Stavební poz. II.", stack);
         stack->addWidget(Label(content(pageStav2_), this, U(spec.Stav2Heading), true));
-        VXGrid4 = MakeGrid(content(pageStav2_), stack, "VXGrid4", "Stav2", kTyped, 16, &VXSelection2,
-                           "VXSelection2");
+        VXGrid4 = MakeGrid(content(pageStav2_), stack, "VXGrid4", "Stav2", kTyped, spec.Stav2Cols,
+                           &VXSelection2, "VXSelection2");
         BuildStav2Deductions(content(pageStav2_), stack);
         stack->addStretch(1);
     }
@@ -284,13 +286,13 @@ TFPozemkyFrame::TFPozemkyFrame(TVXComponent* owner, const TLandFrameSpec& spec)
     stack->addStretch(1);
 
     pageZem_ = addTab("Zemědělské poz.", stack);
-    stack->addWidget(Label(content(pageZem_), this, U("Zemědelské pozemky dle § 29"), true));
+    stack->addWidget(Label(content(pageZem_), this, U(spec.ZemHeading), true));
     VXGrid1 = MakeGrid(content(pageZem_), stack, "VXGrid1", "Zem", kZem, 12, nullptr, nullptr);
     BuildZemDeductions(content(pageZem_), stack);
     stack->addStretch(1);
 
     pageLes_ = addTab("Lesní poz.", stack);
-    stack->addWidget(Label(content(pageLes_), this, U("Lesní pozemky dle § 30"), true));
+    stack->addWidget(Label(content(pageLes_), this, U(spec.LesHeading), true));
     VXGrid15 = MakeGrid(content(pageLes_), stack, "VXGrid15", "Les", kLes, 12, nullptr, nullptr);
     VXDynamicPanel1 = new TVXDynamicPanel(content(pageLes_), this);
     VXDynamicPanel1->setObjectName("VXDynamicPanel1");
@@ -299,8 +301,8 @@ TFPozemkyFrame::TFPozemkyFrame(TVXComponent* owner, const TLandFrameSpec& spec)
 
     pageOstatni_ = addTab("Ostatní poz.", stack);
     stack->addWidget(Label(content(pageOstatni_), this, U("Jiné pozemky"), true));
-    VXGrid5 =
-        MakeGrid(content(pageOstatni_), stack, "VXGrid5", "Jine", kTyped, 15, &VXSelection4, "VXSelection4");
+    VXGrid5 = MakeGrid(content(pageOstatni_), stack, "VXGrid5", "Jine", kTyped, spec.JineCols, &VXSelection4,
+                       "VXSelection4");
     stack->addSpacing(8);
     stack->addWidget(Label(content(pageOstatni_), this, U(spec.VodniHeading), true));
     VXGrid6 = MakeGrid(content(pageOstatni_), stack, "VXGrid6", "Vodni", kTyped, spec.VodniCols,
@@ -374,7 +376,7 @@ void TFPozemkyFrame::FinishFrame() {
 }
 
 void TFPozemkyFrame::SetUpKp(int32_t mode, int32_t limit) {
-    FKPFrame1->InitFrameParams(mode, limit);
+    if (FKPFrame1) FKPFrame1->InitFrameParams(mode, limit);
     // The ownership share takes no parameters.
     FVPodilFrame1->InitFrameParams(0xFF);
 }
@@ -403,9 +405,18 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
 
     // The hidden patterns through which the grid edits its value cells.
     const QString prefix = QString::fromLatin1(name);
+    // Label columns are marked "*" with their text, so that a line the grid adds has its labels.
+    const bool built =
+        QLatin1String(list) == QLatin1String("Stav1") || QLatin1String(list) == QLatin1String("Stav2");
     QStringList columns;
-    for (int32_t c = 0; c < cols; ++c)
-        columns << QString();
+    for (int32_t c = 0; c < cols; ++c) {
+        const char* label = kind != kTyped ? LandLabel(c, kind == kLes)
+                            : c < 12       ? TypedLabel(c)
+                            : c == 12      ? (built ? "Zastavěnost:" : "Srážka:")
+                            : c == 14      ? (built ? "m2" : "%")
+                                           : nullptr;
+        columns << (label ? QLatin1Char('*') + U(label) : QString());
+    }
     auto pattern = [&](QWidget* w, TVXWinControl* control, int32_t col, const QString& ref,
                        const QString& id) {
         w->setObjectName(id);
@@ -419,22 +430,23 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
         auto* e = new TVXStringEdit(content, this);
         pattern(e, e, col, QString::fromLatin1(ref), prefix + QString::fromLatin1(ref).remove(' '));
     };
-    auto number = [&](int32_t col, const char* ref) {
+    auto number = [&](int32_t col, const char* ref, bool decimals = true) {
         auto* e = new TVXDoubleEdit(content, this);
-        e->SetDecimalPlaces(2);
+        if (decimals) e->SetDecimalPlaces(2);
         e->allowedNaN = true;
         pattern(e, e, col, QString::fromLatin1(ref), prefix + QString::fromLatin1(ref).remove(' '));
     };
     if (kind == kTyped) {
         auto* choice = new TVXSelection(content, this);
+        // The cell's editor keeps the column's width instead of growing over the next label.
+        choice->AutoWidth = false;
         pattern(choice, choice, 1, QStringLiteral("Typ"), QString::fromLatin1(typeName));
         *typeChoice = choice;
         text(3, "Jmeno");
         text(5, "Parcela");
         number(7, "Rozloha");
         number(10, "Jedn cena");
-        if (cols >= 15 && (QLatin1String(list) == QLatin1String("Stav1") ||
-                           QLatin1String(list) == QLatin1String("Stav2"))) {
+        if (cols >= 15 && built) {
             number(13, "Zastavenost");
         } else if (cols >= 15) {
             auto* e = new TVXIntEdit(content, this);
@@ -447,13 +459,23 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
         const int32_t minCol = cols == 16 ? 15 : cols == 13 ? 12 : -1;
         if (minCol >= 0) {
             auto* box = new TVXCheckBox(content, this);
-            box->setText(U(minCol == 15 ? "skutečná zast." : "výkup státem"));
-            pattern(box, box, minCol, QStringLiteral("Min"), prefix + QStringLiteral("Min"));
+            box->setText(U(minCol == 15 ? "skutečná zast." : spec_.Stav3MinCaption));
+            const QString id = minCol == 12 && spec_.Stav3MinName ? QString::fromLatin1(spec_.Stav3MinName)
+                                                                  : prefix + QStringLiteral("Min");
+            pattern(box, box, minCol, QStringLiteral("Min"), id);
+            // The column takes the whole caption of its check box.
+            const int32_t need = box->sizeHint().width() + 4;
+            if (need > widths[minCol]) {
+                grid->SetColWidth(minCol, need);
+                box->setFixedWidth(need - 2);
+                total += need - widths[minCol];
+                grid->setFixedWidth(total + 4);
+            }
         }
     } else {
         text(1, "Jmeno");
         text(3, "Parcela");
-        number(5, "Rozloha");
+        number(5, "Rozloha", kind != kZem || spec_.ZemAreaDecimals);
         if (kind == kZem) {
             auto* e = new TVXIntEdit(content, this);
             e->SetIntType(itDWord);
@@ -466,7 +488,8 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
         number(10, "Jedn cena");
     }
     grid->ColControls = columns;
-    grid->OnInsertLine = [this, grid](TVXGrid*, TVXDataObject*, TVXDataObject*&) { FitGrid(grid); };
+    // The grid asks before it adds the line: the height takes it in already.
+    grid->OnInsertLine = [this, grid](TVXGrid*, TVXDataObject*, TVXDataObject*&) { FitGrid(grid, 1); };
     grid->OnDeleteLine = [this, grid](TVXGrid*, TVXDataObject*, int32_t) { FitGrid(grid); };
     return grid;
 }
@@ -516,65 +539,119 @@ void TFPozemkyFrame::BuildClassification(QWidget* content, QVBoxLayout* stack) {
     stack->addWidget(panel);
 }
 
+std::vector<TLandDeduction> LandStav2Rows() {
+    return {
+        {kDeductEdit, 0, "Přístup po nezpevněné komunikaci: až do -7%", 7},
+        {kDeductEdit, 1,
+         "Není možnost napojení na rozvod elektřiny nebo vzdálenost ke zdroji je více než 200m: až do -5%",
+         5},
+        {kDeductEdit, 2,
+         "Nepříznivé účinky okolí (škodlivé exhalace, hluk, otřesy, prach, radon aj.): až do -4%", 4},
+        {kDeductEdit, 3,
+         "Svažitý pozemek přez 15% v převažující části pozemku orientovaný na SV, S, SZ: až do -3%", 3},
+        {kDeductHeading, 0, "Ztížené základové podmínky:", 0},
+        {kDeductBox, 8, "Svažitost terénu přez 15% v převažující části pozemku:", 0},
+        {kDeductBox, 9, "Hladina spodní vody méně než 1 m pod úrovní výchozího terénu:", 0},
+        {kDeductHeading, 0, "Omezení užívání pozemku:", 0},
+        {kDeductBox, 10, "Ochranné pásmo:", 0},
+        {kDeductBox, 11, "Chráněnná krajinná oblast:", 0},
+        {kDeductBox, 12, "Stavba pod povrchem pozemku:", 0},
+        {kDeductBox, 13, "Národní park:", 0},
+    };
+}
+
+std::vector<TLandDeduction> LandZemRows() {
+    return {
+        {kDeductEdit, 0,
+         "zvýšenou balvanitostí (např 6 a více výčnělků mateční horniny nad povrch pozemku\nna 1 ha z. p.) "
+         "nebo jinými pevnými překážkami (např. šachet kanalizačních sběračů\napod.): až do -15%",
+         15},
+        {kDeductEdit, 1,
+         "zvýšeným výskytem stožárů elektrovodných zařízení\n(6 a více sloupů nebo stožárů na 1 ha z. p.): "
+         "až "
+         "do -25%",
+         25},
+        {kDeductEdit, 2, "potřebou odvodnění: až do -35%", 35},
+        {kDeductEdit, 3,
+         "lokalizací ve zvláště chráněných územích se zvýšenou ochranou životního\nprostředí: až do -30%",
+         30},
+        {kDeductEdit, 4, "vlivem imisního zatížení při středním znečištění: až do -15%", 15},
+        {kDeductEdit, 5, "vlivem imisního zatížení při silném znečištění: až do -20%", 20},
+    };
+}
+
 void TFPozemkyFrame::BuildStav2Deductions(QWidget* content, QVBoxLayout* stack) {
+    if (!spec_.Stav2Rows.empty()) {
+        BuildDeductionRows(content, stack, spec_.Stav2Rows);
+        return;
+    }
+    // From 540/2002 the building ban and the chalet settlements stand in panels of their own.
+    std::vector<TLandDeduction> rows = LandStav2Rows();
+    rows.insert(
+        rows.end(),
+        {
+            {kDeductPanel, 0, nullptr, 0},
+            {kDeductEdit, 6, "Stavební uzávěra: až do -5%", 5},
+            {kDeductPanel, 0, nullptr, 0},
+            {kDeductBox, 14, "Vzdálenost k zastávce veřejné dopravy je více než 2.5 km:", 0},
+            {kDeductEdit, 4,
+             "Pozemek zastavěný i příslušející k rekreační chatě v osadě, kromě zahrádkářských\nosad: až "
+             "do - 15 %",
+             15},
+            {kDeductEdit, 5,
+             "Pozemek zastavěný i příslušející k rekreační chatě s výměrou menší než 400 m2 v\nosadě, "
+             "kromě: zahrádkářských osad: až do -10%",
+             10},
+        });
+    if (spec_.Stav2Element7)
+        rows.push_back(
+            {kDeductEdit, 7,
+             "Pozemek zastavěný i příslušející k zahrádkářské chatě v osadě, kromě chatových\nosad: až "
+             "do -35 %",
+             35});
+    BuildDeductionRows(content, stack, rows);
+}
+
+void TFPozemkyFrame::BuildDeductionRows(QWidget* content, QVBoxLayout* stack,
+                                        const std::vector<TLandDeduction>& rows) {
     Stav2SrazkyEdits.assign(15, nullptr);
     Stav2SrazkyBoxes.assign(15, nullptr);
-    auto element = [](int i) { return QStringLiteral("Stav2 srazky.#%1").arg(i); };
-    auto edit = [&](QGridLayout* g, int row, QWidget* p, int i, const char* text, int32_t max) {
-        Stav2SrazkyEdits[i] = DeductionRow(g, row, p, this, text, element(i), itWord, max,
-                                           QStringLiteral("Stav2Srazka%1").arg(i));
-    };
-    auto box = [&](QGridLayout* g, int row, QWidget* p, int i, const char* text) {
-        auto* b = new TVXCheckBox(p, this);
-        b->setObjectName(QStringLiteral("Stav2Srazka%1").arg(i));
-        b->Reference = element(i);
-        b->IntType = TVXCheckBox::itWord;
-        g->addWidget(TextLabel(p, U(text)), row, 0);
-        g->addWidget(b, row, 2, Qt::AlignCenter);
-        Stav2SrazkyBoxes[i] = b;
-    };
-    TVXPanel* p1 = MakePanel(content, this, "VXPanelSrazky1");
-    QGridLayout* g = DeductionGrid(p1);
+    int panels = 0;
+    TVXPanel* p = nullptr;
+    QGridLayout* g = nullptr;
     int r = 0;
-    edit(g, r++, p1, 0, "Přístup po nezpevněné komunikaci: až do -7%", 7);
-    edit(g, r++, p1, 1,
-         "Není možnost napojení na rozvod elektřiny nebo vzdálenost ke zdroji je více než 200m: až do -5%",
-         5);
-    edit(g, r++, p1, 2,
-         "Nepříznivé účinky okolí (škodlivé exhalace, hluk, otřesy, prach, radon aj.): až do -4%", 4);
-    edit(g, r++, p1, 3,
-         "Svažitý pozemek přez 15% v převažující části pozemku orientovaný na SV, S, SZ: až do -3%", 3);
-    g->addWidget(Label(p1, this, U("Ztížené základové podmínky:"), true), r++, 0);
-    box(g, r++, p1, 8, "Svažitost terénu přez 15% v převažující části pozemku:");
-    box(g, r++, p1, 9, "Hladina spodní vody méně než 1 m pod úrovní výchozího terénu:");
-    g->addWidget(Label(p1, this, U("Omezení užívání pozemku:"), true), r++, 0);
-    box(g, r++, p1, 10, "Ochranné pásmo:");
-    box(g, r++, p1, 11, "Chráněnná krajinná oblast:");
-    box(g, r++, p1, 12, "Stavba pod povrchem pozemku:");
-    box(g, r++, p1, 13, "Národní park:");
-    stack->addWidget(p1);
-    TVXPanel* p2 = MakePanel(content, this, "VXPanelSrazky2");
-    g = DeductionGrid(p2);
-    edit(g, 0, p2, 6, "Stavební uzávěra: až do -5%", 5);
-    stack->addWidget(p2);
-    TVXPanel* p3 = MakePanel(content, this, "VXPanelSrazky3");
-    g = DeductionGrid(p3);
-    r = 0;
-    box(g, r++, p3, 14, "Vzdálenost k zastávce veřejné dopravy je více než 2.5 km:");
-    edit(g, r++, p3, 4,
-         "Pozemek zastavěný i příslušející k rekreační chatě v osadě, kromě zahrádkářských\nosad: až do - 15 "
-         "%",
-         15);
-    edit(g, r++, p3, 5,
-         "Pozemek zastavěný i příslušející k rekreační chatě s výměrou menší než 400 m2 v\nosadě, kromě: "
-         "zahrádkářských osad: až do -10%",
-         10);
-    if (spec_.Stav2Element7)
-        edit(g, r++, p3, 7,
-             "Pozemek zastavěný i příslušející k zahrádkářské chatě v osadě, kromě chatových\nosad: až do "
-             "-35 %",
-             35);
-    stack->addWidget(p3);
+    auto next = [&] {
+        p = MakePanel(content, this, QStringLiteral("VXPanelSrazky%1").arg(++panels).toLatin1().constData());
+        g = DeductionGrid(p);
+        r = 0;
+        stack->addWidget(p);
+    };
+    next();
+    for (const TLandDeduction& d : rows) {
+        const QString item = QStringLiteral("Stav2 srazky.#%1").arg(d.Element);
+        const QString name = QStringLiteral("Stav2Srazka%1").arg(d.Element);
+        switch (d.Kind) {
+        case kDeductPanel:
+            next();
+            break;
+        case kDeductHeading:
+            g->addWidget(Label(p, this, U(d.Text), true), r++, 0);
+            break;
+        case kDeductEdit:
+            Stav2SrazkyEdits.at(d.Element) = DeductionRow(g, r++, p, this, d.Text, item, itWord, d.Max, name);
+            break;
+        case kDeductBox: {
+            auto* b = new TVXCheckBox(p, this);
+            b->setObjectName(name);
+            b->Reference = item;
+            b->IntType = TVXCheckBox::itWord;
+            g->addWidget(TextLabel(p, U(d.Text)), r, 0);
+            g->addWidget(b, r++, 2, Qt::AlignCenter);
+            Stav2SrazkyBoxes.at(d.Element) = b;
+            break;
+        }
+        }
+    }
 }
 
 void TFPozemkyFrame::BuildZemDeductions(QWidget* content, QVBoxLayout* stack) {
@@ -582,10 +659,7 @@ void TFPozemkyFrame::BuildZemDeductions(QWidget* content, QVBoxLayout* stack) {
     auto* lines = new QVBoxLayout(p);
     lines->setContentsMargins(8, 4, 8, 4);
     lines->setSpacing(2);
-    lines->addWidget(
-        Label(p, this,
-              U("Pozemky, jejichž vzdálenost od nejbližších míst souvisle\nzastavěné části obce nebo "
-                "města je:")));
+    lines->addWidget(Label(p, this, U(spec_.ZemDistance)));
     VXGroupBox1 = new TVXGroupBox(p, this);
     VXGroupBox1->setObjectName("VXGroupBox1");
     VXGroupBox1->Reference = "Zem srazky B2";
@@ -608,28 +682,11 @@ void TFPozemkyFrame::BuildZemDeductions(QWidget* content, QVBoxLayout* stack) {
     rows->BevelOuter = bvNone;
     QGridLayout* g = DeductionGrid(rows);
     g->setContentsMargins(0, 0, 0, 0);
-    static const struct {
-        const char* text;
-        int32_t max;
-    } kRows[6] = {
-        {"zvýšenou balvanitostí (např 6 a více výčnělků mateční horniny nad povrch pozemku\nna 1 ha z. p.) "
-         "nebo "
-         "jinými pevnými překážkami (např. šachet kanalizačních sběračů\napod.): až do -15%",
-         15},
-        {"zvýšeným výskytem stožárů elektrovodných zařízení\n(6 a více sloupů nebo stožárů na 1 ha z. p.): "
-         "až do "
-         "-25%",
-         25},
-        {"potřebou odvodnění: až do -35%", 35},
-        {"lokalizací ve zvláště chráněných územích se zvýšenou ochranou životního\nprostředí: až do -30%",
-         30},
-        {"vlivem imisního zatížení při středním znečištění: až do -15%", 15},
-        {"vlivem imisního zatížení při silném znečištění: až do -20%", 20},
-    };
-    for (int i = 0; i < 6; ++i)
-        ZemSrazky.push_back(DeductionRow(g, i, rows, this, kRows[i].text,
-                                         QStringLiteral("Zem srazky.#%1").arg(i), itByte, kRows[i].max,
-                                         QStringLiteral("ZemSrazka%1").arg(i)));
+    const std::vector<TLandDeduction> zem = spec_.ZemRows.empty() ? LandZemRows() : spec_.ZemRows;
+    for (int i = 0; i < static_cast<int>(zem.size()); ++i)
+        ZemSrazky.push_back(DeductionRow(g, i, rows, this, zem[i].Text,
+                                         QStringLiteral("Zem srazky.#%1").arg(zem[i].Element), itByte,
+                                         zem[i].Max, QStringLiteral("ZemSrazka%1").arg(zem[i].Element)));
     lines->addWidget(rows);
     stack->addWidget(p);
 }
@@ -833,8 +890,8 @@ TVXDataObject* TFPozemkyFrame::Entry(TVXGrid* grid, int32_t row) {
     return ListRecord(list, static_cast<uint16_t>(row));
 }
 
-void TFPozemkyFrame::FitGrid(TVXGrid* grid) {
-    grid->setFixedHeight(std::max<int32_t>(grid->RowCount(), 1) * grid->DefaultRowHeight + 4);
+void TFPozemkyFrame::FitGrid(TVXGrid* grid, int32_t adding) {
+    grid->setFixedHeight((std::max<int32_t>(grid->RowCount(), 1) + adding) * grid->DefaultRowHeight + 4);
 }
 
 void TFPozemkyFrame::FillTyped(TVXGrid* grid, const SelItem* table, bool& handled) {
@@ -1141,21 +1198,21 @@ TLandFrameSpec Spec78(uint8_t member) {
     return s;
 }
 
-// The decree of the frame's object; a frame not placed in its window yet has only the parameter.
-VyhlaskaCode InitVyhlaska(const QObject* frame, uint8_t param) {
-    VyhlaskaCode decree = GetControlVyhlaska(frame);
+} // namespace
+
+VyhlaskaCode TFPozemkyFrame::InitVyhlaska(uint8_t param) const {
+    // A frame not placed in its window yet has only the parameter.
+    VyhlaskaCode decree = GetControlVyhlaska(this);
     if (decree == VYHLASKA_NONE) decree = param;
     return LandRulesVyhlaska(decree);
 }
-
-} // namespace
 
 TFPozemky5Frame::TFPozemky5Frame(TVXComponent* owner) : TFPozemkyFrame(owner, Spec5()) {
     FinishFrame();
 }
 
 void TFPozemky5Frame::InitFrameParams(uint8_t param) {
-    const VyhlaskaCode decree = InitVyhlaska(this, param);
+    const VyhlaskaCode decree = InitVyhlaska(param);
     const uint8_t code = decree & 0x7F;
     if (code == VYHLASKA_540_2002 || code == VYHLASKA_452_2003) SetUpKp(6, 2);
     if (VyhlaskaIsBank(decree)) FKPFrame1->InitFrameParams(0, 0);
@@ -1167,7 +1224,7 @@ TFPozemky6Frame::TFPozemky6Frame(TVXComponent* owner) : TFPozemkyFrame(owner, Sp
 
 void TFPozemky6Frame::InitFrameParams(uint8_t param) {
     // The whole byte: a code with the bank flag leaves the embedded frames as they were made.
-    if (InitVyhlaska(this, param) == VYHLASKA_640_2004) SetUpKp(6, 3);
+    if (InitVyhlaska(param) == VYHLASKA_640_2004) SetUpKp(6, 3);
 }
 
 TFPozemky7Frame::TFPozemky7Frame(TVXComponent* owner) : TFPozemkyFrame(owner, Spec78(7)) {
@@ -1175,7 +1232,7 @@ TFPozemky7Frame::TFPozemky7Frame(TVXComponent* owner) : TFPozemkyFrame(owner, Sp
 }
 
 void TFPozemky7Frame::InitFrameParams(uint8_t param) {
-    const VyhlaskaCode decree = InitVyhlaska(this, param);
+    const VyhlaskaCode decree = InitVyhlaska(param);
     const uint8_t code = decree & 0x7F;
     if (code == VYHLASKA_617_2006 || code == VYHLASKA_76_2007) SetUpKp(6, 4);
     if (VyhlaskaIsBank(decree)) FKPFrame1->InitFrameParams(0, 0);
@@ -1186,7 +1243,7 @@ TFPozemky8Frame::TFPozemky8Frame(TVXComponent* owner) : TFPozemkyFrame(owner, Sp
 }
 
 void TFPozemky8Frame::InitFrameParams(uint8_t param) {
-    const VyhlaskaCode decree = InitVyhlaska(this, param);
+    const VyhlaskaCode decree = InitVyhlaska(param);
     if ((decree & 0x7F) == VYHLASKA_3_2008) SetUpKp(6, 4);
     if (VyhlaskaIsBank(decree)) FKPFrame1->InitFrameParams(0, 0);
 }

@@ -43,22 +43,50 @@ struct TLandClassRow {
     const char* Text;
 };
 
+// One row of a fixed deduction panel: an edit ("-", the per cent, "%") or a check box on an element of
+// the panel's array, a bold heading, or the start of the next panel.
+enum TLandDeductionKind : uint8_t { kDeductEdit, kDeductBox, kDeductHeading, kDeductPanel };
+struct TLandDeduction {
+    TLandDeductionKind Kind;
+    int32_t Element;  // the array element; unused by headings and panel starts
+    const char* Text; // UTF-8, "\n" breaks
+    int32_t Max;      // the highest per cent of an edit
+};
+
 // What a member of the family is made of.
 struct TLandFrameSpec {
-    uint8_t Member = 5;              // 5..8: the variant "Pozemky N"
-    bool Stav2Tab = true;            // the chalet plots' tab with its fixed deductions
-    bool Location = true;            // the location choice on the first tab
-    int32_t Stav1Cols = 16;          // 15: no "skutečná zast." column
-    int32_t Stav3Cols = 12;          // 13: the "výkup státem" column
-    int32_t VodniCols = 12;          // 15: the wetland deduction columns
-    bool Stav2Element7 = false;      // the garden chalets' deduction of list II
-    const char* Stav1Heading = "";   // UTF-8
-    const char* Stav2Heading = "";   // UTF-8
+    uint8_t Member = 5;            // 1..8: the variant "Pozemky N"
+    bool Kp = true;                // the Kp frame on the first tab
+    bool Stav2Tab = true;          // the chalet plots' tab with its fixed deductions
+    bool Location = true;          // the location choice on the first tab
+    int32_t Stav1Cols = 16;        // 15: no "skutečná zast." column; 12: no built-up area
+    int32_t Stav2Cols = 16;        // 12: no built-up area
+    int32_t Stav3Cols = 12;        // 13: the "Min" column
+    int32_t JineCols = 15;         // 12: no deduction column
+    int32_t VodniCols = 12;        // 15: the wetland deduction columns
+    bool Stav2Element7 = false;    // the garden chalets' deduction of list II
+    bool ZemAreaDecimals = true;   // false: the farm area editor keeps the edit's default decimals
+    const char* Stav1Heading = ""; // UTF-8
+    const char* Stav2Heading = ""; // UTF-8
+    const char* ZemHeading = "Zemědelské pozemky dle § 29";
+    const char* LesHeading = "Lesní pozemky dle § 30";
     const char* VodniHeading = "";   // UTF-8
     const char* MinCenaHeading = ""; // UTF-8; empty: no minimum-price panel
+    const char* Stav3MinCaption = "výkup státem";
+    const char* Stav3MinName = nullptr; // the "Min" pattern's name; null: the grid's name and "Min"
+    const char* ZemDistance =
+        "Pozemky, jejichž vzdálenost od nejbližších míst souvisle\nzastavěné části obce nebo města je:";
     const TLandClassRow* Rows = nullptr;
     int32_t RowCount = 0;
+    // Empty: the panels of the decrees from 540/2002.
+    std::vector<TLandDeduction> Stav2Rows; // on "Stav2 srazky"
+    std::vector<TLandDeduction> ZemRows;   // on "Zem srazky"
 };
+
+// The chalet plots' deductions that every decree has ("Stav2 srazky.#0" to "#3", "#8" to "#13").
+std::vector<TLandDeduction> LandStav2Rows();
+// The six reduced-use rows of agricultural land ("Zem srazky.#0" to "#5").
+std::vector<TLandDeduction> LandZemRows();
 
 // Number text of the grids: five significant digits, two decimals, the locale's separator; more
 // than five digits before the point give the exponent form ("1,2346E+05"). Empty for not given.
@@ -153,12 +181,15 @@ protected:
     void FinishFrame();
     // The Kp frame and the ownership share set up by the member's table.
     void SetUpKp(int32_t mode, int32_t limit);
+    // The decree of the frame's object, for its set-up.
+    VyhlaskaCode InitVyhlaska(uint8_t param) const;
 
 private:
     TVXGrid* MakeGrid(QWidget* content, QVBoxLayout* stack, const char* name, const char* list, int kind,
                       int32_t cols, TVXSelection** typeChoice, const char* typeName);
     void BuildClassification(QWidget* content, QVBoxLayout* stack);
     void BuildStav2Deductions(QWidget* content, QVBoxLayout* stack);
+    void BuildDeductionRows(QWidget* content, QVBoxLayout* stack, const std::vector<TLandDeduction>& rows);
     void BuildZemDeductions(QWidget* content, QVBoxLayout* stack);
     void BuildMinCena(QWidget* content, QVBoxLayout* stack);
     void BuildRoadLand8(QWidget* content, QVBoxLayout* stack);
@@ -167,7 +198,8 @@ private:
                   bool& handled);
     void FillSheet(QWidget* page);
     TVXDataObject* Entry(TVXGrid* grid, int32_t row);
-    void FitGrid(TVXGrid* grid);
+    // The grid as tall as its rows and the rows being added.
+    void FitGrid(TVXGrid* grid, int32_t adding = 0);
 
     TLandFrameSpec spec_;
     QWidget* pageStav1_ = nullptr;
