@@ -14,6 +14,7 @@
 #include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
+#include "PorovTrh.h"
 #include "Pozemky.h"
 #include "PozemkyLookups.h"
 #include "ProgramFolders.h"
@@ -386,6 +387,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
     InstallBuildingFrames();
     InstallLandFrames();
+    RegisterPorovTrhClasses();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.
