@@ -2,6 +2,7 @@
 
 #include "MethodologyCallbacks.h"
 #include "OceneniFrame.h"
+#include "PorovTrhFrame.h"
 
 #include <cstring>
 
@@ -21,6 +22,7 @@ TVXReviewInterfaceItem::PageCreator FindMarketPageCreator(const char* creator, c
 } // namespace
 
 void InstallMarketFrames() {
+    InstallPorovTrhFrames();
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindMarketPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
