@@ -8,6 +8,7 @@
 #include "ObjektWindow.h"
 #include "PorovTrh.h"
 #include "PorovTrhFrame2.h"
+#include "PorovTrhLayout.h"
 #include "RecordTables.h"
 #include "Review.h"
 #include "Rounding.h"
@@ -39,6 +40,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace porovtrh;
+
 namespace {
 
 constexpr uint32_t kMaxFactors = 12;
@@ -60,19 +63,6 @@ SelItem* BasisTable(int rows) {
                               {2, VXKeptText("pouze slovně"), nullptr, SEL_NO_IMAGE},
                               {SEL_END, nullptr, nullptr, 0}};
     return rows == 1 ? one : rows == 2 ? two : three;
-}
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-TVXDataObject* Row(TVXList* list, uint32_t i) {
-    return list && i < list->Count() ? dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(i)))
-                                     : nullptr;
-}
-
-uint32_t Count(TVXList* list) {
-    return list ? list->Count() : 0;
 }
 
 // A Double item of the record that holds a value; 0 otherwise.
@@ -104,13 +94,6 @@ void RenumberFactors(TVXList* list, uint32_t from) {
     }
 }
 
-TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text, int width = 0) {
-    auto* label = new TVXLabel(parent, owner);
-    label->SetText(U(text));
-    if (width > 0) label->setFixedWidth(width);
-    return label;
-}
-
 QFrame* MakePanel(QWidget* parent, const char* name, QVBoxLayout* into) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
@@ -132,7 +115,7 @@ QWidget* EditRow(QFrame* panel, TVXComponent* owner, const char* label, QWidget*
                  const char* unit, TVXLabel** labelOut = nullptr, TVXLabel** unitOut = nullptr) {
     auto* row = new QWidget(panel);
     QHBoxLayout* layout = RowOf(row);
-    TVXLabel* l = Label(row, owner, label, 190);
+    TVXLabel* l = Label(row, owner, label, 230);
     layout->addWidget(l);
     control->setParent(row);
     if (width > 0) control->setFixedWidth(width);
@@ -140,12 +123,24 @@ QWidget* EditRow(QFrame* panel, TVXComponent* owner, const char* label, QWidget*
     TVXLabel* u = nullptr;
     if (unit) {
         u = Label(row, owner, unit);
+        u->SetAutoWidth(true);
+        u->setMinimumWidth(u->sizeHint().width() + 4);
         layout->addWidget(u);
     }
     if (width > 0) layout->addStretch(1);
     panel->layout()->addWidget(row);
     if (labelOut) *labelOut = l;
     if (unitOut) *unitOut = u;
+    return row;
+}
+
+// The box at its natural width, the rest of the row empty.
+QWidget* CheckRow(QWidget* box, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    QHBoxLayout* layout = RowOf(row);
+    box->setParent(row);
+    layout->addWidget(box);
+    layout->addStretch(1);
     return row;
 }
 
@@ -248,7 +243,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXCheckBox2->setObjectName("VXCheckBox2");
     VXCheckBox2->Reference = "Plochy automaticky";
     VXCheckBox2->setText(U("Přebírat plochy z odhadu automaticky"));
-    VXPanel2->layout()->addWidget(VXCheckBox2);
+    VXPanel2->layout()->addWidget(CheckRow(VXCheckBox2, VXPanel2));
 
     VXPanel3 = MakePanel(content, "VXPanel3", stack);
     VXStringEdit3 = Text(this, "VXStringEdit3", "Podlazi");
@@ -270,7 +265,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXSheet1->ExtraLineText = U("Poklepáním přidáte další faktor...");
     Column(VXSheet1, "Id", "F", 30, gctStatic);
     Column(VXSheet1, "Nazev", "Název faktoru", 300, gctEdit);
-    VXPanel5->layout()->addWidget(VXSheet1);
+    VXPanel5->layout()->addWidget(SheetHolder(VXSheet1, VXPanel5));
 
     VXPanel6 = MakePanel(content, "VXPanel6", stack);
     auto* comparablesHeading = Label(VXPanel6, this, "Srovnatelné nemovitosti");
@@ -279,7 +274,6 @@ TFPorovTrhFrame::TFPorovTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXSheet2 = new TVXSheet(VXPanel6, this);
     VXSheet2->setObjectName("VXSheet2");
     VXSheet2->Reference = "Seznam";
-    VXSheet2->SetShowExtraLine(false);
     Column(VXSheet2, "Nazev", "Název", 190, gctEdit);
     Column(VXSheet2, "Cena", "Cena", 75, gctEdit);
     Column(VXSheet2, "Plocha", "Plocha", 120, gctEdit)->DblDecimalPlaces = 1;
@@ -287,7 +281,9 @@ TFPorovTrhFrame::TFPorovTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     Column(VXSheet2, "UCena", "Upravená cena", 140, gctEdit)->DblDecimalPlaces = 2;
     ButtonColumn(VXSheet2, "Upravit", 80);
     ButtonColumn(VXSheet2, "Odstranit", 80);
-    VXPanel6->layout()->addWidget(VXSheet2);
+    // After the columns: the sheet types its columns at its first layout.
+    VXSheet2->SetShowExtraLine(false);
+    VXPanel6->layout()->addWidget(SheetHolder(VXSheet2, VXPanel6));
 
     VXPanel7 = MakePanel(content, "VXPanel7", stack);
     auto* buttons = new QWidget(VXPanel7);
@@ -333,7 +329,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXCheckBox1->setObjectName("VXCheckBox1");
     VXCheckBox1->Reference = "IsJCenaManual";
     VXCheckBox1->setText(U("Stanovit jednotkovou porovnávací cenu  ručně"));
-    VXPanel12->layout()->addWidget(VXCheckBox1);
+    VXPanel12->layout()->addWidget(CheckRow(VXCheckBox1, VXPanel12));
     VXDoubleEdit6 = Number(this, "VXDoubleEdit6", "JCena", 2);
     EditRow(VXPanel12, this, "Jednotková porovnávací cena:", VXDoubleEdit6, 140, "Kč/jedn.");
 
@@ -824,6 +820,8 @@ void TFPorovTrhFrame::VXRichText2SpellCheckWord(TVXRichText* sender, const QStri
 
 TFPorovTrhItem::TFPorovTrhItem(QWidget* parent, TVXComponent* owner) : TVXChildForm(parent, owner) {
     setObjectName("FPorovTrhItem");
+    // The comparable's record first: the sheet types its columns from it as soon as it is laid out.
+    HandleNeeded();
     setWindowTitle(U("Zadání porovnatelné nemovitosti"));
     resize(1024, 717);
     Panel1 = new QFrame(this);
@@ -884,6 +882,7 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget* parent, TVXComponent* owner) : TVXChildF
     VXRichText1 = new TVXRichText(Panel1, this);
     VXRichText1->setObjectName("VXRichText1");
     VXRichText1->Reference = "Popis";
+    VXRichText1->setFixedWidth(260);
     grid->addWidget(VXRichText1, 1, 2, 5, 1);
     VXImage1 = MakeImage(Panel1);
     grid->addWidget(ImageWidget(VXImage1), 6, 2, 6, 1);
@@ -892,18 +891,18 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget* parent, TVXComponent* owner) : TVXChildF
     VXSheet1 = new TVXSheet(Panel1, this);
     VXSheet1->setObjectName("VXSheet1");
     VXSheet1->Reference = "Koeficienty";
-    VXSheet1->SetShowExtraLine(false);
     Column(VXSheet1, "Id", "[ K ]", 30, gctStatic);
     Column(VXSheet1, "Nazev", "Název koeficientu", 150, gctStatic);
     Column(VXSheet1, "Popis", "Popis", 250, gctEdit);
     Column(VXSheet1, "Hodnota", "Hodnota", 60, gctEdit)->DblDecimalPlaces = 2;
-    grid->addWidget(VXSheet1, 12, 1);
+    VXSheet1->SetShowExtraLine(false);
+    grid->addWidget(SheetHolder(VXSheet1, Panel1), 12, 1, Qt::AlignTop);
     auto* note = Label(Panel1, this,
                        "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou "
                        "nemovitostí. Jeví-li se v daném kritériu oceňovaná nemovitost cenově lepší než "
                        "srovnatelná, je koeficient větší než 1, jeví-li se horší, je menší než 1.");
     note->setWordWrap(true);
-    note->setFixedWidth(300);
+    note->setFixedWidth(260);
     grid->addWidget(note, 12, 2, Qt::AlignTop);
 
     KCDoubleEdit = Number(this, "KCDoubleEdit", "KC", 2);
@@ -912,7 +911,8 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget* parent, TVXComponent* owner) : TVXChildF
     VXRichText2 = new TVXRichText(Panel1, this);
     VXRichText2->setObjectName("VXRichText2");
     VXRichText2->Reference = "Zduvodneni KC";
-    VXRichText2->setMinimumHeight(70);
+    VXRichText2->setMinimumHeight(60);
+    VXRichText2->setMaximumHeight(80);
     grid->addWidget(VXRichText2, 14, 1, 1, 2);
 
     auto* buttons = new QWidget(Panel1);
@@ -927,7 +927,8 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget* parent, TVXComponent* owner) : TVXChildF
     VXButton1->setText(U("Uložit údaje"));
     buttonRow->addWidget(VXButton1);
     grid->addWidget(buttons, 15, 0, 1, 3);
-    grid->setColumnMinimumWidth(1, 500);
+    grid->setColumnMinimumWidth(1, 400);
+    grid->setColumnMinimumWidth(0, 190);
 
     VXSheet1->OnDataChanged = [this](TVXSheet*, int32_t, int32_t, const QString&) { VXSheet1DataChanged(); };
     VXSheet1->OnCanInsertLine = [](TVXSheet*, int32_t, bool& can) { can = false; };
@@ -961,10 +962,10 @@ void TFPorovTrhItem::Setup(uint32_t group, uint8_t basis, bool factorsInWindow) 
     TVXDataObject* record = DataObject;
     const bool noFactors = !record || Count(record->GetList("Koeficienty")) == 0;
     if (noFactors || !factorsInWindow) {
-        VXSheet1->hide();
+        VXSheet1->parentWidget()->hide();
         KCDoubleEdit->setEnabled(true);
     } else {
-        VXSheet1->show();
+        VXSheet1->parentWidget()->show();
         KCDoubleEdit->setEnabled(false);
     }
     const bool units = group == kPropertyGroupUnits;
@@ -978,6 +979,7 @@ void TFPorovTrhItem::Setup(uint32_t group, uint8_t basis, bool factorsInWindow) 
         e->setEnabled(!units);
     AreaLabel->SetText(U(units ? "Užitná plocha jednotky:" : "Užitná plocha stavby:"));
     ShowImage(VXImage1);
+    VXSheet1->Refresh();
     basis_ = basis;
     const char* unit = basis != 0 ? "Kč/m3" : "Kč/m2";
     UnitLabel1->SetText(U(unit));

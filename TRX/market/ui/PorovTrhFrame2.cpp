@@ -1,5 +1,7 @@
 #include "PorovTrhFrame2.h"
 
+#include "PorovTrhLayout.h"
+
 #include "Rounding.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
@@ -19,14 +21,12 @@
 #include <memory>
 #include <vector>
 
+using namespace porovtrh;
+
 namespace {
 
 constexpr uint16_t kNoMatter = 65534; // "nerozhoduje"
 constexpr uint16_t kNotGiven = 65535;
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // Item names are code-page-1250 texts.
 const char* Item(const char* utf8) {
@@ -35,15 +35,6 @@ const char* Item(const char* utf8) {
         if (k.first == utf8) return k.second.c_str();
     kept.emplace_back(utf8, Utf8ToVX(utf8));
     return kept.back().second.c_str();
-}
-
-TVXDataObject* Row(TVXList* list, uint32_t i) {
-    return list && i < list->Count() ? dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(i)))
-                                     : nullptr;
-}
-
-uint32_t Count(TVXList* list) {
-    return list ? list->Count() : 0;
 }
 
 double Zero(double v) {
@@ -119,12 +110,6 @@ TVXSheet* Sheet(QWidget* parent, TVXComponent* owner, const char* name, const ch
     return sheet;
 }
 
-TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
-    auto* label = new TVXLabel(parent, owner);
-    label->SetText(U(text));
-    return label;
-}
-
 void CoefficientColumns(TVXSheet* sheet) {
     Column(sheet, "Od", "Od [m2]", 70)->SetMaxValue(1000000);
     Column(sheet, "Do", "Do [m2]", 70)->SetMaxValue(1000000);
@@ -163,11 +148,9 @@ void AddCoefficientTables(QWidget* content, QVBoxLayout* stack, TVXComponent* ow
     grid->addWidget(Label(row, owner, "Koeficienty velikosti:"), 0, 0);
     grid->addWidget(Label(row, owner, "Koeficienty podlaží:"), 0, 1);
     grid->addWidget(Label(row, owner, "Koeficienty orientace:"), 0, 2);
-    for (TVXSheet* s : {size, floor, orientation})
-        s->setParent(row);
-    grid->addWidget(size, 1, 0, Qt::AlignTop);
-    grid->addWidget(floor, 1, 1, Qt::AlignTop);
-    grid->addWidget(orientation, 1, 2, Qt::AlignTop);
+    grid->addWidget(SheetHolder(size, row), 1, 0, Qt::AlignTop);
+    grid->addWidget(SheetHolder(floor, row), 1, 1, Qt::AlignTop);
+    grid->addWidget(SheetHolder(orientation, row), 1, 2, Qt::AlignTop);
     grid->setColumnStretch(3, 1);
     stack->addWidget(row);
 }
@@ -238,19 +221,19 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     auto* comparableLayout = new QHBoxLayout(comparableRow);
     comparableLayout->setContentsMargins(0, 0, 0, 0);
     BytySrovnaniSheet = Sheet(comparableRow, this, "BytySrovnaniSheet", "Srovnavaci byty");
-    Column(BytySrovnaniSheet, "Lokalita", "Lokalita", 110);
-    Column(BytySrovnaniSheet, "Dispozice", "Dispozice", 70);
-    Column(BytySrovnaniSheet, "Plocha", "Plocha", 60, 2);
-    Column(BytySrovnaniSheet, "Cena", "Cena", 90, 2);
+    Column(BytySrovnaniSheet, "Lokalita", "Lokalita", 90);
+    Column(BytySrovnaniSheet, "Dispozice", "Dispozice", 65);
+    Column(BytySrovnaniSheet, "Plocha", "Plocha", 55, 2);
+    Column(BytySrovnaniSheet, "Cena", "Cena", 95, 2);
     Column(BytySrovnaniSheet, "JC", "JC", 70, 2, false);
     for (const char* k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"}) {
-        TGridColumn* c = Column(BytySrovnaniSheet, k, k, 38, 2);
+        TGridColumn* c = Column(BytySrovnaniSheet, k, k, 36, 2);
         c->SetMinValue(0.75);
         c->SetMaxValue(1.25);
     }
     Column(BytySrovnaniSheet, "KC", "KC", 45, 2, false);
     Column(BytySrovnaniSheet, "UJC", "UJC", 75, 2, false);
-    comparableLayout->addWidget(BytySrovnaniSheet, 0, Qt::AlignTop);
+    comparableLayout->addWidget(SheetHolder(BytySrovnaniSheet, comparableRow), 0, Qt::AlignTop);
     auto* legend = Label(comparableRow, this,
                          "Legenda:\n  JC ... jednotková cena\n  K1 ... koeficient technického stavu\n"
                          "  K3 ... koeficient podlaží\n  K5 ... koeficient velikosti\n"
@@ -302,12 +285,12 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     stack->addWidget(gardenRow);
 
     stack->addWidget(Label(flats, this, "Oceňované nemovitosti"));
-    BytySheet = Sheet(flats, this, "BytySheet", "Přehled jednotek.Byty", false);
+    BytySheet = Sheet(flats, this, "BytySheet", "Přehled jednotek.Byty");
     Column(BytySheet, "Objekt", "Objekt", 70, -1, false);
     Column(BytySheet, "Cislo", "Číslo bytu", 60, -1, false);
     Column(BytySheet, "Podlazi", "Podlaží", 50, -1, false);
     Column(BytySheet, "Upravena plocha", "Plocha", 60, 2, false);
-    Column(BytySheet, "Orientace", "Orientace", 100)->ColumnType = gctSelection;
+    Column(BytySheet, "Orientace", "Orientace", 115)->ColumnType = gctSelection;
     Column(BytySheet, "Typ prostoru", "Typ bytu", 90, -1, false)->ColumnType = gctSelection;
     Column(BytySheet, "Koef typu", "Kt", 40, 2, false);
     Column(BytySheet, "Koef vybaveni", "Kv", 40, 2);
@@ -319,7 +302,9 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     Column(BytySheet, "UJC", "UJC", 75, 2, false);
     Column(BytySheet, "Plocha zahrada", "Plocha zahr.", 70, 2, false);
     Column(BytySheet, "UC", "UC", 90, 2, false);
-    stack->addWidget(BytySheet);
+    // Units come from the overview only; the sheet types its columns at its first layout.
+    BytySheet->SetShowExtraLine(false);
+    stack->addWidget(SheetHolder(BytySheet, flats));
     stack->addWidget(
         Label(flats, this,
               "Legenda: Kt - koeficient typu prostoru; Kv - koeficient vybavení; Ke - koeficient "
@@ -336,7 +321,7 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     count->ColumnType = gctButton;
     count->StaticText = U("spočítat");
     count->SetWidth(80);
-    stack->addWidget(TypyNebytuSheet, 0, Qt::AlignLeft);
+    stack->addWidget(SheetHolder(TypyNebytuSheet, spaces), 0, Qt::AlignLeft);
     NebytyVelikostSheet = Sheet(spaces, this, "NebytyVelikostSheet", "Koef nebyty velikost");
     CoefficientColumns(NebytyVelikostSheet);
     NebytyPodlaziSheet = Sheet(spaces, this, "NebytyPodlaziSheet", "Koef nebyty podlazi");
@@ -346,12 +331,12 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     Column(NebytyOrientaceSheet, "Hodnota", "Koeficient", 70, 2);
     AddCoefficientTables(spaces, stack, this, NebytyVelikostSheet, NebytyPodlaziSheet, NebytyOrientaceSheet);
     stack->addWidget(Label(spaces, this, "Oceňované nemovitosti"));
-    NebytySheet = Sheet(spaces, this, "NebytySheet", "Přehled jednotek.Nebyty", false);
+    NebytySheet = Sheet(spaces, this, "NebytySheet", "Přehled jednotek.Nebyty");
     Column(NebytySheet, "Objekt", "Objekt", 70, -1, false);
     Column(NebytySheet, "Cislo", "Číslo bytu", 60, -1, false);
     Column(NebytySheet, "Podlazi", "Podlaží", 50, -1, false);
     Column(NebytySheet, "Upravena plocha", "Plocha", 60, 2, false);
-    Column(NebytySheet, "Orientace", "Orientace", 100)->ColumnType = gctSelection;
+    Column(NebytySheet, "Orientace", "Orientace", 115)->ColumnType = gctSelection;
     Column(NebytySheet, "Typ prostoru", "Typ prostoru", 110, -1, false)->ColumnType = gctSelection;
     Column(NebytySheet, "Koef vybaveni", "K. vyb.", 50, 2);
     Column(NebytySheet, "Koef velikost", "K. velik.", 55, 2, false);
@@ -361,7 +346,9 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     Column(NebytySheet, "KC", "KC", 45, 2, false);
     Column(NebytySheet, "UJC", "UJC", 75, 2, false);
     Column(NebytySheet, "UC", "UC", 90, 2, false);
-    stack->addWidget(NebytySheet);
+    // Units come from the overview only; the sheet types its columns at its first layout.
+    NebytySheet->SetShowExtraLine(false);
+    stack->addWidget(SheetHolder(NebytySheet, spaces));
     const char* unitsLegend = "Legenda:\n  JC ... jednotková cena\n  KC ... celkový koeficient\n"
                               "  UJC ... upravená jednotková cena\n  UC ... upravená cena cekem ";
     stack->addWidget(Label(spaces, this, unitsLegend));
@@ -377,9 +364,9 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     countG->ColumnType = gctButton;
     countG->StaticText = U("Spočítat");
     countG->SetWidth(80);
-    stack->addWidget(TypyGaraziSheet, 0, Qt::AlignLeft);
+    stack->addWidget(SheetHolder(TypyGaraziSheet, garages), 0, Qt::AlignLeft);
     stack->addWidget(Label(garages, this, "Oceňované nemovitosti"));
-    GarazeSheet = Sheet(garages, this, "GarazeSheet", "Přehled jednotek.Garaze", false);
+    GarazeSheet = Sheet(garages, this, "GarazeSheet", "Přehled jednotek.Garaze");
     Column(GarazeSheet, "Objekt", "Objekt", 70, -1, false);
     Column(GarazeSheet, "Cislo", "Číslo", 60, -1, false);
     Column(GarazeSheet, "Podlazi", "Podlaží", 50, -1, false);
@@ -390,7 +377,9 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(TVXComponent* owner, QWidget* parent)
     Column(GarazeSheet, "KC", "KC", 45, 2, false);
     Column(GarazeSheet, "UJC", "UJC", 90, 2, false);
     Column(GarazeSheet, "UC", "UC", 90, 2, false);
-    stack->addWidget(GarazeSheet);
+    // Units come from the overview only; the sheet types its columns at its first layout.
+    GarazeSheet->SetShowExtraLine(false);
+    stack->addWidget(SheetHolder(GarazeSheet, garages));
     stack->addWidget(Label(garages, this, unitsLegend));
     stack->addStretch(1);
 

@@ -19,7 +19,8 @@ TVXImage* TFPorovTrhItem::MakeImage(QWidget* parent) {
     auto* image = new TVXImage(parent, this);
     image->setObjectName("VXImage1");
     image->Reference = "Main foto";
-    image->setMinimumSize(300, 170);
+    image->setFixedWidth(260);
+    image->setMinimumHeight(170);
     image->OnConvert = [this](QLabel*, QString& name, TVXImage*) { VXImage1Convert(name); };
     image->OnGetPictureMatrix = [this](QObject*, TPictureMatrix* matrix) {
         if (matrix) VXImage1GetPictureMatrix(matrix->ResolutionDPI);

@@ -190,6 +190,8 @@ protected:
         QApplication::processEvents();
     }
     void Look(QWidget* w, const char* name) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->resize(1000, 690);
+        QApplication::processEvents();
         const QImage image = w->grab().toImage();
         image.save(QString::fromStdString(grabs + "/" + name + ".png"));
         EXPECT_TRUE(testutils::NotOneColour(image)) << name;
@@ -238,7 +240,7 @@ TEST_F(PorovTrhFrames, FactorsOfANewInputTheirLimitsAndRenumbering) {
     frame->VXSheet1DataChanged(7);
     EXPECT_EQ(Row(*comparable, "Koeficienty", 7)->GetString("Nazev"), "Parkování"_vx);
     EXPECT_EQ(OnlyItemWindow()->VXSheet1->GetLineCnt(), 12);
-    Look(frame, "porovtrhframe");
+    Look(objekt, "porovtrhframe");
 }
 
 TEST_F(PorovTrhFrames, DeletingAFactorRenumbersEverywhereAndSparesShortLists) {
@@ -305,6 +307,7 @@ TEST_F(PorovTrhFrames, ComparableWindowChainsPricesAndTheValueFollows) {
     QApplication::processEvents();
     item = OnlyItemWindow();
     ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->VXSheet1->GetLine(1)->Cells[1]->Text, QString::fromUtf8("Typ stavby"));
     Look(item, "porovtrhitem");
     TypeNumber(item->VXDoubleEdit4, "2640000");
     ExpectNear(item->Record()->GetDouble("JCena"), 0.0); // no area yet
@@ -391,7 +394,7 @@ TEST_F(PorovTrhFrames, UnitsTakeTheConvertedAreaAndCheckTheLayout) {
                             "zkráceném tvaru, např. 3+kk."),
               std::string::npos);
     EXPECT_EQ(In().GetString("Dispozice"), "3+kk"_vx);
-    Look(frame, "porovtrhframe_units");
+    Look(objekt, "porovtrhframe_units");
 }
 
 TEST_F(PorovTrhFrames, SimplifiedFlatShowsOnlyTheJustificationAndTheTypedValue) {
@@ -584,9 +587,9 @@ TEST_F(PorovTrhFrames, ApartmentBuildingPricesEveryUnit) {
     Row(*overview, "Typy garazi", 0)->SetDouble("UJC", 100000.0);
     frame->TypyGaraziSheetButtonClick(0, 2);
     ExpectNear(garage->GetDouble("UC"), 95000.0);
-    Look(frame, "porovtrhframe2");
+    Look(objekt, "porovtrhframe2");
     frame->VXPageControl1->setCurrentIndex(2);
-    Look(frame, "porovtrhframe2_garaze");
+    Look(objekt, "porovtrhframe2_garaze");
 
     // Without an overview nothing reads through it.
     In().SetDataObject("Přehled jednotek"_vx.c_str(), nullptr);
