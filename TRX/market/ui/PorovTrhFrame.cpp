@@ -1032,19 +1032,18 @@ void TFPorovTrhItem::VXDoubleEdit4ChangeData(double price, bool onLoad) {
 }
 
 void TFPorovTrhItem::VXDoubleEdit1ChangeData(double area, bool onLoad) {
-    if (onLoad || basis_ == 1 || !DataObject) return;
-    const double price = DataObject->GetDouble("Cena");
-    if (std::isnan(price) || std::isnan(area) || std::fabs(area) < 1.0) return;
-    SetThrough(VXDoubleEdit5, RoundTo2(price / area));
-    const double kc = DataObject->GetDouble("KC");
-    if (!std::isnan(kc)) SetThrough(VXDoubleEdit6, RoundTo2(DataObject->GetDouble("JCena") * kc));
+    if (!onLoad && basis_ != 1) PriceFromArea(area);
 }
 
 void TFPorovTrhItem::VXDoubleEdit7ChangeData(double volume, bool onLoad) {
-    if (onLoad || basis_ == 0 || !DataObject) return;
+    if (!onLoad && basis_ != 0) PriceFromArea(volume);
+}
+
+void TFPorovTrhItem::PriceFromArea(double area) {
+    if (!DataObject) return;
     const double price = DataObject->GetDouble("Cena");
-    if (std::isnan(price) || std::isnan(volume) || std::fabs(volume) < 1.0) return;
-    SetThrough(VXDoubleEdit5, RoundTo2(price / volume));
+    if (std::isnan(price) || std::isnan(area) || std::fabs(area) < 1.0) return;
+    SetThrough(VXDoubleEdit5, RoundTo2(price / area));
     const double kc = DataObject->GetDouble("KC");
     if (!std::isnan(kc)) SetThrough(VXDoubleEdit6, RoundTo2(DataObject->GetDouble("JCena") * kc));
 }

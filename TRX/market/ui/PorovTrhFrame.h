@@ -158,6 +158,8 @@ private:
     // The picture control, made apart from the sheets (their headers clash).
     TVXImage* MakeImage(QWidget* parent);
     void SetThrough(TVXDoubleEdit* edit, double value);
+    // The unit prices from the price and the area (or volume) just typed.
+    void PriceFromArea(double area);
     uint8_t basis_ = 0;
 };
 

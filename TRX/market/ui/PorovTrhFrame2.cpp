@@ -19,6 +19,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace porovtrh;
@@ -499,6 +500,31 @@ void TFPorovTrhFrame2::VXDoubleEdit1ChangeData(bool onLoad) {
     RecalcFlats();
 }
 
+namespace {
+
+// Prices one flat or space: JC, the size, floor and orientation factors of the tables of its kind
+// ("Koef byty …" or "Koef nebyty …"), KC with the further factors, UJC and UC (plus the garden).
+void PriceUnit(TVXDataObject& input, TVXDataObject* u, const char* kind, double jc, double further,
+               double garden) {
+    const std::string k = kind;
+    u->SetDouble("JC", jc);
+    const double area = u->GetDouble("Upravena plocha");
+    const double ke = RangeFactor(input.GetList(("Koef " + k + " velikost").c_str()), area);
+    const double kp = RangeFactor(input.GetList(("Koef " + k + " podlazi").c_str()), u->GetInt8("Podlazi"));
+    const double ko =
+        OrientationFactor(input.GetList(("Koef " + k + " orientace").c_str()), u->GetWord("Orientace"));
+    const double kc = RoundTo2(ke * kp * ko * u->GetDouble("Koef vybaveni") * further);
+    const double ujc = RoundTo2(kc * jc);
+    u->SetDouble("Koef velikost", ke);
+    u->SetDouble("Koef podlazi", kp);
+    u->SetDouble("Koef orientace", ko);
+    u->SetDouble("KC", kc);
+    u->SetDouble("UJC", ujc);
+    u->SetDouble("UC", RoundTo2(ujc * area + garden));
+}
+
+} // namespace
+
 void TFPorovTrhFrame2::RecalcFlats() {
     TVXDataObject* overview = Overview();
     if (!overview || !DataObject) return;
@@ -508,20 +534,8 @@ void TFPorovTrhFrame2::RecalcFlats() {
     for (uint32_t i = 0; i < Count(flats); ++i) {
         TVXDataObject* f = Row(flats, i);
         if (!f) continue;
-        f->SetDouble("JC", average);
-        const double area = f->GetDouble("Upravena plocha");
-        const double ke = RangeFactor(DataObject->GetList("Koef byty velikost"), area);
-        const double kp = RangeFactor(DataObject->GetList("Koef byty podlazi"), f->GetInt8("Podlazi"));
-        const double ko =
-            OrientationFactor(DataObject->GetList("Koef byty orientace"), f->GetWord("Orientace"));
-        const double kc = RoundTo2(ke * kp * ko * f->GetDouble("Koef vybaveni") * f->GetDouble("Koef typu"));
-        const double ujc = RoundTo2(kc * average);
-        f->SetDouble("Koef velikost", ke);
-        f->SetDouble("Koef podlazi", kp);
-        f->SetDouble("Koef orientace", ko);
-        f->SetDouble("KC", kc);
-        f->SetDouble("UJC", ujc);
-        f->SetDouble("UC", RoundTo2(ujc * area + gardenPrice * f->GetDouble("Plocha zahrada")));
+        PriceUnit(*DataObject, f, "byty", average, f->GetDouble("Koef typu"),
+                  gardenPrice * f->GetDouble("Plocha zahrada"));
         RepaintCells(BytySheet, static_cast<int32_t>(i), 8, 15);
     }
 }
@@ -534,21 +548,7 @@ void TFPorovTrhFrame2::RecalcSpaces() {
     for (uint32_t i = 0; i < Count(spaces); ++i) {
         TVXDataObject* n = Row(spaces, i);
         if (!n) continue;
-        const double jc = TypePrice(types, n->GetWord("Typ prostoru"));
-        n->SetDouble("JC", jc);
-        const double area = n->GetDouble("Upravena plocha");
-        const double ke = RangeFactor(DataObject->GetList("Koef nebyty velikost"), area);
-        const double kp = RangeFactor(DataObject->GetList("Koef nebyty podlazi"), n->GetInt8("Podlazi"));
-        const double ko =
-            OrientationFactor(DataObject->GetList("Koef nebyty orientace"), n->GetWord("Orientace"));
-        const double kc = RoundTo2(ke * kp * ko * n->GetDouble("Koef vybaveni"));
-        const double ujc = RoundTo2(kc * jc);
-        n->SetDouble("Koef velikost", ke);
-        n->SetDouble("Koef podlazi", kp);
-        n->SetDouble("Koef orientace", ko);
-        n->SetDouble("KC", kc);
-        n->SetDouble("UJC", ujc);
-        n->SetDouble("UC", RoundTo2(ujc * area));
+        PriceUnit(*DataObject, n, "nebyty", TypePrice(types, n->GetWord("Typ prostoru")), 1.0, 0.0);
         RepaintCells(NebytySheet, static_cast<int32_t>(i), 7, 13);
     }
 }

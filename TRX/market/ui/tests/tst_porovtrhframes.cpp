@@ -467,6 +467,20 @@ TEST_F(PorovTrhFrames, TypedUnitPriceSurvivesSavingAndReopening) {
     ExpectNear(In().GetDouble("JCena"), 30000.0);
 }
 
+TEST_F(PorovTrhFrames, ClosingTheObjectWindowClosesTheComparableWindowsFirst) {
+    ASSERT_NE(OpenChamber(0), nullptr);
+    Frame()->VXButton7->click();
+    QApplication::processEvents();
+    QPointer<TFPorovTrhItem> item(OnlyItemWindow());
+    ASSERT_FALSE(item.isNull());
+    item->VXStringEdit1->setText(QStringLiteral("Byt Praha"));
+    ASSERT_TRUE(item->VXStringEdit1->SetData(nullptr, soNormalSet));
+    objekt->CloseNow();
+    Settle();
+    EXPECT_TRUE(item.isNull());
+    EXPECT_EQ(Row(In(), "Seznam", 0)->GetString("Nazev"), "Byt Praha"_vx);
+}
+
 TEST_F(PorovTrhFrames, PhotoEditGoesThroughTheSafeCopyOfThePhotoEditor) {
     ASSERT_NE(OpenChamber(0), nullptr);
     Frame()->VXButton7->click();
