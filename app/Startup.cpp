@@ -16,6 +16,7 @@
 #include "Options.h"
 #include "PorovAdmin.h"
 #include "Porosty.h"
+#include "PorovTrh.h"
 #include "Pozemky.h"
 #include "PozemkyLookups.h"
 #include "ProgramFolders.h"
@@ -392,6 +393,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     InstallBuildingFrames();
     InstallLandFrames();
     RegisterPorovAdminClasses();
+    RegisterPorovTrhClasses();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.

@@ -178,7 +178,7 @@ DataItem* PorovnavaciTrhRows(TVXDataClass* koeficient, TVXDataClass* item) {
     for (const char* name : {"Koef byty velikost", "Koef byty podlazi", "Koef byty orientace",
                              "Koef nebyty velikost", "Koef nebyty podlazi", "Koef nebyty orientace"})
         t.Add(name, dtList, DC_PORBUZ_KOEF_ITEM());
-    t.Add("IsJCenaManual", dtBool, DataItemSub(), 0).Run(dtDouble, {"JCena", "Cena"});
+    t.Add("IsJCenaManual", dtBool).Run(dtDouble, {"JCena", "Cena"});
     return t.Rows();
 }
 

@@ -6,6 +6,7 @@
 #include "VynosAdmin.h"
 #include "VynosFrame.h"
 #include "PorovAdminFrame.h"
+#include "PorovTrhFrame.h"
 
 #include <cstring>
 
@@ -27,6 +28,7 @@ TVXReviewInterfaceItem::PageCreator FindMarketPageCreator(const char* creator, c
 void InstallMarketFrames() {
     VynosAdminFrameHook() = &CreateDecreeFrame<TFVynosFrame>;
     InstallPorovAdminFrame();
+    InstallPorovTrhFrames();
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindMarketPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;

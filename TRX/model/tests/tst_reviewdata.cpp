@@ -212,7 +212,7 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_POROV_NEM_RESULT_LIST", 0, 1, 1},
         {"DC_KOEFICIENT_ITEM", 0, 4, 4},
         {"DC_POROV_TRH_ITEM", 0, 18, 18},
-        {"DC_POROVNAVACI_TRH", 0, 34, 31},
+        {"DC_POROVNAVACI_TRH", 0, 34, 32},
         {"DC_POROVNAVACI_TRH_V", 0, 3, 0},
     };
     for (const ClassShape& s : shapes) {
