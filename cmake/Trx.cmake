@@ -2,6 +2,13 @@
 
 set(TRX_WARNINGS -Wall -Wextra)
 
+# Links refuse undefined symbols; but under clang's sanitizers, whose runtime only the programs
+# carry, a shared library leaves the runtime's symbols to the program that loads it.
+set(TRX_NO_UNDEFINED -Wl,--no-undefined)
+if((TRX_SANITIZE OR TRX_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(TRX_NO_UNDEFINED)
+endif()
+
 # trx_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(trx_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
@@ -17,7 +24,7 @@ function(trx_add_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE ${TRX_NO_UNDEFINED})
 endfunction()
 
 # trx_add_test(<name> [WIDGETS] SOURCES ... [LIBS ...])
