@@ -9,6 +9,14 @@ if((TRX_SANITIZE OR TRX_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(TRX_NO_UNDEFINED)
 endif()
 
+# Fuzz targets are libFuzzer programs only with -DTRX_FUZZ=ON under clang; otherwise they are built
+# with a driver that replays the files it is given.
+if(TRX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(TRX_LIBFUZZER ON)
+else()
+  set(TRX_LIBFUZZER OFF)
+endif()
+
 # trx_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(trx_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
@@ -165,4 +173,33 @@ function(trx_add_calc_pictures target)
     add_dependencies(${copy_target} calc_pictures)
   endif()
   add_dependencies(${target} ${copy_target})
+endfunction()
+
+# trx_add_fuzz_target(<name> SOURCES ... [LIBS ...]): a fuzz target, with libFuzzer or the replay driver.
+function(trx_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  if(TRX_LIBFUZZER)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/VXL/core/fuzz/ReplayMain.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# trx_fuzz_replay(<target> SEEDS <file>...): a test that runs the fuzz target once on each seed and,
+# under the replay driver, on damaged copies of each: a short run that any build repeats.
+function(trx_fuzz_replay target)
+  cmake_parse_arguments(ARG "" "" "SEEDS" ${ARGN})
+  set(args ${ARG_SEEDS})
+  if(NOT TRX_LIBFUZZER)
+    list(PREPEND args -mutations=40)
+  endif()
+  add_test(NAME ${target}_replay COMMAND ${target} ${args})
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8")
+  if(TRX_SANITIZE OR TRX_FUZZ)
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  endif()
+  set_tests_properties(${target}_replay PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
