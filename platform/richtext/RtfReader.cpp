@@ -449,6 +449,16 @@ void Reader::EndParagraph() {
 // A paragraph in a table opens one; the first paragraph outside ends it.
 void Reader::BeforeContent(Sink& s) {
     const size_t depth = static_cast<size_t>(TableDepth(G().pap));
+    // Text begun in a paragraph of the table that ends now is a paragraph of its last cell, as
+    // text after the last cell of a row is.
+    if (s.touched && depth < s.tables.size() && s.tables.back().open) {
+        Group& g = G();
+        const ParaProps outside = g.pap;
+        g.pap.inTable = true;
+        g.pap.nest = static_cast<int>(s.tables.size());
+        EndParagraph();
+        g.pap = outside;
+    }
     while (s.tables.size() > depth) {
         if (s.tables.back().open)
             BuildTable(s);

@@ -626,10 +626,11 @@ void Writer::Blocks(const QTextDocument* doc) {
                 b = b.next();
             continue;
         }
-        // A table at the start follows an empty paragraph that Qt keeps before every frame.
+        // A table at the start follows an empty paragraph that Qt keeps before every frame; one
+        // with a font of its own was a paragraph of the text.
         const QTextBlock next = b.next();
         if (b == doc->begin() && b.length() == 1 && next.isValid() && QTextCursor(next).currentTable() &&
-            b.blockFormat() == QTextBlockFormat())
+            b.blockFormat() == QTextBlockFormat() && b.charFormat() == QTextCharFormat())
             continue;
         Block(b);
     }

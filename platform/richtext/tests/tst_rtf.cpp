@@ -963,7 +963,10 @@ TEST(RtfReader, FoundInputsReadAndSurviveASave) {
         {"rtf-cell-text-after-last-cell.rtf",
          [](const TRichDocument& d) {
              // The text after the last cell is the cell's second paragraph, in the cell's font.
-             const QTextBlock a = BlockAt(d, 0);
+             QTextBlock a = d.Body()->begin();
+             while (a.isValid() && a.text() != "A")
+                 a = a.next();
+             ASSERT_TRUE(a.isValid());
              const QTextTable* table = QTextCursor(a).currentTable();
              ASSERT_TRUE(table);
              EXPECT_EQ(table->rows(), 1);

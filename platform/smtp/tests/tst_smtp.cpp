@@ -259,7 +259,8 @@ TEST(Smtp, LineBreaksInSubjectAndSenderNameBecomeBlanks) {
 TEST(Smtp, LongHeaderFieldsAreFoldedAndUnfoldToTheirTexts) {
     for (const char* file : {"smtp-long-subject.bin", "smtp-many-recipients.bin"}) {
         SCOPED_TRACE(file);
-        const std::string bytes = testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/data/" + file);
+        const std::string bytes =
+            testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/tests/data/" + file);
         std::vector<std::string> fields;
         for (size_t start = 0;;) {
             const size_t end = bytes.find('\0', start);
