@@ -9,6 +9,14 @@ if((TRX_SANITIZE OR TRX_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(TRX_NO_UNDEFINED)
 endif()
 
+# LeakSanitizer's options of the tests' runs in sanitizer builds.
+set(TRX_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # clang 14's leak check misreads glibc's dynamic thread-local blocks and stops with a fatal error;
+  # it runs without looking into thread-locals (what only they hold is suppressed in the file).
+  string(APPEND TRX_LSAN_OPTIONS ":use_tls=0")
+endif()
+
 # Fuzz targets are libFuzzer programs only with -DTRX_FUZZ=ON under clang; otherwise they are built
 # with a driver that replays the files it is given.
 if(TRX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -54,10 +62,9 @@ function(trx_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};TRX_GRAB_DIR=${CMAKE_BINARY_DIR}/grabs;QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8"
     TIMEOUT 300)
-  if(TRX_SANITIZE)
+  if(TRX_SANITIZE OR TRX_FUZZ)
     # Leaks of the system's font libraries, which live as long as the process's QApplication.
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=${TRX_LSAN_OPTIONS}")
   endif()
 endfunction()
 
@@ -199,7 +206,7 @@ function(trx_fuzz_replay target)
   add_test(NAME ${target}_replay COMMAND ${target} ${args})
   set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8")
   if(TRX_SANITIZE OR TRX_FUZZ)
-    list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    list(APPEND environment "LSAN_OPTIONS=${TRX_LSAN_OPTIONS}")
   endif()
   set_tests_properties(${target}_replay PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()

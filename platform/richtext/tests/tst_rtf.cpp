@@ -968,7 +968,7 @@ TEST(RtfReader, FoundInputsReadAndSurviveASave) {
                  a = a.next();
              ASSERT_TRUE(a.isValid());
              const QTextTable* table = QTextCursor(a).currentTable();
-             ASSERT_TRUE(table);
+             ASSERT_TRUE(table) << rtftest::Text(d.Body());
              EXPECT_EQ(table->rows(), 1);
              EXPECT_EQ(table->columns(), 1);
              const QTextBlock b = a.next();
