@@ -2,6 +2,29 @@
 
 set(TRX_WARNINGS -Wall -Wextra)
 
+# Links refuse undefined symbols; but under clang's sanitizers, whose runtime only the programs
+# carry, a shared library leaves the runtime's symbols to the program that loads it.
+set(TRX_NO_UNDEFINED -Wl,--no-undefined)
+if((TRX_SANITIZE OR TRX_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(TRX_NO_UNDEFINED)
+endif()
+
+# LeakSanitizer's options of the tests' runs in sanitizer builds.
+set(TRX_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # clang 14's leak check misreads glibc's dynamic thread-local blocks and stops with a fatal error;
+  # it runs without looking into thread-locals (what only they hold is suppressed in the file).
+  string(APPEND TRX_LSAN_OPTIONS ":use_tls=0")
+endif()
+
+# Fuzz targets are libFuzzer programs only with -DTRX_FUZZ=ON under clang; otherwise they are built
+# with a driver that replays the files it is given.
+if(TRX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(TRX_LIBFUZZER ON)
+else()
+  set(TRX_LIBFUZZER OFF)
+endif()
+
 # trx_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(trx_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
@@ -17,7 +40,7 @@ function(trx_add_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE ${TRX_NO_UNDEFINED})
 endfunction()
 
 # trx_add_test(<name> [WIDGETS] SOURCES ... [LIBS ...])
@@ -39,10 +62,9 @@ function(trx_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${name};TRX_GRAB_DIR=${CMAKE_BINARY_DIR}/grabs;QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8"
     TIMEOUT 300)
-  if(TRX_SANITIZE)
+  if(TRX_SANITIZE OR TRX_FUZZ)
     # Leaks of the system's font libraries, which live as long as the process's QApplication.
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=${TRX_LSAN_OPTIONS}")
   endif()
 endfunction()
 
@@ -158,4 +180,33 @@ function(trx_add_calc_pictures target)
     add_dependencies(${copy_target} calc_pictures)
   endif()
   add_dependencies(${target} ${copy_target})
+endfunction()
+
+# trx_add_fuzz_target(<name> SOURCES ... [LIBS ...]): a fuzz target, with libFuzzer or the replay driver.
+function(trx_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  if(TRX_LIBFUZZER)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/VXL/core/fuzz/ReplayMain.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# trx_fuzz_replay(<target> SEEDS <file>...): a test that runs the fuzz target once on each seed and,
+# under the replay driver, on damaged copies of each: a short run that any build repeats.
+function(trx_fuzz_replay target)
+  cmake_parse_arguments(ARG "" "" "SEEDS" ${ARGN})
+  set(args ${ARG_SEEDS})
+  if(NOT TRX_LIBFUZZER)
+    list(PREPEND args -mutations=40)
+  endif()
+  add_test(NAME ${target}_replay COMMAND ${target} ${args})
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8")
+  if(TRX_SANITIZE OR TRX_FUZZ)
+    list(APPEND environment "LSAN_OPTIONS=${TRX_LSAN_OPTIONS}")
+  endif()
+  set_tests_properties(${target}_replay PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -683,6 +684,67 @@ const char* RtsPriceUnitText(uint16_t unitCode) {
 
 // ---- records ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The shares stepped towards a sum of 100: each positive share in turn by 0.0001, a share that
+// reaches 0 on the way down taking no more steps, until the sum is within 0.00005 of 100 or
+// 10 million steps are made (counted at the end of a round). The steps are counted, not walked:
+// after r whole rounds a share has taken min(its room, r) steps.
+void NormaliseShares(std::array<double, kThuElementCount>& shares, double sum) {
+    constexpr double kStep = 0.0001;
+    constexpr int64_t kMaxSteps = 10'000'000;
+    constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max() / (2 * kThuElementCount);
+    if (std::fabs(sum - 100.0) <= 0.00005) return;
+    const bool down = sum > 100.0;
+    // How many steps each share can take: going down, until it is no longer above 0.
+    std::array<int64_t, kThuElementCount> room{};
+    bool any = false;
+    for (int j = 0; j < kThuElementCount; ++j) {
+        if (shares[j] <= 0.0) continue;
+        room[j] = down ? static_cast<int64_t>(std::ceil(shares[j] / kStep)) : kUnbounded;
+        any = true;
+    }
+    if (!any) return;
+    const auto stepsAfterRounds = [&](int64_t rounds) {
+        int64_t steps = 0;
+        for (int64_t r : room)
+            steps += std::min(r, rounds);
+        return steps;
+    };
+    // The least number of whole rounds whose steps satisfy `enough` (at most every share's room).
+    const auto roundsFor = [&](auto enough) {
+        int64_t low = 0, high = 1;
+        while (!enough(stepsAfterRounds(high)) && stepsAfterRounds(high) != stepsAfterRounds(high * 2))
+            high *= 2;
+        while (low < high) {
+            const int64_t mid = low + (high - low) / 2;
+            if (enough(stepsAfterRounds(mid)))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    };
+    const int64_t wanted = std::llround(std::fabs(sum - 100.0) / kStep);
+    const int64_t cap = stepsAfterRounds(roundsFor([&](int64_t steps) { return steps >= kMaxSteps; }));
+    const int64_t steps = std::min(wanted, cap);
+    // Whole rounds, then the first shares of the round the last step falls in.
+    int64_t rounds = roundsFor([&](int64_t s) { return s > steps; });
+    if (rounds > 0) --rounds;
+    int64_t extra = steps - stepsAfterRounds(rounds);
+    for (int j = 0; j < kThuElementCount; ++j) {
+        if (room[j] == 0) continue;
+        int64_t taken = std::min(room[j], rounds);
+        if (extra > 0 && room[j] > rounds) {
+            ++taken;
+            --extra;
+        }
+        shares[j] += (down ? -kStep : kStep) * static_cast<double>(taken);
+    }
+}
+
+} // namespace
+
 TVXDataClassObject* UrsItemToData(const UrsPriceDatabase* db, uint8_t level, int32_t index) {
     if (db && level == kThuLastLevel && index == -1 && !db->levels.empty()) {
         level = uint8_t(db->levels.size() - 1);
@@ -715,26 +777,7 @@ TVXDataClassObject* UrsItemToData(const UrsPriceDatabase* db, uint8_t level, int
         shares[j] = d.zrn == 0 ? 0.0 : double(d.elementPrices[j]) / double(d.zrn) * 100.0;
         sum += shares[j];
     }
-    // Step every positive share by 0.0001 towards a sum of 100. The passes are bounded: a step
-    // that jumps over the window, or shares pushed down to 0, would otherwise never end.
-    const bool anyShare = std::any_of(shares.begin(), shares.end(), [](double s) { return s > 0.0; });
-    if (anyShare) {
-        const double step = sum <= 100.0 ? 0.0001 : -0.0001;
-        constexpr long kMaxSteps = 10'000'000;
-        long steps = 0;
-        while (std::fabs(sum - 100.0) > 0.00005 && steps < kMaxSteps) {
-            bool stepped = false;
-            for (int j = 0; j < kThuElementCount; ++j) {
-                if (shares[j] <= 0.0) continue;
-                shares[j] += step;
-                sum += step;
-                stepped = true;
-                ++steps;
-                if (std::fabs(sum - 100.0) < 0.00005) break;
-            }
-            if (!stepped) break;
-        }
-    }
+    NormaliseShares(shares, sum);
     for (int j = 0; j < kThuElementCount; ++j)
         r->SetDouble("OP.%", shares[j], uint16_t(j));
     r->SetByte("ROCNIK", level);

@@ -75,6 +75,24 @@ bool SplitServer(const std::string& address, std::string& host, std::string& por
 // A status line in front of a body: "HTTP/1.x NNN ...", headers, an empty line.
 enum class THeaderState { NeedMore, NoHeader, Ok, Failed };
 
+// Part files ("Update.exe.XXXXXX" and its ".sig") of downloads that a killed program left behind.
+// Only one check downloads at a time, so none of them is still being written.
+void RemoveStaleParts(const std::string& dir) {
+    namespace fs = std::filesystem;
+    static const std::string kPrefix = "Update.exe.";
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+        const std::string rest = name.substr(kPrefix.size());
+        if (rest.size() == 6 || (rest.size() == 10 && rest.compare(6, 4, ".sig") == 0))
+            stale.push_back(it->path());
+    }
+    for (const fs::path& path : stale)
+        fs::remove(path, error);
+}
+
 THeaderState ParseResponseHead(const std::string& data, size_t& bodyStart) {
     static const std::string kHttp = "HTTP/";
     if (data.size() < kHttp.size())
@@ -375,6 +393,7 @@ uint8_t TAktualizaceThread::DownloadUpdateFile() {
     const fs::path updateDir = fs::path(JoinPath(settings_.UserDataDir, "Update"));
     if (!fs::is_directory(updateDir, error) && !fs::create_directories(updateDir, error))
         return kUpdLocalFile;
+    RemoveStaleParts(settings_.UserDataDir);
     // A file of this worker's own; the good earlier download stays until this one is verified.
     std::string pattern = JoinPath(settings_.UserDataDir, "Update.exe.XXXXXX");
     const int fileFd = ::mkstemp(pattern.data());
@@ -409,6 +428,8 @@ uint8_t TAktualizaceThread::DownloadUpdateFile() {
     };
     auto write = [&](const char* data, size_t size) {
         if (UpdateSize > 0 && received + static_cast<int64_t>(size) > UpdateSize) return false;
+        // Without a length the limit alone ends an endless body.
+        if (received + static_cast<int64_t>(size) > settings_.DownloadLimit) return false;
         if (::write(fileFd, data, size) != static_cast<ssize_t>(size)) return false;
         received += static_cast<int64_t>(size);
         return true;

@@ -40,6 +40,8 @@ enum : uint8_t { kUpdMsgAcknowledge = 0, kUpdMsgCancel = 1, kUpdMsgInterrupt = 2
 constexpr const char* kUpdateListMarker = "#!VEXOR-KYV/TAMVARONIX_V3/UPDATE_INFO";
 // Replies of the server are read up to this size; more fails with kUpdReceive.
 constexpr size_t kUpdateReplyLimit = 1u << 20;
+// A download is refused beyond this size (far above any real update), with or without a length.
+constexpr int64_t kUpdateDownloadLimit = int64_t(512) << 20;
 
 struct TUpdateSettings {
     // "http://host[:port]" of the update server; empty: no host.
@@ -50,6 +52,8 @@ struct TUpdateSettings {
     std::string UserDataDir;
     // The maker's Ed25519 public key (PEM).
     std::string PublicKeyPath;
+    // Bytes a download may have at most.
+    int64_t DownloadLimit = kUpdateDownloadLimit;
 };
 
 // Settings below the product key of the machine registry ("UpdateServer", "UpdatePublicKey",

@@ -301,10 +301,11 @@ void TVXDocument::ReadFromFile(TVXString name) {
                 std::unique_ptr<TFileStream> readOnly;
                 TStream* stream = LockStream.get();
                 if (!stream) {
+                    // Read-only only for a file that reads: a folder or an unreadable file fails here.
+                    readOnly = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
                     VXMessageBox("Soubor nelze otevřít pro zápis, bude otevřen pro čtení"_vx, "Upozornění"_vx,
                                  MB_ICONWARNING | MB_TASKMODAL);
                     ReadOnly = true;
-                    readOnly = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
                     stream = readOnly.get();
                 }
                 Read(stream);

@@ -71,7 +71,7 @@ void Hex(TVXString& out, uint64_t v) {
 
 } // namespace
 
-EVXException::EVXException(const TVXString& message, std::source_location where)
+EVXException::EVXException(const TVXString& message, TVXSourceLocation where)
     : message_(message), where_(where) {}
 
 TVXExceptionPointers* LastFault() {

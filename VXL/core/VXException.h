@@ -6,20 +6,45 @@
 
 #include <exception>
 #include <functional>
+#include <version>
+#ifdef __cpp_lib_source_location
 #include <source_location>
+#endif
+
+#ifdef __cpp_lib_source_location
+using TVXSourceLocation = std::source_location;
+#else
+// Compilers whose library lacks std::source_location (clang before 15 with libstdc++) have the
+// builtins for the two facts the report needs.
+class TVXSourceLocation {
+public:
+    static constexpr TVXSourceLocation current(const char* file = __builtin_FILE(),
+                                               unsigned line = __builtin_LINE()) noexcept {
+        TVXSourceLocation where;
+        where.file_ = file;
+        where.line_ = line;
+        return where;
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+
+private:
+    const char* file_ = "";
+    unsigned line_ = 0;
+};
+#endif
 
 class EVXException : public std::exception {
 public:
-    explicit EVXException(const TVXString& message,
-                          std::source_location where = std::source_location::current());
+    explicit EVXException(const TVXString& message, TVXSourceLocation where = TVXSourceLocation::current());
     const char* what() const noexcept override { return message_.c_str(); }
     const TVXString& Message() const { return message_; }
     // Where it was raised, for the report of an unexpected exception.
-    const std::source_location& Where() const { return where_; }
+    const TVXSourceLocation& Where() const { return where_; }
 
 private:
     TVXString message_;
-    std::source_location where_;
+    TVXSourceLocation where_;
 };
 
 // A copy of the description of a fault caught by a guarded call. On Linux only C++ exceptions are

@@ -37,21 +37,19 @@ bool Header(const std::string& text, std::string& name) {
 TVXMemIniFile::TVXMemIniFile(const TVXString& path) : path_(path) {
     std::ifstream in(NativePath(path), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A line ends at CR LF, LF or a lone CR; each end is kept as it was.
     size_t pos = 0;
     while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
+        const size_t end = bytes.find_first_of("\r\n", pos);
         Line line;
-        if (nl == std::string::npos) {
+        if (end == std::string::npos) {
             line.text = bytes.substr(pos);
             pos = bytes.size();
         } else {
-            line.text = bytes.substr(pos, nl - pos);
-            line.end = "\n";
-            pos = nl + 1;
-        }
-        if (!line.text.empty() && line.text.back() == '\r') {
-            line.text.pop_back();
-            line.end = "\r" + line.end;
+            line.text = bytes.substr(pos, end - pos);
+            const size_t length = bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+            line.end = bytes.substr(end, length);
+            pos = end + length;
         }
         lines_.push_back(std::move(line));
     }

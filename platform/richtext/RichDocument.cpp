@@ -21,11 +21,12 @@ constexpr int32_t kMinTextArea = 567; // 1 cm of text between the margins
 void Limit(int32_t& a, int32_t& b, int32_t size) {
     a = std::max<int32_t>(a, 0);
     b = std::max<int32_t>(b, 0);
-    const int32_t room = size - kMinTextArea;
-    if (a + b > room) {
-        const int64_t sum = int64_t(a) + b;
+    // The sum of two margins as stored need not fit the margins' type.
+    const int64_t room = int64_t(size) - kMinTextArea;
+    const int64_t sum = int64_t(a) + b;
+    if (sum > room) {
         a = static_cast<int32_t>(int64_t(a) * room / sum);
-        b = room - a;
+        b = static_cast<int32_t>(room - a);
     }
 }
 

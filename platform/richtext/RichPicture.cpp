@@ -121,8 +121,8 @@ QTextImageFormat PictureFormat(QTextDocument* doc, const TRichPicture& p, const 
 TRichPicture PictureOf(const QTextFormat& f) {
     TRichPicture p;
     p.Data = f.property(PictureData).toByteArray();
-    p.Kind =
-        static_cast<TRichPicture::TKind>(std::clamp(f.intProperty(PictureKind), 0, int(TRichPicture::Other)));
+    p.Kind = static_cast<TRichPicture::TKind>(
+        std::clamp(f.intProperty(PictureKind), 0, int(TRichPicture::KindCount) - 1));
     p.KindParam = f.hasProperty(PictureKindParam) ? f.intProperty(PictureKindParam) : -1;
     p.Width = f.intProperty(PictureWidth);
     p.Height = f.intProperty(PictureHeight);

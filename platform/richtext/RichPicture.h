@@ -13,7 +13,8 @@
 class QTextDocument;
 
 struct TRichPicture {
-    enum TKind : int { Png, Jpeg, Dib, Bitmap, Wmf, Emf, Other };
+    // Other: no type that RTF names (written back as a \pict without a type word).
+    enum TKind : int { Png, Jpeg, Dib, Bitmap, Wmf, Emf, Other, MacPict, PmMetafile, KindCount };
     TKind Kind = Other;
     int KindParam = -1; // the number after the kind's word, -1: none
     QByteArray Data;

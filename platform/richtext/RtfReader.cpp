@@ -26,6 +26,9 @@ constexpr int kMaxDepth = 200;
 constexpr int kMaxTabs = 128;
 constexpr size_t kMaxTableEntries = 4096; // colours, styles and font numbers of hostile input
 constexpr int kMaxWordLength = 32;
+// Page sizes, margins and distances in twips (17.6 m): larger ones are hostile, and any sum of two
+// stays in range.
+constexpr int32_t kMaxPageTwips = 1000000;
 
 int HexValue(unsigned char c);
 bool IsLetter(unsigned char c);
@@ -446,6 +449,16 @@ void Reader::EndParagraph() {
 // A paragraph in a table opens one; the first paragraph outside ends it.
 void Reader::BeforeContent(Sink& s) {
     const size_t depth = static_cast<size_t>(TableDepth(G().pap));
+    // Text begun in a paragraph of the table that ends now is a paragraph of its last cell, as
+    // text after the last cell of a row is.
+    if (s.touched && depth < s.tables.size() && s.tables.back().open) {
+        Group& g = G();
+        const ParaProps outside = g.pap;
+        g.pap.inTable = true;
+        g.pap.nest = static_cast<int>(s.tables.size());
+        EndParagraph();
+        g.pap = outside;
+    }
     while (s.tables.size() > depth) {
         if (s.tables.back().open)
             BuildTable(s);
@@ -480,6 +493,8 @@ void Reader::EndCell(bool nested) {
 void Reader::EndRow(bool nested) {
     if (G().dest != Dest::Text) return;
     Sink& s = sinks_[G().sink];
+    // Text between the last cell and the row's end is a paragraph of the last cell.
+    if (s.touched && !s.tables.empty()) EndParagraph();
     // A row of the outermost table ends the tables in its last cell.
     while (!nested && s.tables.size() > 1) {
         if (s.tables.back().open)
@@ -1492,10 +1507,10 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
     if (g.dest == Dest::Picture) {
         static const std::pair<const char*, TRichPicture::TKind> kKinds[] = {
-            {"pngblip", TRichPicture::Png},   {"jpegblip", TRichPicture::Jpeg},
-            {"dibitmap", TRichPicture::Dib},  {"wbitmap", TRichPicture::Bitmap},
-            {"wmetafile", TRichPicture::Wmf}, {"emfblip", TRichPicture::Emf},
-            {"macpict", TRichPicture::Other}, {"pmmetafile", TRichPicture::Other},
+            {"pngblip", TRichPicture::Png},     {"jpegblip", TRichPicture::Jpeg},
+            {"dibitmap", TRichPicture::Dib},    {"wbitmap", TRichPicture::Bitmap},
+            {"wmetafile", TRichPicture::Wmf},   {"emfblip", TRichPicture::Emf},
+            {"macpict", TRichPicture::MacPict}, {"pmmetafile", TRichPicture::PmMetafile},
         };
         for (const auto& [word, kind] : kKinds)
             if (w == word) {
@@ -1587,7 +1602,8 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     };
     for (const PageWord& p : kPage) {
         if (w == p.word || w == p.sectionWord) {
-            if (hasParam && g.dest == Dest::Text && g.sink == 0) page.*p.field = n;
+            if (hasParam && g.dest == Dest::Text && g.sink == 0)
+                page.*p.field = std::clamp<int32_t>(n, 0, kMaxPageTwips);
             return;
         }
     }

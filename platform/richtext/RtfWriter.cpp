@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -405,15 +406,16 @@ void Writer::Picture(const QTextImageFormat& f) {
         p.GoalWidth = RichFormat::PixelsToTwips(f.width() > 0 ? f.width() : image.width());
         p.GoalHeight = RichFormat::PixelsToTwips(f.height() > 0 ? f.height() : image.height());
     }
-    static const char* const kKinds[] = {"pngblip",   "jpegblip", "dibitmap", "wbitmap",
-                                         "wmetafile", "emfblip",  nullptr};
+    // A picture of no known type goes out as it came in, without a type word.
+    static const char* const kKinds[] = {"pngblip", "jpegblip", "dibitmap", "wbitmap",   "wmetafile",
+                                         "emfblip", nullptr,    "macpict",  "pmmetafile"};
+    static_assert(std::size(kKinds) == TRichPicture::KindCount);
     const char* kind = kKinds[p.Kind];
-    if (!kind) return; // nothing RTF could name again
     Open();
     Word("pict");
-    if (p.KindParam >= 0)
+    if (kind && p.KindParam >= 0)
         Word(kind, p.KindParam);
-    else
+    else if (kind)
         Word(kind);
     if (p.Width) Word("picw", p.Width);
     if (p.Height) Word("pich", p.Height);
@@ -624,10 +626,11 @@ void Writer::Blocks(const QTextDocument* doc) {
                 b = b.next();
             continue;
         }
-        // A table at the start follows an empty paragraph that Qt keeps before every frame.
+        // A table at the start follows an empty paragraph that Qt keeps before every frame; one
+        // with a font of its own was a paragraph of the text.
         const QTextBlock next = b.next();
         if (b == doc->begin() && b.length() == 1 && next.isValid() && QTextCursor(next).currentTable() &&
-            b.blockFormat() == QTextBlockFormat())
+            b.blockFormat() == QTextBlockFormat() && b.charFormat() == QTextCharFormat())
             continue;
         Block(b);
     }

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
@@ -217,11 +218,82 @@ std::string EncodedWords(const std::string& utf8) {
     return out;
 }
 
-std::string HeaderText(const std::string& cp1250) {
-    std::string clean = cp1250;
+// A header text on one line: line breaks and zero bytes become blanks.
+std::string OneLine(const std::string& text) {
+    std::string clean = text;
     for (char& ch : clean)
         if (ch == '\r' || ch == '\n' || ch == '\0') ch = ' ';
+    return clean;
+}
+
+std::string HeaderText(const std::string& cp1250) {
+    const std::string clean = OneLine(cp1250);
     return IsPlainAscii(clean) ? clean : EncodedWords(Cp1250ToUtf8(clean));
+}
+
+constexpr size_t kFoldAt = 78;         // the length a header line should keep to
+constexpr size_t kMaxLineLength = 998; // the length no line may pass
+
+// One line of a header field broken before spaces or tabs into lines of at most kFoldAt characters
+// where the text allows it (RFC 5322 folding: unfolding gives the line back).
+// Nothing is cut before `from` (the blank after the field's name stays).
+std::string FoldedLine(const std::string& line, size_t from) {
+    std::string out;
+    size_t start = 0;
+    while (line.size() - start > kFoldAt) {
+        // The last blank that keeps the line short enough, else the first blank after it. No line
+        // may hold blanks only.
+        size_t cut = std::string::npos;
+        bool text = false;
+        for (size_t i = start; i < line.size(); ++i) {
+            const bool blank = line[i] == ' ' || line[i] == '\t';
+            if (!blank) {
+                text = true;
+                continue;
+            }
+            if (!text || i == start || i < from) continue;
+            if (i - start <= kFoldAt || cut == std::string::npos) cut = i;
+            if (i - start > kFoldAt) break;
+        }
+        if (cut == std::string::npos) break;
+        out += line.substr(start, cut - start) + "\r\n";
+        start = cut;
+    }
+    return out + line.substr(start);
+}
+
+// A whole header field (without its last CR LF), its lines folded.
+std::string Folded(const std::string& field) {
+    std::string out;
+    size_t start = 0;
+    const size_t name = field.find(": ");
+    for (;;) {
+        const size_t end = field.find("\r\n", start);
+        out += FoldedLine(field.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                          start == 0 && name != std::string::npos ? name + 2 : 0);
+        if (end == std::string::npos) return out;
+        out += "\r\n";
+        start = end + 2;
+    }
+}
+
+size_t LongestLine(const std::string& field) {
+    size_t longest = 0, start = 0;
+    for (;;) {
+        const size_t end = field.find("\r\n", start);
+        longest = std::max(longest, (end == std::string::npos ? field.size() : end) - start);
+        if (end == std::string::npos) return longest;
+        start = end + 2;
+    }
+}
+
+// The Subject field: a plain text too long for a line without blanks to fold at goes as encoded
+// words, which can be folded.
+std::string SubjectField(const std::string& cp1250) {
+    std::string field = Folded("Subject: " + HeaderText(cp1250));
+    if (LongestLine(field) > kMaxLineLength)
+        field = "Subject: " + EncodedWords(Cp1250ToUtf8(OneLine(cp1250)));
+    return field;
 }
 
 std::string DisplayName(const std::string& name) {
@@ -425,8 +497,8 @@ int32_t SmtpConnect(int channel, const std::string& server, const std::string& s
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string ca = ConfiguredCaFile();
     if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
-    const bool login = c->useAuth && !c->password.empty();
-    curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // The user name is part of the login too: with authentication on, TLS or nothing.
+    curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(c->useAuth ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (c->useAuth) {
         const std::string user = Cp1250ToUtf8(c->user);
         std::string password = Cp1250ToUtf8(c->password);
@@ -579,10 +651,10 @@ int32_t SmtpBuildMessage(const std::string& sender, const std::string& to, const
         parts.push_back(std::move(p));
     }
     std::string m;
-    m += "From: " + (name.empty() ? "" : DisplayName(name) + " ") + "<" + address + ">\r\n";
-    if (!toList.empty()) m += "To: " + Join(toList) + "\r\n";
-    if (!ccList.empty()) m += "Cc: " + Join(ccList) + "\r\n";
-    m += "Subject: " + HeaderText(subject) + "\r\n";
+    m += Folded("From: " + (name.empty() ? "" : DisplayName(name) + " ") + "<" + address + ">") + "\r\n";
+    if (!toList.empty()) m += Folded("To: " + Join(toList)) + "\r\n";
+    if (!ccList.empty()) m += Folded("Cc: " + Join(ccList)) + "\r\n";
+    m += SubjectField(subject) + "\r\n";
     m += "Date: " + date + "\r\n";
     m += "Message-ID: " + messageId + "\r\n";
     m += "MIME-Version: 1.0\r\n";

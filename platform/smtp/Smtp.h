@@ -10,7 +10,7 @@
 // phase when the message has been accepted. Each SmtpDriver call waits at most a fifth of a second
 // for the network and runs one round of the transfer, so a caller can stop between steps.
 //
-// The login never crosses the network in the clear: with authentication on and a password set, the
+// The login never crosses the network in the clear: with authentication on, whatever the password, the
 // channel insists on TLS (STARTTLS, or implicit TLS on port 465) and fails with kSmtpNoTls when the
 // server offers none; without authentication STARTTLS is used when offered. Certificates are always
 // verified, against the system's CA bundle unless the machine registry's product key names another

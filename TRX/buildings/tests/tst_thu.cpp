@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -313,6 +315,68 @@ TEST_F(ThuTest, UrsItemToDataBuildsTheIndicatorRecord) {
     EXPECT_DOUBLE_EQ(r->GetDouble("OP.%", 2), 50.0);
     EXPECT_EQ(r->GetDouble("OP.%", 3), 0.0);
     EXPECT_NEAR(ShareSum(*r), 100.0, 0.00005);
+}
+
+// The shares as the record had them when each step towards a sum of 100 was walked: every
+// positive share in turn by 0.0001, at most 10 million steps, counted at the end of a round.
+std::array<double, kThuElementCount> WalkedShares(const UrsIndicatorDetail& d) {
+    std::array<double, kThuElementCount> shares{};
+    double sum = 0.0;
+    for (int j = 0; j < kThuElementCount; ++j) {
+        shares[j] = d.zrn == 0 ? 0.0 : double(d.elementPrices[j]) / double(d.zrn) * 100.0;
+        sum += shares[j];
+    }
+    if (std::none_of(shares.begin(), shares.end(), [](double s) { return s > 0.0; })) return shares;
+    const double step = sum <= 100.0 ? 0.0001 : -0.0001;
+    long steps = 0;
+    while (std::fabs(sum - 100.0) > 0.00005 && steps < 10'000'000) {
+        bool stepped = false;
+        for (int j = 0; j < kThuElementCount; ++j) {
+            if (shares[j] <= 0.0) continue;
+            shares[j] += step;
+            sum += step;
+            stepped = true;
+            ++steps;
+            if (std::fabs(sum - 100.0) < 0.00005) break;
+        }
+        if (!stepped) break;
+    }
+    return shares;
+}
+
+// Element prices that sum far from the budget price once took 10 million steps: the shares are
+// computed at once, and they are those the steps gave, for every indicator of the fixtures too.
+TEST_F(ThuTest, UrsSharesFarFromTheBudgetPriceAreThoseTheStepsGave) {
+    const std::string dir = testutils::MakeTempDir("urs-slow-shares");
+    fs::copy_file(kFixtures + "/urs/URS.dat", dir + "/URS.dat");
+    fs::copy_file(kFixtures + "/urs/urs2009.dat", dir + "/urs2009.dat");
+    fs::copy_file(std::string(TRX_TEST_SOURCE_DIR) + "/tests/data/urs-slow-shares.dat", dir + "/urs2010.dat");
+    SetFolders(dir, kFixtures + "/rts");
+    UrsPriceDatabase* db = Urs();
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->levels.size(), 3u);
+    int farFromBudget = 0;
+    for (size_t level = 0; level < db->levels.size(); ++level) {
+        const UrsPriceLevel& l = *db->levels[level];
+        for (size_t index = 0; index < l.headers.size(); ++index) {
+            SCOPED_TRACE(std::to_string(level) + "/" + std::to_string(index));
+            UrsIndicatorDetail d;
+            ASSERT_TRUE(ReadUrsDetail(l, l.headers[index], d));
+            std::unique_ptr<TVXDataClassObject> r(UrsItemToData(db, uint8_t(level), int32_t(index)));
+            ASSERT_TRUE(r);
+            // The walk added up its rounding errors; the figures agree far below what is shown.
+            const auto walked = WalkedShares(d);
+            for (int j = 0; j < kThuElementCount; ++j)
+                EXPECT_NEAR(r->GetDouble("OP.%", uint16_t(j)), walked[j],
+                            std::max(1e-6, 1e-9 * std::fabs(walked[j])))
+                    << j;
+            double prices = 0;
+            for (uint32_t price : d.elementPrices)
+                prices += price;
+            if (d.zrn > 0 && prices > 10.0 * d.zrn) ++farFromBudget;
+        }
+    }
+    EXPECT_GT(farFromBudget, 0) << "the slow indicator is among them";
 }
 
 TEST_F(ThuTest, UrsSharesAreNormalisedOnlyWhereTheyAreAboveZero) {

@@ -44,6 +44,16 @@ void TestUpdateServer::Serve(const std::string& requestLine, const std::string& 
     replies_[requestLine] = {reply, chunkSize, pauseMs};
 }
 
+void TestUpdateServer::ServeEndless(const std::string& requestLine, const std::string& front) {
+    std::lock_guard lock(lock_);
+    replies_[requestLine] = {front, 0, 0, End::Endless};
+}
+
+void TestUpdateServer::ServeCutOff(const std::string& requestLine, const std::string& bytes) {
+    std::lock_guard lock(lock_);
+    replies_[requestLine] = {bytes, 0, 0, End::Reset};
+}
+
 std::vector<std::string> TestUpdateServer::Requests() {
     std::lock_guard lock(lock_);
     return requests_;
@@ -73,6 +83,7 @@ void TestUpdateServer::Run() {
         std::string reply;
         size_t chunk;
         int pause;
+        End end = End::Close;
         {
             std::lock_guard lock(lock_);
             requests_.push_back(request);
@@ -81,11 +92,21 @@ void TestUpdateServer::Run() {
             reply = found != replies_.end() ? found->second.bytes : "HTTP/1.0 404 Not Found\r\n\r\n";
             chunk = found != replies_.end() && found->second.chunk ? found->second.chunk : reply.size();
             pause = found != replies_.end() ? found->second.pauseMs : 0;
+            if (found != replies_.end()) end = found->second.end;
         }
         for (size_t at = 0; at < reply.size() && !stop_; at += chunk) {
             const size_t count = std::min(chunk, reply.size() - at);
             if (::send(client, reply.data() + at, count, MSG_NOSIGNAL) != static_cast<ssize_t>(count)) break;
             if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        }
+        if (end == End::Endless) {
+            // Until the client closes (a send then fails) or the server stops.
+            const std::string filler(65536, 'x');
+            while (!stop_ && ::send(client, filler.data(), filler.size(), MSG_NOSIGNAL) > 0) {
+            }
+        } else if (end == End::Reset) {
+            const linger abort{1, 0};
+            ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
         }
         ::close(client);
     }

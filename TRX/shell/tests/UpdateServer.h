@@ -22,6 +22,10 @@ public:
     // A slow reply goes in chunks of chunkSize bytes with a pause after each.
     void Serve(const std::string& requestLine, const std::string& reply, size_t chunkSize = 0,
                int pauseMs = 0);
+    // A reply that never ends: its bytes, then filler until the client goes.
+    void ServeEndless(const std::string& requestLine, const std::string& front);
+    // A reply broken off after its bytes: the connection is reset, not closed.
+    void ServeCutOff(const std::string& requestLine, const std::string& bytes);
     // Requests in the order they arrived, each exactly as received.
     std::vector<std::string> Requests();
 
@@ -31,10 +35,12 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::mutex lock_;
+    enum class End { Close, Endless, Reset };
     struct Reply {
         std::string bytes;
         size_t chunk;
         int pauseMs;
+        End end = End::Close;
     };
     std::map<std::string, Reply> replies_;
     std::vector<std::string> requests_;

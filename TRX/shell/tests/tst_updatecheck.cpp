@@ -328,6 +328,55 @@ TEST(UpdateCheck, FailedDownloadsKeepTheEarlierOne) {
     }
 }
 
+// A server that lies about the download: an endless body is cut at the limit, a body broken off
+// fails; either way nothing is left but the good earlier download, and part files of a program
+// killed during an earlier download are gone too.
+TEST(UpdateCheck, EndlessOrBrokenDownloadsLeaveNothingBehind) {
+    const std::string body = Body(4000);
+    const std::string noLength = "HTTP/1.0 200 OK\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> serve;
+    };
+    const std::vector<Case> cases = {
+        {"endless body without a length",
+         [&](Fixture& f) {
+             f.ServeFile(body, noLength);
+             f.server.ServeEndless("GET " + f.Url("b"), body);
+         }},
+        {"endless body after its status line",
+         [&](Fixture& f) {
+             f.ServeFile(body, noLength);
+             f.server.ServeEndless("GET " + f.Url("b"), "HTTP/1.0 200 OK\r\n\r\n" + body);
+         }},
+        {"broken off without a length",
+         [&](Fixture& f) {
+             f.ServeFile(body, noLength);
+             f.server.ServeCutOff("GET " + f.Url("b"), body.substr(0, 1500));
+         }},
+        {"broken off with a length",
+         [&](Fixture& f) {
+             f.ServeFile(body, Fixture::Head(body.size()));
+             f.server.ServeCutOff("GET " + f.Url("b"), body.substr(0, 1500));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(std::string("hostile-") + c.name);
+        f.settings.DownloadLimit = 256 * 1024;
+        WriteBytes(f.userData + "/Update.exe", "good");
+        WriteBytes(f.userData + "/Update.exe.sig", "good-sig");
+        WriteBytes(f.userData + "/Update.exe.Ab12Cd", "left by a killed download");
+        WriteBytes(f.userData + "/Update.exe.Ab12Cd.sig", "its signature");
+        f.ServeList(kTwoEntries);
+        c.serve(f);
+        f.Run();
+        EXPECT_EQ(f.view.LastText(), "Chyba při stahování souboru ze serveru!");
+        EXPECT_EQ(ReadBytes(f.userData + "/Update.exe"), "good");
+        EXPECT_EQ(f.Files(), (std::vector<std::string>{"Update", "Update.exe", "Update.exe.sig"}));
+    }
+}
+
 TEST(UpdateCheck, BadlySignedFirstDownloadLeavesNoFile) {
     Fixture f("badsig");
     const std::string body = Body(2000);

@@ -567,6 +567,9 @@ void TFMainWindow::AutoSaveDone() {
 void TFMainWindow::WaitForAutoSave() {
     if (!AutoSaveThread) return;
     AutoSaveThread->wait();
+    // Its finished signal may still be queued: AutoSaveDone then finds nothing left to do.
+    delete AutoSaveThread;
+    AutoSaveThread = nullptr;
     AutoSaveDone();
 }
 

@@ -359,7 +359,7 @@ void TFMainWindow::FormClose() {
         bool written = false;
         const auto writePlacement = [&](std::vector<std::pair<TVXString, TVXString>> values) {
             for (const auto& [key, value] : placement) {
-                auto same = std::find_if(values.begin(), values.end(), [&](const auto& v) {
+                auto same = std::find_if(values.begin(), values.end(), [&, key = key](const auto& v) {
                     return ::strcasecmp(v.first.c_str(), key) == 0;
                 });
                 if (same != values.end())

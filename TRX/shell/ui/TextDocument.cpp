@@ -113,10 +113,16 @@ TFTextEditor::TFTextEditor(TVXTextDocument* document, QWidget* parent)
     OnCloseQuery = [this](TVXForm*, bool& canClose) { FormCloseQuery(canClose); };
     Loaded();
     LoadFromDocument();
-    QObject::connect(VXRichText1->Internal()->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (Document && mode_ == 0 && VXRichText1->Internal()->document()->isModified())
-            Document->MarkChanged();
-    });
+    changed_ =
+        QObject::connect(VXRichText1->Internal()->document(), &QTextDocument::contentsChanged, this, [this] {
+            if (Document && mode_ == 0 && VXRichText1->Internal()->document()->isModified())
+                Document->MarkChanged();
+        });
+}
+
+TFTextEditor::~TFTextEditor() {
+    // The control clears its text as it goes; that is no change of the document, which may be gone.
+    QObject::disconnect(changed_);
 }
 
 void TFTextEditor::LoadFromDocument() {

@@ -50,6 +50,7 @@ private:
 class TFTextEditor : public TVXChildForm {
 public:
     explicit TFTextEditor(TVXTextDocument* document, QWidget* parent = nullptr);
+    ~TFTextEditor() override;
 
     // 1 preview (read-only), 0 editing.
     void SetMode(int mode);
@@ -64,6 +65,7 @@ private:
     // An edited text offers to save before the window goes; a preview closes silently.
     void FormCloseQuery(bool& canClose);
     int mode_ = 0;
+    QMetaObject::Connection changed_;
 };
 
 // The rich-text control of the document's open editor window; null when none is open.

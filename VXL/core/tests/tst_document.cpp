@@ -431,6 +431,26 @@ TEST_F(DocumentTest, AReadErrorIsOneChainedMessage) {
     EXPECT_EQ(hooks.closedWaits, 1); // the waiting message went with the failure
 }
 
+// Only a file that reads but cannot be written opens read-only: a folder or a file that cannot be
+// read fails at once with the one failure message, and no promise to open it for reading.
+TEST_F(DocumentTest, AFolderOrAnUnreadableFileFailsAtOnce) {
+    const std::string dir = testutils::MakeTempDir("unreadable");
+    fs::create_directory(dir + "/slozka.pos");
+    fs::create_symlink(dir + "/gone.pos", dir + "/odkaz.pos"); // it exists, yet nothing reads
+    for (const char* name : {"slozka.pos", "odkaz.pos"}) {
+        SCOPED_TRACE(name);
+        MessageBoxRecorder boxes;
+        TVXAppStatus app;
+        TTestDoc doc;
+        doc.ReadFromFile(P(dir + "/" + name));
+        EXPECT_EQ(doc.Window, nullptr);
+        EXPECT_EQ(app.GetDocumentCount(), 0);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].title, "Nastala výjimka");
+        EXPECT_EQ(boxes.Shown()[0].text, "Soubor nelze načíst - Soubor nelze otevřít: " + dir + "/" + name);
+    }
+}
+
 TEST_F(DocumentTest, RecoveryCopiesAreRebuiltAndDoNotCountAsSaved) {
     const std::string dir = testutils::MakeTempDir("recovery");
     MessageBoxRecorder boxes;

@@ -71,3 +71,31 @@ TEST(MemIniFile, MissingFileIsEmptyAndWritable) {
     ini.UpdateFile();
     EXPECT_EQ(testutils::ReadBytes(path), "[A]\r\n0=a\r\n");
 }
+
+// Context texts whose last line ends in a lone CR: a line ends there too, so an added text is a
+// line of its own and the file before it stays byte for byte.
+TEST(MemIniFile, ALoneCrEndsALineAndAnAddedTextStandsOnItsOwn) {
+    for (const char* file : {"kontexty-lone-cr.ini", "kontexty-fuzz-crash.ini"}) {
+        SCOPED_TRACE(file);
+        const std::string original = testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/data/" + file);
+        const std::string path = Write(original);
+        {
+            TVXMemIniFile ini(path.c_str());
+            EXPECT_EQ(ini.ReadString("A", "1", ""), "y");
+            ini.WriteString("A", "2", "nov\xFD text");
+            ini.UpdateFile();
+        }
+        const std::string bytes = testutils::ReadBytes(path);
+        EXPECT_EQ(bytes, original + "2=nov\xFD text\r\n");
+        TVXMemIniFile again(path.c_str());
+        EXPECT_EQ(again.ReadString("A", "1", ""), "y");
+        EXPECT_EQ(again.ReadString("A", "2", ""), "nov\xFD text");
+        EXPECT_EQ(again.ReadSection("A").size(), 2u);
+    }
+    // A lone CR inside the file ends its line as well.
+    TVXMemIniFile mixed(Write("[A]\r1=a\r2=b\n3=c\r\n").c_str());
+    EXPECT_EQ(mixed.ReadString("A", "1", ""), "a");
+    EXPECT_EQ(mixed.ReadString("A", "2", ""), "b");
+    EXPECT_EQ(mixed.ReadString("A", "3", ""), "c");
+    EXPECT_EQ(mixed.Bytes(), "[A]\r1=a\r2=b\n3=c\r\n");
+}

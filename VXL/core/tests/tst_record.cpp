@@ -459,6 +459,8 @@ TEST_F(Record, TransientBasicItemsReferToObjectsHeldElsewhere) {
 }
 
 TEST_F(Record, InsertItemGivesRoomAndAStartingValue) {
+    // The inserted row must outlive the class and the records that refer to it.
+    DataItem row{"B", dtInt16, 0, 0, 0, 1, nullptr};
     TVXDataClass dc(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
     TVXDataClassObject r(&dc), other(&dc);
     r.InsertItem("A", dtDouble, 0, 0);
@@ -468,7 +470,6 @@ TEST_F(Record, InsertItemGivesRoomAndAStartingValue) {
     r.SetString("MRU.%", "x", 2);
     EXPECT_EQ(r.GetString("MRU.#2"), "x");
     EXPECT_TRUE(r.IsDefault("MRU.#2"));
-    DataItem row{"B", dtInt16, 0, 0, 0, 1, nullptr};
     r.InsertItem(&row);
     EXPECT_EQ(r.GetInt16("B"), NaN_Int16);
     EXPECT_EQ(r.GetString("MRU.#2"), "x");

@@ -15,8 +15,15 @@
 
 namespace {
 
+// The input being read and what was written of it, shown with a finding (the replay driver
+// keeps no crash file).
+std::string_view gInput;
+std::string gWritten;
+
 [[noreturn]] void Finding(const char* what, const std::string& first, const std::string& second) {
-    std::fprintf(stderr, "%s\n--- first\n", what);
+    std::fprintf(stderr, "%s\n--- input\n", what);
+    std::fwrite(gInput.data(), 1, gInput.size(), stderr);
+    std::fprintf(stderr, "\n--- written\n%s\n--- first\n", gWritten.c_str());
     std::fwrite(first.data(), 1, first.size(), stderr);
     std::fprintf(stderr, "\n--- second\n");
     std::fwrite(second.data(), 1, second.size(), stderr);
@@ -35,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)app;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    gInput = bytes;
     TRichDocument doc;
     if (ReadRtf(bytes, doc) == TRtfReadResult::NotRtf) return 0;
     const std::string written = WriteRtf(doc);
+    gWritten = written;
     TRichDocument back;
     if (ReadRtf(written, back) != TRtfReadResult::Ok) Finding("what we wrote does not read", written, "");
     if (rtftest::Text(back.Body()) != rtftest::Text(doc.Body()))

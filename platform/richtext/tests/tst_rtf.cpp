@@ -934,6 +934,71 @@ TEST(RtfPictures, FilesByExtension) {
 }
 
 // What the XML export writes for a rich item: its visible text, without hidden commands, in cp1250.
+// Inputs that once gave undefined behaviour or lost content on a save: each reads, keeps what it
+// holds, and reads back from what was written as the same document.
+TEST(RtfReader, FoundInputsReadAndSurviveASave) {
+    const auto marginsFit = [](const TRichDocument& d) {
+        const TRichPageLayout& p = d.Page;
+        EXPECT_GE(p.MarginLeft, 0);
+        EXPECT_GE(p.MarginRight, 0);
+        EXPECT_LE(int64_t(p.MarginLeft) + p.MarginRight, int64_t(p.PaperWidth) - 567);
+        EXPECT_GE(p.MarginTop, 0);
+        EXPECT_GE(p.MarginBottom, 0);
+        EXPECT_LE(int64_t(p.MarginTop) + p.MarginBottom, int64_t(p.PaperHeight) - 567);
+    };
+    struct Case {
+        const char* file;
+        std::function<void(const TRichDocument&)> check;
+    };
+    const Case cases[] = {
+        {"rtf-margin-overflow.rtf", marginsFit},
+        {"rtf-margin-overflow2.rtf", marginsFit},
+        {"rtf-pict-without-type.rtf",
+         [](const TRichDocument& d) {
+             const auto pictures = Pictures(d.Body());
+             ASSERT_EQ(pictures.size(), 1u);
+             EXPECT_EQ(pictures[0].intProperty(PictureKind), TRichPicture::Other);
+             EXPECT_EQ(pictures[0].property(PictureData).toByteArray(), QByteArray("\xab", 1));
+         }},
+        {"rtf-cell-text-after-last-cell.rtf",
+         [](const TRichDocument& d) {
+             // The text after the last cell is the cell's second paragraph, in the cell's font.
+             QTextBlock a = d.Body()->begin();
+             while (a.isValid() && a.text() != "A")
+                 a = a.next();
+             ASSERT_TRUE(a.isValid());
+             const QTextTable* table = QTextCursor(a).currentTable();
+             ASSERT_TRUE(table) << rtftest::Text(d.Body());
+             EXPECT_EQ(table->rows(), 1);
+             EXPECT_EQ(table->columns(), 1);
+             const QTextBlock b = a.next();
+             EXPECT_EQ(a.text(), "A");
+             EXPECT_EQ(b.text(), "B");
+             EXPECT_EQ(QTextCursor(b).currentTable(), table);
+             ASSERT_EQ(Fragments(a).size(), 1u);
+             ASSERT_EQ(Fragments(b).size(), 1u);
+             EXPECT_EQ(Fragments(b)[0].second, Fragments(a)[0].second);
+             const QTextBlock c = b.next();
+             EXPECT_EQ(c.text(), "C");
+             EXPECT_EQ(QTextCursor(c).currentTable(), nullptr);
+             EXPECT_FALSE(c.next().isValid() && !c.next().text().isEmpty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TRichDocument first;
+        ASSERT_EQ(ReadRtf(testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/data/" + c.file), first),
+                  TRtfReadResult::Ok);
+        c.check(first);
+        const std::string written = WriteRtf(first);
+        TRichDocument second;
+        ASSERT_EQ(ReadRtf(written, second), TRtfReadResult::Ok) << written;
+        EXPECT_EQ(Dump(second), Dump(first)) << written;
+        c.check(second);
+        EXPECT_EQ(WriteRtf(second), written);
+    }
+}
+
 TEST(RtfPlainText, StoredRichTextGivesItsVisibleText) {
     TWPRtfStorage storage;
     storage.SetRtfText(

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -144,9 +145,12 @@ TEST(Smtp, LoginIsSentOnlyOverVerifiedTls) {
         bool tls;
         bool trustCertificate;
         int32_t connect;
+        const char* password;
     } cases[] = {
-        {"no STARTTLS offered", false, false, kSmtpNoTls},
-        {"certificate not trusted", true, false, -60}, // CURLE_PEER_FAILED_VERIFICATION
+        {"no STARTTLS offered", false, false, kSmtpNoTls, "heslo"},
+        {"certificate not trusted", true, false, -60, "heslo"}, // CURLE_PEER_FAILED_VERIFICATION
+        // The user name alone must not cross in the clear either.
+        {"no STARTTLS offered, no password", false, false, kSmtpNoTls, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +161,7 @@ TEST(Smtp, LoginIsSentOnlyOverVerifiedTls) {
         Mail m;
         m.auth = true;
         m.user = "valuer";
-        m.password = "heslo";
+        m.password = c.password;
         EXPECT_EQ(Send(server.Port(), m).connect, c.connect);
         EXPECT_EQ(server.Log().find("AUTH"), std::string::npos) << server.Log();
         EXPECT_EQ(server.MessageCount(), 0);
@@ -247,6 +251,45 @@ TEST(Smtp, LineBreaksInSubjectAndSenderNameBecomeBlanks) {
         << headers;
     EXPECT_NE(headers.find("Subject: Posudek  Bcc: y@example.cz\r\n"), std::string::npos) << headers;
     EXPECT_EQ(headers.find("Cc:"), std::string::npos) << headers;
+}
+
+// Fields that made header lines longer than the 998 characters a line may have (sender, To, Cc,
+// subject and text apart by zero bytes): the lines are folded, and a mail parser unfolds them
+// to the texts given.
+TEST(Smtp, LongHeaderFieldsAreFoldedAndUnfoldToTheirTexts) {
+    for (const char* file : {"smtp-long-subject.bin", "smtp-many-recipients.bin"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes =
+            testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/tests/data/" + file);
+        std::vector<std::string> fields;
+        for (size_t start = 0;;) {
+            const size_t end = bytes.find('\0', start);
+            fields.push_back(bytes.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        ASSERT_EQ(fields.size(), 5u);
+        std::string out;
+        ASSERT_EQ(SmtpBuildMessage(fields[0], fields[1], fields[2], fields[3], fields[4], "",
+                                   "Thu, 1 Jan 2026 10:00:00 +0100", "<1@example.cz>", out),
+                  0);
+        for (size_t start = 0; start < out.size();) {
+            const size_t end = out.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_LE(end - start, 998u) << out.substr(start, 80);
+            start = end + 2;
+        }
+        const std::string path = testutils::MakeTempDir("folded") + "/m.eml";
+        testutils::WriteBytes(path, out);
+        EXPECT_EQ(Judge(path), "From: " + fields[0] + "\nTo: " + fields[1] +
+                                   "\nCc: None\nSubject: " + fields[3] + "\nBody: " + fields[4] + "\n");
+    }
+    // A short field stays on its line.
+    std::string out;
+    ASSERT_EQ(SmtpBuildMessage("<a@b.cz>", "<c@d.cz>", "", "Posudek", "x", "",
+                               "Thu, 1 Jan 2026 10:00:00 +0100", "<1@example.cz>", out),
+              0);
+    EXPECT_NE(out.find("\r\nSubject: Posudek\r\nDate: "), std::string::npos) << out;
 }
 
 } // namespace

@@ -51,8 +51,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
@@ -479,6 +481,20 @@ TEST_F(MainWindowTest, AControlsWriteMarksItsDocumentChanged) {
     doc->Saved = true; // closes without a question
 }
 
+// The text window's control clears its text as it goes: that is no change of the document.
+TEST_F(MainWindowTest, ClosingATextWindowLeavesItsDocumentAsItWas) {
+    TVXTextDocument text;
+    text.Text.SetRtfText("{\\rtf1\\ansi Poznamka\\par}");
+    auto* window = new TFTextEditor(&text);
+    QTextCursor(window->VXRichText1->Internal()->document()).insertText("x");
+    EXPECT_FALSE(text.Saved) << "an edit marks it changed";
+    text.Saved = true; // as after a save
+    const uint32_t stamp = text.ChangeStamp;
+    delete window;
+    EXPECT_TRUE(text.Saved);
+    EXPECT_EQ(text.ChangeStamp, stamp);
+}
+
 TEST_F(MainWindowTest, RecentFilesShowOnceAndABackupOpensReadOnly) {
     const std::string a = WriteAppraisal("A.pos");
     const std::string b = WriteAppraisal("B.bak");
@@ -544,11 +560,15 @@ TEST_F(MainWindowTest, AutoSavePassSnapshotsThenFlushesOnTheWorker) {
         files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{unnamedName});
 
-    // Unchanged since the next snapshot: saved.
+    // Unchanged since the next snapshot: saved. The wait frees the pass's thread.
     main->AutoSave();
+    const QPointer<QThread> last = main->AutoSaveThread;
+    ASSERT_TRUE(last);
     main->WaitForAutoSave();
     EXPECT_TRUE(own->Saved);
     EXPECT_FALSE(main->AutoSaveBusy);
+    EXPECT_TRUE(last.isNull()) << "the last pass's thread is deleted";
+    EXPECT_EQ(main->AutoSaveThread, nullptr);
 
     // "Auto save" off: everything goes to the recovery folder, the own file stays as it is.
     GetOptions(OPT_PROGRAM)->SetBool("Auto save", false);
