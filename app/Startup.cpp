@@ -19,6 +19,7 @@
 #include "ProgramFolders.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
+#include "Rybnik.h"
 #include "StartupServices.h"
 #include "StructureFrames.h"
 #include "Structures.h"
@@ -378,6 +379,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVecnaThuVariants();
     RegisterDecreeValuationKinds();
     RegisterPozemky();
+    RegisterRybnik();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
     SurchargeIndexHook() = [](uint8_t code, uint8_t decree) { return KodPrirazkyZPToIndex(code, decree); };
     RegisterStructureKinds();
