@@ -1,8 +1,12 @@
 #include "LandFrames.h"
 
+#include "Bremena.h"
+#include "BremenaFrame.h"
 #include "DecreeFrameCreator.h"
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
+#include "Rybnik.h"
+#include "RybnikFrame.h"
 #include "VXForm.h"
 
 void InstallLandFrames() {
@@ -12,4 +16,6 @@ void InstallLandFrames() {
     hooks.Pozemky6 = &CreateDecreeFrame<TFPozemky6Frame>;
     hooks.Pozemky7 = &CreateDecreeFrame<TFPozemky7Frame>;
     hooks.Pozemky8 = &CreateDecreeFrame<TFPozemky8Frame>;
+    RybnikFrameHook() = &CreateDecreeFrame<TFRybnikFrame>;
+    BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
 }
