@@ -28,13 +28,14 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kRentWidths[9] = {48, 150, 56, 76, 124, 64, 124, 86, 50};
-constexpr int32_t kPriceWidths[11] = {48, 150, 56, 76, 104, 64, 96, 86, 76, 44, 20};
-constexpr int kLabelWidth = 230;
+constexpr int32_t kRentWidths[9] = {48, 150, 60, 80, 130, 90, 130, 100, 50};
+constexpr int32_t kPriceWidths[11] = {48, 150, 60, 80, 110, 100, 104, 100, 80, 50, 20};
+constexpr int kLabelWidth = 250;
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -180,7 +181,7 @@ TFBremenaFrame::TFBremenaFrame(TVXComponent* owner) : TVXMainFrame(owner) {
             auto* l = new QHBoxLayout(panel);
             l->setContentsMargins(0, 0, 0, 0);
             TVXLabel* caption = FrameLabel(panel, this, U(text));
-            caption->setFixedWidth(kLabelWidth);
+            caption->setMinimumWidth(std::max(kLabelWidth, caption->minimumWidth()));
             l->addWidget(caption);
             if (label) *label = caption;
             rows->addWidget(panel);
@@ -248,7 +249,7 @@ TFBremenaFrame::TFBremenaFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         auto* typ = new QHBoxLayout(VXPanel9);
         typ->setContentsMargins(8, 4, 8, 4);
         TVXLabel* caption = FrameLabel(VXPanel9, this, U("Způsob započtení věcného břemene:"));
-        caption->setFixedWidth(kLabelWidth);
+        caption->setMinimumWidth(std::max(kLabelWidth, caption->minimumWidth()));
         typ->addWidget(caption);
         VXSelection3 = new TVXSelection(VXPanel9, this);
         VXSelection3->setObjectName("VXSelection3");
@@ -320,40 +321,38 @@ TVXDataObject* TFBremenaFrame::Row(TVXGrid* grid, int32_t row) {
     return row < ListCount(list) ? ListRecord(list, static_cast<uint16_t>(row)) : nullptr;
 }
 
-void TFBremenaFrame::FillGrid(TVXGrid* grid, bool prices) {
+void TFBremenaFrame::FillGrid(TVXGrid* grid) {
     if (!DataObject) Bind(false);
     TVXList* list = DataObject ? DataObject->GetList(VXFromQString(grid->Reference).c_str()) : nullptr;
     const int32_t n = ListCount(list);
-    const int32_t cols = prices ? 11 : 9;
     grid->SetRowCount(n + 1);
     FitGridRows(grid);
-    for (int32_t r = 0; r <= n; ++r) {
-        TVXDataObject* item = r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr;
-        for (int32_t c = 0; c < cols; ++c) {
-            const char* label = prices ? PriceLabel(c) : RentLabel(c);
-            grid->SetCell(c, r, label ? U(label) : QString());
-        }
-        if (!item) continue;
-        grid->SetCell(1, r, VXToQString(item->GetString("Jmeno")));
-        WriteValues(grid, r, item);
-        if (prices) grid->SetCell(9, r, Amount(item->GetDouble("Procento")));
-    }
+    for (int32_t r = 0; r <= n; ++r)
+        WriteRow(grid, r, r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr);
 }
 
-void TFBremenaFrame::WriteValues(TVXGrid* grid, int32_t row, TVXDataObject* item) {
+void TFBremenaFrame::WriteRow(TVXGrid* grid, int32_t row, TVXDataObject* item) {
+    const bool prices = grid == VXGrid2;
+    for (int32_t c = 0; c < grid->ColCount(); ++c) {
+        const char* label = prices ? PriceLabel(c) : RentLabel(c);
+        if (label || !item) grid->SetCell(c, row, label ? U(label) : QString());
+    }
+    if (!item) return;
+    grid->SetCell(1, row, VXToQString(item->GetString("Jmeno")));
     grid->SetCell(3, row, Amount(item->GetDouble("Vymera")));
     grid->SetCell(5, row, Amount(item->GetDouble("JCena")));
     grid->SetCell(7, row, Amount(item->GetDouble("KCena")));
+    if (prices) grid->SetCell(9, row, Amount(item->GetDouble("Procento")));
 }
 
 void TFBremenaFrame::VXGridsGetData(TVXGrid* sender, bool& handled) {
     handled = true;
-    if (sender) FillGrid(sender, false);
+    if (sender) FillGrid(sender);
 }
 
 void TFBremenaFrame::VXGrid2GetData(TVXGrid* sender, bool& handled) {
     handled = true;
-    if (sender) FillGrid(sender, true);
+    if (sender) FillGrid(sender);
 }
 
 void TFBremenaFrame::VXGridsEnableCell(TVXGrid*, int32_t col, int32_t, uint8_t& state) {
@@ -367,6 +366,8 @@ void TFBremenaFrame::VXGrid2EnableCell(TVXGrid*, int32_t col, int32_t, uint8_t& 
 void TFBremenaFrame::VXGridsDataChanged(TVXGrid* sender, int32_t col, int32_t row) {
     TVXDataObject* item = Row(sender, row);
     if (!item) return;
+    // A row typed into the new row gets its labels here.
+    WriteRow(sender, row, item);
     const double area = item->GetDouble("Vymera");
     const double unit = item->GetDouble("JCena");
     const double amount = item->GetDouble("KCena");
@@ -401,7 +402,7 @@ void TFBremenaFrame::VXGridsDataChanged(TVXGrid* sender, int32_t col, int32_t ro
     default:
         return;
     }
-    WriteValues(sender, row, item);
+    WriteRow(sender, row, item);
 }
 
 void TFBremenaFrame::VXSelection1ChangeData(TVXSelection*, uint32_t value, bool) {

@@ -65,6 +65,7 @@ public:
 
 private:
     TVXDataObject* Row(TVXGrid* grid, int32_t row);
-    void FillGrid(TVXGrid* grid, bool prices);
-    void WriteValues(TVXGrid* grid, int32_t row, TVXDataObject* item);
+    void FillGrid(TVXGrid* grid);
+    // The row's labels and values; the new row's labels for none.
+    void WriteRow(TVXGrid* grid, int32_t row, TVXDataObject* item);
 };

@@ -53,8 +53,15 @@ TVXGrid* MakeLineGrid(QWidget* parent, TVXComponent* owner, const char* name, co
         columns << QString();
     grid->ColControls = columns;
     FitGridRows(grid);
-    grid->OnInsertLine = [grid](TVXGrid*, TVXDataObject*, TVXDataObject*&) { FitGridRows(grid); };
-    grid->OnDeleteLine = [grid](TVXGrid*, TVXDataObject*, int32_t) { FitGridRows(grid); };
+    // The grid counts the inserted or deleted row only after telling, so it is fitted once more
+    // when it has.
+    auto fit = [grid] {
+        FitGridRows(grid);
+        QMetaObject::invokeMethod(
+            grid, [grid] { FitGridRows(grid); }, Qt::QueuedConnection);
+    };
+    grid->OnInsertLine = [fit](TVXGrid*, TVXDataObject*, TVXDataObject*&) { fit(); };
+    grid->OnDeleteLine = [fit](TVXGrid*, TVXDataObject*, int32_t) { fit(); };
     return grid;
 }
 

@@ -74,7 +74,8 @@ void AddBoxes(QWidget* panel, TVXComponent* owner, const char* heading, const TB
         box->setObjectName(rows[i].name);
         box->Reference = rows[i].item;
         box->setText(BoxCaption(rows[i].caption));
-        column->addWidget(box);
+        box->SetTextAlignment(taRight);
+        column->addWidget(box, 0, Qt::AlignLeft);
     }
 }
 
@@ -117,27 +118,28 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
     // Area and kind.
     VXPanel100 = FramePanel(content, this, "VXPanel100");
     {
-        auto* line = new QHBoxLayout(VXPanel100);
-        line->setContentsMargins(8, 4, 8, 4);
-        TVXLabel* area = FrameLabel(VXPanel100, this, U("Rozloha:"));
-        area->setFixedWidth(kLabelWidth);
-        line->addWidget(area);
+        auto* rows = new QGridLayout(VXPanel100);
+        rows->setContentsMargins(8, 4, 8, 4);
+        rows->setHorizontalSpacing(6);
+        rows->setVerticalSpacing(2);
+        rows->setColumnMinimumWidth(0, kLabelWidth);
+        rows->setColumnStretch(2, 1);
+        rows->addWidget(FrameLabel(VXPanel100, this, U("Rozloha:")), 0, 0);
         VXExpEdit1 = new TVXExpEdit(VXPanel100, this);
         VXExpEdit1->setObjectName("VXExpEdit1");
         VXExpEdit1->Reference = "Rozloha";
         VXExpEdit1->SetDecimalPlaces(2);
+        VXExpEdit1->setFixedSize(300, 22);
         VXExpEdit1->SetEditWidth(120);
         VXExpEdit1->SetResultText("= % m2");
-        line->addWidget(VXExpEdit1);
-        line->addSpacing(16);
-        line->addWidget(FrameLabel(VXPanel100, this, U("Druh:")));
+        rows->addWidget(VXExpEdit1, 0, 1);
+        rows->addWidget(FrameLabel(VXPanel100, this, U("Druh:")), 1, 0);
         VXSelection2 = new TVXSelection(VXPanel100, this);
         VXSelection2->setObjectName("VXSelection2");
         VXSelection2->Reference = "Druh";
         VXSelection2->AutoWidth = false;
-        VXSelection2->setFixedWidth(430);
-        line->addWidget(VXSelection2);
-        line->addStretch(1);
+        VXSelection2->setFixedWidth(480);
+        rows->addWidget(VXSelection2, 1, 1, 1, 2, Qt::AlignLeft);
     }
     stack->addWidget(VXPanel100);
 
@@ -149,12 +151,14 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXCheckBox31->Reference = "Poloha poz";
         VXCheckBox31->setText(
             U("Pozemek v zastavěné části obce nebo do vzdálenosti 200 m od souvisle zast. části obce"));
-        column->addWidget(VXCheckBox31);
+        VXCheckBox31->SetTextAlignment(taRight);
+        column->addWidget(VXCheckBox31, 0, Qt::AlignLeft);
         VXCheckBox32 = new TVXCheckBox(VXPanel14, this);
         VXCheckBox32->setObjectName("VXCheckBox32");
         VXCheckBox32->Reference = "Is bazina";
         VXCheckBox32->setText(U("Pozemek vedený v katastru nemovitostí jako močály a bažiny"));
-        column->addWidget(VXCheckBox32);
+        VXCheckBox32->SetTextAlignment(taRight);
+        column->addWidget(VXCheckBox32, 0, Qt::AlignLeft);
     }
     stack->addWidget(VXPanel14);
 
@@ -207,7 +211,8 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXCheckBox1->setObjectName("VXCheckBox1");
         VXCheckBox1->Reference = "Kbel";
         VXCheckBox1->setText(U("Kbel"));
-        rows->addWidget(VXCheckBox1, row, 1, 1, 3);
+        VXCheckBox1->SetTextAlignment(taRight);
+        rows->addWidget(VXCheckBox1, row, 1, 1, 3, Qt::AlignLeft);
         ++row;
         rows->addWidget(FrameLabel(VXPanel1, this, U("Stoky:")), row, 0, Qt::AlignTop);
 
@@ -291,7 +296,7 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         auto* line = new QHBoxLayout(ZasobeniRow);
         line->setContentsMargins(8, 4, 8, 4);
         TVXLabel* label = FrameLabel(ZasobeniRow, this, U("Zásobení vodou (Z1 nebo Z2):"));
-        label->setFixedWidth(kLabelWidth);
+        label->setMinimumWidth(std::max(kLabelWidth, label->minimumWidth()));
         line->addWidget(label);
         VXDoubleEdit8 = new TVXDoubleEdit(ZasobeniRow, this);
         VXDoubleEdit8->setObjectName("VXDoubleEdit8");
@@ -480,35 +485,36 @@ void TFRybnikFrame::VXGrid1GetData(TVXGrid* grid, bool& handled) {
     const int32_t n = ListCount(list);
     grid->SetRowCount(n + 1);
     FitGridRows(grid);
-    for (int32_t r = 0; r <= n; ++r) {
-        TVXDataObject* drain = r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr;
-        const bool piped = Piped(drain);
-        grid->SetCell(0, r, U("Druh:"));
-        grid->SetCell(2, r, U(piped ? "Průměr:" : "Šířka:"));
-        grid->SetCell(4, r, U(piped ? "mm" : "m"));
-        grid->SetCell(5, r, U("Délka:"));
-        grid->SetCell(7, r, U("m"));
-        if (!drain) {
-            for (int32_t c : {1, 3, 6})
-                grid->SetCell(c, r, QString());
-            continue;
-        }
-        const SelItem* kind = FindSelItem(drain->GetByte("Typ"), StokaTypItems());
-        grid->SetCell(1, r, kind && kind->caption ? VXToQString(TVXString(kind->caption)) : QString());
-        grid->SetCell(3, r, LandNumberText(drain->GetDouble("Sirka")));
-        grid->SetCell(6, r, LandNumberText(drain->GetDouble("Delka")));
+    for (int32_t r = 0; r <= n; ++r)
+        WriteDrainRow(grid, r, r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr);
+}
+
+void TFRybnikFrame::WriteDrainRow(TVXGrid* grid, int32_t r, TVXDataObject* drain) {
+    const bool piped = Piped(drain);
+    grid->SetCell(0, r, U("Druh:"));
+    grid->SetCell(2, r, U(piped ? "Průměr:" : "Šířka:"));
+    grid->SetCell(4, r, U(piped ? "mm" : "m"));
+    grid->SetCell(5, r, U("Délka:"));
+    grid->SetCell(7, r, U("m"));
+    if (!drain) {
+        for (int32_t c : {1, 3, 6})
+            grid->SetCell(c, r, QString());
+        return;
     }
+    const SelItem* kind = FindSelItem(drain->GetByte("Typ"), StokaTypItems());
+    grid->SetCell(1, r, kind && kind->caption ? VXToQString(TVXString(kind->caption)) : QString());
+    grid->SetCell(3, r, LandNumberText(drain->GetDouble("Sirka")));
+    grid->SetCell(6, r, LandNumberText(drain->GetDouble("Delka")));
 }
 
 void TFRybnikFrame::VXGrid1EnableCell(TVXGrid*, int32_t col, int32_t, uint8_t& state) {
     state = col == 1 || col == 3 || col == 6 ? 0 : 1;
 }
 
-void TFRybnikFrame::VXGrid1DataChanged(TVXGrid* grid, int32_t col, int32_t row) {
-    if (col != 1 || row < 0) return;
+void TFRybnikFrame::VXGrid1DataChanged(TVXGrid* grid, int32_t, int32_t row) {
+    if (row < 0) return;
     TVXList* list = DataObject ? DataObject->GetList("Stoky") : nullptr;
-    TVXDataObject* drain = row < ListCount(list) ? ListRecord(list, static_cast<uint16_t>(row)) : nullptr;
-    const bool piped = Piped(drain);
-    grid->SetCell(2, row, U(piped ? "Průměr:" : "Šířka:"));
-    grid->SetCell(4, row, U(piped ? "mm" : "m"));
+    if (row >= ListCount(list)) return;
+    // The whole row: a drain typed into the new row gets its labels here, a new kind its unit.
+    WriteDrainRow(grid, row, ListRecord(list, static_cast<uint16_t>(row)));
 }

@@ -12,6 +12,7 @@ class TFKPFrame;
 class TFTextEditorFrame;
 class TFVPodilFrame;
 class TVXCheckBox;
+class TVXDataObject;
 class TVXDoubleEdit;
 class TVXExpEdit;
 class TVXGrid;
@@ -86,6 +87,8 @@ public:
 private:
     // The age rule under the present "Stari".
     void ApplyAge(uint32_t stari);
+    // The row's labels by the drain's kind and its values; the new row's labels for none.
+    void WriteDrainRow(TVXGrid* grid, int32_t row, TVXDataObject* drain);
 
     VyhlaskaCode decree_ = VYHLASKA_3_2008;
 };

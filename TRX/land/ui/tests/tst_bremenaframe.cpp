@@ -279,6 +279,10 @@ TEST_F(BremenaFrame, RowsKeepAreaTimesUnitPriceEqualToTheAmount) {
         EXPECT_TRUE(same(row->GetDouble("JCena"), c.unit)) << c.name << ": " << row->GetDouble("JCena");
         EXPECT_TRUE(same(row->GetDouble("KCena"), c.amount)) << c.name << ": " << row->GetDouble("KCena");
         EXPECT_EQ((QStringList{g->Cell(3, 0), g->Cell(5, 0), g->Cell(7, 0)}), c.cells) << c.name;
+        // The row made by typing keeps its labels, and the new row follows it.
+        EXPECT_EQ(g->Cell(0, 0), U("Název:")) << c.name;
+        EXPECT_EQ(g->Cell(2, 0), U("Výměra:")) << c.name;
+        EXPECT_EQ(g->RowCount(), 2) << c.name;
     }
 }
 

@@ -290,6 +290,11 @@ TEST_F(RybnikFrame, DrainsGrid) {
     EXPECT_EQ(g->Cell(2, 1), U("Průměr:"));
     EXPECT_EQ(g->Cell(4, 1), U("mm"));
     EXPECT_EQ(g->Cell(2, 0), U("Šířka:"));
+    // The drain made by choosing its kind in the new row has all its labels, its sizes at 0.
+    for (int32_t c : {0, 5, 7})
+        EXPECT_EQ(g->Cell(c, 1), newRow[c]) << c;
+    EXPECT_EQ(g->Cell(3, 1), U("0,00"));
+    EXPECT_EQ(g->RowCount(), 3);
     EnterCell(g, 1, 0, uint32_t{1});
     EXPECT_EQ(g->Cell(2, 0), U("Průměr:"));
     EXPECT_EQ(g->Cell(4, 0), U("mm"));
