@@ -102,21 +102,11 @@ TFBremenaFrame::TFBremenaFrame(TVXComponent* owner) : TVXMainFrame(owner) {
     setObjectName("FBremenaFrame");
     // Bound first, so that the sub-frames made below find their records.
     Loaded();
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    VXPageControl1 = new TVXPageControl(this, this);
-    VXPageControl1->setObjectName("VXPageControl1");
-    top->addWidget(VXPageControl1);
-
-    VXScrollBox1 = new TVXScrollBox(this, VXPageControl1);
-    VXScrollBox1->setObjectName("VXScrollBox1");
-    VXScrollBox1->setWidgetResizable(true);
-    VXPageControl1->AddPage(VXScrollBox1, U("Ocenění"));
-    QWidget* content = VXScrollBox1->Content();
-    auto* stack = new QVBoxLayout(content);
-    stack->setSizeConstraint(QLayout::SetMinimumSize);
-    stack->setContentsMargins(4, 4, 4, 4);
-    stack->setSpacing(2);
+    const TFramePages pages = MakeFramePages(this, U("Ocenění"));
+    VXPageControl1 = pages.Pages;
+    VXScrollBox1 = pages.ScrollBox;
+    QWidget* content = pages.Content;
+    QVBoxLayout* stack = pages.Stack;
 
     VXPanel1 = FramePanel(content, this, "VXPanel1");
     {
@@ -273,13 +263,7 @@ TFBremenaFrame::TFBremenaFrame(TVXComponent* owner) : TVXMainFrame(owner) {
     stack->addWidget(VXPanel8);
     stack->addWidget(FramePanel(content, this, nullptr), 1);
 
-    FTextEditorFrame1 = new TFTextEditorFrame(this, VXPageControl1);
-    FTextEditorFrame1->setObjectName("FTextEditorFrame1");
-    FTextEditorFrame1->VXRichText1->Reference = "Description";
-    FTextEditorFrame1->VXRichText1->DataObjectType = dotExtra;
-    VXPageControl1->AddPage(FTextEditorFrame1, U("Popis"));
-    FTextEditorFrame1->FinishLoading();
-    FTextEditorFrame1->show();
+    FTextEditorFrame1 = AddDescriptionPage(this, VXPageControl1, U("Popis"));
 
     for (TVXGrid* g : {VXGrid1, VXGrid3}) {
         g->OnGetData = [this](TVXGrid* s, bool& h) { VXGridsGetData(s, h); };

@@ -1,10 +1,16 @@
 #include "FrameParts.h"
 
+#include "TextEditorFrame.h"
 #include "VXBasic.h"
+#include "VXFrame.h"
 #include "VXGrid.h"
 #include "VXLabel.h"
+#include "VXPageControl.h"
+#include "VXRichText.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
+
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -79,4 +85,33 @@ void MakeGridPattern(TVXGrid* grid, QWidget* widget, TVXWinControl* control, int
     QStringList columns = grid->ColControls;
     columns[col] = name;
     grid->ColControls = columns;
+}
+
+TFramePages MakeFramePages(TVXMainFrame* frame, const QString& firstTab) {
+    auto* top = new QVBoxLayout(frame);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto* pages = new TVXPageControl(frame, frame);
+    pages->setObjectName("VXPageControl1");
+    top->addWidget(pages);
+    auto* box = new TVXScrollBox(frame, pages);
+    box->setObjectName("VXScrollBox1");
+    box->setWidgetResizable(true);
+    pages->AddPage(box, firstTab);
+    QWidget* content = box->Content();
+    auto* stack = new QVBoxLayout(content);
+    stack->setSizeConstraint(QLayout::SetMinimumSize);
+    stack->setContentsMargins(4, 4, 4, 4);
+    stack->setSpacing(2);
+    return {pages, box, content, stack};
+}
+
+TFTextEditorFrame* AddDescriptionPage(TVXMainFrame* frame, TVXPageControl* pages, const QString& caption) {
+    auto* editor = new TFTextEditorFrame(frame, pages);
+    editor->setObjectName("FTextEditorFrame1");
+    editor->VXRichText1->Reference = "Description";
+    editor->VXRichText1->DataObjectType = dotExtra;
+    pages->AddPage(editor, caption);
+    editor->FinishLoading();
+    editor->show();
+    return editor;
 }

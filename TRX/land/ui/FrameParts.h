@@ -7,7 +7,12 @@
 #include <cstdint>
 
 struct SelItem;
+class QVBoxLayout;
 class QWidget;
+class TFTextEditorFrame;
+class TVXMainFrame;
+class TVXPageControl;
+class TVXScrollBox;
 class TVXComponent;
 class TVXGrid;
 class TVXLabel;
@@ -29,3 +34,14 @@ void FitGridRows(TVXGrid* grid);
 // Makes the control the grid's hidden pattern for the column, bound to the row's item.
 void MakeGridPattern(TVXGrid* grid, QWidget* widget, TVXWinControl* control, int32_t col, const char* item,
                      const QString& name);
+
+// The two tabs of an object frame: the first a scroll box whose sections stack from the top, the
+// second the description editor of the object's own "Description".
+struct TFramePages {
+    TVXPageControl* Pages;
+    TVXScrollBox* ScrollBox;
+    QWidget* Content;
+    QVBoxLayout* Stack;
+};
+TFramePages MakeFramePages(TVXMainFrame* frame, const QString& firstTab);
+TFTextEditorFrame* AddDescriptionPage(TVXMainFrame* frame, TVXPageControl* pages, const QString& caption);

@@ -99,21 +99,11 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
     setObjectName("FRybnikFrame");
     // Bound first, so that the sub-frames made below find their records.
     Loaded();
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    VXPageControl1 = new TVXPageControl(this, this);
-    VXPageControl1->setObjectName("VXPageControl1");
-    top->addWidget(VXPageControl1);
-
-    VXScrollBox1 = new TVXScrollBox(this, VXPageControl1);
-    VXScrollBox1->setObjectName("VXScrollBox1");
-    VXScrollBox1->setWidgetResizable(true);
-    VXPageControl1->AddPage(VXScrollBox1, U("Zatřídění:"));
-    QWidget* content = VXScrollBox1->Content();
-    auto* stack = new QVBoxLayout(content);
-    stack->setSizeConstraint(QLayout::SetMinimumSize);
-    stack->setContentsMargins(4, 4, 4, 4);
-    stack->setSpacing(2);
+    const TFramePages pages = MakeFramePages(this, U("Zatřídění:"));
+    VXPageControl1 = pages.Pages;
+    VXScrollBox1 = pages.ScrollBox;
+    QWidget* content = pages.Content;
+    QVBoxLayout* stack = pages.Stack;
 
     // Area and kind.
     VXPanel100 = FramePanel(content, this, "VXPanel100");
@@ -367,16 +357,10 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
     stack->addWidget(FVPodilFrame1);
     stack->addStretch(1);
 
-    FTextEditorFrame1 = new TFTextEditorFrame(this, VXPageControl1);
-    FTextEditorFrame1->setObjectName("FTextEditorFrame1");
-    FTextEditorFrame1->VXRichText1->Reference = "Description";
-    FTextEditorFrame1->VXRichText1->DataObjectType = dotExtra;
+    FTextEditorFrame1 = AddDescriptionPage(this, VXPageControl1, U("Popis:"));
     FTextEditorFrame1->VXRichText1->OnGetContext = [this](TVXRichText* s, uint16_t& c) {
         FTextEditorFrame1VXRichText1GetContext(s, c);
     };
-    VXPageControl1->AddPage(FTextEditorFrame1, U("Popis:"));
-    FTextEditorFrame1->FinishLoading();
-    FTextEditorFrame1->show();
 
     VXGrid1->OnGetData = [this](TVXGrid* s, bool& h) { VXGrid1GetData(s, h); };
     VXGrid1->OnEnableCell = [this](TVXGrid* s, int32_t c, int32_t r, uint8_t& st) {

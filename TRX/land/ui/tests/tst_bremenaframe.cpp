@@ -5,23 +5,8 @@
 #include "Bremena.h"
 #include "BremenaFrame.h"
 #include "CalcInfo.h"
-#include "Catalogue.h"
-#include "CatalogueVariants.h"
-#include "Grab.h"
 #include "GridEntry.h"
-#include "LandFrames.h"
-#include "Method.h"
-#include "ModelRegistration.h"
-#include "Object.h"
-#include "Objekt.h"
-#include "Options.h"
-#include "Review.h"
-#include "ReviewData.h"
-#include "ServerLibrary.h"
-#include "TestUtils.h"
-#include "VXAppStatus.h"
-#include "VXConfig.h"
-#include "VXControlsInit.h"
+#include "ObjectFrameFixture.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
 #include "VXGrid.h"
@@ -33,7 +18,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,73 +37,18 @@ QString Kc(const char* utf8) {
     return U(utf8).replace(QLatin1Char(' '), QLocale().groupSeparator());
 }
 
-class BremenaFrame : public ::testing::Test {
+class BremenaFrame : public ObjectFrameTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        SetUpModel();
         RegisterBremena();
         InstallLandFrames();
     }
-    static void TearDownTestSuite() { FreeOptions(); }
-
-    void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        status_ = std::make_unique<TVXAppStatus>();
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-    }
-
-    void TearDown() override {
-        delete window_.data();
-        objects_.clear();
-        review_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        QLocale::setDefault(QLocale::c());
-        Globals->SetDefaults();
-    }
 
     TVXObject* MakeEasement(VyhlaskaCode decree = VYHLASKA_3_2008) {
-        // The catalogue registry owns the descriptor.
-        auto* desc = new TVXMethodDesc(decree, "TstBremenaFrame", "T", nullptr);
-        desc->Variants.push_back(CatalogueVariant(*KnownVariantFacts("Věcná břemena")));
-        auto object = std::make_unique<TVXObject>();
-        object->Review = review_.get();
-        object->Data.SetString("Name", Utf8ToVX("Břemeno"));
-        auto* m = new TVXMethod(object.get());
-        m->Review = review_.get();
-        m->MethodDesc = desc;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts("Věcná břemena")));
-        object->Methods()->Insert(m);
-        objects_.push_back(std::move(object));
-        return objects_.back().get();
+        return MakeObject(decree, "Věcná břemena", "Břemeno");
     }
-
-    static TVXDataObject& Input(TVXObject* o) { return o->GetMethod(0)->Input; }
-
-    TFBremenaFrame* Open(TVXObject* object) {
-        delete window_.data();
-        window_ = OpenObjektWindow(object, nullptr, TVXDataSeqLine());
-        if (!window_) return nullptr;
-        window_->resize(1000, 800);
-        window_->show();
-        QCoreApplication::processEvents();
-        return dynamic_cast<TFBremenaFrame*>(window_->VariantFrame());
-    }
-
-    void Grab(const char* name) {
-        QCoreApplication::processEvents();
-        window_->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
-    }
-
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<TVXReview> review_;
-    std::vector<std::unique_ptr<TVXObject>> objects_;
-    QPointer<TFObjekt> window_;
+    TFBremenaFrame* Open(TVXObject* object) { return ObjectFrameTest::Open<TFBremenaFrame>(object, 800); }
 };
 
 QStringList Shown(TFBremenaFrame* f) {

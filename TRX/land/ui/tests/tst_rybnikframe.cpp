@@ -2,28 +2,13 @@
 // which one may be ticked, and the drains grid's labels and cell states.
 
 #include "AdjustmentFrames.h"
-#include "Catalogue.h"
-#include "CatalogueVariants.h"
-#include "Grab.h"
 #include "GridEntry.h"
 #include "KPFrame.h"
-#include "LandFrames.h"
-#include "Method.h"
-#include "ModelRegistration.h"
-#include "Object.h"
-#include "Objekt.h"
-#include "Options.h"
-#include "Review.h"
-#include "ReviewData.h"
+#include "ObjectFrameFixture.h"
 #include "Rybnik.h"
 #include "RybnikFrame.h"
-#include "ServerLibrary.h"
-#include "TestUtils.h"
 #include "TextEditorFrame.h"
-#include "VXAppStatus.h"
 #include "VXCheckBox.h"
-#include "VXConfig.h"
-#include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
 #include "VXGrid.h"
@@ -36,7 +21,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,74 +36,16 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-class RybnikFrame : public ::testing::Test {
+class RybnikFrame : public ObjectFrameTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        SetUpModel();
         RegisterRybnik();
         InstallLandFrames();
     }
-    static void TearDownTestSuite() { FreeOptions(); }
 
-    void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        status_ = std::make_unique<TVXAppStatus>();
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-    }
-
-    void TearDown() override {
-        delete window_.data();
-        objects_.clear();
-        review_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        QLocale::setDefault(QLocale::c());
-        Globals->SetDefaults();
-    }
-
-    // A pond of a decree appraisal, its input given by the test before the window opens.
-    TVXObject* MakePond(VyhlaskaCode decree) {
-        // The catalogue registry owns the descriptor.
-        auto* desc = new TVXMethodDesc(decree, "TstRybnikFrame", "T", nullptr);
-        desc->Variants.push_back(CatalogueVariant(*KnownVariantFacts("Rybnik")));
-        auto object = std::make_unique<TVXObject>();
-        object->Review = review_.get();
-        object->Data.SetString("Name", Utf8ToVX("Rybník"));
-        auto* m = new TVXMethod(object.get());
-        m->Review = review_.get();
-        m->MethodDesc = desc;
-        m->SetVariant(CatalogueVariant(*KnownVariantFacts("Rybnik")));
-        object->Methods()->Insert(m);
-        objects_.push_back(std::move(object));
-        return objects_.back().get();
-    }
-
-    static TVXDataObject& Input(TVXObject* pond) { return pond->GetMethod(0)->Input; }
-
-    TFRybnikFrame* Open(TVXObject* object) {
-        delete window_.data();
-        window_ = OpenObjektWindow(object, nullptr, TVXDataSeqLine());
-        if (!window_) return nullptr;
-        window_->resize(1000, 900);
-        window_->show();
-        QCoreApplication::processEvents();
-        return dynamic_cast<TFRybnikFrame*>(window_->VariantFrame());
-    }
-
-    void Grab(const char* name) {
-        QCoreApplication::processEvents();
-        window_->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
-    }
-
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<TVXReview> review_;
-    std::vector<std::unique_ptr<TVXObject>> objects_;
-    QPointer<TFObjekt> window_;
+    TVXObject* MakePond(VyhlaskaCode decree) { return MakeObject(decree, "Rybnik", "Rybník"); }
+    TFRybnikFrame* Open(TVXObject* object) { return ObjectFrameTest::Open<TFRybnikFrame>(object, 900); }
 };
 
 // The names of the panels shown (to the frame) among those the layout rules switch.
