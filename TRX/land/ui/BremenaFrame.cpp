@@ -277,8 +277,8 @@ TFBremenaFrame::TFBremenaFrame(TVXComponent* owner) : TVXMainFrame(owner) {
     };
     for (TVXGrid* g : {VXGrid1, VXGrid2, VXGrid3})
         g->OnDataChanged = [this](TVXGrid* s, int32_t c, int32_t r) { VXGridsDataChanged(s, c, r); };
-    VXSelection1->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, BremenaDruhItems()); };
-    VXSelection3->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, BremenaTypItems()); };
+    VXSelection1->OnSetParams = [this](TVXSelection* s) { VXSelection1SetParams(s); };
+    VXSelection3->OnSetParams = [this](TVXSelection* s) { VXSelection3SetParams(s); };
     VXSelection1->OnChangeData = [this](TVXSelection* s, uint32_t v, bool l) {
         VXSelection1ChangeData(s, v, l);
     };
@@ -401,4 +401,11 @@ void TFBremenaFrame::VXSelection1ChangeData(TVXSelection*, uint32_t value, bool)
 
 void TFBremenaFrame::VXGroupBox1ChangeData(TVXGroupBox*, int32_t value, bool) {
     PocetLetLabel->parentWidget()->setVisible(value == 1);
+}
+
+void TFBremenaFrame::VXSelection1SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, BremenaDruhItems());
+}
+void TFBremenaFrame::VXSelection3SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, BremenaTypItems());
 }

@@ -34,6 +34,8 @@ public:
     void VXGrid2EnableCell(TVXGrid* sender, int32_t col, int32_t row, uint8_t& state);
     // Keeps area, unit price and amount of the edited row consistent.
     void VXGridsDataChanged(TVXGrid* sender, int32_t col, int32_t row);
+    void VXSelection1SetParams(TVXSelection* sender);
+    void VXSelection3SetParams(TVXSelection* sender);
     void VXSelection1ChangeData(TVXSelection* sender, uint32_t value, bool onLoad);
     void VXGroupBox1ChangeData(TVXGroupBox* sender, int32_t value, bool onLoad);
 

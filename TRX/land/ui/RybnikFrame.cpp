@@ -79,16 +79,6 @@ void AddBoxes(QWidget* panel, TVXComponent* owner, const char* heading, const TB
     }
 }
 
-// The pairs of boxes of which only one may be ticked.
-struct TPartners {
-    const char* a;
-    const char* b;
-};
-constexpr TPartners kPartners[] = {{"VXCheckBox5", "VXCheckBox6"},
-                                   {"VXCheckBox22", "VXCheckBox23"},
-                                   {"VXCheckBox24", "VXCheckBox25"},
-                                   {"VXCheckBox36", "VXCheckBox37"}};
-
 bool Piped(TVXDataObject* drain) {
     return drain && drain->GetByte("Typ") != 0;
 }
@@ -368,39 +358,36 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
     };
     VXGrid1->OnDataChanged = [this](TVXGrid* s, int32_t c, int32_t r) { VXGrid1DataChanged(s, c, r); };
 
-    VXSelection1->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, StokaTypItems()); };
-    VXSelection2->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikDruhItems()); };
-    VXSelection3->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikTypHrazeItems()); };
-    VXSelection5->OnSetParams = [this](TVXSelection* s) {
-        GiveChoiceTable(s, RybnikVyznamItems(FrameVyhlaska()));
-    };
-    VXSelection6->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikPrutokItems()); };
-    VXSelection7->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikZazemneniItems()); };
-    VXSelection8->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikZacleneniItems()); };
-    VXSelection9->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikPristupnostItems()); };
-    VXSelection10->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikZabahneniItems()); };
-    VXSelection11->OnSetParams = [](TVXSelection* s) { GiveChoiceTable(s, RybnikKontaminaceItems()); };
+    VXSelection1->OnSetParams = [this](TVXSelection* s) { VXSelection1SetParams(s); };
+    VXSelection2->OnSetParams = [this](TVXSelection* s) { VXSelection2SetParams(s); };
+    VXSelection3->OnSetParams = [this](TVXSelection* s) { VXSelection3SetParams(s); };
+    VXSelection5->OnSetParams = [this](TVXSelection* s) { VXSelection5SetParams(s); };
+    VXSelection6->OnSetParams = [this](TVXSelection* s) { VXSelection6SetParams(s); };
+    VXSelection7->OnSetParams = [this](TVXSelection* s) { VXSelection7SetParams(s); };
+    VXSelection8->OnSetParams = [this](TVXSelection* s) { VXSelection8SetParams(s); };
+    VXSelection9->OnSetParams = [this](TVXSelection* s) { VXSelection9SetParams(s); };
+    VXSelection10->OnSetParams = [this](TVXSelection* s) { VXSelection10SetParams(s); };
+    VXSelection11->OnSetParams = [this](TVXSelection* s) { VXSelection11SetParams(s); };
     VXSelection2->OnChangeData = [this](TVXSelection* s, uint32_t v, bool l) {
         VXSelection2ChangeData(s, v, l);
     };
     VXIntEdit1->OnChangeData = [this](TVXIntEdit* s, int32_t v, bool l) { VXIntEdit1ChangeData(s, v, l); };
 
-    // Ticking one box of a pair clears the other; unticking leaves it.
-    for (const TPartners& p : kPartners) {
-        auto* a = findChild<TVXCheckBox*>(p.a);
-        auto* b = findChild<TVXCheckBox*>(p.b);
-        auto clearer = [](TVXCheckBox* partner) {
-            return [partner](TVXCheckBox*, bool state, bool onLoad) {
-                if (!state || onLoad) return;
-                if (TVXDataObject* data = partner->DataObject()) {
-                    data->SetBool(VXFromQString(partner->Reference).c_str(), false);
-                    partner->GetData();
-                }
+    using TBoxHandler = void (TFRybnikFrame::*)(TVXCheckBox*, bool, bool);
+    const std::pair<const char*, TBoxHandler> boxes[] = {
+        {"VXCheckBox5", &TFRybnikFrame::VXCheckBox5ChangeData},
+        {"VXCheckBox6", &TFRybnikFrame::VXCheckBox6ChangeData},
+        {"VXCheckBox22", &TFRybnikFrame::VXCheckBox22ChangeData},
+        {"VXCheckBox23", &TFRybnikFrame::VXCheckBox23ChangeData},
+        {"VXCheckBox24", &TFRybnikFrame::VXCheckBox24ChangeData},
+        {"VXCheckBox25", &TFRybnikFrame::VXCheckBox25ChangeData},
+        {"VXCheckBox36", &TFRybnikFrame::VXCheckBox36ChangeData},
+        {"VXCheckBox37", &TFRybnikFrame::VXCheckBox37ChangeData}};
+    for (const auto& [name, handler] : boxes)
+        if (auto* box = findChild<TVXCheckBox*>(name))
+            box->OnChangeData = [this, handler](TVXCheckBox* b, bool st, bool l) {
+                (this->*handler)(b, st, l);
             };
-        };
-        a->OnChangeData = clearer(b);
-        b->OnChangeData = clearer(a);
-    }
 
     // The set-up first, then the controls report their stored values, as when the object window
     // fills a frame it has made.
@@ -501,4 +488,69 @@ void TFRybnikFrame::VXGrid1DataChanged(TVXGrid* grid, int32_t, int32_t row) {
     if (row >= ListCount(list)) return;
     // The whole row: a drain typed into the new row gets its labels here, a new kind its unit.
     WriteDrainRow(grid, row, ListRecord(list, static_cast<uint16_t>(row)));
+}
+
+void TFRybnikFrame::VXSelection1SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, StokaTypItems());
+}
+void TFRybnikFrame::VXSelection2SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikDruhItems());
+}
+void TFRybnikFrame::VXSelection3SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikTypHrazeItems());
+}
+void TFRybnikFrame::VXSelection5SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikVyznamItems(FrameVyhlaska()));
+}
+void TFRybnikFrame::VXSelection6SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikPrutokItems());
+}
+void TFRybnikFrame::VXSelection7SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikZazemneniItems());
+}
+void TFRybnikFrame::VXSelection8SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikZacleneniItems());
+}
+void TFRybnikFrame::VXSelection9SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikPristupnostItems());
+}
+void TFRybnikFrame::VXSelection10SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikZabahneniItems());
+}
+void TFRybnikFrame::VXSelection11SetParams(TVXSelection* sender) {
+    GiveChoiceTable(sender, RybnikKontaminaceItems());
+}
+
+void TFRybnikFrame::ClearPartner(const char* partner, bool state, bool onLoad) {
+    if (!state || onLoad) return;
+    auto* box = findChild<TVXCheckBox*>(partner);
+    if (!box) return;
+    if (TVXDataObject* data = box->DataObject()) {
+        data->SetBool(VXFromQString(box->Reference).c_str(), false);
+        box->GetData();
+    }
+}
+void TFRybnikFrame::VXCheckBox5ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox6", state, onLoad);
+}
+void TFRybnikFrame::VXCheckBox6ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox5", state, onLoad);
+}
+void TFRybnikFrame::VXCheckBox22ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox23", state, onLoad);
+}
+void TFRybnikFrame::VXCheckBox23ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox22", state, onLoad);
+}
+void TFRybnikFrame::VXCheckBox24ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox25", state, onLoad);
+}
+void TFRybnikFrame::VXCheckBox25ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox24", state, onLoad);
+}
+void TFRybnikFrame::VXCheckBox36ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox37", state, onLoad);
+}
+void TFRybnikFrame::VXCheckBox37ChangeData(TVXCheckBox*, bool state, bool onLoad) {
+    ClearPartner("VXCheckBox36", state, onLoad);
 }

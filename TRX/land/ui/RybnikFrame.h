@@ -37,6 +37,24 @@ public:
     void VXSelection2ChangeData(TVXSelection* sender, uint32_t value, bool onLoad);
     void VXIntEdit1ChangeData(TVXIntEdit* sender, int32_t value, bool onLoad);
     void FTextEditorFrame1VXRichText1GetContext(TVXRichText* sender, uint16_t& context);
+    void VXSelection1SetParams(TVXSelection* sender);
+    void VXSelection2SetParams(TVXSelection* sender);
+    void VXSelection3SetParams(TVXSelection* sender);
+    void VXSelection5SetParams(TVXSelection* sender);
+    void VXSelection6SetParams(TVXSelection* sender);
+    void VXSelection7SetParams(TVXSelection* sender);
+    void VXSelection8SetParams(TVXSelection* sender);
+    void VXSelection9SetParams(TVXSelection* sender);
+    void VXSelection10SetParams(TVXSelection* sender);
+    void VXSelection11SetParams(TVXSelection* sender);
+    void VXCheckBox5ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
+    void VXCheckBox6ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
+    void VXCheckBox22ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
+    void VXCheckBox23ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
+    void VXCheckBox24ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
+    void VXCheckBox25ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
+    void VXCheckBox36ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
+    void VXCheckBox37ChangeData(TVXCheckBox* sender, bool state, bool onLoad);
 
     TVXPageControl* VXPageControl1 = nullptr;
     TVXScrollBox* VXScrollBox1 = nullptr;
@@ -87,6 +105,8 @@ public:
 private:
     // The age rule under the present "Stari".
     void ApplyAge(uint32_t stari);
+    // Ticking one box of a pair clears the other; unticking leaves it.
+    void ClearPartner(const char* partner, bool state, bool onLoad);
     // The row's labels by the drain's kind and its values; the new row's labels for none.
     void WriteDrainRow(TVXGrid* grid, int32_t row, TVXDataObject* drain);
 
