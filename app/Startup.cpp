@@ -22,6 +22,7 @@
 #include "ProgramFolders.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
+#include "Rybnik.h"
 #include "StartupServices.h"
 #include "StructureFrames.h"
 #include "Structures.h"
@@ -384,6 +385,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVynosAdminClasses();
     RegisterPozemky();
     RegisterPorosty();
+    RegisterRybnik();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
     SurchargeIndexHook() = [](uint8_t code, uint8_t decree) { return KodPrirazkyZPToIndex(code, decree); };
     RegisterStructureKinds();

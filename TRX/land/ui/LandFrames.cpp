@@ -1,9 +1,13 @@
 #include "LandFrames.h"
 
+#include "Bremena.h"
+#include "BremenaFrame.h"
 #include "DecreeFrameCreator.h"
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
 #include "PozemkyOldFrames.h"
+#include "Rybnik.h"
+#include "RybnikFrame.h"
 #include "VXForm.h"
 
 void InstallLandFrames() {
@@ -16,4 +20,6 @@ void InstallLandFrames() {
     hooks.Pozemky6 = &CreateDecreeFrame<TFPozemky6Frame>;
     hooks.Pozemky7 = &CreateDecreeFrame<TFPozemky7Frame>;
     hooks.Pozemky8 = &CreateDecreeFrame<TFPozemky8Frame>;
+    RybnikFrameHook() = &CreateDecreeFrame<TFRybnikFrame>;
+    BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
 }
