@@ -39,6 +39,7 @@
 #include "VXWindowHooks.h"
 #include "VecnaThu.h"
 #include "Version.h"
+#include "VynosTrh.h"
 
 #include <QAction>
 #include <QLocale>
@@ -386,6 +387,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
     InstallBuildingFrames();
     InstallLandFrames();
+    RegisterVynosTrhClasses();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.

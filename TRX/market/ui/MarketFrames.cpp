@@ -2,6 +2,8 @@
 
 #include "MethodologyCallbacks.h"
 #include "OceneniFrame.h"
+#include "VynosTrh.h"
+#include "VynosTrhFrame.h"
 
 #include <cstring>
 
@@ -21,6 +23,7 @@ TVXReviewInterfaceItem::PageCreator FindMarketPageCreator(const char* creator, c
 } // namespace
 
 void InstallMarketFrames() {
+    VynosTrhFrameHooks().Create = &MakeVynosTrhFrame;
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindMarketPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
