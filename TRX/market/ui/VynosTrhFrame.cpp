@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "ConstructionShares.h"
 #include "Method.h"
+#include "Object.h"
 #include "ObjektWindow.h"
 #include "RecordTables.h"
 #include "Rounding.h"
@@ -534,7 +535,18 @@ TVXDataObject* TFVynosTrhFrame::Input() {
 }
 
 TVXReview* TFVynosTrhFrame::Review() const {
-    return GetControlReview(this);
+    if (TVXReview* review = GetControlReview(this)) return review;
+    // While the object window is being built it is not yet tied to its report window.
+    IObjektWindow* host = Host();
+    TVXObject* object = host ? host->Object() : nullptr;
+    return object ? object->Review : nullptr;
+}
+
+IObjektWindow* TFVynosTrhFrame::Host() const {
+    IObjektWindow* host = nullptr;
+    for (QWidget* w = parentWidget(); w && !host; w = w->parentWidget())
+        host = dynamic_cast<IObjektWindow*>(w);
+    return host ? host : FindOwnerObjektWindow(Owner());
 }
 
 void TFVynosTrhFrame::InitFrameParams(uint8_t variant) {
@@ -569,10 +581,7 @@ void TFVynosTrhFrame::TakeReproductionCost() {
 }
 
 void TFVynosTrhFrame::Recalc() {
-    IObjektWindow* host = nullptr;
-    for (QWidget* w = parentWidget(); w && !host; w = w->parentWidget())
-        host = dynamic_cast<IObjektWindow*>(w);
-    if (!host) host = FindOwnerObjektWindow(Owner());
+    IObjektWindow* host = Host();
     if (TVXMethod* method = host ? host->Method() : nullptr) {
         CalcInfo scratch;
         method->Calculate(&scratch);

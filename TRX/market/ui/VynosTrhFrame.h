@@ -10,6 +10,7 @@
 
 class QScrollArea;
 
+class IObjektWindow;
 class TFTextEditorFrame;
 class TVXButton;
 class TVXCheckBox;
@@ -122,7 +123,9 @@ public:
 
 private:
     TVXDataObject* Input();
+    // The appraisal of the report window, else that of the hosting object window's object.
     TVXReview* Review() const;
+    IObjektWindow* Host() const;
     void TakeReproductionCost();
     void Basis(uint32_t basis, TVXDoubleEdit* percent, QWidget* percentUnit, TVXDoubleEdit* amount);
     void Level(uint32_t level, TVXLabel* hint, const char* textItem);

@@ -9,6 +9,7 @@
 #include "CalcInfo.h"
 #include "CatalogueVariants.h"
 #include "ConstructionShares.h"
+#include "IncomeRecords.h"
 #include "MarketFrames.h"
 #include "Method.h"
 #include "Object.h"
@@ -18,6 +19,7 @@
 #include "VXCheckBox.h"
 #include "VXDataClass.h"
 #include "VXDoubleEdit.h"
+#include "VXLabel.h"
 #include "VXList.h"
 #include "VXPageControl.h"
 #include "VXSelection.h"
@@ -27,6 +29,7 @@
 #include "VynosTrhFrame.h"
 #include "VynosTrhFrame2.h"
 
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <cmath>
@@ -136,6 +139,7 @@ protected:
             r.ReviewData.SetWord("Typ nemovitosti", propertyType);
             r.ReviewData.SetDouble("Analyza.Obvykle najemne obytne", 1500);
             r.ReviewData.SetDouble("Analyza.Obvykle najemne kancelar", 2400);
+            r.ReviewData.SetDouble("Analyza.Obvykle najemne sklady", NG);
         }));
     }
 
@@ -395,7 +399,7 @@ TEST_F(VynosTrhFrames, TakeOverTheFloorsAndRepriceFromTheAnalysis) {
             else
                 EXPECT_DOUBLE_EQ(r->GetDouble(item), value) << item;
     }
-    EXPECT_EQ(f->VXSheet1->GetLineCnt(), 4);
+    EXPECT_EQ(f->VXSheet1->GetLineCnt(), 5) << "the four rows and the line that adds one";
 
     // The analysis changes: every row is priced again, a row without its rent keeps its values.
     review->ReviewData.SetDouble("Analyza.Obvykle najemne obytne", 1800);
@@ -410,7 +414,7 @@ TEST_F(VynosTrhFrames, TakeOverTheFloorsAndRepriceFromTheAnalysis) {
     EXPECT_DOUBLE_EQ(ListRecord(rows, 3)->GetDouble("JCena"), 600);
 
     // Outside a report window there is no appraisal: nothing is taken over, no cost summed.
-    auto* loose = new TFVynosTrhFrame(objektWindow.data(), nullptr);
+    auto* loose = new TFVynosTrhFrame(nullptr, nullptr);
     loose->DataObject = &in;
     loose->ExtraDataObject = &object->Data;
     EXPECT_DOUBLE_EQ(loose->SumReprodukciCena(), 0);
