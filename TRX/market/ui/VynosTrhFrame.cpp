@@ -27,6 +27,7 @@
 #include "VynosTrh.h"
 #include "VynosTrhFrame2.h"
 #include "VynosTrhPanels.h"
+#include "VynosTrhSheetHolder.h"
 #include "WindowHelpers.h"
 #include <QScrollArea>
 
@@ -79,7 +80,7 @@ public:
         grid_->setContentsMargins(4, 2, 4, 2);
         grid_->setHorizontalSpacing(6);
         grid_->setVerticalSpacing(3);
-        grid_->setColumnMinimumWidth(0, 430);
+        grid_->setColumnMinimumWidth(0, 420);
         grid_->setColumnStretch(4, 1);
     }
     TVXLabel* Label(const char* text, bool bold = false) {
@@ -90,6 +91,7 @@ public:
             f.setBold(true);
             l->setFont(f);
         }
+        l->setMinimumWidth(l->sizeHint().width());
         return l;
     }
     TVXDoubleEdit* Edit(const char* name, const char* item, bool readOnly, int decimals = 2) {
@@ -98,7 +100,7 @@ public:
         e->Reference = U(item);
         e->DecimalPlaces = decimals;
         e->allowedNaN = true;
-        e->setFixedWidth(130);
+        e->setFixedWidth(110);
         e->setEnabled(!readOnly);
         return e;
     }
@@ -176,7 +178,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     Column(VXSheet1, "Najem", "Nájem [Kč/měsíc]", 110, gctEdit, 2, true);
     Column(VXSheet1, "Hodnota", "Nájem [Kč/rok]", 110, gctEdit, 2);
     Column(VXSheet1, "Urok", "Kapitalizace", 80, gctEdit, 2, true);
-    rentsBox->addWidget(VXSheet1);
+    rentsBox->addWidget(HoldSheet(VXSheet1));
     auto* buttons = new QHBoxLayout();
     VXButton1 = new TVXButton(VXPanel1, this);
     VXButton1->setObjectName("VXButton1");
@@ -224,7 +226,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
         basis->setObjectName(basisName);
         basis->Reference = U(basisItem);
         basis->IntType = TVXSelection::itByte;
-        basis->setFixedWidth(150);
+        basis->setFixedWidth(130);
         TVXDoubleEdit* amount = c.Edit(amountName, amountItem, false);
         TVXLabel* unit = c.Label("%");
         percentUnits_[unitSlot] = unit;
@@ -281,7 +283,10 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXCheckBox1->setObjectName("VXCheckBox1");
     VXCheckBox1->Reference = U("Stanovit míru");
     VXCheckBox1->setText(U("Stanovit ručně míru kapitalizace"));
-    capital->addWidget(VXCheckBox1);
+    auto* manual = new QHBoxLayout();
+    manual->addWidget(VXCheckBox1);
+    manual->addStretch(1);
+    capital->addLayout(manual);
     VXPanel8 = MakeVynosPanel(VXPanel4, this, "VXPanel8");
     TRows k(VXPanel8, this);
     E[23] = k.Edit("VXDoubleEdit23", "Urok", false);
@@ -312,13 +317,13 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
         {"Lokální tržní prostřední a konkurence:", "nabídka a poptávka - konkurenční prostředí",
          &VXSelection5, "VXSelection5", 25, &VXLabel62, "VXLabel62", "Lokální tržní"},
         {"Specifická rizika oceňovaného majetku:",
-         "Lokalita atraktivita obce, města - atraktivita situování majetku v rámci obce, města -\n- dopravní "
+         "Lokalita atraktivita obce, města - atraktivita situování majetku v rámci obce, města - - dopravní "
          "dostupnost lokality - ostatní....",
          &VXSelection6, "VXSelection6", 26, &VXLabel64, "VXLabel64", "Specifická rizika"},
         {"Technická charakteristika:", "technický stav majetku - vady a poruchy - ostatní....", &VXSelection7,
          "VXSelection7", 29, &VXLabel74, "VXLabel74", "Tech charakteristika"},
         {"Další zvláštní přirážka:",
-         "poddolované území - záplavové území - rozdílné vlastnictví stavby a pozemku -\n- ostatní....",
+         "poddolované území - záplavové území - rozdílné vlastnictví stavby a pozemku - - ostatní....",
          &VXSelection8, "VXSelection8", 32, &VXLabel79, "VXLabel79", "Zvláštní přirážka"},
     };
     for (const Premium& p : premiums) {
@@ -332,21 +337,22 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
         E[p.edit]->SetMaxValue(100);
         TVXLabel* hint = b.Label("");
         hint->setObjectName(p.hintName);
+        hint->setMinimumWidth(230);
         *p.hint = hint;
         TVXLabel* caption = b.Label(p.caption);
         TVXLabel* sub = b.Label(p.sub);
         QFont small = sub->font();
         small.setPointSizeF(small.pointSizeF() * 0.9);
         sub->setFont(small);
-        auto* cell = new QHBoxLayout();
-        cell->addWidget(selection);
-        cell->addWidget(E[p.edit]);
-        cell->addWidget(b.Label("%"));
-        cell->addWidget(hint);
-        cell->addStretch(1);
+        auto* level = new QHBoxLayout();
+        level->addWidget(selection);
+        level->addWidget(hint);
+        level->addStretch(1);
         const int row = b.Next();
         b.Grid()->addWidget(caption, row, 0);
-        b.Grid()->addLayout(cell, row, 1, 1, 4);
+        b.Grid()->addWidget(E[p.edit], row, 1);
+        b.Grid()->addWidget(b.Label("%"), row, 2);
+        b.Grid()->addLayout(level, row, 3, 1, 2);
         b.Skip();
         b.Grid()->addWidget(sub, row + 1, 0, 1, 5);
         b.Skip();
@@ -366,7 +372,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXIntEdit1->SetMinValue(1);
     VXIntEdit1->SetMaxValue(100);
     VXIntEdit1->allowedNaN = true;
-    VXIntEdit1->setFixedWidth(130);
+    VXIntEdit1->setFixedWidth(110);
     l.Row(l.Label("Ekonomická životnost stavby do modernizace:"), VXIntEdit1, l.Label("let"));
     E[5] = l.Edit("VXDoubleEdit5", "Progres", false);
     auto* growth = new QWidget(life);
@@ -374,7 +380,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
         auto* g = new QHBoxLayout(growth);
         g->setContentsMargins(0, 0, 0, 0);
         TVXLabel* caption = l.Label("Tempo růstu trvalého výnosu:");
-        caption->setFixedWidth(430);
+        caption->setFixedWidth(420);
         g->addWidget(caption);
         E[5]->setParent(growth);
         g->addWidget(E[5]);
@@ -390,7 +396,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
         auto* g = new QHBoxLayout(inflation);
         g->setContentsMargins(0, 0, 0, 0);
         TVXLabel* caption = l.Label("Inflace:");
-        caption->setFixedWidth(430);
+        caption->setFixedWidth(420);
         g->addWidget(caption);
         E[21]->setParent(inflation);
         g->addWidget(E[21]);
@@ -431,7 +437,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     Column(VXSheet2, "Naklady", "Náklady", 120, gctExpression);
     Column(VXSheet2, "Naklady", "", 100, gctExprResult);
     Column(VXSheet2, "DZisk", "Zisk", 100, gctEdit, 2);
-    profits->addWidget(VXSheet2);
+    profits->addWidget(HoldSheet(VXSheet2));
     stack->addWidget(VXPanel6);
 
     VXPanel9 = MakeVynosPanel(content, this, "VXPanel9");

@@ -11,6 +11,7 @@
 #include "VXSheet.h"
 #include "VynosTrh.h"
 #include "VynosTrhPanels.h"
+#include "VynosTrhSheetHolder.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -59,12 +60,12 @@ void SizeColumns(TVXSheet* sheet) {
 }
 
 void TypeColumns(TVXSheet* sheet, const char* first, const char* otherCosts) {
-    Column(sheet, "Nazev", first, 200, gctEdit, false);
-    Column(sheet, "OC", "obvyklé nájemné [Kč/(m2*rok)]", 130, gctEdit, true, 2);
-    Column(sheet, "Procento pronajmuti", "procento pronajmutí [%]", 120, gctEdit, true, 2)->AllowedNaN = true;
-    Column(sheet, "Naklady P", "údržba a správa [%]", 110, gctEdit, true, 2);
-    Column(sheet, "ON", otherCosts, 130, gctEdit, true, 2);
-    Column(sheet, "Urok", "míra kapitalizace [%]", 110, gctEdit, true, 2);
+    Column(sheet, "Nazev", first, 150, gctEdit, false);
+    Column(sheet, "OC", "obvyklé nájemné [Kč/(m2*rok)]", 195, gctEdit, true, 2);
+    Column(sheet, "Procento pronajmuti", "procento pronajmutí [%]", 160, gctEdit, true, 2)->AllowedNaN = true;
+    Column(sheet, "Naklady P", "údržba a správa [%]", 140, gctEdit, true, 2);
+    Column(sheet, "ON", otherCosts, 195, gctEdit, true, 2);
+    Column(sheet, "Urok", "míra kapitalizace [%]", 150, gctEdit, true, 2);
 }
 
 // The unit columns; garages have no area coefficient and their area is the plain one.
@@ -116,11 +117,8 @@ TFVynosTrhFrame2::TFVynosTrhFrame2(TVXComponent* owner, QWidget* parent) : TVXMa
         auto* s = new TVXSheet(stack->parentWidget(), this);
         s->setObjectName(name);
         s->Reference = U(ref);
-        if (fixedRows) {
-            s->SetShowExtraLine(false);
-            s->OnCanInsertLine = [this](TVXSheet*, int32_t, bool& can) { DisableInsertLine(can); };
-        }
-        stack->addWidget(s);
+        if (fixedRows) s->OnCanInsertLine = [this](TVXSheet*, int32_t, bool& can) { DisableInsertLine(can); };
+        stack->addWidget(HoldSheet(s));
         return s;
     };
     auto buttons = [this](QVBoxLayout* stack, TVXButton*& all, const char* allName, TVXButton*& recalc,
@@ -196,6 +194,10 @@ TFVynosTrhFrame2::TFVynosTrhFrame2(TVXComponent* owner, QWidget* parent) : TVXMa
     buttons(garages, VXButton2, "VXButton2", VXButton5, "VXButton5");
     VXDoubleEdit3 = total(garages, "VXDoubleEdit3", "CVG");
     garages->addStretch(1);
+
+    // Set once the columns stand: the sheet types its columns at its first layout.
+    for (TVXSheet* s : {BytySheet, VXSheet2, TypyNebytuSheet, NebytySheet, TypyGaraziSheet, GarazeSheet})
+        s->SetShowExtraLine(false);
 
     // A type whose occupancy is not given asks for it.
     for (TVXSheet* types : {VXSheet2, TypyNebytuSheet, TypyGaraziSheet})

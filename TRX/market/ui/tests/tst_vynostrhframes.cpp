@@ -323,7 +323,7 @@ TEST_F(VynosTrhFrames, RiskBuildUpAndTheRowsOfEachVariant) {
     EXPECT_EQ(f->VXDoubleEdit[23]->text(), QLocale().toString(5.5, 'f', 2));
     EXPECT_FALSE(f->VXDoubleEdit[23]->isEnabled());
     EXPECT_DOUBLE_EQ(object->GetMethod(0)->Result.GetDouble("Urocitel"), 1.055);
-    f->VXScrollBox1->ensureWidgetVisible(f->VXPanel4);
+    f->VXScrollBox1->verticalScrollBar()->setValue(f->VXPanel4->y());
     EXPECT_TRUE(Grab(objektWindow->FormWidget(), "vynostrh_buildup"));
 
     // A typed rate hides the whole build-up and is kept when the frame opens again.
@@ -472,6 +472,10 @@ TEST_F(VynosTrhFrames, ApartmentBuildingPricedUnitByUnit) {
     EXPECT_TRUE(std::isnan(b->GetDouble("CV")));
     EXPECT_DOUBLE_EQ(in.GetDouble("CVB"), 847500);
     EXPECT_EQ(f->VXDoubleEdit1->text(), QLocale().toString(847500.0, 'f', 0));
+    f->BytySheet->Paint();
+    EXPECT_EQ(f->BytySheet->GetLine(0)->Cells[2]->Text, U("1"));
+    EXPECT_EQ(f->BytySheet->GetLine(0)->Cells[5]->Text, U("2+1"));
+    EXPECT_EQ(f->BytySheet->GetLine(0)->Cells[13]->Text, QLocale().toString(847500.0, 'f', 0));
     EXPECT_TRUE(f->BytySheet->GetLine(1)->Cells[13]->Text.isEmpty()) << "a unit not valued shows no value";
 
     // A monthly rent for the whole flat gives its yearly rent per m2.
