@@ -125,16 +125,7 @@ private:
 
 TGridColumn* Column(TVXSheet* sheet, const char* ref, const char* caption, int width, TGridColumnType type,
                     int decimals = -1, bool allowNaN = false) {
-    TGridColumn* c = sheet->Columns.Add();
-    c->Reference = U(ref);
-    c->Name = U(ref);
-    c->Caption = U(caption);
-    c->ColumnType = type;
-    c->SetWidth(width);
-    if (decimals >= 0) {
-        c->DblDecimalPlaces = decimals;
-        c->DblDecimalPlacesFixed = true;
-    }
+    TGridColumn* c = AddVynosColumn(sheet, ref, caption, width, type, true, decimals);
     c->AllowedNaN = allowNaN;
     return c;
 }
@@ -374,38 +365,26 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXIntEdit1->allowedNaN = true;
     VXIntEdit1->setFixedWidth(110);
     l.Row(l.Label("Ekonomická životnost stavby do modernizace:"), VXIntEdit1, l.Label("let"));
+    // A row that the variant hides as a whole: caption, edit and unit on one widget.
+    auto hideableRow = [&](const char* caption, TVXDoubleEdit* edit) {
+        auto* row = new QWidget(life);
+        auto* g = new QHBoxLayout(row);
+        g->setContentsMargins(0, 0, 0, 0);
+        TVXLabel* label = l.Label(caption);
+        label->setFixedWidth(420);
+        g->addWidget(label);
+        edit->setParent(row);
+        g->addWidget(edit);
+        g->addWidget(l.Label("%"));
+        g->addStretch(1);
+        l.Grid()->addWidget(row, l.Next(), 0, 1, 5);
+        l.Skip();
+        return row;
+    };
     E[5] = l.Edit("VXDoubleEdit5", "Progres", false);
-    auto* growth = new QWidget(life);
-    {
-        auto* g = new QHBoxLayout(growth);
-        g->setContentsMargins(0, 0, 0, 0);
-        TVXLabel* caption = l.Label("Tempo růstu trvalého výnosu:");
-        caption->setFixedWidth(420);
-        g->addWidget(caption);
-        E[5]->setParent(growth);
-        g->addWidget(E[5]);
-        g->addWidget(l.Label("%"));
-        g->addStretch(1);
-    }
-    GrowthRow = growth;
-    l.Grid()->addWidget(growth, l.Next(), 0, 1, 5);
-    l.Skip();
+    GrowthRow = hideableRow("Tempo růstu trvalého výnosu:", E[5]);
     E[21] = l.Edit("VXDoubleEdit21", "Inflace", false);
-    auto* inflation = new QWidget(life);
-    {
-        auto* g = new QHBoxLayout(inflation);
-        g->setContentsMargins(0, 0, 0, 0);
-        TVXLabel* caption = l.Label("Inflace:");
-        caption->setFixedWidth(420);
-        g->addWidget(caption);
-        E[21]->setParent(inflation);
-        g->addWidget(E[21]);
-        g->addWidget(l.Label("%"));
-        g->addStretch(1);
-    }
-    InflationRow = inflation;
-    l.Grid()->addWidget(inflation, l.Next(), 0, 1, 5);
-    l.Skip();
+    InflationRow = hideableRow("Inflace:", E[21]);
     E[22] = l.Edit("VXDoubleEdit22", "Urok pozemek", false);
     E[22]->SetMinValue(4);
     E[22]->SetMaxValue(100);

@@ -28,18 +28,7 @@ constexpr int32_t kColPresent = 0, kColMN = 6, kColON = 7;
 
 TGridColumn* Column(TVXSheet* sheet, const char* ref, const char* caption, int width, TGridColumnType type,
                     bool enabled = true, int decimals = -1) {
-    TGridColumn* c = sheet->Columns.Add();
-    c->Reference = U(ref);
-    c->Name = U(ref);
-    c->Caption = U(caption);
-    c->ColumnType = type;
-    c->SetWidth(width);
-    c->Enabled = enabled;
-    if (decimals >= 0) {
-        c->DblDecimalPlaces = decimals;
-        c->DblDecimalPlacesFixed = true;
-    }
-    return c;
+    return AddVynosColumn(sheet, ref, caption, width, type, enabled, decimals);
 }
 
 TVXLabel* Caption(QWidget* parent, TVXComponent* owner, const char* text, bool bold = true) {
@@ -331,17 +320,8 @@ void TFVynosTrhFrame2::GarazeSheetDataChanged(int32_t row, int32_t col) {
 }
 
 void TFVynosTrhFrame2::TypeChanged(TGroup group, TVXSheet* types, int32_t row, int32_t col) {
-    const TGroupParts p = Parts(group);
     TVXDataObject* type = col == 1 && Overview() ? types->GetRowDataObject(row) : nullptr;
-    if (type) {
-        TVXList* units = List(p.Units);
-        for (uint16_t i = 0, n = ListCount(units); i < n; ++i)
-            if (TVXDataObject* unit = ListRecord(units, i);
-                unit && unit->GetWord("Typ prostoru") == type->GetWord("Id")) {
-                unit->SetDouble("ON", type->GetDouble("OC"));
-                p.UnitSheet->ClearAndRepaintCell(kColON, i);
-            }
-    }
+    if (type) RentOfType(group, *type);
     Recalc(group);
 }
 
@@ -355,19 +335,22 @@ void TFVynosTrhFrame2::TypyGaraziSheetDataChanged(int32_t row, int32_t col) {
     TypeChanged(gGaraze, TypyGaraziSheet, row, col);
 }
 
+void TFVynosTrhFrame2::RentOfType(TGroup group, TVXDataObject& type) {
+    const TGroupParts p = Parts(group);
+    TVXList* units = List(p.Units);
+    for (uint16_t i = 0, n = ListCount(units); i < n; ++i)
+        if (TVXDataObject* unit = ListRecord(units, i);
+            unit && unit->GetWord("Typ prostoru") == type.GetWord("Id")) {
+            unit->SetDouble("ON", type.GetDouble("OC"));
+            p.UnitSheet->ClearAndRepaintCell(kColON, i);
+        }
+}
+
 void TFVynosTrhFrame2::UsualRentsFromTypes(TGroup group) {
     const TGroupParts p = Parts(group);
     TVXList* types = List(p.Types);
-    TVXList* units = List(p.Units);
-    for (uint16_t t = 0, nt = ListCount(types); t < nt; ++t) {
-        TVXDataObject* type = ListRecord(types, t);
-        for (uint16_t i = 0, n = ListCount(units); type && i < n; ++i)
-            if (TVXDataObject* unit = ListRecord(units, i);
-                unit && unit->GetWord("Typ prostoru") == type->GetWord("Id")) {
-                unit->SetDouble("ON", type->GetDouble("OC"));
-                p.UnitSheet->ClearAndRepaintCell(kColON, i);
-            }
-    }
+    for (uint16_t t = 0, nt = ListCount(types); t < nt; ++t)
+        if (TVXDataObject* type = ListRecord(types, t)) RentOfType(group, *type);
     Recalc(group);
 }
 

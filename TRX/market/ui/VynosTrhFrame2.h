@@ -83,6 +83,8 @@ private:
     void Recalc(TGroup group);
     void UnitChanged(TGroup group, int32_t row, int32_t col);
     void TypeChanged(TGroup group, TVXSheet* types, int32_t row, int32_t col);
+    // The type's usual rent into every unit of that type.
+    void RentOfType(TGroup group, TVXDataObject& type);
     void UsualRentsFromTypes(TGroup group);
     void ValueAll(TGroup group);
     void TypeChoice(TGroup group, SelItem** table);
