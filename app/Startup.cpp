@@ -44,6 +44,7 @@
 #include "VecnaThu.h"
 #include "Version.h"
 #include "VynosAdmin.h"
+#include "VynosTrh.h"
 
 #include <QAction>
 #include <QLocale>
@@ -396,6 +397,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     InstallLandFrames();
     RegisterPorovAdminClasses();
     RegisterPorovTrhClasses();
+    RegisterVynosTrhClasses();
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.

@@ -7,6 +7,8 @@
 #include "VynosFrame.h"
 #include "PorovAdminFrame.h"
 #include "PorovTrhFrame.h"
+#include "VynosTrh.h"
+#include "VynosTrhFrame.h"
 
 #include <cstring>
 
@@ -29,6 +31,7 @@ void InstallMarketFrames() {
     VynosAdminFrameHook() = &CreateDecreeFrame<TFVynosFrame>;
     InstallPorovAdminFrame();
     InstallPorovTrhFrames();
+    VynosTrhFrameHooks().Create = &MakeVynosTrhFrame;
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindMarketPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
