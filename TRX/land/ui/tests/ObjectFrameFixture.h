@@ -1,5 +1,5 @@
 #pragma once
-// What the tests of the pond and easement frames share: an object of one kind in an appraisal of
+// What the tests of the land, pond and easement frames share: an object of one kind in an appraisal of
 // the test's own, opened in its object window under the Czech locale, and grabs of the window.
 
 #include "Catalogue.h"

@@ -10,6 +10,7 @@
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
+#include "ObjectFrameFixture.h"
 #include "Objekt.h"
 #include "Objekt4Multi.h"
 #include "Options.h"
@@ -83,34 +84,12 @@ inline const char* VariantOf(VyhlaskaCode decree) {
     }
 }
 
-class PozemkyFrames : public ::testing::Test {
+class PozemkyFrames : public ObjectFrameTest {
 protected:
     static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        SetUpModel();
         RegisterPozemky();
         InstallLandFrames();
-    }
-    static void TearDownTestSuite() { FreeOptions(); }
-
-    void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        status_ = std::make_unique<TVXAppStatus>();
-        review_ = std::make_unique<TVXReview>();
-        review_->ReviewData.SetDataClass(DC_REVIEW_DATA());
-    }
-
-    void TearDown() override {
-        delete window_.data();
-        objects_.clear();
-        review_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        QLocale::setDefault(QLocale::c());
-        Globals->SetDefaults();
     }
 
     // A land object of a decree appraisal; the descriptor offers the eight land variants.
@@ -161,16 +140,6 @@ protected:
         grid->OnEnableCell(grid, col, 0, state);
         return state;
     }
-
-    void Grab(const char* name) {
-        QCoreApplication::processEvents();
-        window_->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
-    }
-
-    std::unique_ptr<TVXAppStatus> status_;
-    std::unique_ptr<TVXReview> review_;
-    std::vector<std::unique_ptr<TVXObject>> objects_;
-    QPointer<TFObjekt> window_;
 };
 
 // Types the text into the cell's editor as the valuer does (in the new row the first key makes the
