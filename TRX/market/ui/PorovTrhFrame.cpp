@@ -31,6 +31,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -897,10 +898,12 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget* parent, TVXComponent* owner) : TVXChildF
     Column(VXSheet1, "Hodnota", "Hodnota", 60, gctEdit)->DblDecimalPlaces = 2;
     VXSheet1->SetShowExtraLine(false);
     grid->addWidget(SheetHolder(VXSheet1, Panel1), 12, 1, Qt::AlignTop);
-    auto* note = Label(Panel1, this,
-                       "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou "
-                       "nemovitostí. Jeví-li se v daném kritériu oceňovaná nemovitost cenově lepší než "
-                       "srovnatelná, je koeficient větší než 1, jeví-li se horší, je menší než 1.");
+    // A plain label: the library's label draws one line, and this text needs several.
+    auto* note = new QLabel(U("Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a "
+                              "oceňovanou nemovitostí. Jeví-li se v daném kritériu oceňovaná nemovitost "
+                              "cenově lepší než srovnatelná, je koeficient větší než 1, jeví-li se horší, "
+                              "je menší než 1."),
+                            Panel1);
     note->setWordWrap(true);
     note->setFixedWidth(260);
     grid->addWidget(note, 12, 2, Qt::AlignTop);

@@ -4,6 +4,7 @@
 
 #include "ReportTestKit.h"
 
+#include "Grab.h"
 #include "MarketComparisonRecords.h"
 #include "MarketFrames.h"
 #include "Method.h"
@@ -29,7 +30,6 @@
 #include <QMdiSubWindow>
 
 #include <cmath>
-#include <filesystem>
 
 #define ExpectNear(actual, expected) EXPECT_NEAR((actual), (expected), 1e-6)
 
@@ -93,8 +93,6 @@ protected:
         InstallMarketFrames();
         ReportWindowTest::SetUp();
         RegisterPorovTrhClasses();
-        grabs = std::string("/tmp/grabs/i71");
-        std::filesystem::create_directories(grabs);
     }
 
     // The chamber appraisal of that property type: a building with its areas, a land object, an
@@ -193,7 +191,7 @@ protected:
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->resize(1000, 690);
         QApplication::processEvents();
         const QImage image = w->grab().toImage();
-        image.save(QString::fromStdString(grabs + "/" + name + ".png"));
+        image.save(testutils::GrabPath(QString::fromLatin1(name) + ".png"));
         EXPECT_TRUE(testutils::NotOneColour(image)) << name;
     }
     TFPorovTrhItem* OnlyItemWindow() {
@@ -203,7 +201,6 @@ protected:
 
     TVXObject* object = nullptr;
     TFObjekt* objekt = nullptr;
-    std::string grabs;
 };
 
 TEST_F(PorovTrhFrames, FactorsOfANewInputTheirLimitsAndRenumbering) {
