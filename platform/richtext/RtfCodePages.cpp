@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -173,8 +174,11 @@ char16_t DecodeByte(int codePage, unsigned char b) {
 char32_t DecodePair(int codePage, unsigned char lead, unsigned char trail) {
     const CodePage* cp = Find(codePage);
     if (!cp || !cp->doubleByte) return 0xFFFD;
-    // One stateless decoder per code page and thread, each pair decoded on its own.
-    thread_local std::map<int, QStringDecoder> decoders;
+    // One stateless decoder per code page, each pair decoded on its own. Shared under a lock rather
+    // than kept per thread: double-byte text is rare.
+    static std::mutex lock;
+    static std::map<int, QStringDecoder> decoders;
+    const std::lock_guard<std::mutex> hold(lock);
     auto it = decoders.find(codePage);
     if (it == decoders.end())
         it = decoders.emplace(codePage, QStringDecoder(cp->name, QStringConverter::Flag::Stateless)).first;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -299,6 +300,10 @@ private:
     bool lastValid_ = false;
     QTextCharFormat lastFormat_;
     int lastVersion_ = 0; // grows with every rebuilt format, so runs compare by number
+    // Text was given the default font before the table listed it (perhaps spelt otherwise).
+    mutable bool unlistedFont_ = false;
+    bool tableRead_ = false;
+    void TidyFormats();
 };
 
 Sink& Reader::OpenSink(QTextDocument* doc) {
@@ -335,7 +340,11 @@ QTextCharFormat Reader::CharFormatOf(const CharProps& p) const {
     QTextCharFormat f;
     const int rtfFont = p.font >= 0 ? p.font : defaultFont_;
     auto it = fontIndex_.find(rtfFont);
-    const QString family = it != fontIndex_.end() ? doc_.GetFontName(it->second) : doc_.DefaultFontName;
+    // The document's font table ignores case: an unknown font is the default font as that table
+    // spells it, or text in "Arial" and in "arial" would read back as one font.
+    const int known = it != fontIndex_.end() ? it->second : doc_.GetFontNr(doc_.DefaultFontName);
+    const QString family = known >= 0 ? doc_.GetFontName(known) : doc_.DefaultFontName;
+    if (known < 0) unlistedFont_ = true;
     f.setFontFamilies(QStringList{family});
     f.setFontPointSize(p.halfPoints / 2.0);
     if (p.bold) f.setFontWeight(QFont::Bold);
@@ -702,6 +711,7 @@ void Reader::BuildTable(Sink& s) {
     }
     const int rows = static_cast<int>(placed.size());
     QTextTable* table = cut.insertTable(rows, columns, tf);
+    tableRead_ = true;
 
     auto colour = [&](int n) -> QColor {
         return n > 0 && n < doc_.Colors.size() ? doc_.Colors[n] : QColor();
@@ -1156,6 +1166,49 @@ void Reader::CloseDestination(const Group& closing) {
     }
 }
 
+// What a save would not keep goes, so that a save and a second read give the same document: text
+// that got the default font before the font table was read names it as the table spells it, and a
+// paragraph that was a cell's first before its cell moved into a table keeps no cell format.
+void Reader::TidyFormats() {
+    auto spelt = [this](const QTextCharFormat& f, QTextCharFormat& to) {
+        const QString family = f.fontFamilies().toStringList().value(0);
+        const int nr = family.isEmpty() ? -1 : doc_.GetFontNr(family);
+        if (nr < 0 || doc_.GetFontName(nr) == family) return false;
+        to.setFontFamilies(QStringList{doc_.GetFontName(nr)});
+        return true;
+    };
+    for (Sink& sink : sinks_) {
+        if (!sink.doc) continue;
+        // Collected first: a changed format may join fragments under a running iterator.
+        std::vector<std::tuple<int, int, QTextCharFormat>> runs;
+        for (QTextBlock b = sink.doc->begin(); b.isValid(); b = b.next()) {
+            QTextCharFormat to;
+            if (spelt(b.charFormat(), to)) QTextCursor(b).mergeBlockCharFormat(to);
+            if (b.charFormat().hasProperty(QTextFormat::ObjectType)) {
+                const QTextCursor at(b);
+                const QTextTable* table = at.currentTable();
+                if (!table || table->cellAt(at).firstCursorPosition().block() != b) {
+                    QTextCharFormat plain = b.charFormat();
+                    plain.clearProperty(QTextFormat::ObjectType);
+                    QTextCursor(b).setBlockCharFormat(plain);
+                }
+            }
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                QTextCharFormat change;
+                if (fragment.isValid() && spelt(fragment.charFormat(), change))
+                    runs.emplace_back(fragment.position(), fragment.length(), change);
+            }
+        }
+        for (const auto& [position, length, change] : runs) {
+            QTextCursor c(sink.doc);
+            c.setPosition(position);
+            c.setPosition(position + length, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(change);
+        }
+    }
+}
+
 // The font table entry read so far joins the document's table.
 void Reader::CommitFont() {
     if (tableFont_ >= 0 && fontIndex_.size() < kMaxTableEntries) {
@@ -1164,6 +1217,8 @@ void Reader::CommitFont() {
             const int index =
                 doc_.AddFont(name, tableFontCharset_ >= 0 ? tableFontCharset_ : 238, tablePitch_);
             if (index >= 0) {
+                // Text read before the table named this font by its number alone.
+                lastValid_ = false;
                 fontIndex_[tableFont_] = index;
                 fontCharset_[tableFont_] = tableFontCharset_ >= 0 ? tableFontCharset_ : 1;
             }
@@ -1629,6 +1684,7 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
     }
     if (w == "deff") {
         defaultFont_ = n;
+        lastValid_ = false; // the text's font is looked up again
         return;
     }
     // Character formats.
@@ -2043,6 +2099,7 @@ TRtfReadResult Reader::Run() {
     FinishSink(0, G());
     // The default font is always in the table, as the writer puts it there.
     doc_.AddFont(doc_.DefaultFontName);
+    if (unlistedFont_ || tableRead_) TidyFormats();
     // A document read twice (two headers of one kind) gets back what it had before the first.
     for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
         it->doc->setUndoRedoEnabled(it->undo);

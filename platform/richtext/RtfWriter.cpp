@@ -29,6 +29,8 @@ public:
     std::string Run();
 
 private:
+    std::string Pass();
+
     void Emit(std::string_view token, bool text);
     void Word(std::string_view word);
     void Word(std::string_view word, long long n);
@@ -65,7 +67,8 @@ private:
     std::string current_; // the character words in effect, "" when unknown
     QString field_;       // the field whose result is being written, null when none
     std::string beforeField_;
-    bool unicodeOnly_ = false; // text in a symbol font: \'xx would name a symbol
+    bool unicodeOnly_ = false;   // text in a symbol font: \'xx would name a symbol
+    bool charsetRaised_ = false; // a font written as text became a symbol font in this pass
 };
 
 void Writer::Emit(std::string_view token, bool text) {
@@ -153,7 +156,10 @@ void Writer::Text(const QString& text) {
 int Writer::FontNr(const QString& name, bool symbol) {
     for (size_t i = 0; i < fonts_.size(); ++i) {
         if (fonts_[i].Name.compare(name, Qt::CaseInsensitive) == 0) {
-            if (symbol) fonts_[i].CharSet = 2;
+            if (symbol && fonts_[i].CharSet != 2) {
+                fonts_[i].CharSet = 2;
+                charsetRaised_ = true;
+            }
             return static_cast<int>(i);
         }
     }
@@ -650,6 +656,22 @@ void Writer::Part(const char* word, TRichDocument::THeaderFooter which) {
 }
 
 std::string Writer::Run() {
+    // Text written in a font before a later symbol made it a symbol font was written as \'xx,
+    // which would read back as symbols: write once more, knowing every font's character set.
+    std::string rtf = Pass();
+    if (!charsetRaised_) return rtf;
+    out_.clear();
+    lineStart_ = 0;
+    needDelim_ = false;
+    current_.clear();
+    field_ = QString();
+    beforeField_.clear();
+    unicodeOnly_ = false;
+    charsetRaised_ = false;
+    return Pass();
+}
+
+std::string Writer::Pass() {
     // Headers, footers and the body first: they name the fonts and colours of the tables.
     Part("header", TRichDocument::hfHeaderAll);
     Part("headerf", TRichDocument::hfHeaderFirst);
@@ -681,7 +703,12 @@ std::string Writer::Run() {
                     at = next;
                 }
             }
+            // A name is read in its font's character set: in a symbol font \'xx would be a symbol.
+            QString family = s.CharFormat.fontFamilies().toStringList().value(0);
+            if (family.isEmpty()) family = doc_.DefaultFontName;
+            unicodeOnly_ = fonts_[FontNr(family, false)].CharSet == 2;
             Text(s.Name);
+            unicodeOnly_ = false;
             Emit(";", true);
             Close();
         }
@@ -707,7 +734,9 @@ std::string Writer::Run() {
         Word("f", static_cast<long long>(i));
         Word("fcharset", fonts_[i].CharSet == 2 ? 2 : 238);
         if (fonts_[i].Pitch) Word("fprq", fonts_[i].Pitch);
+        unicodeOnly_ = fonts_[i].CharSet == 2;
         Text(fonts_[i].Name);
+        unicodeOnly_ = false;
         Emit(";", true);
         Close();
     }

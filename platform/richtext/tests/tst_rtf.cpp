@@ -390,6 +390,41 @@ TEST(RtfRoundTrip, EachFeatureReadsWritesAndReadsBackTheSame) {
     }
 }
 
+// Fonts that the table lists twice, late or by a name the writer must spell in a symbol font.
+TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
+    const std::pair<const char*, std::string> cases[] = {
+        // Text before the table has the default font, which the table then spells in lower case.
+        {"text before the font table", "{\\rtf1\\ansi\\deff0 x{\\fonttbl{\\f0 arial;}}y\\fs20 z\\par}"},
+        // One name with two character sets: "Ů" is text, the later bullet a symbol of that font.
+        {"a font that becomes a symbol font",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Arial;}}"
+         "\\f0 \\'d9 {\\f1\\'b7}\\par}"},
+        {"a symbol font named with a euro sign",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Euro\\u8364?;}}"
+         "\\f0 a {\\f1\\'b7}\\par}"},
+        {"a style in a symbol font named with a euro sign",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
+         "{\\stylesheet{\\s1\\f1 Euro\\u8364?;}}\\pard\\s1\\f0 a\\par}"},
+    };
+    for (const auto& [name, rtf] : cases) {
+        SCOPED_TRACE(name);
+        TRichDocument first;
+        ASSERT_EQ(ReadRtf(rtf, first), TRtfReadResult::Ok);
+        const std::string written = WriteRtf(first);
+        TRichDocument second;
+        ASSERT_EQ(ReadRtf(written, second), TRtfReadResult::Ok) << written;
+        // The writer may make a font that holds symbols a symbol font: the texts stay.
+        EXPECT_EQ(rtftest::Text(second.Body()), rtftest::Text(first.Body())) << written;
+        EXPECT_EQ(WriteRtf(second), written);
+        ASSERT_EQ(second.Styles.size(), first.Styles.size());
+        for (size_t i = 0; i < first.Styles.size(); ++i)
+            EXPECT_EQ(second.Styles[i].Name, first.Styles[i].Name) << written;
+        ASSERT_EQ(second.Fonts().size(), first.Fonts().size());
+        for (size_t i = 0; i < first.Fonts().size(); ++i)
+            EXPECT_EQ(second.Fonts()[i].Name, first.Fonts()[i].Name) << written;
+    }
+}
+
 TEST(RtfWriter, WritesCp1250AndUnicodeEscapes) {
     TRichDocument doc;
     QTextCursor(doc.Body()).insertText(QString::fromUtf8("Žák {x} \\ €Ж\t"));
