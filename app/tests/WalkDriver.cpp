@@ -91,6 +91,18 @@ QString Sections(QWidget* report) {
 void AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
+    if (modal->objectName() == "FCreateFileDialog") {
+        // The new appraisal's file: the walk's folder and name.
+        const QFileInfo file(qEnvironmentVariable("TRX_WALK_FILE"));
+        auto* path = modal->findChild<QLabel*>("PathLabel");
+        auto* name = modal->findChild<QLineEdit*>("NameEdit");
+        auto* ok = modal->findChild<QAbstractButton*>("OKButton");
+        if (!path || !name || !ok) return;
+        path->setText(file.absolutePath());
+        name->setText(file.fileName());
+        ok->click();
+        return;
+    }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
             name->setText(qEnvironmentVariable("TRX_WALK_FILE"));
@@ -603,6 +615,206 @@ void Build(Walk& w) {
     };
 }
 
+// ---- the market walk: a chamber appraisal's income page ----------------------------------------
+
+QWidget* IncomePage(QWidget* report) {
+    QWidget* page = report ? report->findChild<QWidget*>("FVynosTrh") : nullptr;
+    return page && page->isVisible() ? page : nullptr;
+}
+
+QWidget* IncomeFrame(QWidget* report) {
+    QWidget* page = IncomePage(report);
+    QWidget* frame = page ? page->findChild<QWidget*>("FVynosTrhFrame") : nullptr;
+    return frame && frame->isVisible() ? frame : nullptr;
+}
+
+// Whether the row of the label with that text is shown (on its tab, seen or not).
+QString RowShown(QWidget* root, const char* text) {
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->text().trimmed() == QString::fromUtf8(text))
+            return label->parentWidget() && !label->parentWidget()->isHidden() ? "1" : "0";
+    return "-";
+}
+
+QString IncomeState(QWidget* report) {
+    QWidget* page = IncomePage(report);
+    QWidget* frame = IncomeFrame(report);
+    auto* variant = page->findChild<QLineEdit*>("VarSelection");
+    return (variant ? variant->text() : QString()) + " | growth " +
+           RowShown(frame, "Tempo růstu trvalého výnosu:") + " | inflation " + RowShown(frame, "Inflace:");
+}
+
+QString IncomeValue(QWidget* report) {
+    QWidget* frame = IncomeFrame(report);
+    auto* value = frame ? frame->findChild<QLineEdit*>("VXDoubleEdit12") : nullptr;
+    return value ? value->text() : QString();
+}
+
+// The preview's line with that beginning.
+QString PreviewLine(const QString& start) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QTextEdit* edit : top->findChildren<QTextEdit*>()) {
+            if (!edit->isVisible()) continue;
+            for (const QString& line : edit->toPlainText().split(QChar('\n')))
+                if (line.simplified().startsWith(start)) return line.simplified();
+        }
+    return {};
+}
+
+void BuildMarket(Walk& w) {
+    const QString file = qEnvironmentVariable("TRX_WALK_FILE");
+    static qint64 sizeBefore = 0;
+    w.steps = {
+        [] {
+            QMainWindow* main = Find<QMainWindow>("FMainWindow");
+            return main && main->isVisible() && !PanelTexts().isEmpty();
+        },
+        // "Nový odhad": the chamber's appraisal, its file named first.
+        [] {
+            Later(Action("BNovyOdhad"));
+            return true;
+        },
+        [&w] {
+            if (!(w.report = ShownReport())) return false;
+            Write("sections: " + Sections(w.report).replace('\n', ' ').replace('\r', ' '));
+            return true;
+        },
+        [&w] {
+            return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
+                                QString::fromUtf8("Výnosová metoda"));
+        },
+        [&w] {
+            if (!IncomeFrame(w.report)) return false;
+            Write("income: " + IncomeState(w.report));
+            return true;
+        },
+        // A rent row: 100 m2 at 120,000 a year, typed cell by cell from the area on.
+        [&w] {
+            QWidget* sheet = IncomeFrame(w.report)->findChild<QWidget*>("VXSheet1");
+            if (!sheet || !sheet->isVisible()) return false;
+            sheet->setFocus();
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(170 + 250 + 45, sheet->height() - 8));
+            return true;
+        },
+        [&w] {
+            QWidget* sheet = IncomeFrame(w.report)->findChild<QWidget*>("VXSheet1");
+            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!edit || !sheet->isAncestorOf(edit)) return false;
+            Type(edit, "100");
+            QTest::keyClick(edit, Qt::Key_Tab);
+            return true;
+        },
+        [&w] {
+            // On to the yearly rent: past the unit rent and the monthly one.
+            QWidget* sheet = IncomeFrame(w.report)->findChild<QWidget*>("VXSheet1");
+            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!edit || !sheet->isAncestorOf(edit)) return false;
+            if (++w.phase < 3) {
+                QTest::keyClick(edit, Qt::Key_Tab);
+                return false;
+            }
+            w.phase = 0;
+            Type(edit, "120000");
+            QTest::keyClick(edit, Qt::Key_Return);
+            IncomePage(w.report)->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+            return true;
+        },
+        [&w] {
+            const QString figure = StatusFigure();
+            if (figure.isEmpty() || w.ticks < 10) return false;
+            Write("value: " + IncomeValue(w.report) + " / status: " + figure);
+            Grab(w.report->window(), "walk_income_page.png");
+            return true;
+        },
+        // "Varianta:" code 37.
+        [&w] {
+            auto* choice = IncomePage(w.report)->findChild<QLineEdit*>("VarSelection");
+            if (!choice || !choice->isVisible()) return false;
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, choice->height() / 2));
+            return true;
+        },
+        [&w] {
+            auto* choice = IncomePage(w.report)->findChild<QLineEdit*>("VarSelection");
+            for (QAction* a : choice->findChildren<QAction*>())
+                if (a->text() == QString::fromUtf8("ŽMOR Konstantní zisk + rostoucí výnos + inflace")) {
+                    a->trigger();
+                    return true;
+                }
+            return false;
+        },
+        [&w] {
+            if (!IncomeFrame(w.report) || w.ticks < 5) return false;
+            Write("switched: " + IncomeState(w.report) + " | value " + IncomeValue(w.report));
+            return true;
+        },
+        [] {
+            Later(Action("MProhlednout"));
+            return true;
+        },
+        [] {
+            const QString line = PreviewLine(QString::fromUtf8("Výnosová hodnota:"));
+            if (line.isEmpty()) return false;
+            Write("preview: " + line);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (QTextEdit* edit : top->findChildren<QTextEdit*>())
+                    if (edit->isVisible() &&
+                        edit->toPlainText().contains(QString::fromUtf8("Výnosová hodnota:"))) {
+                        QWidget* window = edit->parentWidget();
+                        while (window && !qobject_cast<QMdiSubWindow*>(window))
+                            window = window->parentWidget();
+                        if (window) QTimer::singleShot(0, window, [window] { window->close(); });
+                    }
+            return true;
+        },
+        [&w, file] {
+            if (!PreviewLine(QString::fromUtf8("Výnosová hodnota:")).isEmpty()) return false;
+            auto* sub = qobject_cast<QMdiSubWindow*>(w.report->parentWidget());
+            if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            sizeBefore = QFileInfo(file).size();
+            Later(Action("MUlozit"));
+            return true;
+        },
+        [file] {
+            if (QApplication::activeModalWidget() || QFileInfo(file).size() == sizeBefore) return false;
+            Write("saved");
+            return true;
+        },
+        [&w] {
+            QWidget* window = w.report->parentWidget() ? w.report->parentWidget() : w.report;
+            QTimer::singleShot(0, window, [window] { window->close(); });
+            return true;
+        },
+        [&w] {
+            if (ShownReport()) return false;
+            w.report = nullptr;
+            Write("closed");
+            return true;
+        },
+        [] {
+            QMenu* menu = Find<QMenu>("BSoubor");
+            emit menu->aboutToShow();
+            QAction* recent = menu->findChild<QAction*>("MRUItem1");
+            if (!recent) return false;
+            Later(recent);
+            return true;
+        },
+        [&w] {
+            if (!(w.report = ShownReport())) return false;
+            return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
+                                QString::fromUtf8("Výnosová metoda"));
+        },
+        [&w] {
+            if (!IncomeFrame(w.report) || w.ticks < 5) return false;
+            Write("reopened: " + IncomeState(w.report) + " | value " + IncomeValue(w.report));
+            return true;
+        },
+        [] {
+            Later(Action("BKonec"));
+            return true;
+        },
+    };
+}
+
 void Tick() {
     Walk& w = TheWalk();
     AnswerModal();
@@ -623,7 +835,10 @@ void Tick() {
 
 void StartWalk() {
     if (!Log().open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    Build(TheWalk());
+    if (qEnvironmentVariable("TRX_WALK") == "market")
+        BuildMarket(TheWalk());
+    else
+        Build(TheWalk());
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Write("quit"); });
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, &Tick);

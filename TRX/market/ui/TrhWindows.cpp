@@ -297,6 +297,7 @@ void TFTrhWindow::showEvent(QShowEvent* event) {
     if (!page_) {
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* box = qobject_cast<QScrollArea*>(w)) {
+                box_ = dynamic_cast<TVXScrollBox*>(box);
                 page_ = box->viewport();
                 page_->installEventFilter(this);
                 break;
@@ -312,7 +313,10 @@ bool TFTrhWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TFTrhWindow::FitToPage() {
     // The hosted frame scrolls on its own: the page never needs a second pair of scroll bars.
-    if (page_) resize(page_->size());
+    if (!page_) return;
+    // The box keeps its margins beyond what it holds.
+    const int right = box_ ? box_->HorzMargin : 0, bottom = box_ ? box_->VertMargin : 0;
+    resize(std::max(page_->width() - right, 1), std::max(page_->height() - bottom, 1));
 }
 
 // ---- the five classes ------------------------------------------------------------------------

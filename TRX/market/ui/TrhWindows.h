@@ -23,6 +23,7 @@ class TVXForm;
 class TVXMVariant;
 class TVXPanel;
 class TVXReview;
+class TVXScrollBox;
 class TVXSelection;
 struct SelItem;
 
@@ -99,6 +100,7 @@ private:
     int32_t param2_ = -1;
     QPointer<TVXFrame> variantFrame_;
     QPointer<QWidget> page_;
+    TVXScrollBox* box_ = nullptr;
     std::unique_ptr<SelItem[]> metTable_;
     std::unique_ptr<SelItem[]> varTable_;
 };
