@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -661,6 +662,35 @@ QString PreviewLine(const QString& start) {
     return {};
 }
 
+// The middles of the area's and of the yearly rent's columns of the rent sheet.
+constexpr int kAreaX = 170 + 250 + 45;
+constexpr int kYearlyX = 170 + 250 + 90 + 120 + 110 + 55;
+
+// The visible edit laid over the sheet's cell at x, or null.
+QLineEdit* SheetEditAt(QWidget* frame, int x) {
+    QWidget* sheet = frame ? frame->findChild<QWidget*>("VXSheet1") : nullptr;
+    if (!sheet) return nullptr;
+    for (QLineEdit* e : sheet->findChildren<QLineEdit*>()) {
+        if (!e->isVisible()) continue;
+        const QRect place(e->mapTo(sheet, QPoint()), e->size());
+        if (place.left() <= x && x <= place.right()) return e;
+    }
+    return nullptr;
+}
+
+QString SheetEdits(QWidget* frame) {
+    QWidget* sheet = frame ? frame->findChild<QWidget*>("VXSheet1") : nullptr;
+    QStringList seen;
+    for (QLineEdit* e : sheet ? sheet->findChildren<QLineEdit*>() : QList<QLineEdit*>())
+        seen << QString("%1 %2 at %3,%4")
+                    .arg(e->objectName())
+                    .arg(e->isVisible())
+                    .arg(e->mapTo(sheet, QPoint()).x())
+                    .arg(e->mapTo(sheet, QPoint()).y());
+    return QString("%1x%2 ").arg(sheet ? sheet->width() : 0).arg(sheet ? sheet->height() : 0) +
+           seen.join(" ; ");
+}
+
 void BuildMarket(Walk& w) {
     const QString file = qEnvironmentVariable("TRX_WALK_FILE");
     static qint64 sizeBefore = 0;
@@ -688,34 +718,52 @@ void BuildMarket(Walk& w) {
             Write("income: " + IncomeState(w.report));
             return true;
         },
-        // A rent row: 100 m2 at 120,000 a year, typed cell by cell from the area on.
+        // A rent row: 100 m2 at 120,000 a year. A double click on the insert line below the
+        // headings adds the row and lays its edits over the cells.
         [&w] {
             QWidget* sheet = IncomeFrame(w.report)->findChild<QWidget*>("VXSheet1");
             if (!sheet || !sheet->isVisible()) return false;
-            sheet->setFocus();
-            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(170 + 250 + 45, sheet->height() - 8));
-            return true;
-        },
-        [&w] {
-            QWidget* sheet = IncomeFrame(w.report)->findChild<QWidget*>("VXSheet1");
-            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!edit || !sheet->isAncestorOf(edit)) return false;
-            Type(edit, "100");
-            QTest::keyClick(edit, Qt::Key_Tab);
-            return true;
-        },
-        [&w] {
-            // On to the yearly rent: past the unit rent and the monthly one.
-            QWidget* sheet = IncomeFrame(w.report)->findChild<QWidget*>("VXSheet1");
-            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!edit || !sheet->isAncestorOf(edit)) return false;
-            if (++w.phase < 3) {
-                QTest::keyClick(edit, Qt::Key_Tab);
+            // The page's window active first: a click on a sheet that has not the focus adds nothing.
+            QApplication::setActiveWindow(sheet->window());
+            sheet->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != sheet && !sheet->isAncestorOf(QApplication::focusWidget())) {
+                if (w.ticks == 100)
+                    Write(QString("focus: %1")
+                              .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                               : "none"));
                 return false;
             }
-            w.phase = 0;
-            Type(edit, "120000");
-            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(kAreaX, 30));
+            return true;
+        },
+        [&w] {
+            QLineEdit* area = SheetEditAt(IncomeFrame(w.report), kAreaX);
+            if (!area) {
+                if (w.ticks == 100) Write("sheet: " + SheetEdits(IncomeFrame(w.report)));
+                return false;
+            }
+            Type(area, "100");
+            QTest::keyClick(area, Qt::Key_Return);
+            return true;
+        },
+        [&w] {
+            QLineEdit* yearly = SheetEditAt(IncomeFrame(w.report), kYearlyX);
+            if (!yearly) return false;
+            Type(yearly, "120000");
+            QTest::keyClick(yearly, Qt::Key_Return);
+            IncomePage(w.report)->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+            return true;
+        },
+        // Thirty years of life, and a risk-free rate of 8 % that the rate is built from.
+        [&w] {
+            QWidget* frame = IncomeFrame(w.report);
+            auto* life = frame->findChild<QLineEdit*>("VXIntEdit1");
+            auto* rate = frame->findChild<QLineEdit*>("VXDoubleEdit27");
+            if (!life || !rate) return false;
+            for (auto [edit, text] : {std::pair{life, "30"}, std::pair{rate, "8"}}) {
+                Type(edit, text);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
             IncomePage(w.report)->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
             return true;
         },
