@@ -314,6 +314,33 @@ Walk& TheWalk() {
     return walk;
 }
 
+// Closing the saved appraisal's window and opening the file again from the File menu's recent
+// entry; the entry is logged when asked.
+std::vector<std::function<bool()>> CloseAndReopen(Walk& w, bool logRecent) {
+    return {
+        [&w] {
+            QWidget* window = w.report->parentWidget() ? w.report->parentWidget() : w.report;
+            QTimer::singleShot(0, window, [window] { window->close(); });
+            return true;
+        },
+        [&w] {
+            if (ShownReport()) return false;
+            w.report = nullptr;
+            Write("closed");
+            return true;
+        },
+        [logRecent] {
+            QMenu* menu = Find<QMenu>("BSoubor");
+            emit menu->aboutToShow();
+            QAction* recent = menu->findChild<QAction*>("MRUItem1");
+            if (!recent) return false;
+            if (logRecent) Write("recent: " + recent->toolTip());
+            Later(recent);
+            return true;
+        },
+    };
+}
+
 void Build(Walk& w) {
     const QString file = qEnvironmentVariable("TRX_WALK_FILE");
     w.steps = {
@@ -574,46 +601,31 @@ void Build(Walk& w) {
             Write("saved");
             return true;
         },
-        [&w] {
-            QWidget* window = w.report->parentWidget() ? w.report->parentWidget() : w.report;
-            QTimer::singleShot(0, window, [window] { window->close(); });
-            return true;
-        },
-        [&w] {
-            if (ShownReport()) return false;
-            w.report = nullptr;
-            Write("closed");
-            return true;
-        },
-        [] {
-            QMenu* menu = Find<QMenu>("BSoubor");
-            emit menu->aboutToShow();
-            QAction* recent = menu->findChild<QAction*>("MRUItem1");
-            if (!recent) return false;
-            Write("recent: " + recent->toolTip());
-            Later(recent);
-            return true;
-        },
-        [&w] {
-            if (!(w.report = ShownReport())) return false;
-            Write("sections: " + Sections(w.report));
-            return true;
-        },
-        [&w] {
-            return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
-                                QString::fromUtf8("Ocenění"));
-        },
-        [&w] {
-            QWidget* page = ValuationPage(w.report);
-            if (!page) return false;
-            Write("reopened: " + ListLines(page->findChild<QTreeWidget*>("VXDataSeq1")));
-            return true;
-        },
-        [] {
-            Later(Action("BKonec"));
-            return true;
-        },
     };
+    for (auto& step : CloseAndReopen(w, true))
+        w.steps.push_back(step);
+    w.steps.insert(w.steps.end(),
+                   {
+                       [&w] {
+                           if (!(w.report = ShownReport())) return false;
+                           Write("sections: " + Sections(w.report));
+                           return true;
+                       },
+                       [&w] {
+                           return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
+                                               QString::fromUtf8("Ocenění"));
+                       },
+                       [&w] {
+                           QWidget* page = ValuationPage(w.report);
+                           if (!page) return false;
+                           Write("reopened: " + ListLines(page->findChild<QTreeWidget*>("VXDataSeq1")));
+                           return true;
+                       },
+                       [] {
+                           Later(Action("BKonec"));
+                           return true;
+                       },
+                   });
 }
 
 // ---- the market walk: a chamber appraisal's income page ----------------------------------------
@@ -827,40 +839,26 @@ void BuildMarket(Walk& w) {
             Write("saved");
             return true;
         },
-        [&w] {
-            QWidget* window = w.report->parentWidget() ? w.report->parentWidget() : w.report;
-            QTimer::singleShot(0, window, [window] { window->close(); });
-            return true;
-        },
-        [&w] {
-            if (ShownReport()) return false;
-            w.report = nullptr;
-            Write("closed");
-            return true;
-        },
-        [] {
-            QMenu* menu = Find<QMenu>("BSoubor");
-            emit menu->aboutToShow();
-            QAction* recent = menu->findChild<QAction*>("MRUItem1");
-            if (!recent) return false;
-            Later(recent);
-            return true;
-        },
-        [&w] {
-            if (!(w.report = ShownReport())) return false;
-            return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
-                                QString::fromUtf8("Výnosová metoda"));
-        },
-        [&w] {
-            if (!IncomeFrame(w.report) || w.ticks < 5) return false;
-            Write("reopened: " + IncomeState(w.report) + " | value " + IncomeValue(w.report));
-            return true;
-        },
-        [] {
-            Later(Action("BKonec"));
-            return true;
-        },
     };
+    for (auto& step : CloseAndReopen(w, false))
+        w.steps.push_back(step);
+    w.steps.insert(w.steps.end(),
+                   {
+                       [&w] {
+                           if (!(w.report = ShownReport())) return false;
+                           return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
+                                               QString::fromUtf8("Výnosová metoda"));
+                       },
+                       [&w] {
+                           if (!IncomeFrame(w.report) || w.ticks < 5) return false;
+                           Write("reopened: " + IncomeState(w.report) + " | value " + IncomeValue(w.report));
+                           return true;
+                       },
+                       [] {
+                           Later(Action("BKonec"));
+                           return true;
+                       },
+                   });
 }
 
 void Tick() {

@@ -147,6 +147,17 @@ void TFHeaderFrame::SetObject(TVXMethod* method, bool showName) {
     }
 }
 
+void TFHeaderFrame::DetachHandlers() {
+    for (TVXSelection* s : {LVSelection, MetSelection, VarSelection}) {
+        s->SetParams(nullptr);
+        s->OnEraseData = nullptr;
+        s->OnSetParams = nullptr;
+        s->OnChangeData = nullptr;
+    }
+    VXStringEdit1->OnChangeData = nullptr;
+    UsedCheckBox->OnChangeData = nullptr;
+}
+
 void TFHeaderFrame::MetSelectionChangeData(bool silent) {
     VarSelection->UpdateParams();
     PlaceVariant();

@@ -29,6 +29,9 @@ public:
     // The method choice changed: a new variant table, the variant controls placed again and, unless
     // silent, the variant read again.
     void MetSelectionChangeData(bool silent);
+    // The window that set tables and handlers on the choices, the name and the check box is going:
+    // the choices release their tables while it still exists, and nothing calls back into it.
+    void DetachHandlers();
 
     TVXLabel* NameLabel = nullptr;
     TVXStringEdit* VXStringEdit1 = nullptr;

@@ -149,17 +149,7 @@ TFObjekt::TFObjekt(QWidget* parent, TVXComponent* owner) : TVXChildForm(parent, 
 
 TFObjekt::~TFObjekt() {
     UnregisterObjectWindow(this);
-    // The header's choices release their tables while this window still exists.
-    if (FHeaderFrame1) {
-        for (TVXSelection* s :
-             {FHeaderFrame1->LVSelection, FHeaderFrame1->MetSelection, FHeaderFrame1->VarSelection}) {
-            s->SetParams(nullptr);
-            s->OnEraseData = nullptr;
-            s->OnSetParams = nullptr;
-            s->OnChangeData = nullptr;
-        }
-        FHeaderFrame1->VXStringEdit1->OnChangeData = nullptr;
-    }
+    if (FHeaderFrame1) FHeaderFrame1->DetachHandlers();
     delete variantFrame_.data();
 }
 

@@ -145,16 +145,7 @@ TFTrhWindow::TFTrhWindow(TVXComponent* owner, QWidget* parent, const TTrhWindowR
 
 TFTrhWindow::~TFTrhWindow() {
     if (page_) page_->removeEventFilter(this);
-    if (FHeaderFrame1) {
-        for (TVXSelection* s :
-             {FHeaderFrame1->LVSelection, FHeaderFrame1->MetSelection, FHeaderFrame1->VarSelection}) {
-            s->SetParams(nullptr);
-            s->OnEraseData = nullptr;
-            s->OnSetParams = nullptr;
-            s->OnChangeData = nullptr;
-        }
-        FHeaderFrame1->UsedCheckBox->OnChangeData = nullptr;
-    }
+    if (FHeaderFrame1) FHeaderFrame1->DetachHandlers();
     delete variantFrame_.data();
 }
 
@@ -321,26 +312,10 @@ void TFTrhWindow::FitToPage() {
 
 // ---- the five classes ------------------------------------------------------------------------
 
-TFVynosTrh::TFVynosTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future)
-    : TFTrhWindow(owner, parent, WindowRules(), PendingMethod(), object, future) {}
-
-TVXMethod*& TFVynosTrh::PendingMethod() {
-    static TVXMethod* slot = nullptr;
-    return slot;
-}
-
 const TTrhWindowRules& TFVynosTrh::WindowRules() {
     static const TTrhWindowRules rules{"FVynosTrh", "SG_VYNOSY", 211,  true, TTrhWindowRules::ffAlways,
                                        true,        false,       true, false};
     return rules;
-}
-
-TFPorovTrh::TFPorovTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future)
-    : TFTrhWindow(owner, parent, WindowRules(), PendingMethod(), object, future) {}
-
-TVXMethod*& TFPorovTrh::PendingMethod() {
-    static TVXMethod* slot = nullptr;
-    return slot;
 }
 
 const TTrhWindowRules& TFPorovTrh::WindowRules() {
@@ -362,40 +337,16 @@ void TFPorovTrh::HideUsedCheckBox() {
     FHeaderFrame1->UsedCheckBox->hide();
 }
 
-TFPozemkyTrh::TFPozemkyTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future)
-    : TFTrhWindow(owner, parent, WindowRules(), PendingMethod(), object, future) {}
-
-TVXMethod*& TFPozemkyTrh::PendingMethod() {
-    static TVXMethod* slot = nullptr;
-    return slot;
-}
-
 const TTrhWindowRules& TFPozemkyTrh::WindowRules() {
     static const TTrhWindowRules rules{"FPozemkyTrh", "SG_POZEMKY", 202,   false, TTrhWindowRules::ffLeft,
                                        true,          true,         false, false};
     return rules;
 }
 
-TFVecnaTrh::TFVecnaTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future)
-    : TFTrhWindow(owner, parent, WindowRules(), PendingMethod(), object, future) {}
-
-TVXMethod*& TFVecnaTrh::PendingMethod() {
-    static TVXMethod* slot = nullptr;
-    return slot;
-}
-
 const TTrhWindowRules& TFVecnaTrh::WindowRules() {
     static const TTrhWindowRules rules{"FVecnaTrh", "SG_OBJEKTY", 210,   false, TTrhWindowRules::ffIfBool,
                                        false,       false,        false, true};
     return rules;
-}
-
-TFVecnaFTrh::TFVecnaFTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future)
-    : TFTrhWindow(owner, parent, WindowRules(), PendingMethod(), object, future) {}
-
-TVXMethod*& TFVecnaFTrh::PendingMethod() {
-    static TVXMethod* slot = nullptr;
-    return slot;
 }
 
 const TTrhWindowRules& TFVecnaFTrh::WindowRules() {

@@ -105,17 +105,26 @@ private:
     std::unique_ptr<SelItem[]> varTable_;
 };
 
-class TFVynosTrh : public TFTrhWindow {
+// One window class: its rules and its own pending slot.
+template <class Self> class TFTrhWindowOf : public TFTrhWindow {
 public:
-    TFVynosTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future);
-    static TVXMethod*& PendingMethod();
+    TFTrhWindowOf(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future)
+        : TFTrhWindow(owner, parent, Self::WindowRules(), PendingMethod(), object, future) {}
+    static TVXMethod*& PendingMethod() {
+        static TVXMethod* slot = nullptr;
+        return slot;
+    }
+};
+
+class TFVynosTrh : public TFTrhWindowOf<TFVynosTrh> {
+public:
+    using TFTrhWindowOf::TFTrhWindowOf;
     static const TTrhWindowRules& WindowRules();
 };
 
-class TFPorovTrh : public TFTrhWindow {
+class TFPorovTrh : public TFTrhWindowOf<TFPorovTrh> {
 public:
-    TFPorovTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future);
-    static TVXMethod*& PendingMethod();
+    using TFTrhWindowOf::TFTrhWindowOf;
     static const TTrhWindowRules& WindowRules();
     // Besides the two integers: the header filled again from the method, and "Použít v ocenění"
     // checked and hidden unless the property is commercial.
@@ -123,24 +132,21 @@ public:
     void HideUsedCheckBox();
 };
 
-class TFPozemkyTrh : public TFTrhWindow {
+class TFPozemkyTrh : public TFTrhWindowOf<TFPozemkyTrh> {
 public:
-    TFPozemkyTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future);
-    static TVXMethod*& PendingMethod();
+    using TFTrhWindowOf::TFTrhWindowOf;
     static const TTrhWindowRules& WindowRules();
 };
 
-class TFVecnaTrh : public TFTrhWindow {
+class TFVecnaTrh : public TFTrhWindowOf<TFVecnaTrh> {
 public:
-    TFVecnaTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future);
-    static TVXMethod*& PendingMethod();
+    using TFTrhWindowOf::TFTrhWindowOf;
     static const TTrhWindowRules& WindowRules();
 };
 
-class TFVecnaFTrh : public TFTrhWindow {
+class TFVecnaFTrh : public TFTrhWindowOf<TFVecnaFTrh> {
 public:
-    TFVecnaFTrh(TVXComponent* owner, QWidget* parent, TVXObject* object, bool future);
-    static TVXMethod*& PendingMethod();
+    using TFTrhWindowOf::TFTrhWindowOf;
     static const TTrhWindowRules& WindowRules();
 };
 
