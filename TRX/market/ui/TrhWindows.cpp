@@ -250,6 +250,9 @@ void TFTrhWindow::FHeaderFrame1VXSelection2ChangeData(TVXSelection* sender, uint
 
     delete variantFrame_.data();
     variantFrame_ = nullptr;
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    // Without a frame the header stays at the top.
+    layout->setStretch(layout->count() - 1, 1);
     TVXForm* form = GetOwnerForm(this);
     if (!form) return;
     form->SetFrameData(this, &method->Input, method->Object ? &method->Object->Data : nullptr);
@@ -263,7 +266,6 @@ void TFTrhWindow::FHeaderFrame1VXSelection2ChangeData(TVXSelection* sender, uint
     form->TakeMainFrameExtra();
     if (!frame) return;
     frame->setParent(this);
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->insertWidget(layout->indexOf(FHeaderFrame1) + 1, frame, 1);
     // The frame takes the room below the header.
     layout->setStretch(layout->count() - 1, 0);
