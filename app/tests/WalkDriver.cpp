@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +92,18 @@ QString Sections(QWidget* report) {
 void AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
+    if (modal->objectName() == "FCreateFileDialog") {
+        // The new appraisal's file: the walk's folder and name.
+        const QFileInfo file(qEnvironmentVariable("TRX_WALK_FILE"));
+        auto* path = modal->findChild<QLabel*>("PathLabel");
+        auto* name = modal->findChild<QLineEdit*>("NameEdit");
+        auto* ok = modal->findChild<QAbstractButton*>("OKButton");
+        if (!path || !name || !ok) return;
+        path->setText(file.absolutePath());
+        name->setText(file.fileName());
+        ok->click();
+        return;
+    }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
             name->setText(qEnvironmentVariable("TRX_WALK_FILE"));
@@ -299,6 +312,33 @@ struct Walk {
 Walk& TheWalk() {
     static Walk walk;
     return walk;
+}
+
+// Closing the saved appraisal's window and opening the file again from the File menu's recent
+// entry; the entry is logged when asked.
+std::vector<std::function<bool()>> CloseAndReopen(Walk& w, bool logRecent) {
+    return {
+        [&w] {
+            QWidget* window = w.report->parentWidget() ? w.report->parentWidget() : w.report;
+            QTimer::singleShot(0, window, [window] { window->close(); });
+            return true;
+        },
+        [&w] {
+            if (ShownReport()) return false;
+            w.report = nullptr;
+            Write("closed");
+            return true;
+        },
+        [logRecent] {
+            QMenu* menu = Find<QMenu>("BSoubor");
+            emit menu->aboutToShow();
+            QAction* recent = menu->findChild<QAction*>("MRUItem1");
+            if (!recent) return false;
+            if (logRecent) Write("recent: " + recent->toolTip());
+            Later(recent);
+            return true;
+        },
+    };
 }
 
 void Build(Walk& w) {
@@ -561,46 +601,264 @@ void Build(Walk& w) {
             Write("saved");
             return true;
         },
-        [&w] {
-            QWidget* window = w.report->parentWidget() ? w.report->parentWidget() : w.report;
-            QTimer::singleShot(0, window, [window] { window->close(); });
-            return true;
-        },
-        [&w] {
-            if (ShownReport()) return false;
-            w.report = nullptr;
-            Write("closed");
-            return true;
-        },
+    };
+    for (auto& step : CloseAndReopen(w, true))
+        w.steps.push_back(step);
+    w.steps.insert(w.steps.end(),
+                   {
+                       [&w] {
+                           if (!(w.report = ShownReport())) return false;
+                           Write("sections: " + Sections(w.report));
+                           return true;
+                       },
+                       [&w] {
+                           return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
+                                               QString::fromUtf8("Ocenění"));
+                       },
+                       [&w] {
+                           QWidget* page = ValuationPage(w.report);
+                           if (!page) return false;
+                           Write("reopened: " + ListLines(page->findChild<QTreeWidget*>("VXDataSeq1")));
+                           return true;
+                       },
+                       [] {
+                           Later(Action("BKonec"));
+                           return true;
+                       },
+                   });
+}
+
+// ---- the market walk: a chamber appraisal's income page ----------------------------------------
+
+QWidget* IncomePage(QWidget* report) {
+    QWidget* page = report ? report->findChild<QWidget*>("FVynosTrh") : nullptr;
+    return page && page->isVisible() ? page : nullptr;
+}
+
+QWidget* IncomeFrame(QWidget* report) {
+    QWidget* page = IncomePage(report);
+    QWidget* frame = page ? page->findChild<QWidget*>("FVynosTrhFrame") : nullptr;
+    return frame && frame->isVisible() ? frame : nullptr;
+}
+
+// Whether the row of the label with that text is shown (on its tab, seen or not).
+QString RowShown(QWidget* root, const char* text) {
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->text().trimmed() == QString::fromUtf8(text))
+            return label->parentWidget() && !label->parentWidget()->isHidden() ? "1" : "0";
+    return "-";
+}
+
+QString IncomeState(QWidget* report) {
+    QWidget* page = IncomePage(report);
+    QWidget* frame = IncomeFrame(report);
+    auto* variant = page->findChild<QLineEdit*>("VarSelection");
+    return (variant ? variant->text() : QString()) + " | growth " +
+           RowShown(frame, "Tempo růstu trvalého výnosu:") + " | inflation " + RowShown(frame, "Inflace:");
+}
+
+QString IncomeValue(QWidget* report) {
+    QWidget* frame = IncomeFrame(report);
+    auto* value = frame ? frame->findChild<QLineEdit*>("VXDoubleEdit12") : nullptr;
+    return value ? value->text() : QString();
+}
+
+// The preview's line with that beginning.
+QString PreviewLine(const QString& start) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QTextEdit* edit : top->findChildren<QTextEdit*>()) {
+            if (!edit->isVisible()) continue;
+            for (const QString& line : edit->toPlainText().split(QChar('\n')))
+                if (line.simplified().startsWith(start)) return line.simplified();
+        }
+    return {};
+}
+
+// The middles of the area's and of the yearly rent's columns of the rent sheet.
+constexpr int kAreaX = 170 + 250 + 45;
+constexpr int kYearlyX = 170 + 250 + 90 + 120 + 110 + 55;
+
+// The visible edit laid over the sheet's cell at x, or null.
+QLineEdit* SheetEditAt(QWidget* frame, int x) {
+    QWidget* sheet = frame ? frame->findChild<QWidget*>("VXSheet1") : nullptr;
+    if (!sheet) return nullptr;
+    for (QLineEdit* e : sheet->findChildren<QLineEdit*>()) {
+        if (!e->isVisible()) continue;
+        const QRect place(e->mapTo(sheet, QPoint()), e->size());
+        if (place.left() <= x && x <= place.right()) return e;
+    }
+    return nullptr;
+}
+
+QString SheetEdits(QWidget* frame) {
+    QWidget* sheet = frame ? frame->findChild<QWidget*>("VXSheet1") : nullptr;
+    QStringList seen;
+    for (QLineEdit* e : sheet ? sheet->findChildren<QLineEdit*>() : QList<QLineEdit*>())
+        seen << QString("%1 %2 at %3,%4")
+                    .arg(e->objectName())
+                    .arg(e->isVisible())
+                    .arg(e->mapTo(sheet, QPoint()).x())
+                    .arg(e->mapTo(sheet, QPoint()).y());
+    return QString("%1x%2 ").arg(sheet ? sheet->width() : 0).arg(sheet ? sheet->height() : 0) +
+           seen.join(" ; ");
+}
+
+void BuildMarket(Walk& w) {
+    const QString file = qEnvironmentVariable("TRX_WALK_FILE");
+    static qint64 sizeBefore = 0;
+    w.steps = {
         [] {
-            QMenu* menu = Find<QMenu>("BSoubor");
-            emit menu->aboutToShow();
-            QAction* recent = menu->findChild<QAction*>("MRUItem1");
-            if (!recent) return false;
-            Write("recent: " + recent->toolTip());
-            Later(recent);
+            QMainWindow* main = Find<QMainWindow>("FMainWindow");
+            return main && main->isVisible() && !PanelTexts().isEmpty();
+        },
+        // "Nový odhad": the chamber's appraisal, its file named first.
+        [] {
+            Later(Action("BNovyOdhad"));
             return true;
         },
         [&w] {
             if (!(w.report = ShownReport())) return false;
-            Write("sections: " + Sections(w.report));
+            Write("sections: " + Sections(w.report).replace('\n', ' ').replace('\r', ' '));
             return true;
         },
         [&w] {
             return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
-                                QString::fromUtf8("Ocenění"));
+                                QString::fromUtf8("Výnosová metoda"));
         },
         [&w] {
-            QWidget* page = ValuationPage(w.report);
-            if (!page) return false;
-            Write("reopened: " + ListLines(page->findChild<QTreeWidget*>("VXDataSeq1")));
+            if (!IncomeFrame(w.report)) return false;
+            Write("income: " + IncomeState(w.report));
+            return true;
+        },
+        // A rent row: 100 m2 at 120,000 a year. A double click on the insert line below the
+        // headings adds the row and lays its edits over the cells.
+        [&w] {
+            QWidget* sheet = IncomeFrame(w.report)->findChild<QWidget*>("VXSheet1");
+            if (!sheet || !sheet->isVisible()) return false;
+            // The page's window active first: a click on a sheet that has not the focus adds nothing.
+            QApplication::setActiveWindow(sheet->window());
+            sheet->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != sheet && !sheet->isAncestorOf(QApplication::focusWidget())) {
+                if (w.ticks == 100)
+                    Write(QString("focus: %1")
+                              .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                               : "none"));
+                return false;
+            }
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(kAreaX, 30));
+            return true;
+        },
+        [&w] {
+            QLineEdit* area = SheetEditAt(IncomeFrame(w.report), kAreaX);
+            if (!area) {
+                if (w.ticks == 100) Write("sheet: " + SheetEdits(IncomeFrame(w.report)));
+                return false;
+            }
+            Type(area, "100");
+            QTest::keyClick(area, Qt::Key_Return);
+            return true;
+        },
+        [&w] {
+            QLineEdit* yearly = SheetEditAt(IncomeFrame(w.report), kYearlyX);
+            if (!yearly) return false;
+            Type(yearly, "120000");
+            QTest::keyClick(yearly, Qt::Key_Return);
+            IncomePage(w.report)->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+            return true;
+        },
+        // Thirty years of life, and a risk-free rate of 8 % that the rate is built from.
+        [&w] {
+            QWidget* frame = IncomeFrame(w.report);
+            auto* life = frame->findChild<QLineEdit*>("VXIntEdit1");
+            auto* rate = frame->findChild<QLineEdit*>("VXDoubleEdit27");
+            if (!life || !rate) return false;
+            for (auto [edit, text] : {std::pair{life, "30"}, std::pair{rate, "8"}}) {
+                Type(edit, text);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            IncomePage(w.report)->findChild<QLineEdit*>("VXStringEdit1")->setFocus();
+            return true;
+        },
+        [&w] {
+            const QString figure = StatusFigure();
+            if (figure.isEmpty() || w.ticks < 10) return false;
+            Write("value: " + IncomeValue(w.report) + " / status: " + figure);
+            Grab(w.report->window(), "walk_income_page.png");
+            return true;
+        },
+        // "Varianta:" code 37.
+        [&w] {
+            auto* choice = IncomePage(w.report)->findChild<QLineEdit*>("VarSelection");
+            if (!choice || !choice->isVisible()) return false;
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, choice->height() / 2));
+            return true;
+        },
+        [&w] {
+            auto* choice = IncomePage(w.report)->findChild<QLineEdit*>("VarSelection");
+            for (QAction* a : choice->findChildren<QAction*>())
+                if (a->text() == QString::fromUtf8("ŽMOR Konstantní zisk + rostoucí výnos + inflace")) {
+                    a->trigger();
+                    return true;
+                }
+            return false;
+        },
+        [&w] {
+            if (!IncomeFrame(w.report) || w.ticks < 5) return false;
+            Write("switched: " + IncomeState(w.report) + " | value " + IncomeValue(w.report));
             return true;
         },
         [] {
-            Later(Action("BKonec"));
+            Later(Action("MProhlednout"));
+            return true;
+        },
+        [] {
+            const QString line = PreviewLine(QString::fromUtf8("Výnosová hodnota:"));
+            if (line.isEmpty()) return false;
+            Write("preview: " + line);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (QTextEdit* edit : top->findChildren<QTextEdit*>())
+                    if (edit->isVisible() &&
+                        edit->toPlainText().contains(QString::fromUtf8("Výnosová hodnota:"))) {
+                        QWidget* window = edit->parentWidget();
+                        while (window && !qobject_cast<QMdiSubWindow*>(window))
+                            window = window->parentWidget();
+                        if (window) QTimer::singleShot(0, window, [window] { window->close(); });
+                    }
+            return true;
+        },
+        [&w, file] {
+            if (!PreviewLine(QString::fromUtf8("Výnosová hodnota:")).isEmpty()) return false;
+            auto* sub = qobject_cast<QMdiSubWindow*>(w.report->parentWidget());
+            if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            sizeBefore = QFileInfo(file).size();
+            Later(Action("MUlozit"));
+            return true;
+        },
+        [file] {
+            if (QApplication::activeModalWidget() || QFileInfo(file).size() == sizeBefore) return false;
+            Write("saved");
             return true;
         },
     };
+    for (auto& step : CloseAndReopen(w, false))
+        w.steps.push_back(step);
+    w.steps.insert(w.steps.end(),
+                   {
+                       [&w] {
+                           if (!(w.report = ShownReport())) return false;
+                           return ClickBarItem(w.report->findChild<QListWidget*>("dxSideBar1"),
+                                               QString::fromUtf8("Výnosová metoda"));
+                       },
+                       [&w] {
+                           if (!IncomeFrame(w.report) || w.ticks < 5) return false;
+                           Write("reopened: " + IncomeState(w.report) + " | value " + IncomeValue(w.report));
+                           return true;
+                       },
+                       [] {
+                           Later(Action("BKonec"));
+                           return true;
+                       },
+                   });
 }
 
 void Tick() {
@@ -623,7 +881,10 @@ void Tick() {
 
 void StartWalk() {
     if (!Log().open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    Build(TheWalk());
+    if (qEnvironmentVariable("TRX_WALK") == "market")
+        BuildMarket(TheWalk());
+    else
+        Build(TheWalk());
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Write("quit"); });
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, &Tick);

@@ -109,6 +109,8 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
         review.GetList("Rekapitulace.SS")->Insert(item);
     }
     review.SetDouble("Rekapitulace.Obvykla cena SS", 2600000.0);
+    review.SetDouble("Vynosova SS", 1020000.0);
+    review.SetDouble("Porovnavaci SS", 987654.3);
     r.Symbols.WholeSuffix = ",-";
     r.InsertDataObj(&expert);
     r.InsertDataObj(&review);
@@ -128,7 +130,8 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
          {"Znalecký posudek", "Rodinný dům čp. 12", "Číslo odhadu: 2026/17",
           "Objednatel: Žluťoučký kůň s.r.o.", "Adresa nemovitosti: Příčná 12, 530 02 Pardubice",
           "Datum vyhotovení: 17.12.2026", "Datum místního šetření neuvedeno", "Vypracoval: Ing. Jiří Šťastný",
-          "Rekapitulace", "Stavba 2 345 678,50 Kč", "Pozemek 250 000,- Kč", "Obvyklá cena: 2 600 000,- Kč",
+          "Výnosová hodnota: 1 020 000,-", "Porovnávací hodnota: 987 654,30", "Rekapitulace",
+          "Stavba 2 345 678,50 Kč", "Pozemek 250 000,- Kč", "Obvyklá cena: 2 600 000,- Kč",
           "Slovy: Dvamilionyšestsettisíc korun českých"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:"), std::string::npos);

@@ -1,6 +1,7 @@
 // The program itself, started offscreen in the test's sandbox as the launcher and the edition
 // loader start it.
 
+#include "BankEditions.h"
 #include "Budova.h"
 #include "CalcInfo.h"
 #include "CatalogueRegistry.h"
@@ -16,6 +17,7 @@
 #include "Options.h"
 #include "PlatformFolders.h"
 #include "Review.h"
+#include "Rounding.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXConsistList.h"
@@ -23,6 +25,9 @@
 #include "VXFiles.h"
 #include "VXList.h"
 #include "VXRegistry.h"
+#include "VynosTrh.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +179,10 @@ protected:
         ASSERT_EQ(CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer"), 0);
         // The building kinds price the walk's house from its file.
         RegisterDecreeValuationKinds();
+        // The income method prices the market walk's object from its file.
+        RegisterVynosTrhClasses();
+        // The chamber's totals as the program's report sums them.
+        InstallBankEditions();
         BuildMethodologyCatalogue();
     }
     static void TearDownTestSuite() {
@@ -461,7 +470,10 @@ TEST_F(Tamvaronix, WithoutTheAllUsersFolderTheUsersOwnFoldersServe) {
 // The valuer's walk through the installed program: a new decree appraisal opens with its sections
 // in the side bar, each section shows, the appraisal is saved and closed without a question, the
 // recent entry of the File menu opens it again with the same sections, and the program ends.
-TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
+namespace {
+
+// Installs the program as the run command does; empty when the install failed.
+std::string InstallProgram() {
     const std::string prefix = SandboxDir() + "/install";
     const std::string installLog = SandboxDir() + "/install.log";
     for (const char* component : {"lexikon", "tamvaronix"}) {
@@ -469,9 +481,105 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
         const std::string status =
             RunCommand(std::string("'" TRX_CMAKE "' --install '" TRX_BUILD_DIR "' --prefix '") + prefix +
                        "' --component " + component + " >'" + installLog + "' 2>&1; echo $?");
-        ASSERT_EQ(status, "0\n") << component << ": " << ReadBytes(installLog);
+        EXPECT_EQ(status, "0\n") << component << ": " << ReadBytes(installLog);
+        if (status != "0\n") return {};
     }
-    const std::string installed = prefix + "/bin/Tamvaronix";
+    return prefix + "/bin/Tamvaronix";
+}
+
+std::vector<std::string> LogLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::string all = ReadBytes(log);
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find('\n', at);
+        lines.push_back(all.substr(at, end - at));
+        at = end == std::string::npos ? all.size() : end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The market walk: "Nový odhad" makes a chamber appraisal in the named file, its income page holds
+// the one income object, a rent row prices it on the page and in the status bar, code 37 switches
+// the frame, the preview prints the appraisal's income value, and the saved file opens again with
+// the same object, row and value.
+TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
+    const std::string installed = InstallProgram();
+    ASSERT_FALSE(installed.empty());
+    const std::string log = docs + "/market.log";
+    const std::string file = docs + "/Výnosový dům.pos";
+    ::setenv("TRX_WALK", "market", 1);
+    ::setenv("TRX_WALK_LOG", log.c_str(), 1);
+    ::setenv("TRX_WALK_FILE", file.c_str(), 1);
+    ::setenv("LD_PRELOAD", TRX_WALK_DRIVER, 1);
+    Program program({}, {}, installed);
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("TRX_WALK");
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(program.Wait(120000)) << ReadBytes(log);
+    EXPECT_EQ(program.ExitCode(), 0);
+
+    TVXReview saved;
+    saved.ReadFromFile(Utf8ToVX(file.c_str()));
+    ASSERT_NE(saved.Methodology, nullptr);
+    EXPECT_STREQ(saved.Methodology->Identifier, "REV_ZMOR");
+    std::vector<TVXObject*> income;
+    TVXList* objects = saved.GetObjects();
+    for (uint32_t i = 0; objects && i < objects->Count(); ++i)
+        if (auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i))))
+            if (o->Section && std::string(o->Section->GridKey) == "SG_VYNOSY") income.push_back(o);
+    ASSERT_EQ(income.size(), 1u);
+    EXPECT_FALSE(income[0]->Data.GetBool("Is used"));
+    EXPECT_EQ(income[0]->Data.GetWord("Variant index"), 37);
+    TVXMethod* method = income[0]->GetMethod(0);
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_STREQ(method->Variant->Name, "VYNOSOVA_HODNOTA_VAR3_ZMOR");
+    EXPECT_FALSE(method->Input.GetBool("IsFuture"));
+    TVXList* rows = method->Input.GetList("Vynosy");
+    ASSERT_TRUE(rows && rows->Count() == 1);
+    auto* row = dynamic_cast<TVXDataObject*>(rows->GetItem(0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetDouble("Vymera"), 100);
+    EXPECT_EQ(row->GetDouble("Hodnota"), 120000);
+    CalcInfo info;
+    const double switched = method->Calculate(&info);
+    EXPECT_GT(switched, 0);
+    EXPECT_EQ(saved.ReviewData.GetDouble("Vynosova SS"), RoundToThousands(switched));
+    // The report prints the appraisal's income value as its totals leave it.
+    delete saved.GetSummaryData();
+    const double reported = saved.ReviewData.GetDouble("Vynosova SS");
+    // The first variant's figure, as the page showed it before the switch.
+    method->SetVariant(method->MethodDesc->Variants[0]);
+    const double first = method->Calculate(&info);
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+    auto shown = [&czech](double v) { return czech.toString(v, 'f', 2).toStdString(); };
+
+    std::vector<std::string> lines = LogLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("sections: Titulní strana|"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("|Výnosová metoda|Výnosová metoda - "), std::string::npos) << lines[0];
+    lines.erase(lines.begin());
+    const std::string var1 = "ŽMOR Konstantní zisk po neomezenou dobu";
+    const std::string var3 = "ŽMOR Konstantní zisk + rostoucí výnos + inflace";
+    const std::vector<std::string> expected = {
+        "income: " + var1 + " | growth 0 | inflation 0",
+        "value: " + shown(first) + " / status: CC = " + StatusLineCurrency(first).toStdString(),
+        "switched: " + var3 + " | growth 1 | inflation 1 | value " + shown(switched),
+        "preview: Výnosová hodnota: " + ReportAmount(reported),
+        "saved",
+        "closed",
+        "reopened: " + var3 + " | growth 1 | inflation 1 | value " + shown(switched),
+        "asked: Upozornění: Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny rozpracované odhady? "
+        "Data "
+        "všech odhadů budou automaticky uložena.",
+        "quit"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
+    const std::string installed = InstallProgram();
+    ASSERT_FALSE(installed.empty());
     ASSERT_TRUE(fs::exists(installed));
     const std::string log = docs + "/walk.log";
     const std::string file = docs + "/Nový dům.pos";
@@ -545,13 +653,7 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
                       "rozpracované odhady? Data všech odhadů budou automaticky uložena."),
           std::string("quit")})
         expected.push_back(line);
-    std::vector<std::string> lines;
-    std::string all = ReadBytes(log);
-    for (size_t at = 0; at < all.size();) {
-        const size_t end = all.find('\n', at);
-        lines.push_back(all.substr(at, end - at));
-        at = end == std::string::npos ? all.size() : end + 1;
-    }
+    std::vector<std::string> lines = LogLines(log);
     // The price column is as wide as its caption.
     for (std::string& line : lines)
         if (std::regex_match(line, std::regex("columns: Číslo 40\\|Název 300\\|Administrativní cena [0-9]+")))

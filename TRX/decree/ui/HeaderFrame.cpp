@@ -3,12 +3,16 @@
 #include "Catalogue.h"
 #include "Method.h"
 #include "Object.h"
+#include "Part.h"
 #include "Review.h"
 #include "VXCheckBox.h"
 #include "VXLabel.h"
 #include "VXSelection.h"
 #include "VXStringEdit.h"
 #include "WindowHelpers.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -143,8 +147,58 @@ void TFHeaderFrame::SetObject(TVXMethod* method, bool showName) {
     }
 }
 
+void TFHeaderFrame::DetachHandlers() {
+    for (TVXSelection* s : {LVSelection, MetSelection, VarSelection}) {
+        s->SetParams(nullptr);
+        s->OnEraseData = nullptr;
+        s->OnSetParams = nullptr;
+        s->OnChangeData = nullptr;
+    }
+    VXStringEdit1->OnChangeData = nullptr;
+    UsedCheckBox->OnChangeData = nullptr;
+}
+
 void TFHeaderFrame::MetSelectionChangeData(bool silent) {
     VarSelection->UpdateParams();
     PlaceVariant();
     if (!silent) VarSelection->GetData();
+}
+
+SelItem* NewPartChoiceTable(TVXReview* review, bool byPosition, bool allParts) {
+    constexpr uint32_t kAllParts = 0xABCD;
+    const uint32_t count = review ? review->Parts.Count() : 0;
+    std::vector<uint32_t> values;
+    std::vector<TVXString> names;
+    size_t textBytes = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* part = dynamic_cast<TVXPart*>(review->Parts.GetItem(static_cast<uint16_t>(i)));
+        if (!part) continue;
+        values.push_back(byPosition ? i : part->Data.GetDword("Id"));
+        names.emplace_back(part->Data.GetString("Název"_vx.c_str()));
+        textBytes += names.back().Length() + 1;
+    }
+    const TVXString all = "Pro všechny části"_vx;
+    if (allParts) textBytes += all.Length() + 1;
+    const size_t rows = names.size() + (allParts ? 2 : 1);
+    const size_t rowBytes = sizeof(SelItem) * rows;
+    char* block = new char[rowBytes + textBytes];
+    auto* table = reinterpret_cast<SelItem*>(block);
+    char* text = block + rowBytes;
+    auto copy = [&text](const TVXString& s) {
+        const size_t n = s.Length();
+        std::memcpy(text, s.c_str(), n + 1);
+        const char* start = text;
+        text += n + 1;
+        return start;
+    };
+    size_t row = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        table[row++] = SelItem{static_cast<int32_t>(values[i]), copy(names[i]), nullptr, SEL_NO_IMAGE};
+    if (allParts) table[row++] = SelItem{static_cast<int32_t>(kAllParts), copy(all), nullptr, SEL_NO_IMAGE};
+    table[row] = SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE};
+    return table;
+}
+
+void DeletePartChoiceTable(SelItem* table) {
+    delete[] reinterpret_cast<char*>(table);
 }

@@ -10,8 +10,10 @@
 class TVXCheckBox;
 class TVXLabel;
 class TVXMethod;
+class TVXReview;
 class TVXSelection;
 class TVXStringEdit;
+struct SelItem;
 
 class TFHeaderFrame : public TVXFrame {
 public:
@@ -27,6 +29,9 @@ public:
     // The method choice changed: a new variant table, the variant controls placed again and, unless
     // silent, the variant read again.
     void MetSelectionChangeData(bool silent);
+    // The window that set tables and handlers on the choices, the name and the check box is going:
+    // the choices release their tables while it still exists, and nothing calls back into it.
+    void DetachHandlers();
 
     TVXLabel* NameLabel = nullptr;
     TVXStringEdit* VXStringEdit1 = nullptr;
@@ -42,3 +47,9 @@ private:
     void PlaceVariant();
     int32_t mode_ = 0;
 };
+
+// The part choice of a header: a row per part of the appraisal in its order, valued by the part's
+// "Id" or its position, with the part's "Název" copied; "Pro všechny části" (43981) last when asked.
+// One block holds the rows and the texts: free it with DeletePartChoiceTable.
+SelItem* NewPartChoiceTable(TVXReview* review, bool byPosition, bool allParts);
+void DeletePartChoiceTable(SelItem* table);

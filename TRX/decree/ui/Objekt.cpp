@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr uint32_t kAllParts = 0xABCD;
 constexpr const char* kCloseFile = "ObjektZavrit.png";
 constexpr const char* kComputeFile = "ObjektOcenit.png";
 
@@ -150,17 +149,7 @@ TFObjekt::TFObjekt(QWidget* parent, TVXComponent* owner) : TVXChildForm(parent, 
 
 TFObjekt::~TFObjekt() {
     UnregisterObjectWindow(this);
-    // The header's choices release their tables while this window still exists.
-    if (FHeaderFrame1) {
-        for (TVXSelection* s :
-             {FHeaderFrame1->LVSelection, FHeaderFrame1->MetSelection, FHeaderFrame1->VarSelection}) {
-            s->SetParams(nullptr);
-            s->OnEraseData = nullptr;
-            s->OnSetParams = nullptr;
-            s->OnChangeData = nullptr;
-        }
-        FHeaderFrame1->VXStringEdit1->OnChangeData = nullptr;
-    }
+    if (FHeaderFrame1) FHeaderFrame1->DetachHandlers();
     delete variantFrame_.data();
 }
 
@@ -196,41 +185,11 @@ const std::vector<TVXMVariant*>* TFObjekt::OfferedVariants() const {
 
 void TFObjekt::FHeaderFrameLVSelectionSetParams(TVXSelection* sender) {
     TVXReview* review = object_ && object_->Review ? object_->Review : GetControlReview(this);
-    const uint32_t count = review ? review->Parts.Count() : 0;
-    std::vector<uint32_t> ids;
-    std::vector<TVXString> names;
-    size_t textBytes = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* part = dynamic_cast<TVXPart*>(review->Parts.GetItem(static_cast<uint16_t>(i)));
-        if (!part) continue;
-        ids.push_back(part->Data.GetDword("Id"));
-        names.emplace_back(part->Data.GetString("Název"_vx.c_str()));
-        textBytes += names.back().Length() + 1;
-    }
-    const TVXString all = "Pro všechny části"_vx;
-    textBytes += all.Length() + 1;
-    // One block holds the rows and the copies of the captions, so that freeing it frees both.
-    const size_t rows = names.size() + 2;
-    const size_t rowBytes = sizeof(SelItem) * rows;
-    char* block = new char[rowBytes + textBytes];
-    auto* table = reinterpret_cast<SelItem*>(block);
-    char* text = block + rowBytes;
-    auto copy = [&text](const TVXString& s) {
-        const size_t n = s.Length();
-        std::memcpy(text, s.c_str(), n + 1);
-        const char* start = text;
-        text += n + 1;
-        return start;
-    };
-    for (size_t i = 0; i < names.size(); ++i)
-        table[i] = SelItem{static_cast<int32_t>(ids[i]), copy(names[i]), nullptr, SEL_NO_IMAGE};
-    table[names.size()] = SelItem{static_cast<int32_t>(kAllParts), copy(all), nullptr, SEL_NO_IMAGE};
-    table[names.size() + 1] = SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE};
-    sender->SetParams(table);
+    sender->SetParams(NewPartChoiceTable(review, false, true));
 }
 
 void TFObjekt::FHeaderFrameLVSelectionEraseData(TVXSelection*, SelItem* table) {
-    delete[] reinterpret_cast<char*>(table);
+    DeletePartChoiceTable(table);
 }
 
 void TFObjekt::FHeaderFrame1MetSelectionSetParams(TVXSelection* sender) {

@@ -4,6 +4,8 @@
 
 #include "VXWinControl.h"
 
+#include <functional>
+
 class TVXMethod;
 class TVXObject;
 
@@ -14,9 +16,19 @@ public:
     virtual TVXMethod* Method() const = 0;
 };
 
-// The first object window along the owners of component, or null.
+// The first object window along the owners of component, else along its parents (a page of the
+// report window hosts frames that the report window owns), or null.
 inline IObjektWindow* FindOwnerObjektWindow(TVXComponent* component) {
     for (TVXComponent* c = component; c; c = c->Owner())
         if (auto* window = dynamic_cast<IObjektWindow*>(c)) return window;
+    for (QWidget* w = component ? component->Widget() : nullptr; w; w = w->parentWidget())
+        if (auto* window = dynamic_cast<IObjektWindow*>(w)) return window;
     return nullptr;
+}
+
+// The report run of an object window that is a page of the report window ("Ocenit objekt"): the
+// main window sets it; unset, the command does nothing.
+inline std::function<void(IObjektWindow* window)>& ObjectWindowReportHook() {
+    static std::function<void(IObjektWindow*)> hook;
+    return hook;
 }

@@ -3,10 +3,11 @@
 #include "DecreeFrameCreator.h"
 #include "MethodologyCallbacks.h"
 #include "OceneniFrame.h"
-#include "VynosAdmin.h"
-#include "VynosFrame.h"
 #include "PorovAdminFrame.h"
 #include "PorovTrhFrame.h"
+#include "TrhWindows.h"
+#include "VynosAdmin.h"
+#include "VynosFrame.h"
 #include "VynosTrh.h"
 #include "VynosTrhFrame.h"
 
@@ -19,8 +20,27 @@ TVXReviewInterfaceItem::PageCreator (*&PreviousFinder())(const char*, const char
     return previous;
 }
 
+struct TPageCreatorName {
+    const char* name;
+    TVXReviewInterfaceItem::PageCreator creator;
+};
+
+constexpr TPageCreatorName kPages[] = {
+    {"CreateValuationFrame", &CreateOceneniFrame},
+    {"CreateCostValueFrame", &CreateVecnaTrhWindow},
+    {"CreateFutureCostValueFrame", &CreateVecnaFTrhWindow},
+    {"CreateMarketLandFrame", &CreatePozemkyTrhWindow},
+    {"CreateFutureMarketLandFrame", &CreatePozemkyTrhWindowF},
+    {"CreateMarketComparisonFrame", &CreatePorovTrhWindow},
+    {"CreateFutureMarketComparisonFrame", &CreatePorovTrhWindowF},
+    {"CreateMarketIncomeFrame", &CreateVynosTrhWindow},
+    {"CreateFutureMarketIncomeFrame", &CreateVynosTrhWindowF},
+};
+
 TVXReviewInterfaceItem::PageCreator FindMarketPageCreator(const char* creator, const char* textItem) {
-    if (creator && std::strcmp(creator, "CreateValuationFrame") == 0) return &CreateOceneniFrame;
+    if (creator)
+        for (const TPageCreatorName& page : kPages)
+            if (std::strcmp(creator, page.name) == 0) return page.creator;
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;
 }

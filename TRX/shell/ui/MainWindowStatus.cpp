@@ -336,8 +336,19 @@ void TFMainWindow::DataChanged(QWidget* control) {
                 other->Input.Assign(&method->Input);
     } else if (auto* report = dynamic_cast<TFPosudek*>(active)) {
         if (!report->Review) return;
+        // A page that is an object window shows the figures of its method.
+        IObjektWindow* page = nullptr;
+        for (QWidget* w = stored ? control : nullptr; w && !page && w != report->FormWidget();
+             w = w->parentWidget())
+            page = dynamic_cast<IObjektWindow*>(w);
         try {
-            FillReportFigures(*report->Review, info);
+            if (TVXMethod* method = page ? page->Method() : nullptr) {
+                info.Shown = 0;
+                info.Flags &= CI_EDITOR_PANELS;
+                method->Calculate(&info);
+            } else {
+                FillReportFigures(*report->Review, info);
+            }
         } catch (const std::exception&) {
             return;
         }

@@ -329,12 +329,17 @@ void InstallReportCommands(TFMainWindow* main, const TMainCommandBinder& bind) {
     TFObjekt::ComputeObjectHook() = [](TFObjekt*) {
         if (TFMainWindow* window = TFMainWindow::Instance()) window->MObjectClick();
     };
+    // The same for an object window that is a page of the report window.
+    ObjectWindowReportHook() = [](IObjektWindow* window) {
+        if (TFMainWindow* main = TFMainWindow::Instance()) GenerateCalculationSheet(main, window);
+    };
 }
 
 void ReleaseReportCommands(TFMainWindow* main) {
     if (TFMainWindow::Instance() == main) {
         TFTextEditorFrame::TemplateFragmentHook() = nullptr;
         TFObjekt::ComputeObjectHook() = nullptr;
+        ObjectWindowReportHook() = nullptr;
     }
 }
 

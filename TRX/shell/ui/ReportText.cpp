@@ -284,10 +284,10 @@ CalcInfo& CalculationSheetInfo() {
     return info;
 }
 
-void GenerateCalculationSheet(TFMainWindow* main) {
+void GenerateCalculationSheet(TFMainWindow* main, IObjektWindow* window) {
     if (!main || !main->VXRichText1) return;
     TVXAppStatus& app = *main->TamApplication;
-    auto* window = dynamic_cast<IObjektWindow*>(app.ActiveWindow);
+    if (!window) window = dynamic_cast<IObjektWindow*>(app.ActiveWindow);
     TVXMethod* method = window ? window->Method() : nullptr;
     if (!method || !method->Variant || !method->Object) return;
     TVXMVariant* variant = method->Variant;

@@ -12,6 +12,7 @@
 #include <memory>
 
 struct CalcInfo;
+class IObjektWindow;
 class TFMainWindow;
 class TVXDataClass;
 class TVXReporter;
@@ -42,9 +43,9 @@ TVXRichText* GenerateReportText(TFMainWindow* main, TVXReview* review);
 // The fragment of the named template for the active document; null without an active document or
 // when nothing was generated. The caller owns the result.
 std::unique_ptr<TWPRichText> GenerateTemplateFragment(TFMainWindow* main, const QString& templateName);
-// The calculation sheet of the active object window's method as a new text document; nothing
-// happens when the active window is no object window.
-void GenerateCalculationSheet(TFMainWindow* main);
+// The calculation sheet of the object window's method (null: the active window's) as a new text
+// document; nothing happens when there is no object window.
+void GenerateCalculationSheet(TFMainWindow* main, IObjektWindow* window = nullptr);
 
 // The figures of the last calculation sheet's computation, for the status line.
 CalcInfo& CalculationSheetInfo();
