@@ -14,11 +14,12 @@
 #include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
-#include "PorovAdmin.h"
 #include "Porosty.h"
+#include "PorovAdmin.h"
 #include "PorovTrh.h"
 #include "Pozemky.h"
 #include "PozemkyLookups.h"
+#include "PozemkyPM.h"
 #include "ProgramFolders.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
@@ -385,6 +386,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterDecreeValuationKinds();
     RegisterVynosAdminClasses();
     RegisterPozemky();
+    RegisterPozemkyPM();
     RegisterPorosty();
     RegisterRybnik();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.
