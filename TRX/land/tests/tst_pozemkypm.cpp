@@ -4,6 +4,9 @@
 
 #include "PozemkyPM.h"
 
+// The kind fixture names the decree code without including it.
+#include "VyhlaskaCode.h"
+
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CostValueRecords.h"
@@ -12,7 +15,6 @@
 #include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXBasic.h"
-#include "VyhlaskaCode.h"
 
 #include <cmath>
 

@@ -7,14 +7,10 @@
 
 #include "Grab.h"
 #include "Korekce.h"
+#include "LandWidgetFixture.h"
 #include "MarketLandRecords.h"
-#include "ModelRegistration.h"
-#include "TestUtils.h"
-#include "VXAppStatus.h"
 #include "VXCheckBox.h"
-#include "VXConfig.h"
 #include "VXConsistList.h"
-#include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXForm.h"
 #include "VXList.h"
@@ -56,26 +52,16 @@ struct StepRow {
     double value;
 };
 
-class KorekceFrameTest : public ::testing::Test {
+class KorekceFrameTest : public LandWidgetTest {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-    }
     void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        testutils::UseCzechLocale();
-        status_ = std::make_unique<TVXAppStatus>();
+        LandWidgetTest::SetUp();
         record_ = std::make_unique<TVXDataClassObject>(DC_POZEMKY_TP());
     }
     void TearDown() override {
         host_.reset();
         record_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        Globals->SetDefaults();
-        testutils::ResetLocale();
+        LandWidgetTest::TearDown();
     }
 
     TVXDataObject* Chain() { return GetKorekce(record_.get()); }
@@ -136,7 +122,6 @@ protected:
         host_->grab().save(testutils::GrabPath(QString("%1.png").arg(name)));
     }
 
-    std::unique_ptr<TVXAppStatus> status_;
     std::unique_ptr<TVXDataClassObject> record_;
     std::unique_ptr<TVXDialogForm> host_;
     TFKorekceFrame* frame_ = nullptr;

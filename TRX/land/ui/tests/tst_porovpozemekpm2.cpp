@@ -5,13 +5,10 @@
 #include "PorovPozemekPM2.h"
 
 #include "Grab.h"
+#include "LandWidgetFixture.h"
 #include "MarketLandRecords.h"
-#include "ModelRegistration.h"
 #include "TestUtils.h"
-#include "VXAppStatus.h"
 #include "VXButton.h"
-#include "VXConfig.h"
-#include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
 #include "VXLabel.h"
@@ -33,17 +30,10 @@
 
 namespace {
 
-class PorovPozemekPM2 : public ::testing::Test {
+class PorovPozemekPM2 : public LandWidgetTest {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-    }
     void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        testutils::UseCzechLocale();
-        status_ = std::make_unique<TVXAppStatus>();
+        LandWidgetTest::SetUp();
         boxes_ = std::make_unique<testutils::MessageBoxRecorder>();
         input_ = std::make_unique<TVXDataClassObject>(DC_POZEMKY_PM());
     }
@@ -52,9 +42,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         input_.reset();
         boxes_.reset();
-        status_.reset();
-        Globals->SetDefaults();
-        testutils::ResetLocale();
+        LandWidgetTest::TearDown();
     }
 
     TVXDataClassObject* NewRecord() { return new TVXDataClassObject(input_->GetListClass("Porov_pozemky")); }
@@ -95,7 +83,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<TVXAppStatus> status_;
     std::unique_ptr<testutils::MessageBoxRecorder> boxes_;
     std::unique_ptr<TVXDataClassObject> input_;
     QPointer<TFPorovPozemekPM2> dialog_;

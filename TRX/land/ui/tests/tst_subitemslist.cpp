@@ -5,13 +5,9 @@
 #include "SubItemsList.h"
 
 #include "Grab.h"
+#include "LandWidgetFixture.h"
 #include "MarketLandRecords.h"
-#include "ModelRegistration.h"
-#include "TestUtils.h"
-#include "VXAppStatus.h"
 #include "VXButton.h"
-#include "VXConfig.h"
-#include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
 #include "VXSheet.h"
@@ -30,17 +26,10 @@
 
 namespace {
 
-class SubItemsListTest : public ::testing::Test {
+class SubItemsListTest : public LandWidgetTest {
 protected:
-    static void SetUpTestSuite() {
-        VXLibraryInit();
-        RegisterAppraisalModel();
-    }
     void SetUp() override {
-        InitVXControls();
-        Globals->SetDefaults();
-        testutils::UseCzechLocale();
-        status_ = std::make_unique<TVXAppStatus>();
+        LandWidgetTest::SetUp();
         record_ = std::make_unique<TVXDataClassObject>(DC_POZEMKY_PM());
         Add("Pozemky tmp", "Zahrada", "120", "3", 450);
         Add("Pozemky tmp", "Louka", "121", "", 1200);
@@ -53,10 +42,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         opener_.reset();
         record_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        status_.reset();
-        Globals->SetDefaults();
-        testutils::ResetLocale();
+        LandWidgetTest::TearDown();
     }
 
     void Add(const char* list, const char* name, const char* stem, const char* sub, double area) {
@@ -115,7 +101,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<TVXAppStatus> status_;
     std::unique_ptr<TVXDataClassObject> record_;
     std::unique_ptr<QFrame> opener_;
 };
