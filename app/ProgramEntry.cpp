@@ -9,6 +9,7 @@
 #include "ExpImp.h"
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
+#include "KorekceCeny.h"
 #include "MainWindow.h"
 #include "MarketFrames.h"
 #include "ModelRegistration.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
             InstallTextSectionFrames();
             InstallReportSectionFrames();
             InstallBankEditions();
+            ReportPluginHooks().GetKorekce = &GetKorekce;
             InstallMarketFrames();
             InstallCadastreFrames();
             InstallAttachmentFrames(&RemoveFilesWith);

@@ -19,6 +19,7 @@
 #include "PorovTrh.h"
 #include "Pozemky.h"
 #include "PozemkyLookups.h"
+#include "PozemkyPM.h"
 #include "ProgramFolders.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
@@ -385,6 +386,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterDecreeValuationKinds();
     RegisterVynosAdminClasses();
     RegisterPozemky();
+    RegisterPozemkyPM();
     RegisterPorosty();
     RegisterRybnik();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.

@@ -69,11 +69,13 @@ int CheckKorekce(TVXDataObject* record, TVXConsistList& list) {
         if (!step) continue;
         if (step->GetString("Nazev").IsEmpty())
             list.AddError("Musí být zadán název úpravy ceny."_vx, "Nazev"_vx);
+        // A value not given would leave the price without one (0 after a setting step), so it
+        // fails as 0 does; a setting step's value is an amount.
         const double h = step->GetDouble("Hodnota");
-        if (h <= 0.0) {
+        if (!(h > 0.0)) {
             const uint8_t op = step->GetByte("Operator");
-            list.AddError(op <= 1 ? "V úpravě ceny musí být zadána kladná částka."_vx
-                                  : "V úpravě ceny musí být zadán kladný koeficient."_vx,
+            list.AddError(op == 2 || op == 3 ? "V úpravě ceny musí být zadán kladný koeficient."_vx
+                                             : "V úpravě ceny musí být zadána kladná částka."_vx,
                           "Hodnota"_vx);
         }
     }

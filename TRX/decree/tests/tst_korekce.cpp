@@ -122,6 +122,7 @@ TEST_F(Korekce, CheckTexts) {
         {"V úpravě ceny musí být zadána kladná částka.", "Hodnota"},
         {"V úpravě ceny musí být zadána kladná částka.", "Hodnota"},
         {"V úpravě ceny musí být zadán kladný koeficient.", "Hodnota"},
+        {"V úpravě ceny musí být zadána kladná částka.", "Hodnota"},
     };
     ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
     for (int i = 0; i < list.Count(); ++i) {

@@ -21,6 +21,10 @@ TVXPanel* FramePanel(QWidget* parent, TVXComponent* owner, const char* name) {
     return panel;
 }
 
+QWidget* PanelWidget(TVXPanel* panel) {
+    return panel;
+}
+
 TVXLabel* FrameLabel(QWidget* parent, TVXComponent* owner, const QString& text, bool bold) {
     auto* label = new TVXLabel(parent, owner);
     label->SetText(text);

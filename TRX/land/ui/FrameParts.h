@@ -22,6 +22,8 @@ class TVXWinControl;
 
 // A panel without a bevel; a null name leaves it unnamed.
 TVXPanel* FramePanel(QWidget* parent, TVXComponent* owner, const char* name);
+// The panel as a widget, for sources that cannot include the panel's header beside the sheet's.
+QWidget* PanelWidget(TVXPanel* panel);
 TVXLabel* FrameLabel(QWidget* parent, TVXComponent* owner, const QString& text, bool bold = false);
 // The library's tables are constant; a choice never frees what it did not make.
 void GiveChoiceTable(TVXSelection* sender, const SelItem* table);
