@@ -313,19 +313,29 @@ TVXLabel* TFPorostyFrameBase::AddClassRow(const char* text, int number, const ch
 
 void TFPorostyFrameBase::BuildForestTabs(const char* lesCaption, const char* maleCaption) {
     static const TGrowthColumn kForest[16] = {
-        {gcKind, "Typ", 130},         {gcText, "Jmeno", 120},     {gcLabel, "Výměra:", 56},
-        {gcNumber, "Mnozstvi", 76},   {gcLabel, "m2", 26},        {gcLabel, "Stáří:", 42},
-        {gcWord, "Stari", 42},        {gcLabel, "Obmýtí:", 54},   {gcWord, "Obmyti", 42},
-        {gcLabel, "Zastoupení:", 78}, {gcByte, "Zastoupeni", 40}, {gcLabel, "%", 20},
-        {gcLabel, "Bonita:", 50},     {gcByte, "Bonita", 32},     {gcLabel, "Zakmenění:", 76},
-        {gcStocking, "Zakmeneni", 42}};
-    static const TGrowthColumn kSmall[16] = {
-        {gcKind, "Typ", 130},         {gcText, "Jmeno", 120},   {gcLabel, "Výměra:", 56},
-        {gcNumber, "Mnozstvi", 76},   {gcLabel, "m2", 26},      {gcLabel, "Stáří:", 42},
-        {gcWord, "Stari", 42},        {gcLabel, "Obmýtí:", 54}, {gcWord, "Obmyti", 42},
-        {gcLabel, "Zastoupení:", 78}, {gcShare, "Podil", 40},   {gcLabel, "%", 20},
-        {gcLabel, "Bonita:", 50},     {gcByte, "Bonita", 32},   {gcLabel, "Zakmenění:", 76},
-        {gcStocking, "Zakmeneni", 42}};
+        {gcKind, "Typ", 110},         {gcText, "Jmeno", 100},     {gcLabel, "Výměra:", 52},
+        {gcNumber, "Mnozstvi", 66},   {gcLabel, "m2", 24},        {gcLabel, "Stáří:", 38},
+        {gcWord, "Stari", 36},        {gcLabel, "Obmýtí:", 50},   {gcWord, "Obmyti", 36},
+        {gcLabel, "Zastoupení:", 74}, {gcByte, "Zastoupeni", 32}, {gcLabel, "%", 16},
+        {gcLabel, "Bonita:", 46},     {gcByte, "Bonita", 28},     {gcLabel, "Zakmenění:", 72},
+        {gcStocking, "Zakmeneni", 36}};
+    // The small forests give the share of the stand in place of the species' share.
+    static const TGrowthColumn kSmall[16] = {kForest[0],
+                                             kForest[1],
+                                             kForest[2],
+                                             kForest[3],
+                                             kForest[4],
+                                             kForest[5],
+                                             kForest[6],
+                                             kForest[7],
+                                             kForest[8],
+                                             kForest[9],
+                                             {gcShare, "Podil", 32},
+                                             kForest[11],
+                                             kForest[12],
+                                             kForest[13],
+                                             kForest[14],
+                                             kForest[15]};
     VXLabel11 = AddCaption(tgLesni, lesCaption, "VXLabel11");
     VXGrid5 = AddGrid(Content(tgLesni), Stack(tgLesni), "VXGrid5", "Lesni", kForest, 16, "VXSelection5",
                       &VXSelection5);
@@ -545,8 +555,11 @@ void TFPorostyFrameBase::Jump(TGrowthTab tab, std::initializer_list<TVXGrid*> gr
 }
 
 void TFPorostyFrameBase::BuildForestSheet() {
-    if (VXDynamicPanel1 && VXDynamicPanel1->IsEmpty())
-        VXDynamicPanel1->Fill(LesniParagrafTexts(FrameVyhlaska()));
+    if (!VXDynamicPanel1 || !VXDynamicPanel1->IsEmpty()) return;
+    VXDynamicPanel1->Fill(LesniParagrafTexts(FrameVyhlaska()));
+    // The panel places its rows itself: the tab's layout gives it their extent.
+    const QRect rows = VXDynamicPanel1->childrenRect();
+    VXDynamicPanel1->setMinimumSize(rows.right() + 8, rows.bottom() + 8);
 }
 
 void TFPorostyFrameBase::VXButton1Click(TVXButton*) {
