@@ -93,10 +93,6 @@ void GiveOwned(TVXSelection* sender, TSelItems items) {
     sender->SetParams(const_cast<SelItem*>(kept->Items.Items()));
 }
 
-bool IsNotGivenNumber(double v) {
-    return std::isnan(v);
-}
-
 } // namespace
 
 const TGrowthColumn* FruitColumns() {
@@ -446,7 +442,8 @@ void TFPorostyFrameBase::FillGrid(TVXGrid* grid) {
     grid->SetRowCount(n + 1);
     FitGridRows(grid);
     const TGrowthKinds kinds = KindTable(grid);
-    const QLocale locale;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     for (int32_t r = 0; r <= n; ++r) {
         TVXDataObject* e = r < n ? ListRecord(list, static_cast<uint16_t>(r)) : nullptr;
         for (int32_t c = 0; c < layout.Count; ++c) {
@@ -480,7 +477,7 @@ void TFPorostyFrameBase::FillGrid(TVXGrid* grid) {
                     break;
                 case gcShare: {
                     const double v = e->GetDouble(col.Text);
-                    if (!IsNotGivenNumber(v)) text = locale.toString(v, 'g', 15);
+                    if (!std::isnan(v)) text = locale.toString(v, 'g', 15);
                     break;
                 }
                 case gcWord: {

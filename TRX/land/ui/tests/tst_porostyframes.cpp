@@ -187,7 +187,7 @@ TEST_F(PorostyFrames, StoredRowsFillTheCells) {
     forest->SetByte("Zastoupeni", 40);
     TVXDataObject* small = AddRow(object, "Male lesni");
     small->SetString("Jmeno", Utf8ToVX("Remízek"));
-    small->SetDouble("Podil", 12.5);
+    small->SetDouble("Podil", 1234.5);
     auto* f = OpenFrame<TFPorosty1Frame>(object);
     ASSERT_NE(f, nullptr);
 
@@ -213,7 +213,7 @@ TEST_F(PorostyFrames, StoredRowsFillTheCells) {
               QStringList({"", U("Smrk u cesty"), U("Výměra:"), "0,00", "m2", U("Stáří:"), "", U("Obmýtí:"),
                            "", U("Zastoupení:"), "40", "%", U("Bonita:"), "0", U("Zakmenění:"), "0,8"}));
     EXPECT_EQ(f->VXGrid6->Cell(1, 0), U("Remízek"));
-    EXPECT_EQ(f->VXGrid6->Cell(10, 0), "12,5");
+    EXPECT_EQ(f->VXGrid6->Cell(10, 0), "1234,5");
 
     EXPECT_EQ(OpenColumns(f->VXGrid1, 0), std::vector<int>({0, 1, 3, 6, 8, 11}));
     EXPECT_EQ(OpenColumns(f->VXGrid2, 1), std::vector<int>({0, 1, 3, 6, 8}));
