@@ -409,6 +409,12 @@ TSelItems GetPozemkyObjectItems(TVXReview* review, uint32_t partIndex) {
     return TSelItems(rows, true);
 }
 
+uint32_t CountPozemkyObjects(TVXReview* review) {
+    uint32_t count = 0;
+    EachLandObject(review, [&](TVXObject&) { ++count; });
+    return count;
+}
+
 double GetCenaPozemkuForPorosty(TVXReview* review, uint32_t uid, double& area) {
     double price = 0;
     EachLandObject(review, [&](TVXObject& object) {

@@ -68,6 +68,8 @@ TVXDataClassObject* CalcOkrasne(TVXDataObject* item, VyhlaskaCode decree);
 // The land objects of the report part (of the whole appraisal when it sets no part kind), code =
 // "UID", caption = "Name" (null when empty), in the order of "Objects".
 TSelItems GetPozemkyObjectItems(TVXReview* review, uint32_t partIndex);
+// The objects of the land section in the whole appraisal, whatever their part.
+uint32_t CountPozemkyObjects(TVXReview* review);
 // The land price on which growths stand: "Cena4SimplePorost" of every land valuation of the object
 // with that UID (every land object for 0xFFFFFFFF) whose check finds no error, computed afresh; adds
 // their "Vymera4SimplePorost" to area.

@@ -3,6 +3,9 @@
 #include "Bremena.h"
 #include "BremenaFrame.h"
 #include "DecreeFrameCreator.h"
+#include "Porosty.h"
+#include "Porosty1Frame.h"
+#include "Porosty2Frame.h"
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
 #include "PozemkyOldFrames.h"
@@ -20,6 +23,8 @@ void InstallLandFrames() {
     hooks.Pozemky6 = &CreateDecreeFrame<TFPozemky6Frame>;
     hooks.Pozemky7 = &CreateDecreeFrame<TFPozemky7Frame>;
     hooks.Pozemky8 = &CreateDecreeFrame<TFPozemky8Frame>;
+    PorostyFrameHooks().Porosty1 = &CreateDecreeFrame<TFPorosty1Frame>;
+    PorostyFrameHooks().Porosty2 = &CreateDecreeFrame<TFPorosty2Frame>;
     RybnikFrameHook() = &CreateDecreeFrame<TFRybnikFrame>;
     BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
 }

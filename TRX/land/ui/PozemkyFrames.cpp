@@ -201,17 +201,17 @@ QString BpejCodeText(uint32_t code) {
     return code == 0xFFFFFFFFu ? QString() : QString::number(code);
 }
 
-QString LandNumberText(double value) {
+QString LandNumberText(double value, int decimals) {
     if (std::isnan(value)) return {};
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const double a = std::fabs(value);
     const int digits = a >= 1.0 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 0;
     if (digits <= 5) {
-        const int decimals = std::clamp(5 - digits, 0, 2);
-        const double scale = std::pow(10.0, decimals);
+        const int kept = std::clamp(5 - digits, 0, decimals);
+        const double scale = std::pow(10.0, kept);
         const double rounded = std::round(value * scale) / scale;
-        if (std::fabs(rounded) < 100000.0) return locale.toString(rounded, 'f', 2);
+        if (std::fabs(rounded) < 100000.0) return locale.toString(rounded, 'f', decimals);
     }
     QString text = QString::asprintf("%.4E", value);
     text.replace(QLatin1Char('.'), locale.decimalPoint());

@@ -88,9 +88,10 @@ std::vector<TLandDeduction> LandStav2Rows();
 // The six reduced-use rows of agricultural land ("Zem srazky.#0" to "#5").
 std::vector<TLandDeduction> LandZemRows();
 
-// Number text of the grids: five significant digits, two decimals, the locale's separator; more
-// than five digits before the point give the exponent form ("1,2346E+05"). Empty for not given.
-QString LandNumberText(double value);
+// Number text of the grids: five significant digits, two decimals (or those given), the locale's
+// separator; more than five digits before the point give the exponent form ("1,2346E+05"). Empty
+// for not given.
+QString LandNumberText(double value, int decimals = 2);
 
 class TFPozemkyFrame : public TVXMainFrame {
 public:
