@@ -52,12 +52,9 @@ ValuedRestriction::ValuedRestriction(int32_t value, AltRestrEvaluator* evaluator
 
 Restriction& ValuedRestriction::operator()(int32_t value, AltRestrEvaluator* evaluator,
                                            const std::string& message) const {
-    auto* copy = static_cast<ValuedRestriction*>(GetCopy());
-    PutIntoGarbage(copy);
-    copy->value_ = value;
-    copy->message = message;
-    copy->alt = evaluator;
-    return *copy;
+    auto& copy = static_cast<ValuedRestriction&>(NewInstance(evaluator, message));
+    copy.value_ = value;
+    return copy;
 }
 
 ValuedRestrictionDouble::ValuedRestrictionDouble(double value, AltRestrEvaluator* evaluator,
@@ -69,12 +66,9 @@ ValuedRestrictionDouble::ValuedRestrictionDouble(double value, AltRestrEvaluator
 
 Restriction& ValuedRestrictionDouble::operator()(double value, AltRestrEvaluator* evaluator,
                                                  const std::string& message) const {
-    auto* copy = static_cast<ValuedRestrictionDouble*>(GetCopy());
-    PutIntoGarbage(copy);
-    copy->value_ = value;
-    copy->message = message;
-    copy->alt = evaluator;
-    return *copy;
+    auto& copy = static_cast<ValuedRestrictionDouble&>(NewInstance(evaluator, message));
+    copy.value_ = value;
+    return copy;
 }
 
 void ValuedRestrictionDouble::SetNumber(BasicType& value, double number) const {
@@ -106,12 +100,9 @@ void SymbolicRestriction::SetSymbols(const char* symbols) {
 
 Restriction& SymbolicRestriction::operator()(const char* symbols, AltRestrEvaluator* evaluator,
                                              const std::string& message) const {
-    auto* copy = static_cast<SymbolicRestriction*>(GetCopy());
-    PutIntoGarbage(copy);
-    copy->SetSymbols(symbols);
-    copy->message = message;
-    copy->alt = evaluator;
-    return *copy;
+    auto& copy = static_cast<SymbolicRestriction&>(NewInstance(evaluator, message));
+    copy.SetSymbols(symbols);
+    return copy;
 }
 
 Restriction* TEMPMaxLen::GetCopy() const {

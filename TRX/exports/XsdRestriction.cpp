@@ -102,6 +102,14 @@ bool Restriction::Failed(BasicType& value, const std::string& built, bool termin
     return IsAltReturnResult() ? altResult : false;
 }
 
+Restriction& Restriction::NewInstance(AltRestrEvaluator* evaluator, const std::string& text) const {
+    Restriction* copy = GetCopy();
+    PutIntoGarbage(copy);
+    copy->message = text;
+    copy->alt = evaluator;
+    return *copy;
+}
+
 bool Restriction::Passed(BasicType& value) const {
     if (!IsAltCallOnValid()) return true;
     const bool altResult = alt->Evaluate(value);

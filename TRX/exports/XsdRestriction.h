@@ -90,6 +90,8 @@ protected:
     bool Failed(BasicType& value, const std::string& built, bool terminate) const;
     bool Passed(BasicType& value) const;
     bool MayChange() const { return !IsAltNotChangeData(); }
+    // What a template's call makes: a copy in the release list with the evaluator and message.
+    Restriction& NewInstance(AltRestrEvaluator* evaluator, const std::string& message) const;
 };
 
 // A process-wide object reached by name. It is constant-initialised and builds the object it

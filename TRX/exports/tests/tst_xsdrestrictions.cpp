@@ -52,12 +52,14 @@ struct FacetCase {
     bool terminate;
 };
 
+// A text holder for a text (UTF-8), else a number holder.
+std::unique_ptr<XSD::BasicType> MakeHolder(const char* text, double number) {
+    if (text) return std::make_unique<XSD::BasicTypeEx<std::string>>(Cz(text));
+    return std::make_unique<XSD::BasicTypeEx<double>>(number);
+}
+
 std::unique_ptr<XSD::BasicType> Holder(const FacetCase& c) {
-    std::unique_ptr<XSD::BasicType> h;
-    if (c.text)
-        h = std::make_unique<XSD::BasicTypeEx<std::string>>(Cz(c.text));
-    else
-        h = std::make_unique<XSD::BasicTypeEx<double>>(c.number);
+    std::unique_ptr<XSD::BasicType> h = MakeHolder(c.text, c.number);
     h->SetPrecision(c.precision);
     if (c.step) h->SetStep(c.step);
     return h;
@@ -417,11 +419,7 @@ TEST_F(XsdRestrictions, ChainsRunEveryMemberInOrder) {
     };
     for (const Case& c : cases) {
         XSD::Log::ReInit();
-        std::unique_ptr<XSD::BasicType> h;
-        if (c.text)
-            h = std::make_unique<XSD::BasicTypeEx<std::string>>(c.text);
-        else
-            h = std::make_unique<XSD::BasicTypeEx<double>>(c.number);
+        const auto h = MakeHolder(c.text, c.number);
         EXPECT_EQ(c.make().Evaluate(*h), c.result) << c.name;
         EXPECT_EQ(h->GetString(), c.after) << c.name;
         EXPECT_EQ(std::string(XSD::Log::GetMessageA()), Cz(c.log)) << c.name;
