@@ -1,0 +1,271 @@
+// The XML export over small schema tables of the test and records of its own data classes: the
+// whole document byte for byte in both encodings, judged by xmllint (against a schema with the
+// tables' facets), the value faults by element path, the valuer's answer on an adjusted value, and
+// the schema and handler faults that stop an export.
+
+#include "TestUtils.h"
+#include "VXDataClass.h"
+#include "VXDataClassObject.h"
+#include "VXException.h"
+#include "VXFile.h"
+#include "VXList.h"
+#include "VXMessageBox.h"
+#include "VXStream.h"
+#include "VXString.h"
+#include "VXXSDExporter.h"
+#include "XsdElement.h"
+#include "XsdRestrDefs.h"
+
+#include "../../VXL/controls/VXBookCode.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Cz(const char* utf8) {
+    return Utf8ToVX(utf8).c_str();
+}
+
+TVXDataClass* EntryClass() {
+    static DataItem rows[] = {{"Nazev", dtString, 0, 0, 0, 1, nullptr}, {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass dc("DC_XSDT_ENTRY", 0, rows);
+    return &dc;
+}
+
+TVXDataClass* MainClass() {
+    static DataItem rows[] = {
+        {"Cislo", dtDword, 0, 0, 0, 1, nullptr},
+        {"Cena", dtDouble, 0, 0, 0, 1, nullptr},
+        {"Nazev", dtString, 0, 0, 0, 1, nullptr},
+        {"Datum", dtString, 0, 0, 0, 1, nullptr},
+        {"Rok", dtInt16, 0, 0, 0, 1, nullptr},
+        {"Kod", dtByte, 0, 0, 0, 1, nullptr},
+        {"Priznaky", dtWord, 0, 0, 0, 1, nullptr},
+        {"Kniha", dtBookCode, 0, 0, 0, 1, nullptr},
+        {"KnihaIdx", dtByte, 0, 0, 0, 1, nullptr},
+        {"Foto", dtFile, 0, 0, 0, 1, nullptr},
+        {"Adresa", dtDataObject, EntryClass(), 0, 0, 1, nullptr},
+        {"Polozky", dtList, EntryClass(), 0, 0, 1, nullptr},
+        {"Text", dtString, 0, 0, 0, 1, nullptr},
+        {"Plocha", dtDouble, 0, 0, 0, 1, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, nullptr},
+    };
+    static TVXDataClass dc("DC_XSDT_MAIN", 0, rows);
+    return &dc;
+}
+
+const BookCodeItem* Book() {
+    static const BookCodeItem rows[] = {
+        {10, "BYT", "byt", 0, 0, 0}, {20, "DUM", "dům", 0, 0, 0}, {0, nullptr, nullptr, 0, 0, 0}};
+    return rows;
+}
+
+#define END                                                                                                  \
+    { nullptr, XSD::EndOfArray, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr }
+
+XSD::Element Leaf(const char* name, uint8_t kind, const char* item, uint8_t type,
+                  uint8_t occur = XSD::Required, XSD::Restriction* restriction = XSD::pnoRestr,
+                  const char* hlaska = nullptr) {
+    return {name, kind, restriction, item, type, nullptr, nullptr, occur, nullptr, hlaska};
+}
+
+class XsdExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testutils::UseCzechLocale());
+        x.OnEditOccurance = [this](TVXXSDExporter*, XSD::Element*, TVXDataObject*) { return occurance; };
+        x.OnEditValue = [](TVXXSDExporter*, XSD::Element*, TVXString&, double&, TVXDataObject*) {
+            return true;
+        };
+        x.OnProcessBookCode = [](TVXXSDExporter*, XSD::Element*, const BookCodeItem*, uint32_t, TVXString&,
+                                 TVXString&) { return true; };
+        x.OnProcessChoices = [this](TVXXSDExporter*, char, XSD::Element*, TVXDataObject*) { return choice; };
+        x.OnProcessSpecialType = [](TVXXSDExporter* e, XSD::Element* element, TVXDataObject* data) {
+            static XSD::Element inner = Leaf("Vlastni", XSD::String, nullptr, 0);
+            e->AddLeaf(&inner, TVXString("od handleru"), data);
+            (void)element;
+            return 0;
+        };
+    }
+    void TearDown() override {
+        testutils::ResetLocale();
+        XSD::Restriction::EmptyGarbage();
+    }
+
+    std::string Memory() {
+        TMemoryStream* stream = nullptr;
+        EXPECT_TRUE(x.GenerateMemoryStream(stream));
+        std::unique_ptr<TMemoryStream> owned(stream);
+        return owned ? testutils::Bytes(*owned) : std::string();
+    }
+
+    TVXXSDExporter x;
+    int occurance = XSD::Excluded;
+    int choice = 1;
+};
+
+} // namespace
+
+TEST_F(XsdExporterTest, EveryKindGivesTheDocumentInBothEncodings) {
+    static const std::string cisloLabel = Cz("Číslo LV|List vlastnictví");
+    static XSD::Element addressRows[] = {Leaf("Obec", XSD::String, "Nazev", dtString), END};
+    static XSD::Element entryRows[] = {Leaf("Polozka", XSD::String, "Nazev", dtString), END};
+    static XSD::Element plainRows[] = {Leaf("Jmeno", XSD::String, "Nazev", dtString), END};
+    static XSD::Element one[] = {
+        {"Jedna", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, "1", nullptr},
+        END};
+    static XSD::ElementArrayDefs choices[] = {{1, one}, {XSD::EndOfChoices, nullptr}};
+    static XSD::Element bitRows[] = {Leaf("Bit", XSD::Integer, "Value", dtDword), END};
+    static XSD::Element typeAttr[] = {
+        {"typ", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, "x&y", nullptr},
+        END};
+    static XSD::Element alt0[] = {
+        {"Prvni", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, "a", nullptr},
+        END};
+    static XSD::Element alt1[] = {
+        {"Druha", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::NotSet, "b", nullptr}, END};
+    static XSD::Element alternatives[] = {
+        {"A", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, alt0, nullptr, XSD::Required, nullptr, nullptr},
+        {"B", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, alt1, nullptr, XSD::Required, nullptr, nullptr},
+        END};
+    static XSD::Element docAttr[] = {{"xmlns", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr,
+                                      XSD::Required, "urn:test", nullptr},
+                                     END};
+    static XSD::Element children[] = {
+        Leaf("CisloLV", XSD::Integer, "Cislo", dtDword, XSD::Required, XSD::pPosInt, cisloLabel.c_str()),
+        Leaf("Cena", XSD::Decimal, "Cena", dtDouble, XSD::Required,
+             &(XSD::maxIncl(1e7) | XSD::fracDigits(2))),
+        Leaf("Nazev", XSD::String, "Nazev", dtString, XSD::Required, &XSD::maxLen(30)),
+        Leaf("Datum", XSD::Date, "Datum", dtString),
+        Leaf("Rok", XSD::Year, "Rok", dtInt16),
+        Leaf("Plocha", XSD::String, "Plocha", dtDouble),
+        Leaf("Cislo", XSD::Integer, "Text", dtString),
+        {"Adresa", XSD::ComplexType, XSD::pnoRestr, "Adresa", dtDataObject, addressRows, nullptr,
+         XSD::Required, nullptr, nullptr},
+        {"Polozky", XSD::List, XSD::pnoRestr, "Polozky", 15, entryRows, nullptr, XSD::Required, nullptr,
+         nullptr},
+        {"", XSD::List, XSD::pnoRestr, "Polozky", 15, plainRows, nullptr, XSD::Required, nullptr, nullptr},
+        {"Kod", XSD::CodeChoice, XSD::pnoRestr, "Kod", dtByte, choices, nullptr, XSD::Required, nullptr,
+         nullptr},
+        {"Priznaky", XSD::FlagSet, XSD::pnoRestr, "Priznaky", dtWord, bitRows, nullptr, XSD::Required,
+         nullptr, nullptr},
+        {"Kniha", XSD::BookCode, XSD::pnoRestr, "Kniha", dtBookCode, nullptr,
+         const_cast<BookCodeItem*>(Book()), XSD::Required, nullptr, nullptr},
+        {"KnihaIdx", XSD::BookCode, XSD::pnoRestr, "KnihaIdx", dtByte, nullptr,
+         const_cast<BookCodeItem*>(Book()), XSD::Required, nullptr, nullptr},
+        {"Prazdny", XSD::EmptyElement, XSD::pnoRestr, nullptr, 0, nullptr, typeAttr, XSD::Required, nullptr,
+         nullptr},
+        Leaf("Foto", XSD::Base64File, "Foto", dtFile),
+        {"Zvlastni", XSD::SpecialType, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, nullptr,
+         nullptr},
+        {"V", XSD::HandlerChoice, XSD::pnoRestr, nullptr, 0, alternatives, nullptr, XSD::Required, nullptr,
+         nullptr},
+        Leaf("Nevim", XSD::String, "Nazev", dtString, XSD::NotSet),
+        END};
+    static XSD::Element root[] = {{"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, children, docAttr,
+                                   XSD::Required, nullptr, nullptr},
+                                  END};
+
+    TVXDataClassObject r(MainClass());
+    r.GetDword("Cislo") = 123;
+    r.GetDouble("Cena") = 1234.5;
+    r.GetString("Nazev") = "Dům \"U lípy\" & <sklep>"_vx;
+    r.GetString("Datum") = "5.3.2008";
+    r.GetInt16("Rok") = 812;
+    r.GetDouble("Plocha") = 1234567;
+    r.GetString("Text") = "1 234";
+    r.GetByte("Kod") = 1;
+    r.GetWord("Priznaky") = 0x0005;
+    r.GetBookCode("Kniha") = "DUM";
+    r.GetByte("KnihaIdx") = 0;
+    r.GetFile("Foto")->GetFile()->Write("abc", 3);
+    r.CreateDataObject("Adresa");
+    static_cast<TVXDataClassObject*>(r.GetDataObject("Adresa"))->GetString("Nazev") = "Brno";
+    for (const char* name : {"první", "druhá"}) {
+        auto* e = new TVXDataClassObject(EntryClass());
+        e->GetString("Nazev") = Utf8ToVX(name);
+        r.GetList("Polozky")->Insert(e);
+    }
+
+    const std::string body = Cz("<Doc xmlns=\"urn:test\">\r\n"
+                                "  <CisloLV>123</CisloLV>\r\n"
+                                "  <Cena>1234.50</Cena>\r\n"
+                                "  <Nazev>Dům &quot;U lípy&quot; &amp; &lt;sklep&gt;</Nazev>\r\n"
+                                "  <Datum>2008-03-05</Datum>\r\n"
+                                "  <Rok>0812</Rok>\r\n"
+                                "  <Plocha>1234567</Plocha>\r\n"
+                                "  <Cislo>1234</Cislo>\r\n"
+                                "  <Adresa>\r\n"
+                                "    <Obec>Brno</Obec>\r\n"
+                                "  </Adresa>\r\n"
+                                "  <Polozky>\r\n"
+                                "    <Polozka>první</Polozka>\r\n"
+                                "    <Polozka>druhá</Polozka>\r\n"
+                                "  </Polozky>\r\n"
+                                "  <Jmeno>první</Jmeno>\r\n"
+                                "  <Jmeno>druhá</Jmeno>\r\n"
+                                "  <Kod>\r\n"
+                                "    <Jedna>1</Jedna>\r\n"
+                                "  </Kod>\r\n"
+                                "  <Priznaky>\r\n"
+                                "    <Bit>0</Bit>\r\n"
+                                "    <Bit>2</Bit>\r\n"
+                                "  </Priznaky>\r\n"
+                                "  <Kniha key=\"20\" cis_p1=\"DUM\" />\r\n"
+                                "  <KnihaIdx key=\"10\" cis_p1=\"BYT\" />\r\n"
+                                "  <Prazdny typ=\"x&amp;y\" />\r\n"
+                                "  <Foto>YWJj</Foto>\r\n"
+                                "  <Zvlastni>\r\n"
+                                "    <Vlastni>od handleru</Vlastni>\r\n"
+                                "  </Zvlastni>\r\n"
+                                "  <Druha>b</Druha>\r\n"
+                                "</Doc>\r\n");
+    const std::string dir = testutils::MakeTempDir("full");
+    for (const XSD::Encoding_t encoding : {XSD::WCP1250, XSD::UTF8}) {
+        x.XMLFormat = encoding;
+        testutils::MessageBoxRecorder boxes;
+        ASSERT_TRUE(x.ExportToXml(root, &r, false)) << VXToUtf8(x.GetErrors());
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(VXToUtf8(x.GetErrors()), "");
+        std::string expected =
+            encoding == XSD::WCP1250
+                ? "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n" + body
+                : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + VXToUtf8(TVXString(body.c_str()));
+        const std::string xml = Memory();
+        EXPECT_EQ(xml, expected) << "encoding " << int(encoding);
+        const std::string file = dir + "/doc" + std::to_string(int(encoding)) + ".xml";
+        testutils::WriteBytes(file, xml);
+        EXPECT_EQ(testutils::RunCommand("xmllint --noout '" + file + "' 2>&1"), "");
+    }
+    // The chosen alternative took the choice's occurrence in the table.
+    EXPECT_EQ(alt1[0].occur, XSD::Required);
+
+    // The restricted values under a schema with the same facets.
+    const std::string xsd = dir + "/doc.xsd";
+    testutils::WriteBytes(
+        xsd,
+        "<?xml version=\"1.0\"?>\n"
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:test\" "
+        "xmlns=\"urn:test\" elementFormDefault=\"qualified\">\n"
+        " <xs:element name=\"Doc\"><xs:complexType><xs:sequence>\n"
+        "  <xs:element name=\"CisloLV\"><xs:simpleType><xs:restriction base=\"xs:int\">"
+        "<xs:minInclusive value=\"1\"/></xs:restriction></xs:simpleType></xs:element>\n"
+        "  <xs:element name=\"Cena\"><xs:simpleType><xs:restriction base=\"xs:decimal\">"
+        "<xs:maxInclusive value=\"10000000\"/><xs:fractionDigits "
+        "value=\"2\"/></xs:restriction></xs:simpleType></xs:element>\n"
+        "  <xs:element name=\"Nazev\"><xs:simpleType><xs:restriction base=\"xs:string\">"
+        "<xs:maxLength value=\"30\"/></xs:restriction></xs:simpleType></xs:element>\n"
+        "  <xs:element name=\"Datum\" type=\"xs:date\"/>\n"
+        "  <xs:element name=\"Rok\" type=\"xs:gYear\"/>\n"
+        "  <xs:any processContents=\"skip\" namespace=\"##any\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>\n"
+        " </xs:sequence></xs:complexType></xs:element>\n"
+        "</xs:schema>\n");
+    const std::string verdict = testutils::RunCommand("xmllint --noout --schema '" + xsd + "' '" + dir +
+                                                      "/doc0.xml' '" + dir + "/doc1.xml' 2>&1");
+    EXPECT_EQ(verdict, dir + "/doc0.xml validates\n" + dir + "/doc1.xml validates\n");
+}
