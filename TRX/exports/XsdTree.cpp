@@ -127,7 +127,9 @@ const char* Tree::MissingText() {
 bool Tree::Check() {
     if (occur == NotSet) Raise(Name() + ":neznama occurance(occur == NotSet)");
     if (occur == Excluded) return true;
-    bool passed = IsEmpty() ? occur == Optional : CheckContent();
+    // A fault the walk attached (a refused value leaves the item empty) keeps the item faulty, so
+    // that an optional one is dropped with a warning.
+    bool passed = status != Faulty && (IsEmpty() ? occur == Optional : CheckContent());
     for (const auto& attribute : attributes)
         if (!attribute->Check()) passed = false;
     status = passed ? Valid : Faulty;

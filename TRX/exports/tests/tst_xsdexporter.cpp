@@ -269,3 +269,274 @@ TEST_F(XsdExporterTest, EveryKindGivesTheDocumentInBothEncodings) {
                                                       "/doc0.xml' '" + dir + "/doc1.xml' 2>&1");
     EXPECT_EQ(verdict, dir + "/doc0.xml validates\n" + dir + "/doc1.xml validates\n");
 }
+
+namespace {
+
+// A document of one required child labelled "Pole|Sekce".
+struct OneChild {
+    explicit OneChild(XSD::Element child) {
+        rows[0] = child;
+        rows[0].hlaska = label.c_str();
+        rows[1] = END;
+        root[0] = {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0,
+                   rows,  nullptr,          XSD::Required, nullptr, nullptr};
+        root[1] = END;
+    }
+    std::string label = Cz("Pole|Sekce");
+    XSD::Element rows[2];
+    XSD::Element root[2];
+};
+
+} // namespace
+
+TEST_F(XsdExporterTest, ValueFaultsGoUnderTheElementsPath) {
+    static XSD::Element one[] = {
+        {"Jedna", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, "1", nullptr},
+        END};
+    static XSD::ElementArrayDefs choices[] = {{1, one}, {XSD::EndOfChoices, nullptr}};
+    struct Case {
+        const char* name;
+        XSD::Element child;
+        std::function<void(TVXDataClassObject&)> fill;
+        const char* fault;   // UTF-8; empty: the export passes
+        const char* written; // the child's line when it passes
+    };
+    const std::vector<Case> cases = {
+        {"date", Leaf("D", XSD::Date, "Datum", dtString),
+         [](auto& r) { r.GetString("Datum") = "31.12.2099"; }, "", "<D>2099-12-31</D>"},
+        {"date with a short year", Leaf("D", XSD::Date, "Datum", dtString),
+         [](auto& r) { r.GetString("Datum") = "5.3.08"; },
+         "- Chybně zadaný formát datumu. formát = den.mesíc.rok", nullptr},
+        {"no such day", Leaf("D", XSD::Date, "Datum", dtString),
+         [](auto& r) { r.GetString("Datum") = "30.2.2008"; },
+         "- Chybně zadaný formát datumu. formát = den.mesíc.rok", nullptr},
+        {"date out of range", Leaf("D", XSD::Date, "Datum", dtString),
+         [](auto& r) { r.GetString("Datum") = "1.1.2100"; },
+         "- Datum není zadán v povoleném rozsahu: 1.1.1900 - 31.12.2099", nullptr},
+        {"no date", Leaf("D", XSD::Date, "Datum", dtString), [](auto&) {}, " Chybí vyplněna povinná položka",
+         nullptr},
+        {"year 0", Leaf("R", XSD::Year, "Rok", dtInt16), [](auto& r) { r.GetInt16("Rok") = 0; },
+         "Rok nesmí být 0", nullptr},
+        {"negative year", Leaf("R", XSD::Year, "Rok", dtInt16), [](auto& r) { r.GetInt16("Rok") = -12; }, "",
+         "<R>-0012</R>"},
+        {"a number that is none", Leaf("C", XSD::Integer, "Text", dtString),
+         [](auto& r) { r.GetString("Text") = "abc"; }, "Chybně zadané číslo. Hodnota=abc", nullptr},
+        {"a Czech decimal", Leaf("C", XSD::Decimal, "Text", dtString),
+         [](auto& r) { r.GetString("Text") = "12,5"; }, "", "<C>12.50</C>"},
+        {"a double rounds for an integer", Leaf("C", XSD::Integer, "Cena", dtDouble),
+         [](auto& r) { r.GetDouble("Cena") = 12.6; }, "", "<C>13</C>"},
+        {"a Dword not given", Leaf("C", XSD::Integer, "Cislo", dtDword), [](auto&) {},
+         " Chybí vyplněna povinná položka", nullptr},
+        {"no matching choice",
+         {"K", XSD::CodeChoice, XSD::pnoRestr, "Kod", dtByte, choices, nullptr, XSD::Required, nullptr,
+          nullptr},
+         [](auto& r) { r.GetByte("Kod") = 5; },
+         " neni vybrana hodnota hodnota",
+         nullptr},
+        {"a code-book index past the table",
+         {"B", XSD::BookCode, XSD::pnoRestr, "KnihaIdx", dtByte, nullptr, const_cast<BookCodeItem*>(Book()),
+          XSD::Required, nullptr, nullptr},
+         [](auto& r) { r.GetByte("KnihaIdx") = 7; },
+         " chybně vybraná položka",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        OneChild doc(c.child);
+        TVXDataClassObject r(MainClass());
+        c.fill(r);
+        x.XMLFormat = XSD::WCP1250;
+        testutils::MessageBoxRecorder boxes;
+        const bool passed = x.ExportToXml(doc.root, &r, false);
+        EXPECT_TRUE(boxes.Shown().empty()) << c.name;
+        if (!*c.fault) {
+            EXPECT_TRUE(passed) << c.name << ": " << VXToUtf8(x.GetErrors());
+            EXPECT_EQ(Memory(), "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<Doc>\r\n  " +
+                                    std::string(c.written) + "\r\n</Doc>\r\n")
+                << c.name;
+            continue;
+        }
+        EXPECT_FALSE(passed) << c.name;
+        EXPECT_EQ(VXToUtf8(x.GetErrors()), std::string("***Sekce***\n  #Pole - ") + c.fault + "\n") << c.name;
+    }
+}
+
+TEST_F(XsdExporterTest, AnAdjustedValueGoesOutOnlyAfterYes) {
+    const std::string label = Cz("Název|Hlavička");
+    struct Case {
+        const char* name;
+        XSD::Restriction* restriction;
+        uint8_t occur;
+        int answer;
+        bool asked;
+        bool passed;
+        const char* written; // null: the element is left out
+        const char* errors;
+        const char* warnings;
+    };
+    const char* cut = "Řetězec musí být pro odeslání zarovnán na délku 5 znaků.Zarovnaný řetězec=\"Dlouh\"";
+    const std::string refused = std::string("***Hlavička***\n  #Název - ") + cut + "\n";
+    const std::string tooShort = std::string("***Hlavička***\n  #Název - ") +
+                                 "Řetězec musí mít minimální délku 10 znaků. Hodnota=\"Dlouhý\"\n";
+    const std::vector<Case> cases = {
+        {"yes", &XSD::maxLen(5), XSD::Required, IDYES, true, true, "<N>Dlouh</N>", "", ""},
+        {"no", &XSD::maxLen(5), XSD::Required, IDNO, true, false, nullptr, refused.c_str(), ""},
+        {"no, optional", &XSD::maxLen(5), XSD::Optional, IDNO, true, true, nullptr, "", refused.c_str()},
+        {"cannot be sent", &XSD::minLen(10), XSD::Required, IDYES, false, false, nullptr, tooShort.c_str(),
+         ""},
+    };
+    for (const Case& c : cases) {
+        XSD::Element rows[] = {{"N", XSD::String, c.restriction, "Nazev", dtString, nullptr, nullptr, c.occur,
+                                nullptr, label.c_str()},
+                               END};
+        XSD::Element root[] = {{"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, rows, nullptr,
+                                XSD::Required, nullptr, nullptr},
+                               END};
+        TVXDataClassObject r(MainClass());
+        r.GetString("Nazev") = "Dlouhý"_vx;
+        x.XMLFormat = XSD::UTF8;
+        testutils::MessageBoxRecorder boxes(c.answer);
+        EXPECT_EQ(x.ExportToXml(root, &r, false), c.passed) << c.name;
+        ASSERT_EQ(boxes.Shown().size(), c.asked ? 1u : 0u) << c.name;
+        if (c.asked) {
+            EXPECT_EQ(boxes.Shown()[0].title, "Chybné data");
+            EXPECT_EQ(boxes.Shown()[0].flags & MB_YESNO, MB_YESNO);
+            EXPECT_EQ(boxes.Shown()[0].text,
+                      std::string("Hlavička->Název : zadaná hodnota neodpovídá její specifikaci "
+                                  "podle banky.\n") +
+                          cut + "\nChcete do výstupu zařadit takto upravenou hodnotu?")
+                << c.name;
+        }
+        EXPECT_EQ(VXToUtf8(x.GetErrors()), c.errors) << c.name;
+        EXPECT_EQ(VXToUtf8(x.GetWarnings()), c.warnings) << c.name;
+        if (c.passed) {
+            EXPECT_EQ(Memory(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Doc>\r\n" +
+                                    (c.written ? "  " + std::string(c.written) + "\r\n" : std::string()) +
+                                    "</Doc>\r\n")
+                << c.name;
+        }
+    }
+}
+
+TEST_F(XsdExporterTest, SchemaAndHandlerFaultsStopTheExportWithABox) {
+    static XSD::Element plain[] = {Leaf("N", XSD::String, "Nazev", dtString), END};
+    static XSD::Element alternatives[] = {
+        {"A", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, plain, nullptr, XSD::Required, nullptr, nullptr},
+        END};
+    struct Case {
+        const char* name;
+        XSD::Element child;
+        std::function<void(TVXXSDExporter&)> change;
+        const char* box;
+    };
+    const std::vector<Case> cases = {
+        {"no occurrence handler", Leaf("N", XSD::String, "Nazev", dtString),
+         [](TVXXSDExporter& e) { e.OnEditOccurance = nullptr; }, "OnEditOccurance neni definovan"},
+        {"no value handler", Leaf("N", XSD::String, "Nazev", dtString),
+         [](TVXXSDExporter& e) { e.OnEditValue = nullptr; },
+         "Neni definovan handler TVXXSDExporter::OnEditValue"},
+        {"no children",
+         {"X", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, nullptr,
+          nullptr},
+         nullptr,
+         "X-ComplexType Error - nextElement neexistuje"},
+        {"no restriction",
+         {"N", XSD::String, nullptr, "Nazev", dtString, nullptr, nullptr, XSD::Required, nullptr, nullptr},
+         nullptr,
+         "N:TVXXSDExporter::ProcessSimpleType Error:Neni definovana restrikce"},
+        {"an unreadable type", Leaf("N", XSD::Integer, "Adresa", dtDataObject), nullptr,
+         "N:TVXXSDExporter::GetIntegerData: Neznamy typ reference"},
+        {"a kind without a value", Leaf("N", XSD::SpecialType, nullptr, 0),
+         [](TVXXSDExporter& e) { e.OnProcessSpecialType = nullptr; },
+         "N:Neni definovan handler OnProcessSpecialType"},
+        {"an alternative past the end",
+         {"V", XSD::HandlerChoice, XSD::pnoRestr, nullptr, 0, alternatives, nullptr, XSD::Required, nullptr,
+          nullptr},
+         nullptr,
+         "V:HandlerChoice Error: neplatny index alternativy"},
+    };
+    for (const Case& c : cases) {
+        TVXXSDExporter e;
+        e.OnEditOccurance = x.OnEditOccurance;
+        e.OnEditValue = x.OnEditValue;
+        e.OnProcessSpecialType = x.OnProcessSpecialType;
+        e.OnProcessChoices = [](TVXXSDExporter*, char, XSD::Element*, TVXDataObject*) { return 1; };
+        if (c.change) c.change(e);
+        OneChild doc(c.child);
+        TVXDataClassObject r(MainClass());
+        r.GetString("Nazev") = "a";
+        testutils::MessageBoxRecorder boxes;
+        EXPECT_FALSE(e.ExportToXml(doc.root, &r, false)) << c.name;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.Shown()[0].text, c.box) << c.name;
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba!!") << c.name;
+    }
+
+    // Nothing to write before an export.
+    TVXXSDExporter fresh;
+    testutils::MessageBoxRecorder boxes;
+    TMemoryStream* stream = reinterpret_cast<TMemoryStream*>(&fresh);
+    EXPECT_FALSE(fresh.GenerateMemoryStream(stream));
+    EXPECT_EQ(stream, nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "m_root == NULL");
+    EXPECT_EQ(boxes.Shown()[0].title, "Chyba při ukládání do souboru!!");
+    EXPECT_EQ(VXToUtf8(fresh.GetErrors()), "");
+
+    // An item that its handler left undecided stops the test of the tree, for the caller.
+    occurance = XSD::NotSet;
+    OneChild doc(Leaf("Nevim", XSD::String, "Nazev", dtString, XSD::NotSet));
+    TVXDataClassObject r(MainClass());
+    try {
+        x.ExportToXml(doc.root, &r, false);
+        ADD_FAILURE() << "no exception";
+    } catch (const EVXException& e) {
+        EXPECT_STREQ(e.what(), "Nevim:neznama occurance(occur == NotSet)");
+    }
+}
+
+TEST_F(XsdExporterTest, FilesAreReplacedOnlyByACompleteDocument) {
+    const std::string dir = testutils::MakeTempDir("files");
+    const std::string path = dir + "/export.xml";
+    testutils::WriteBytes(path, "stary");
+    x.XMLFileName = path.c_str();
+    x.XMLFormat = XSD::WCP1250;
+    OneChild doc(Leaf("N", XSD::String, "Nazev", dtString));
+    TVXDataClassObject r(MainClass());
+    r.GetString("Nazev") = "Dům"_vx;
+
+    // A walk that stopped leaves an untested tree: nothing replaces the earlier file.
+    {
+        x.OnEditValue = nullptr;
+        testutils::MessageBoxRecorder boxes;
+        EXPECT_FALSE(x.ExportToXml(doc.root, &r, false));
+        EXPECT_FALSE(x.GenerateFile());
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(boxes.Shown()[1].text, "Doc:Export error:Unknown status.");
+        EXPECT_EQ(boxes.Shown()[1].title, "Chyba při ukládání do souboru!!");
+        EXPECT_EQ(testutils::ReadBytes(path), "stary");
+        try {
+            x.ExportToXml(doc.root, &r, true);
+            ADD_FAILURE() << "no exception";
+        } catch (const EVXException& e) {
+            EXPECT_STREQ(e.what(), "Doc:Export error:Unknown status.");
+        }
+        EXPECT_EQ(testutils::ReadBytes(path), "stary");
+    }
+    x.OnEditValue = [](TVXXSDExporter*, XSD::Element*, TVXString&, double&, TVXDataObject*) { return true; };
+    const std::string expected =
+        Cz("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<Doc>\r\n  <N>Dům</N>\r\n</Doc>\r\n");
+    ASSERT_TRUE(x.ExportToXml(doc.root, &r, false));
+    EXPECT_TRUE(x.GenerateFile());
+    EXPECT_EQ(testutils::ReadBytes(path), expected);
+    std::remove(path.c_str());
+    ASSERT_TRUE(x.ExportToXml(doc.root, &r, true));
+    EXPECT_EQ(testutils::ReadBytes(path), expected);
+    EXPECT_EQ(testutils::RunCommand("xmllint --noout '" + path + "' 2>&1"), "");
+
+    // A file that cannot be made is reported, and the export counts as failed.
+    x.XMLFileName = (dir + "/no/such/folder/x.xml").c_str();
+    testutils::MessageBoxRecorder boxes;
+    EXPECT_FALSE(x.ExportToXml(doc.root, &r, true));
+    EXPECT_FALSE(x.GenerateFile());
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+}
