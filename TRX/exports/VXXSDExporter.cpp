@@ -123,6 +123,11 @@ TVXDataClass* DC_BOOKCODE() {
     return &dc;
 }
 
+TVXXSDExporter& ProgramXSDExporter() {
+    static TVXXSDExporter exporter;
+    return exporter;
+}
+
 TVXXSDExporter::TVXXSDExporter() = default;
 TVXXSDExporter::~TVXXSDExporter() = default;
 

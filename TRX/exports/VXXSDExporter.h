@@ -105,3 +105,7 @@ private:
     XSD::Tree* current_ = nullptr;
     XSD::Tree* receiving_ = nullptr;
 };
+
+// The program's one exporter (the main window's VXXSDExporter1), kept here so that the package for
+// the bank's system finds it; default properties, handlers installed by the main window.
+TVXXSDExporter& ProgramXSDExporter();

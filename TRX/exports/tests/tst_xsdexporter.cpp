@@ -3,6 +3,7 @@
 // tables' facets), the value faults by element path, the valuer's answer on an adjusted value, and
 // the schema and handler faults that stop an export.
 
+#include "RtfStorage.h"
 #include "TestUtils.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
@@ -53,6 +54,7 @@ TVXDataClass* MainClass() {
         {"Polozky", dtList, EntryClass(), 0, 0, 1, nullptr},
         {"Text", dtString, 0, 0, 0, 1, nullptr},
         {"Plocha", dtDouble, 0, 0, 0, 1, nullptr},
+        {"Popis", dtRichText, 0, 0, 0, 1, nullptr},
         {nullptr, 0, 0, 0, 0, 0, nullptr},
     };
     static TVXDataClass dc("DC_XSDT_MAIN", 0, rows);
@@ -539,4 +541,21 @@ TEST_F(XsdExporterTest, FilesAreReplacedOnlyByACompleteDocument) {
     EXPECT_FALSE(x.ExportToXml(doc.root, &r, true));
     EXPECT_FALSE(x.GenerateFile());
     EXPECT_EQ(boxes.Shown().size(), 2u);
+}
+
+TEST_F(XsdExporterTest, RichItemsGiveThePlainTextOfTheInstalledConverter) {
+    OneChild doc(Leaf("P", XSD::String, "Popis", dtRichText));
+    TVXDataClassObject r(MainClass());
+    r.GetRichText("Popis")->SetRtfText("{\\rtf1 text}");
+    x.XMLFormat = XSD::WCP1250;
+    // Without a converter a rich item is empty, and the required element is missing.
+    SetXSDRichPlainText(nullptr);
+    EXPECT_FALSE(x.ExportToXml(doc.root, &r, false));
+    SetXSDRichPlainText([](const TWPRtfStorage& storage) {
+        return TVXString(("plain:" + std::string(storage.RtfText()) + "\r\n").c_str());
+    });
+    EXPECT_TRUE(x.ExportToXml(doc.root, &r, false));
+    SetXSDRichPlainText(nullptr);
+    EXPECT_EQ(Memory(), "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<Doc>\r\n  <P>plain:{\\rtf1 "
+                        "text}</P>\r\n</Doc>\r\n");
 }
