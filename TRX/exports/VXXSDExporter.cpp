@@ -496,73 +496,96 @@ bool TVXXSDExporter::ProcessRestrException(XSD::Element* r) {
     return false;
 }
 
+namespace {
+
+// A data item as the readers see it: a number with its width and not-given marker, or a text.
+struct ItemValue {
+    double number = 0;
+    std::string text;
+    bool given = true;
+    bool isText = false;
+    bool whole = false;
+    int bits = 0;
+};
+
+// False for a type that the readers do not know.
+bool ReadItem(TVXDataObject* data, const char* item, uint8_t type, ItemValue& v) {
+    const auto number = [&v](double n, bool given, int bits, bool whole) {
+        v.number = n;
+        v.given = given;
+        v.bits = bits;
+        v.whole = whole;
+    };
+    const auto text = [&v](const TVXString& t) {
+        v.text = t.c_str();
+        v.isText = true;
+        v.given = !v.text.empty();
+    };
+    switch (type) {
+    case dtBool:
+        number(data->GetBool(item) ? 1 : 0, true, 8, true);
+        return true;
+    case dtByte:
+        number(data->GetByte(item), data->GetByte(item) != 255, 8, true);
+        return true;
+    case dtWord:
+        number(data->GetWord(item), data->GetWord(item) != 65535, 16, true);
+        return true;
+    case dtDword:
+        number(data->GetDword(item), data->GetDword(item) != 0xFFFFFFFFu, 32, true);
+        return true;
+    case dtInt8:
+        number(data->GetInt8(item), data->GetInt8(item) != -128, 8, true);
+        return true;
+    case dtInt16:
+        number(data->GetInt16(item), data->GetInt16(item) != -32768, 16, true);
+        return true;
+    case dtInt32:
+        number(data->GetInt32(item), data->GetInt32(item) != std::numeric_limits<int32_t>::min(), 32, true);
+        return true;
+    case dtDouble:
+        number(data->GetDouble(item), !std::isnan(data->GetDouble(item)), 64, false);
+        return true;
+    case dtString:
+        text(data->GetString(item));
+        return true;
+    case dtExpression:
+        text(data->GetExpression(item));
+        return true;
+    case dtRichString:
+        text(PlainText(data->GetRichString(item)));
+        return true;
+    case dtRichText:
+        text(PlainText(data->GetRichText(item)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TVXXSDExporter::GetIntegerData(XSD::Element* r, TVXDataObject* data, double& value, int* width) {
     if (!data) Raise(NameOf(r) + "TVXXSDExporter::GetIntegerData - data = NULL");
     const char* item = r->dataItem;
     if (!item || !*item) return false;
-    bool given = true, isText = false;
-    double number = 0;
-    int bits = 0;
-    std::string text;
-    switch (r->dataType) {
-    case dtBool:
-        number = data->GetBool(item) ? 1 : 0, bits = 8;
-        break;
-    case dtByte:
-        number = data->GetByte(item), given = number != 255, bits = 8;
-        break;
-    case dtWord:
-        number = data->GetWord(item), given = number != 65535, bits = 16;
-        break;
-    case dtDword:
-        number = data->GetDword(item), given = number != 4294967295.0, bits = 32;
-        break;
-    case dtInt8:
-        number = data->GetInt8(item), given = number != -128, bits = 8;
-        break;
-    case dtInt16:
-        number = data->GetInt16(item), given = number != -32768, bits = 16;
-        break;
-    case dtInt32:
-        number = data->GetInt32(item), given = number != -2147483648.0, bits = 32;
-        break;
-    case dtDouble:
-        number = data->GetDouble(item), given = !std::isnan(number), bits = 64;
-        break;
-    case dtString:
-        text = data->GetString(item).c_str(), isText = true;
-        break;
-    case dtExpression:
-        text = data->GetExpression(item).c_str(), isText = true;
-        break;
-    case dtRichString:
-        text = PlainText(data->GetRichString(item)).c_str(), isText = true;
-        break;
-    case dtRichText:
-        text = PlainText(data->GetRichText(item)).c_str(), isText = true;
-        break;
-    default:
+    ItemValue v;
+    if (!ReadItem(data, item, r->dataType, v))
         Raise(NameOf(r) + ":TVXXSDExporter::GetIntegerData: Neznamy typ reference");
-    }
-    bool readable = true;
-    if (isText) {
-        given = !text.empty();
-        if (given) readable = ReadLocaleNumber(text, number);
-    }
+    const bool readable = !v.isText || !v.given || ReadLocaleNumber(v.text, v.number);
     if (!OnEditValue) Raise("Neni definovan handler TVXXSDExporter::OnEditValue");
-    TVXString shown(text.c_str());
-    const double read = number;
-    if (!OnEditValue(this, r, shown, number, data)) {
-        value = number;
-        return false;
-    }
+    TVXString shown(v.text.c_str());
+    const double read = v.number;
+    double number = v.number;
+    const bool accepted = OnEditValue(this, r, shown, number, data);
     value = number;
-    if (given && !text.empty() && !readable && std::fabs(number - read) < 0.0005) {
+    if (!accepted) return false;
+    if (v.given && !v.text.empty() && !readable && std::fabs(number - read) < 0.0005) {
         ThrowException(TVXString((Cz("Chybně zadané číslo. Hodnota=") + shown.c_str()).c_str()), r);
         return false;
     }
-    if (!given) return false;
-    if (width) *width = bits;
+    if (!v.given) return false;
+    if (width) *width = v.bits;
     return true;
 }
 
@@ -570,56 +593,15 @@ bool TVXXSDExporter::GetStringData(XSD::Element* r, TVXDataObject* data, TVXStri
     if (!data) Raise(NameOf(r) + "TVXXSDExporter::GetStringData - data = NULL");
     const char* item = r->dataItem;
     if (!item || !*item) return false;
-    std::string text;
-    double number = 0;
-    // Whole numbers in full, doubles as the shortest text that reads back the same.
-    const auto whole = [&](int64_t v, bool given) {
-        number = static_cast<double>(v);
-        if (given) text = std::to_string(v);
-    };
-    switch (r->dataType) {
-    case dtBool:
-        number = data->GetBool(item) ? 1 : 0, text = number != 0 ? "1" : "0";
-        break;
-    case dtByte:
-        whole(data->GetByte(item), data->GetByte(item) != 255);
-        break;
-    case dtWord:
-        whole(data->GetWord(item), data->GetWord(item) != 65535);
-        break;
-    case dtDword:
-        whole(data->GetDword(item), data->GetDword(item) != 0xFFFFFFFFu);
-        break;
-    case dtInt8:
-        whole(data->GetInt8(item), data->GetInt8(item) != -128);
-        break;
-    case dtInt16:
-        whole(data->GetInt16(item), data->GetInt16(item) != -32768);
-        break;
-    case dtInt32:
-        whole(data->GetInt32(item), data->GetInt32(item) != std::numeric_limits<int32_t>::min());
-        break;
-    case dtDouble:
-        number = data->GetDouble(item);
-        if (!std::isnan(number)) text = ShortestNumber(number);
-        break;
-    case dtString:
-        text = data->GetString(item).c_str();
-        break;
-    case dtExpression:
-        text = data->GetExpression(item).c_str();
-        break;
-    case dtRichString:
-        text = PlainText(data->GetRichString(item)).c_str();
-        break;
-    case dtRichText:
-        text = PlainText(data->GetRichText(item)).c_str();
-        break;
-    default:
+    ItemValue v;
+    if (!ReadItem(data, item, r->dataType, v))
         Raise(NameOf(r) + ":TVXXSDExporter::GetStringData: Neznamy typ reference");
-    }
+    // Whole numbers in full, doubles as the shortest text that reads back the same.
+    if (!v.isText && v.given)
+        v.text = v.whole ? std::to_string(static_cast<int64_t>(v.number)) : ShortestNumber(v.number);
     if (!OnEditValue) Raise("Neni definovan handler TVXXSDExporter::OnEditValue");
-    TVXString shown(text.c_str());
+    TVXString shown(v.text.c_str());
+    double number = v.isText ? 0 : v.number;
     if (!OnEditValue(this, r, shown, number, data)) return false;
     result = shown;
     return !result.IsEmpty();
@@ -630,34 +612,15 @@ int TVXXSDExporter::GetBookCodeData(XSD::Element* r, TVXDataObject* data, TVXStr
     code = "";
     const char* item = r->dataItem;
     if (!item || !*item) return -1;
-    int64_t index = -1;
-    switch (r->dataType) {
-    case dtByte:
-        index = data->GetByte(item) == 255 ? -1 : data->GetByte(item);
-        break;
-    case dtWord:
-        index = data->GetWord(item) == 65535 ? -1 : data->GetWord(item);
-        break;
-    case dtDword:
-        index = data->GetDword(item) == 0xFFFFFFFFu ? -1 : data->GetDword(item);
-        break;
-    case dtInt8:
-        index = data->GetInt8(item);
-        break;
-    case dtInt16:
-        index = data->GetInt16(item);
-        break;
-    case dtInt32:
-        index = data->GetInt32(item);
-        break;
-    case dtBookCode:
+    if (r->dataType == dtBookCode) {
         code = data->GetBookCode(item);
         return -1;
-    default:
-        Raise(NameOf(r) + ":TVXXSDExporter::GetIntegerData: Neznamy typ reference");
     }
-    if (index < 0 || index > std::numeric_limits<int32_t>::max()) return -1;
-    return static_cast<int>(index);
+    ItemValue v;
+    if (r->dataType < dtByte || r->dataType > dtInt32 || !ReadItem(data, item, r->dataType, v))
+        Raise(NameOf(r) + ":TVXXSDExporter::GetIntegerData: Neznamy typ reference");
+    if (!v.given || v.number < 0 || v.number > std::numeric_limits<int32_t>::max()) return -1;
+    return static_cast<int>(v.number);
 }
 
 XSD::ElementArrayDefs* TVXXSDExporter::SelectChoice(uint32_t code, XSD::ElementArrayDefs* table) {
