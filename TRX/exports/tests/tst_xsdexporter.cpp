@@ -296,6 +296,7 @@ TEST_F(XsdExporterTest, ValueFaultsGoUnderTheElementsPath) {
         {"Jedna", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, "1", nullptr},
         END};
     static XSD::ElementArrayDefs choices[] = {{1, one}, {XSD::EndOfChoices, nullptr}};
+    static XSD::Element bitRows[] = {Leaf("Bit", XSD::Integer, "Value", dtDword), END};
     struct Case {
         const char* name;
         XSD::Element child;
@@ -329,6 +330,17 @@ TEST_F(XsdExporterTest, ValueFaultsGoUnderTheElementsPath) {
          [](auto& r) { r.GetDouble("Cena") = 12.6; }, "", "<C>13</C>"},
         {"a Dword not given", Leaf("C", XSD::Integer, "Cislo", dtDword), [](auto&) {},
          " Chybí vyplněna povinná položka", nullptr},
+        {"flags of a Byte",
+         {"F", XSD::FlagSet, XSD::pnoRestr, "Kod", dtByte, bitRows, nullptr, XSD::Required, nullptr, nullptr},
+         [](auto& r) { r.GetByte("Kod") = 0x81; },
+         "",
+         "<F>\r\n    <Bit>0</Bit>\r\n    <Bit>7</Bit>\r\n  </F>"},
+        {"flags of a Dword",
+         {"F", XSD::FlagSet, XSD::pnoRestr, "Cislo", dtDword, bitRows, nullptr, XSD::Required, nullptr,
+          nullptr},
+         [](auto& r) { r.GetDword("Cislo") = 0x80000002u; },
+         "",
+         "<F>\r\n    <Bit>1</Bit>\r\n    <Bit>31</Bit>\r\n  </F>"},
         {"no matching choice",
          {"K", XSD::CodeChoice, XSD::pnoRestr, "Kod", dtByte, choices, nullptr, XSD::Required, nullptr,
           nullptr},
