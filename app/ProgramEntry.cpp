@@ -18,9 +18,11 @@
 #include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
+#include "RichDocument.h"
 #include "RichPagePainter.h"
 #include "RichText.h"
 #include "RichTextGlobals.h"
+#include "RtfStorage.h"
 #include "SpellCheck.h"
 #include "Startup.h"
 #include "StartupServices.h"
@@ -32,6 +34,7 @@
 #include "VXMessageBox.h"
 #include "VXWinControl.h"
 #include "VXXMLInterface.h"
+#include "VXXSDExporter.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,6 +47,13 @@
 #include <unistd.h>
 
 namespace {
+
+// The bank's XML takes rich text as its plain "ANSI" form: cp1250, CR LF between paragraphs.
+TVXString XsdRichPlainText(const TWPRtfStorage& storage) {
+    TRichDocument doc;
+    LoadRichText(doc, storage.RtfText());
+    return TVXString(SaveRichText(doc, QStringLiteral("ANSI")).c_str());
+}
 
 const char* const kTitle = "Tamvaronix - Program pro oceňování nemovitostí";
 
@@ -162,6 +172,7 @@ int main(int argc, char** argv) {
             services.InstallPageFieldProvider = &InstallHeaderFooterFieldText;
             InstallRichPagePainter();
             SetXMLRichPlainText(&StoragePlainText);
+            SetXSDRichPlainText(&XsdRichPlainText);
             if (services.CreateStyleCollection) services.CreateStyleCollection();
             services.CreateEntryForms = &CreateShellEntryForms;
             services.SetUndoStack = [] {

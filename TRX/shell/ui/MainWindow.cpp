@@ -33,6 +33,7 @@
 #include "VXUndoStack.h"
 #include "VXWinControl.h"
 #include "VXWindowHooks.h"
+#include "VXXSDExporter.h"
 #include "Version.h"
 #include "WindowHelpers.h"
 
@@ -105,12 +106,40 @@ void BackupMessage() {
 
 } // namespace
 
+int TFMainWindow::VXXSDExporter1EditOccurance(TVXXSDExporter*, XSD::Element*, TVXDataObject*) {
+    return 2; // Excluded
+}
+
+bool TFMainWindow::VXXSDExporter1EditValue(TVXXSDExporter*, XSD::Element*, TVXString&, double&,
+                                           TVXDataObject*) {
+    return true;
+}
+
+bool TFMainWindow::VXXSDExporter1ProcessBookCode(TVXXSDExporter*, XSD::Element*, const BookCodeItem*,
+                                                 uint32_t, TVXString&, TVXString&) {
+    return true;
+}
+
+int TFMainWindow::VXXSDExporter1ProcessChoices(TVXXSDExporter*, char, XSD::Element*, TVXDataObject*) {
+    return -1;
+}
+
+int TFMainWindow::VXXSDExporter1ProcessSpecialType(TVXXSDExporter*, XSD::Element*, TVXDataObject*) {
+    return 0;
+}
+
 TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     setObjectName("FMainWindow");
     InstanceSlot() = this;
     TamApplication = std::make_unique<TVXAppStatus>();
     VXReporter1 = std::make_unique<TVXReporter>();
     VXUndoStack1 = std::make_unique<TVXUndoStack>();
+    VXXSDExporter1 = &ProgramXSDExporter();
+    VXXSDExporter1->OnEditOccurance = &TFMainWindow::VXXSDExporter1EditOccurance;
+    VXXSDExporter1->OnEditValue = &TFMainWindow::VXXSDExporter1EditValue;
+    VXXSDExporter1->OnProcessBookCode = &TFMainWindow::VXXSDExporter1ProcessBookCode;
+    VXXSDExporter1->OnProcessChoices = &TFMainWindow::VXXSDExporter1ProcessChoices;
+    VXXSDExporter1->OnProcessSpecialType = &TFMainWindow::VXXSDExporter1ProcessSpecialType;
     {
         // The user layer of the report profiles lives in the application-data folder.
         TVXString dir = GetDataApplicationDir(IsCurrentUser() || AllUsersFoldersMissing());

@@ -33,6 +33,12 @@ class QPainter;
 class TVXSimpleComboBox;
 class TVXToolBar;
 class TVXUndoStack;
+class TVXXSDExporter;
+class TVXDataObject;
+struct BookCodeItem;
+namespace XSD {
+struct Element;
+}
 class TWPStyleCollection;
 struct TAutoSaveJob;
 
@@ -48,6 +54,21 @@ public:
     // The report generator of the report text, the photo documentation and the PDF output.
     std::unique_ptr<TVXReporter> VXReporter1;
     std::unique_ptr<TVXUndoStack> VXUndoStack1;
+    // The XML exporter of the package for the bank's system, with the fixed answers below.
+    TVXXSDExporter* VXXSDExporter1 = nullptr;
+    // Every undecided record is left out, values and code-book rows stand as read, choices are
+    // skipped and special elements stay empty.
+    static int VXXSDExporter1EditOccurance(TVXXSDExporter* Sender, XSD::Element* pelement,
+                                           TVXDataObject* data);
+    static bool VXXSDExporter1EditValue(TVXXSDExporter* Sender, XSD::Element* pelement, TVXString& strValue,
+                                        double& hod, TVXDataObject* data);
+    static bool VXXSDExporter1ProcessBookCode(TVXXSDExporter* Sender, XSD::Element* pelement,
+                                              const BookCodeItem* tabulka, uint32_t index, TVXString& key,
+                                              TVXString& cis_p1);
+    static int VXXSDExporter1ProcessChoices(TVXXSDExporter* Sender, char choice, XSD::Element* element,
+                                            TVXDataObject* data);
+    static int VXXSDExporter1ProcessSpecialType(TVXXSDExporter* Sender, XSD::Element* pelement,
+                                                TVXDataObject* data);
     TVXRichText* VXRichText1 = nullptr; // hidden; receives every generated report text
     QMdiArea* MdiArea;
     TVXToolBar* VXToolBar1;
