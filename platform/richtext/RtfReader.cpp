@@ -200,7 +200,7 @@ private:
     bool AtEnd() const { return pos_ >= in_.size(); }
     unsigned char Peek() const { return static_cast<unsigned char>(in_[pos_]); }
     void ReadControl();
-    void ControlWord(const std::string& word, bool hasParam, int32_t param);
+    void ControlWord(std::string_view word, bool hasParam, int32_t param);
     void ControlSymbol(char c);
     void OpenGroup();
     void CloseGroup();
@@ -1312,8 +1312,8 @@ void Reader::CloseGroup() {
 }
 
 // Destinations whose text we do not keep, written without "\*" by many programs.
-bool SkippedDestination(const std::string& w) {
-    static const char* const kSkipped[] = {
+bool SkippedDestination(std::string_view w) {
+    static constexpr std::string_view kSkipped[] = {
         "info",
         "object",
         "filetbl",
@@ -1359,12 +1359,12 @@ bool SkippedDestination(const std::string& w) {
         "fchars",
         "lchars",
     };
-    for (const char* s : kSkipped)
+    for (std::string_view s : kSkipped)
         if (w == s) return true;
     return false;
 }
 
-void Reader::ControlWord(const std::string& w, bool hasParam, int32_t n) {
+void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     Group& g = G();
     const bool first = g.firstWord;
     g.firstWord = false;
