@@ -822,17 +822,22 @@ bool TFFotoEditorFrame::ColourMatches(uint32_t p, uint32_t r, int t) {
 void TFFotoEditorFrame::BoundaryFill(QImage& canvas, int x, int y, uint32_t seed, uint32_t fill,
                                      int tolerance) {
     if (ColourMatches(PixelColour(canvas, x, y), fill, tolerance)) return;
+    if (canvas.format() != QImage::Format_RGB32 && canvas.format() != QImage::Format_ARGB32)
+        canvas =
+            canvas.convertToFormat(canvas.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const int w = canvas.width(), h = canvas.height();
+    auto* bits = reinterpret_cast<QRgb*>(canvas.bits());
+    const qsizetype stride = canvas.bytesPerLine() / 4;
     // The pixels already filled; a filled pixel never counts as the seed's again.
-    std::vector<bool> done(size_t(std::max(0, w)) * std::max(0, h), false);
+    std::vector<uint8_t> done(size_t(std::max(0, w)) * std::max(0, h), 0);
     const QRgb colour = FromColorRef(fill);
     auto seedAt = [&](int px, int py) {
         if (px < 0 || py < 0 || px >= w || py >= h || done[size_t(py) * w + px]) return false;
-        return ColourMatches(ToColorRef(canvas.pixel(px, py)), seed, tolerance);
+        return ColourMatches(ToColorRef(bits[py * stride + px]), seed, tolerance);
     };
     auto set = [&](int px, int py) {
-        canvas.setPixel(px, py, colour);
-        done[size_t(py) * w + px] = true;
+        bits[py * stride + px] = colour;
+        done[size_t(py) * w + px] = 1;
     };
     std::vector<QPoint> points{{x, y}};
     while (!points.empty()) {

@@ -3,6 +3,7 @@
 
 #include "FotoEditorFrame.h"
 #include "Grab.h"
+#include "Imaging.h"
 #include "TestUtils.h"
 #include "VXButton.h"
 #include "VXConfig.h"
@@ -66,6 +67,13 @@ QImage Drawn(const std::vector<std::string>& rows) {
                                       : qRgb(255, 255, 255));
         }
     return image;
+}
+
+QByteArray Encoded(const QImage& image) {
+    QByteArray bytes;
+    QString error;
+    EXPECT_TRUE(imaging::Encode(image, imaging::Format::Bmp, bytes, error)) << error.toStdString();
+    return bytes;
 }
 
 // The picture as rows of text, with 'g' for green and 'y' for yellow.
@@ -601,6 +609,26 @@ TEST_F(FotoFrameTest, PasteFromTheClipboard) {
     EXPECT_EQ(view->Picture().pixel(3, 3), qRgb(255, 0, 0));
     EXPECT_EQ(view->Picture().pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_EQ(view->Picture().pixel(7, 6), qRgb(255, 255, 255));
+
+    // Picture bytes go through the imaging layer: a damaged TIFF counts as no picture, a BMP is read.
+    struct Bytes {
+        const char* mime;
+        QByteArray bytes;
+        int pushed; // undo states the paste adds
+    } offered[] = {{"image/tiff", QByteArray("II*\0garbage", 11), 0},
+                   {"image/bmp", Encoded(Flat(4, 4, qRgb(0, 255, 0))), 1}};
+    for (const Bytes& b : offered) {
+        auto* data = new QMimeData;
+        data->setData(b.mime, b.bytes);
+        QApplication::clipboard()->setMimeData(data);
+        Page(1);
+        Page(0); // no selection: the pasted picture replaces the whole one
+        const int before = frame->UndoCount();
+        Click("VXButton1");
+        EXPECT_EQ(frame->UndoCount() - before, b.pushed) << b.mime;
+    }
+    EXPECT_EQ(view->Picture().size(), QSize(4, 4));
+    EXPECT_EQ(view->Picture().pixel(2, 2), qRgb(0, 255, 0));
 
     // Without a selection the pasted picture replaces the whole one; a change of page ends it.
     Page(1);
