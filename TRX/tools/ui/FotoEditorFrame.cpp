@@ -358,7 +358,12 @@ void TFFotoEditorFrame::BuildFirstPage(QWidget* page) {
     CancelButton = button("CancelButton", "Zrušit", [] {});
     SaveButton->OnClick = nullptr;
     CancelButton->OnClick = nullptr;
-    row({SaveButton, CancelButton});
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->setSpacing(4);
+    buttonRow_->addWidget(SaveButton);
+    buttonRow_->addWidget(CancelButton);
+    buttonRow_->addStretch(1);
+    v->addLayout(buttonRow_);
     ProgressBar1 = new QProgressBar(page);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
@@ -442,6 +447,10 @@ void TFFotoEditorFrame::BuildSecondPage(QWidget* page) {
     undo->addStretch(1);
     v->addLayout(undo);
     v->addStretch(1);
+}
+
+void TFFotoEditorFrame::MoveUndoIntoButtonRow() {
+    buttonRow_->insertWidget(1, UndoButton);
 }
 
 void TFFotoEditorFrame::LoadCursors() {

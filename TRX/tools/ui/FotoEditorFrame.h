@@ -108,6 +108,9 @@ public:
     // The picture's pixel as 0x00BBGGRR, the invalid colour outside it.
     static uint32_t PixelColour(const QImage& canvas, int x, int y);
 
+    // "Ok", "Zpět", "Zrušit" in one row at the bottom of the first page, as the modal editor has them.
+    void MoveUndoIntoButtonRow();
+
     // The undo stack as tests and the windows see it.
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     // The marker's position on the stack, -1 when it is not on it.
@@ -194,4 +197,5 @@ private:
     QRect selection_;
     uint32_t toolColour_ = 0;
     bool syncingZoom_ = false;
+    class QHBoxLayout* buttonRow_ = nullptr;
 };
