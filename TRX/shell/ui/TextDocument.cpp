@@ -197,13 +197,13 @@ TVXString TVXFotoDocument::GetWindowCaption() const {
 }
 
 TVXForm* TVXFotoDocument::CreateDocWindow() {
-    auto* window = new TFFotoEditor(this);
+    auto* window = new TFFotoEditorMDI(this);
     AddToMainWindow(window, false);
     return window;
 }
 
-TFFotoEditor::TFFotoEditor(TVXFotoDocument* document, QWidget* parent) : TVXChildForm(parent) {
-    setObjectName("FFotoEditor");
+TFFotoEditorMDI::TFFotoEditorMDI(TVXFotoDocument* document, QWidget* parent) : TVXChildForm(parent) {
+    setObjectName("FFotoEditorMDI");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ScrollBox = new QScrollArea(this);

@@ -94,9 +94,9 @@ class TVXFotoDocument : public TVXDocument {
 
 // The window of a picture document: the picture at its own size in a scroll area, or the reason
 // it cannot be shown.
-class TFFotoEditor : public TVXChildForm {
+class TFFotoEditorMDI : public TVXChildForm {
 public:
-    explicit TFFotoEditor(TVXFotoDocument* document, QWidget* parent = nullptr);
+    explicit TFFotoEditorMDI(TVXFotoDocument* document, QWidget* parent = nullptr);
 
     QScrollArea* ScrollBox = nullptr;
     QLabel* Image1 = nullptr;

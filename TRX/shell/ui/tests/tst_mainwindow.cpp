@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
         ASSERT_NE(photo, nullptr);
         EXPECT_EQ(Utf8(photo->FileName), png);
         EXPECT_EQ(photo->Bytes, ReadBytes(png));
-        EXPECT_NE(dynamic_cast<TFFotoEditor*>(photo->Window), nullptr);
+        EXPECT_NE(dynamic_cast<TFFotoEditorMDI*>(photo->Window), nullptr);
         EXPECT_TRUE(boxes.Shown().empty());
     }
 }

@@ -1083,7 +1083,7 @@ TEST_F(ReportOutputTest, TextAndPictureDocuments) {
     auto* photo = dynamic_cast<TVXFotoDocument*>(App().ActiveDocument);
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->Bytes, ReadBytes(picture));
-    auto* shown = dynamic_cast<TFFotoEditor*>(photo->Window);
+    auto* shown = dynamic_cast<TFFotoEditorMDI*>(photo->Window);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Image1->pixmap().size(), QSize(40, 30));
 
