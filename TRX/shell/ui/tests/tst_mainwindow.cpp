@@ -8,6 +8,7 @@
 #include "Directories.h"
 #include "ExpImp.h"
 #include "FileWrite.h"
+#include "FotoEditorMDI.h"
 #include "Grab.h"
 #include "Kalendar.h"
 #include "MainWindow.h"
