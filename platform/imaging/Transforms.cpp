@@ -62,23 +62,29 @@ uint8_t Clamp(double v) {
     return static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
 }
 
-// A table of the channel mapping applied to R, G and B.
-bool ApplyTable(const QImage& in, const std::array<uint8_t, 256>& table, QImage& out, QString& error,
-                const TransformProgress& progress) {
+// Every pixel of a 32-bit copy of the source through map, row by row with progress.
+template <class Map>
+bool MapPixels(const QImage& in, QImage& out, QString& error, const TransformProgress& progress, Map map) {
     if (!CheckSource(in, error)) return false;
     QImage result = in.convertToFormat(WorkFormat(in));
     Reporter report(progress, result.height());
     for (int y = 0; y < result.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb p = line[x];
-            line[x] = qRgba(table[qRed(p)], table[qGreen(p)], table[qBlue(p)], qAlpha(p));
-        }
+        for (int x = 0; x < result.width(); ++x)
+            line[x] = map(line[x]);
         report.Row(y);
     }
     out = result;
     report.Done();
     return true;
+}
+
+// A table of the channel mapping applied to R, G and B.
+bool ApplyTable(const QImage& in, const std::array<uint8_t, 256>& table, QImage& out, QString& error,
+                const TransformProgress& progress) {
+    return MapPixels(in, out, error, progress, [&table](QRgb p) {
+        return qRgba(table[qRed(p)], table[qGreen(p)], table[qBlue(p)], qAlpha(p));
+    });
 }
 
 QImage QuarterTurns(const QImage& src, int turns) {
@@ -221,21 +227,10 @@ bool Gamma(const QImage& in, double gamma, QImage& out, QString& error, const Tr
 }
 
 bool Greys(const QImage& in, QImage& out, QString& error, const TransformProgress& progress) {
-    if (!CheckSource(in, error)) return false;
-    QImage result = in.convertToFormat(WorkFormat(in));
-    Reporter report(progress, result.height());
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb p = line[x];
-            const uint8_t g = Clamp(0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p));
-            line[x] = qRgba(g, g, g, qAlpha(p));
-        }
-        report.Row(y);
-    }
-    out = result;
-    report.Done();
-    return true;
+    return MapPixels(in, out, error, progress, [](QRgb p) {
+        const uint8_t g = Clamp(0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p));
+        return qRgba(g, g, g, qAlpha(p));
+    });
 }
 
 bool Resize(const QImage& in, int width, int height, QImage& out, QString& error,

@@ -154,6 +154,16 @@ protected:
         dialog->BuildSheets();
         return dialog;
     }
+    // The first picture control of a photo sheet of the entry, holding a 60 x 40 PNG; null when the
+    // sheet is not there.
+    TVXImage* PhotoSheetPicture(TVXDataObject* entry, std::unique_ptr<TFPrilohyItem>& dialog) {
+        dialog = Dialog(entry);
+        dialog->ImageClick(dialog->Image[1]);
+        auto* frame = Find<TFFotoLayoutFrame>(dialog.get());
+        if (!frame) return nullptr;
+        frame->LoadPicture(0, QString::fromStdString(PictureFile("e.png", 60, 40, imaging::Format::Png)));
+        return frame->Images()[0];
+    }
 
     std::unique_ptr<TVXAppStatus> status;
     std::unique_ptr<TVXDataClassObject> podklady;
@@ -531,12 +541,9 @@ TEST_F(AttachmentsTest, PicturesAreStoredAsJpegAtPrintSize) {
 
 TEST_F(AttachmentsTest, EditCommandGoesToThePhotoEditor) {
     TVXDataObject* entry = NewEntry();
-    auto dialog = Dialog(entry);
-    dialog->ImageClick(dialog->Image[1]);
-    auto* frame = Find<TFFotoLayoutFrame>(dialog.get());
-    ASSERT_NE(frame, nullptr);
-    frame->LoadPicture(0, QString::fromStdString(PictureFile("e.png", 60, 40, imaging::Format::Png)));
-    TVXImage* image = frame->Images()[0];
+    std::unique_ptr<TFPrilohyItem> dialog;
+    TVXImage* image = PhotoSheetPicture(entry, dialog);
+    ASSERT_NE(image, nullptr);
 
     // Unset, the command does nothing.
     EditPictureFileHook() = nullptr;
@@ -561,12 +568,9 @@ TEST_F(AttachmentsTest, EditCommandGoesToThePhotoEditor) {
 
 TEST_F(AttachmentsTest, EditCommandOpensTheModalPhotoEditorOnACopy) {
     TVXDataObject* entry = NewEntry();
-    auto dialog = Dialog(entry);
-    dialog->ImageClick(dialog->Image[1]);
-    auto* frame = Find<TFFotoLayoutFrame>(dialog.get());
-    ASSERT_NE(frame, nullptr);
-    frame->LoadPicture(0, QString::fromStdString(PictureFile("e.png", 60, 40, imaging::Format::Png)));
-    TVXImage* image = frame->Images()[0];
+    std::unique_ptr<TFPrilohyItem> dialog;
+    TVXImage* image = PhotoSheetPicture(entry, dialog);
+    ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->Picture().size(), QSize(60, 40));
     TVXFile* file = Sheet(entry, 0)->GetFile("Soubor1");
     const TVXString stored = file->GetName();
