@@ -182,6 +182,26 @@ function(trx_add_calc_pictures target)
   add_dependencies(${target} ${copy_target})
 endfunction()
 
+# trx_add_foto_graphics(<target>): the photo editor's marks and glyphs (drawn at build time into
+# foto_graphics/ of the build tree) into Graphics beside the target's binary, one copy step per
+# binary folder as for the icons.
+function(trx_add_foto_graphics target)
+  string(MD5 key "${CMAKE_CURRENT_BINARY_DIR}")
+  set(copy_target trx_foto_graphics_${key})
+  if(NOT TARGET ${copy_target})
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/FotoGraphics.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/foto_graphics
+              ${CMAKE_CURRENT_BINARY_DIR}/Graphics
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${CMAKE_BINARY_DIR}/foto_graphics/Sipka01LB.bmp
+      VERBATIM)
+    add_custom_target(${copy_target} DEPENDS ${stamp})
+    add_dependencies(${copy_target} foto_graphics)
+  endif()
+  add_dependencies(${target} ${copy_target})
+endfunction()
+
 # trx_add_fuzz_target(<name> SOURCES ... [LIBS ...]): a fuzz target, with libFuzzer or the replay driver.
 function(trx_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

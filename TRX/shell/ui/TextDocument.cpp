@@ -1,5 +1,6 @@
 #include "TextDocument.h"
 
+#include "FotoEditorMDI.h"
 #include "Imaging.h"
 #include "MainWindow.h"
 #include "Review.h"
@@ -197,39 +198,9 @@ TVXString TVXFotoDocument::GetWindowCaption() const {
 }
 
 TVXForm* TVXFotoDocument::CreateDocWindow() {
-    auto* window = new TFFotoEditor(this);
+    auto* window = new TFFotoEditorMDI(this, QByteArray::fromStdString(Bytes));
     AddToMainWindow(window, false);
     return window;
-}
-
-TFFotoEditor::TFFotoEditor(TVXFotoDocument* document, QWidget* parent) : TVXChildForm(parent) {
-    setObjectName("FFotoEditor");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox = new QScrollArea(this);
-    ScrollBox->setObjectName("ScrollBox");
-    ScrollBox->setAlignment(Qt::AlignCenter);
-    Image1 = new QLabel;
-    Image1->setObjectName("Image1");
-    Image1->setAlignment(Qt::AlignCenter);
-    ScrollBox->setWidget(Image1);
-    layout->addWidget(ScrollBox);
-    imaging::Picture picture;
-    QString error;
-    const QByteArray bytes = document ? QByteArray::fromStdString(document->Bytes) : QByteArray();
-    QImage image;
-    if (imaging::Decode(bytes, imaging::Format::Unknown, picture, error))
-        image = picture.image;
-    else
-        image.loadFromData(bytes);
-    if (!image.isNull()) {
-        Image1->setPixmap(QPixmap::fromImage(image));
-    } else {
-        Image1->setText(error.isEmpty() ? QString::fromUtf8("Obrázek nelze zobrazit.") : error);
-    }
-    Image1->adjustSize();
-    resize(640, 480);
-    Loaded();
 }
 
 void RegisterTextDocuments() {

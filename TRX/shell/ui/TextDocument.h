@@ -92,15 +92,5 @@ class TVXFotoDocument : public TVXDocument {
     std::string Bytes;
 };
 
-// The window of a picture document: the picture at its own size in a scroll area, or the reason
-// it cannot be shown.
-class TFFotoEditor : public TVXChildForm {
-public:
-    explicit TFFotoEditor(TVXFotoDocument* document, QWidget* parent = nullptr);
-
-    QScrollArea* ScrollBox = nullptr;
-    QLabel* Image1 = nullptr;
-};
-
 // Registers the two document classes by name; a second call does nothing.
 void RegisterTextDocuments();

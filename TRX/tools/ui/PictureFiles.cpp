@@ -1,5 +1,7 @@
 #include "PictureFiles.h"
 
+#include "FotoEditor.h"
+
 #include "Imaging.h"
 #include "Options.h"
 #include "VXDataObject.h"
@@ -65,7 +67,7 @@ void ConvertImageToJpeg(TVXImage* image, QString& fileName) {
 }
 
 TEditPictureFile& EditPictureFileHook() {
-    static TEditPictureFile hook;
+    static TEditPictureFile hook = EditPictureFileInEditor;
     return hook;
 }
 

@@ -17,8 +17,8 @@ void ConvertImageToJpeg(TVXImage* image, QString& fileName);
 // The option "Kvalita JPEG" (1 to 100).
 int OptionJpegQuality();
 
-// The photo editor's edit of the picture bound to sender (a TVXImage) in data; set by the photo
-// editor. Unset, editing does nothing.
+// The photo editor's edit of the picture bound to sender (a TVXImage) in data: the modal photo
+// editor (EditPictureFileInEditor) unless replaced. Unset, editing does nothing.
 using TEditPictureFile = std::function<void(TVXDataObject* data, QObject* sender)>;
 TEditPictureFile& EditPictureFileHook();
 void EditPictureFile(TVXDataObject* data, QObject* sender);

@@ -433,12 +433,22 @@ TEST_F(ImageTest, ScanningTellsOfMissingScannersAndStoresTheScannedPage) {
     EXPECT_EQ(boxes->Shown().size(), 1u);
 }
 
-TEST(ImageScrollBox, ShowsThePictureItIsGiven) {
+TEST(ImageScrollBox, ShowsThePictureItIsGivenAtItsZoom) {
     TVXImageScrollBox box;
     box.resize(100, 80);
+    box.show();
     box.SetPicture(Photo(300, 200));
     EXPECT_EQ(box.Picture().size(), QSize(300, 200));
-    EXPECT_EQ(box.widget()->size(), QSize(300, 200));
+    struct Case {
+        double zoom;
+        QSize shown;
+    } cases[] = {{100, {300, 200}}, {200, {600, 400}}, {50, {150, 100}}};
+    for (const Case& c : cases) {
+        box.SetZoom(c.zoom);
+        // The content covers the zoomed picture, and the visible area when that is larger.
+        EXPECT_EQ(box.widget()->size(), c.shown.expandedTo(box.viewport()->size())) << c.zoom;
+        EXPECT_EQ(box.Picture().size(), QSize(300, 200));
+    }
 }
 
 } // namespace

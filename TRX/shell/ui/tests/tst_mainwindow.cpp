@@ -8,6 +8,7 @@
 #include "Directories.h"
 #include "ExpImp.h"
 #include "FileWrite.h"
+#include "FotoEditorMDI.h"
 #include "Grab.h"
 #include "Kalendar.h"
 #include "MainWindow.h"
@@ -457,7 +458,7 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
         ASSERT_NE(photo, nullptr);
         EXPECT_EQ(Utf8(photo->FileName), png);
         EXPECT_EQ(photo->Bytes, ReadBytes(png));
-        EXPECT_NE(dynamic_cast<TFFotoEditor*>(photo->Window), nullptr);
+        EXPECT_NE(dynamic_cast<TFFotoEditorMDI*>(photo->Window), nullptr);
         EXPECT_TRUE(boxes.Shown().empty());
     }
 }

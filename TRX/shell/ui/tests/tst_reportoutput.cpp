@@ -5,6 +5,8 @@
 #include "CatalogueRegistry.h"
 #include "DecreeMethodologies.h"
 #include "EstimateData.h"
+#include "FotoEditorFrame.h"
+#include "FotoEditorMDI.h"
 #include "Grab.h"
 #include "HeaderFooterFields.h"
 #include "MainWindow.h"
@@ -43,6 +45,7 @@
 #include "VXDataClassObject.h"
 #include "VXException.h"
 #include "VXGroupBox.h"
+#include "VXImageScrollBox.h"
 #include "VXIntEdit.h"
 #include "VXMessageBox.h"
 #include "VXReporter.h"
@@ -61,10 +64,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -1083,9 +1088,19 @@ TEST_F(ReportOutputTest, TextAndPictureDocuments) {
     auto* photo = dynamic_cast<TVXFotoDocument*>(App().ActiveDocument);
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->Bytes, ReadBytes(picture));
-    auto* shown = dynamic_cast<TFFotoEditor*>(photo->Window);
+    auto* shown = dynamic_cast<TFFotoEditorMDI*>(photo->Window);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Image1->pixmap().size(), QSize(40, 30));
+    EXPECT_EQ(shown->FotoEditor->VXImageScrollBox1->Picture().size(), QSize(40, 30));
+    // "Ok" writes the edited picture over its file in the file's own format and closes the window.
+    QTest::mouseClick(shown->FotoEditor->RotationRightButton, Qt::LeftButton);
+    shown->grab().save(testutils::GrabPath("fotoeditor_mdi.png"));
+    QPointer<QWidget> window(shown);
+    QTest::mouseClick(shown->FotoEditor->SaveButton, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    QImageReader written(QString::fromStdString(picture));
+    EXPECT_EQ(written.format(), "png");
+    EXPECT_EQ(written.size(), QSize(30, 40));
 
     main->FotoEditor1Click();
     EXPECT_NE(dynamic_cast<TVXFotoDocument*>(App().ActiveDocument), nullptr);

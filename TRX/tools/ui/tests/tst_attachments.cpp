@@ -4,6 +4,7 @@
 
 #include "AttachmentRecords.h"
 #include "AttachmentSheets.h"
+#include "FotoEditor.h"
 #include "Grab.h"
 #include "Imaging.h"
 #include "MethodologyCallbacks.h"
@@ -29,6 +30,7 @@
 #include "VXMessageBox.h"
 #include "VXPageControl.h"
 #include "VXStringEdit.h"
+#include "WidgetTestUtils.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -151,6 +153,16 @@ protected:
         auto dialog = std::make_unique<TFPrilohyItem>();
         dialog->BuildSheets();
         return dialog;
+    }
+    // The first picture control of a photo sheet of the entry, holding a 60 x 40 PNG; null when the
+    // sheet is not there.
+    TVXImage* PhotoSheetPicture(TVXDataObject* entry, std::unique_ptr<TFPrilohyItem>& dialog) {
+        dialog = Dialog(entry);
+        dialog->ImageClick(dialog->Image[1]);
+        auto* frame = Find<TFFotoLayoutFrame>(dialog.get());
+        if (!frame) return nullptr;
+        frame->LoadPicture(0, QString::fromStdString(PictureFile("e.png", 60, 40, imaging::Format::Png)));
+        return frame->Images()[0];
     }
 
     std::unique_ptr<TVXAppStatus> status;
@@ -529,12 +541,9 @@ TEST_F(AttachmentsTest, PicturesAreStoredAsJpegAtPrintSize) {
 
 TEST_F(AttachmentsTest, EditCommandGoesToThePhotoEditor) {
     TVXDataObject* entry = NewEntry();
-    auto dialog = Dialog(entry);
-    dialog->ImageClick(dialog->Image[1]);
-    auto* frame = Find<TFFotoLayoutFrame>(dialog.get());
-    ASSERT_NE(frame, nullptr);
-    frame->LoadPicture(0, QString::fromStdString(PictureFile("e.png", 60, 40, imaging::Format::Png)));
-    TVXImage* image = frame->Images()[0];
+    std::unique_ptr<TFPrilohyItem> dialog;
+    TVXImage* image = PhotoSheetPicture(entry, dialog);
+    ASSERT_NE(image, nullptr);
 
     // Unset, the command does nothing.
     EditPictureFileHook() = nullptr;
@@ -555,6 +564,65 @@ TEST_F(AttachmentsTest, EditCommandGoesToThePhotoEditor) {
     EXPECT_EQ(seenData, Sheet(entry, 0));
     EXPECT_EQ(seenSender, image);
     EXPECT_EQ(image->Picture().size(), QSize(20, 10));
+}
+
+TEST_F(AttachmentsTest, EditCommandOpensTheModalPhotoEditorOnACopy) {
+    TVXDataObject* entry = NewEntry();
+    std::unique_ptr<TFPrilohyItem> dialog;
+    TVXImage* image = PhotoSheetPicture(entry, dialog);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->Picture().size(), QSize(60, 40));
+    TVXFile* file = Sheet(entry, 0)->GetFile("Soubor1");
+    const TVXString stored = file->GetName();
+    const QString tmp = VXToQString(GetTmpDir());
+    EditPictureFileHook() = EditPictureFileInEditor;
+
+    // Ok writes the copy, then the question decides whether the item takes it.
+    struct Case {
+        int answer;
+        QSize after;
+    } cases[] = {{IDNO, {60, 40}}, {IDYES, {40, 60}}};
+    for (const Case& c : cases) {
+        testutils::MessageBoxRecorder boxes(c.answer);
+        QString copy;
+        testutils::OnNextModal([&](QWidget* w) {
+            auto* editor = dynamic_cast<TFFotoEditor*>(w);
+            if (!editor) return;
+            copy = editor->FileName;
+            EXPECT_EQ(editor->windowTitle(), U("Editor fotografií"));
+            QTest::mouseClick(editor->findChild<QAbstractButton*>("RotationRightButton"), Qt::LeftButton);
+            if (c.answer == IDYES) editor->grab().save(testutils::GrabPath("fotoeditor_modal.png"));
+            QTest::mouseClick(editor->findChild<QAbstractButton*>("SaveButton"), Qt::LeftButton);
+        });
+        image->ImageEditClick(image);
+        // The copy lies in the user's temporary folder under a name of its own with the stored
+        // name's extension, and is gone after the call.
+        EXPECT_TRUE(copy.startsWith(tmp)) << copy.toStdString();
+        EXPECT_TRUE(copy.endsWith("." + QFileInfo(VXToQString(stored)).suffix())) << copy.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Chcete zapsat provedené změny?");
+        EXPECT_EQ(boxes.Shown()[0].title, "Dotaz");
+        EXPECT_EQ(boxes.Shown()[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(image->Picture().size(), c.after) << c.answer;
+        EXPECT_EQ(file->GetName(), stored);
+    }
+
+    // An item without contents opens nothing (a window opened by mistake is closed at once).
+    file->ClearContents();
+    testutils::MessageBoxRecorder boxes(IDNO);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            static_cast<QDialog*>(w)->done(0);
+        }
+    });
+    EditPictureFile(Sheet(entry, 0), image);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EditPictureFileHook() = nullptr;
 }
 
 TEST_F(AttachmentsTest, DocumentSheetsCheckTheTypeAndHandOverSafely) {
