@@ -35,8 +35,10 @@ struct TKind {
 };
 const TKind kKindsTable[TFBUZAnalyza::kKinds] = {
     {"Výnosy z obytných prostor:", "VXSheet3", "Vynosy obytne", "VXDoubleEdit16", "Obvykle najemne obytne"},
-    {"Výnosy z kancelářských prostor:", "VXSheet1", "Vynosy kancelar", "VXDoubleEdit1", "Obvykle najemne kancelar"},
-    {"Výnosy ze skladovacích prostor:", "VXSheet2", "Vynosy sklady", "VXDoubleEdit2", "Obvykle najemne sklady"},
+    {"Výnosy z kancelářských prostor:", "VXSheet1", "Vynosy kancelar", "VXDoubleEdit1",
+     "Obvykle najemne kancelar"},
+    {"Výnosy ze skladovacích prostor:", "VXSheet2", "Vynosy sklady", "VXDoubleEdit2",
+     "Obvykle najemne sklady"},
     {"Výnosy z provozních prostor:", "VXSheet4", "Vynosy provoz", "VXDoubleEdit3", "Obvykle najemne provoz"},
     {"Výnosy z výrobních prostor:", "VXSheet5", "Vynosy vyroba", "VXDoubleEdit4", "Obvykle najemne vyroba"},
     {"Výnosy z ostatních prostor:", "VXSheet6", "Vynosy ostatni", "VXDoubleEdit5", "Obvykle najemne ostatni"},
@@ -44,7 +46,8 @@ const TKind kKindsTable[TFBUZAnalyza::kKinds] = {
 
 enum : int32_t { kNazev, kVymera, kNajem, kHodnota, kJCena };
 
-void AddColumn(TVXSheet* sheet, const char* item, const char* caption, int width, bool number, bool allowNaN) {
+void AddColumn(TVXSheet* sheet, const char* item, const char* caption, int width, bool number,
+               bool allowNaN) {
     TGridColumn* c = sheet->Columns.Add();
     c->Reference = U(item);
     c->Name = c->Reference;
@@ -130,11 +133,13 @@ using TChanged = void (TFBUZAnalyza::*)(int32_t, int32_t);
 using TDeleted = void (TFBUZAnalyza::*)();
 // The sheets' handlers in the page's order.
 const TChanged kChanged[TFBUZAnalyza::kKinds] = {
-    &TFBUZAnalyza::VXSheet3DataChanged, &TFBUZAnalyza::VXSheet1DataChanged, &TFBUZAnalyza::VXSheet2DataChanged,
-    &TFBUZAnalyza::VXSheet4DataChanged, &TFBUZAnalyza::VXSheet5DataChanged, &TFBUZAnalyza::VXSheet6DataChanged};
+    &TFBUZAnalyza::VXSheet3DataChanged, &TFBUZAnalyza::VXSheet1DataChanged,
+    &TFBUZAnalyza::VXSheet2DataChanged, &TFBUZAnalyza::VXSheet4DataChanged,
+    &TFBUZAnalyza::VXSheet5DataChanged, &TFBUZAnalyza::VXSheet6DataChanged};
 const TDeleted kDeleted[TFBUZAnalyza::kKinds] = {
-    &TFBUZAnalyza::VXSheet3LineDeleted, &TFBUZAnalyza::VXSheet1LineDeleted, &TFBUZAnalyza::VXSheet2LineDeleted,
-    &TFBUZAnalyza::VXSheet4LineDeleted, &TFBUZAnalyza::VXSheet5LineDeleted, &TFBUZAnalyza::VXSheet6LineDeleted};
+    &TFBUZAnalyza::VXSheet3LineDeleted, &TFBUZAnalyza::VXSheet1LineDeleted,
+    &TFBUZAnalyza::VXSheet2LineDeleted, &TFBUZAnalyza::VXSheet4LineDeleted,
+    &TFBUZAnalyza::VXSheet5LineDeleted, &TFBUZAnalyza::VXSheet6LineDeleted};
 } // namespace
 
 TFBUZAnalyza::TFBUZAnalyza(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {

@@ -213,7 +213,9 @@ TFBUZCastFrame::TFBUZCastFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     VXIntEdit3->OnChangeData = [this](TVXIntEdit*, int32_t v, bool l) {
         VXIntEdit3ChangeData(static_cast<uint32_t>(v), l);
     };
-    VXStringEdit10->OnChangeData = [this](TVXStringEdit*, const char* t, bool l) { VXStringEdit10ChangeData(t, l); };
+    VXStringEdit10->OnChangeData = [this](TVXStringEdit*, const char* t, bool l) {
+        VXStringEdit10ChangeData(t, l);
+    };
     FinishLoading();
     VXSelection2Resize();
 }
@@ -242,7 +244,8 @@ void TFBUZCastFrame::VXSelection4SetParams() {
 void TFBUZCastFrame::VXSelection6SetParams() {
     ILexikon* lex = Lexicon();
     const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
-    VXSelection6->SetParams(ChoiceOf([lex, region](TStrCode* l) { return lex ? lex->GetOkresy(region, l) : 0; }));
+    VXSelection6->SetParams(
+        ChoiceOf([lex, region](TStrCode* l) { return lex ? lex->GetOkresy(region, l) : 0; }));
 }
 
 void TFBUZCastFrame::VXSelection7SetParams() {
@@ -256,7 +259,8 @@ void TFBUZCastFrame::VXSelection7SetParams() {
 void TFBUZCastFrame::VXSelection8SetParams() {
     ILexikon* lex = Lexicon();
     const uint32_t obec = DataObject ? DataObject->GetDword("Obec") : 0;
-    VXSelection8->SetParams(AreasOf([lex, obec](TStrCode* l) { return lex ? lex->GetKUForObec(obec, l) : 0; }));
+    VXSelection8->SetParams(
+        AreasOf([lex, obec](TStrCode* l) { return lex ? lex->GetKUForObec(obec, l) : 0; }));
 }
 
 void TFBUZCastFrame::VXSelection2SetParams() {
@@ -440,9 +444,10 @@ void TFBUZCast::SetLocationVisible(bool full) {
     TFBUZCastFrame* f = FBUZCastFrame1;
     f->LocationHidden = true;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             f->VXSelection4, f->VXSelection6, f->VXSelection7, f->VXSelection8, f->VXStringEdit10, f->VXIntEdit3,
-             f->VXIntEdit4, f->VXStringEdit1, f->VXDoubleEdit1, f->ObecLabel, f->KULabel, f->CastLabel, f->KrajLabel,
-             f->KodKULabel, f->OkresLabel, f->ObyvatelLabel, f->LVLabel, f->K5Label})
+             f->VXSelection4, f->VXSelection6, f->VXSelection7, f->VXSelection8, f->VXStringEdit10,
+             f->VXIntEdit3, f->VXIntEdit4, f->VXStringEdit1, f->VXDoubleEdit1, f->ObecLabel, f->KULabel,
+             f->CastLabel, f->KrajLabel, f->KodKULabel, f->OkresLabel, f->ObyvatelLabel, f->LVLabel,
+             f->K5Label})
         w->hide();
     f->update();
 }

@@ -68,7 +68,8 @@ TFBUZStavNemovitostiFrame::TFBUZStavNemovitostiFrame(TVXComponent* owner, QWidge
         VXCheckBox20 = MakeBox(LocationPanel, this, "VXCheckBox20", "průmyslová zóna", 3);
         VXCheckBox21 = MakeBox(LocationPanel, this, "VXCheckBox21", "nákupní zóna", 4);
         VXCheckBox22 = MakeBox(LocationPanel, this, "VXCheckBox22", "ostatní", 5);
-        for (TVXCheckBox* b : {VXCheckBox17, VXCheckBox18, VXCheckBox19, VXCheckBox20, VXCheckBox21, VXCheckBox22})
+        for (TVXCheckBox* b :
+             {VXCheckBox17, VXCheckBox18, VXCheckBox19, VXCheckBox20, VXCheckBox21, VXCheckBox22})
             row->addWidget(b);
         row->addStretch(1);
     }
@@ -96,8 +97,11 @@ TFBUZStavNemovitostiFrame::TFBUZStavNemovitostiFrame(TVXComponent* owner, QWidge
         VXCheckBox10 = MakeBox(AccessPanel, this, "VXCheckBox10", "elektro", 3);
         VXCheckBox29 = MakeBox(AccessPanel, this, "VXCheckBox29", "telefon", 4);
         const std::initializer_list<std::pair<TVXCheckBox*, TVXCheckBox*>> pairs = {
-            {VXCheckBox30, VXCheckBox7}, {VXCheckBox32, VXCheckBox8}, {VXCheckBox33, VXCheckBox9},
-            {VXCheckBox34, VXCheckBox10}, {nullptr, VXCheckBox29}};
+            {VXCheckBox30, VXCheckBox7},
+            {VXCheckBox32, VXCheckBox8},
+            {VXCheckBox33, VXCheckBox9},
+            {VXCheckBox34, VXCheckBox10},
+            {nullptr, VXCheckBox29}};
         int column = 1;
         for (const auto& [own, connection] : pairs) {
             auto* cell = new QHBoxLayout;
@@ -128,7 +132,8 @@ TFBUZStavNemovitostiFrame::TFBUZStavNemovitostiFrame(TVXComponent* owner, QWidge
         VXCheckBox26 = MakeBox(SimplePanel, this, "VXCheckBox26", "elektro", 3);
         VXCheckBox27 = MakeBox(SimplePanel, this, "VXCheckBox27", "telefon", 4);
         VXCheckBox28 = MakeBox(SimplePanel, this, "VXCheckBox28", "zpevněný příjezd", 5);
-        for (TVXCheckBox* b : {VXCheckBox23, VXCheckBox24, VXCheckBox25, VXCheckBox26, VXCheckBox27, VXCheckBox28})
+        for (TVXCheckBox* b :
+             {VXCheckBox23, VXCheckBox24, VXCheckBox25, VXCheckBox26, VXCheckBox27, VXCheckBox28})
             row->addWidget(b);
         row->addStretch(1);
     }
@@ -139,11 +144,20 @@ TFBUZStavNemovitostiFrame::TFBUZStavNemovitostiFrame(TVXComponent* owner, QWidge
     VXCheckBox18->OnChangeData = [this](TVXCheckBox*, bool s, bool l) { VXCheckBox18ChangeData(s, l); };
     VXCheckBox22->OnChangeData = [this](TVXCheckBox*, bool s, bool l) { VXCheckBox22ChangeData(s, l); };
     FinishLoading();
+    built_ = true;
+}
+
+void TFBUZStavNemovitostiFrame::Loaded() {
+    TVXFrame::Loaded();
+    if (!built_) return;
+    for (TVXComponent* c : Components())
+        c->Loaded();
 }
 
 void TFBUZStavNemovitostiFrame::BindItems(const QString& location, const QString& connections,
                                           TVXCheckBox::eIntType connectionType) {
-    for (TVXCheckBox* b : {VXCheckBox17, VXCheckBox18, VXCheckBox19, VXCheckBox20, VXCheckBox21, VXCheckBox22}) {
+    for (TVXCheckBox* b :
+         {VXCheckBox17, VXCheckBox18, VXCheckBox19, VXCheckBox20, VXCheckBox21, VXCheckBox22}) {
         b->Reference = location;
         b->IntType = TVXCheckBox::itByte;
     }

@@ -19,6 +19,8 @@ public:
     // access-and-connections rows; units: location and the simple connections; land: the simple
     // connections only; agricultural land and other values leave the frame as it is.
     void InitFrameParams(uint32_t group, int32_t mode);
+    // Bound again by the embedding section: the boxes show its items.
+    void Loaded() override;
     // Binds the location boxes to the Byte item location and the connection boxes to connections,
     // of the given width; the frame's own binding is "Poloha" and "Pripojky" (Word).
     void BindItems(const QString& location, const QString& connections, TVXCheckBox::eIntType connectionType);
@@ -32,7 +34,7 @@ public:
     QWidget* LocationPanel = nullptr;
     QWidget* AccessPanel = nullptr;
     QWidget* SimplePanel = nullptr;
-    TVXLabel* PolohaLabel = nullptr; // "Poloha:"
+    TVXLabel* PolohaLabel = nullptr;     // "Poloha:"
     TVXCheckBox* VXCheckBox17 = nullptr; // "centrum", bit 0
     TVXCheckBox* VXCheckBox18 = nullptr; // "kraj obce", bit 1
     TVXCheckBox* VXCheckBox19 = nullptr;
@@ -64,4 +66,5 @@ public:
 private:
     void ClearOthers(TVXCheckBox* a, TVXCheckBox* b, bool onLoad);
     bool clearing_ = false;
+    bool built_ = false;
 };
