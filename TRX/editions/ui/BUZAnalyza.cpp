@@ -12,10 +12,13 @@
 #include "VXRichText.h"
 #include "VXSheet.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +56,9 @@ void AddColumn(TVXSheet* sheet, const char* item, const char* caption, int width
     c->Name = c->Reference;
     c->Caption = U(caption);
     c->ColumnType = gctEdit;
-    c->SetWidth(width);
+    // At least as wide as its caption, so that the units of the header are read whole.
+    const int fit = QFontMetrics(sheet->HeaderFont).horizontalAdvance(c->Caption) + 10;
+    c->SetWidth(std::max(width, fit));
     c->AllowedNaN = allowNaN;
     if (number) {
         c->ContentAlignment = taRightJustify;
@@ -242,6 +247,7 @@ TFBUZAnalyza::TFBUZAnalyza(TVXComponent* owner, QWidget* parent) : TVXFrame(owne
         FTextEditorFrame1VXRichText1SetDefaultText(sender);
     };
     popisLayout->addWidget(FTextEditorFrame1);
+    FTextEditorFrame1->show();
     PageControl1->AddPage(popis, U("Popis"));
     resize(780, 560);
     FinishLoading();

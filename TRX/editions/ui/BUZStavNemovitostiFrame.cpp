@@ -78,8 +78,8 @@ TFBUZStavNemovitostiFrame::TFBUZStavNemovitostiFrame(TVXComponent* owner, QWidge
     AccessPanel = MakePanel(this, "AccessPanel");
     {
         auto* grid = new QGridLayout(AccessPanel);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setVerticalSpacing(0);
+        grid->setContentsMargins(0, 0, 0, 4);
+        grid->setVerticalSpacing(1);
         auto* prijezd = Label(AccessPanel, this, "Příjezd:");
         prijezd->setMinimumWidth(kLabelWidth);
         grid->addWidget(prijezd, 0, 0);
