@@ -28,7 +28,6 @@ public:
 
     explicit TFBUZAnalyza(TVXComponent* owner, QWidget* parent = nullptr);
     void InitFrameParams(uint8_t) override {}
-    void InitFrameParams(int32_t, int32_t) {}
 
     void VXSheet3DataChanged(int32_t row, int32_t column);
     void VXSheet1DataChanged(int32_t row, int32_t column);

@@ -123,16 +123,6 @@ bool FirstCode(const SelItem* table, uint32_t& code) {
     return false;
 }
 
-ILexikon* LexiconOf(const QWidget* w) {
-    TVXReview* review = GetControlReview(w);
-    if (!review) return nullptr;
-    try {
-        return review->GetLexicon();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 // ---- TFBUZCastFrame ----
@@ -376,35 +366,16 @@ void TFBUZCastFrame::SetCadastralArea(uint32_t code, bool fromAreaList) {
 
 void TFBUZCastFrame::VXSelection2ChangeData(uint32_t value, bool) {
     TVXDataObject* d = DataObject;
-    const bool shown = (value == 0 || value == 1) && !LocationHidden;
-    VXDoubleEdit1->setVisible(shown);
-    if (!d || value > 4) return;
-    const double k = d->GetDouble("Koeficient K5");
-    double set = k;
-    switch (value) {
-    case 0:
-        if (std::isnan(k) || k < 1.2)
-            set = 1.2;
-        else if (k > 1.2501)
-            set = 1.25;
-        break;
-    case 1:
-        if (std::isnan(k) || k < 1.1)
-            set = 1.1;
-        else if (k > 1.1501)
-            set = 1.15;
-        break;
-    case 2:
-        set = 1.05;
-        break;
-    case 3:
-        set = 1.0;
-        break;
-    default:
-        set = 0.85;
-        break;
+    const uint8_t k5 = value > 4 ? 0xFF : static_cast<uint8_t>(value);
+    double min = 0.0, max = 0.0;
+    const bool typed = K5CoefficientRange(k5, min, max);
+    VXDoubleEdit1->setVisible(typed && !LocationHidden);
+    if (typed) {
+        VXDoubleEdit1->SetMinValue(min);
+        VXDoubleEdit1->SetMaxValue(max);
     }
-    d->SetDouble("Koeficient K5", set);
+    if (!d || value > 4) return;
+    d->SetDouble("Koeficient K5", K5CoefficientForClass(k5, d->GetDouble("Koeficient K5")));
     VXDoubleEdit1->GetData();
 }
 
