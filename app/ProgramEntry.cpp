@@ -3,6 +3,7 @@
 
 #include "BankEditions.h"
 #include "BankExport.h"
+#include "BankSectionFrames.h"
 #include "CadastreFrames.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
             InstallReportWindows();
             InstallTextSectionFrames();
             InstallReportSectionFrames();
+            InstallBankSectionFrames();
             InstallBankEditions();
             ReportPluginHooks().GetKorekce = &GetKorekce;
             InstallMarketFrames();

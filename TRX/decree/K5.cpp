@@ -8,6 +8,8 @@
 #include "Review.h"
 #include "VXDataObject.h"
 
+#include <cmath>
+
 namespace {
 
 bool Listed(const CodeRow* list, uint32_t code) {
@@ -80,6 +82,39 @@ const SelItem* GetK5Items(VyhlaskaCode decree) {
     if (d == 1 || d == 2) return K5Items_1_2.Rows;
     if (d >= 3 && d <= 7) return K5Items_3_7.Rows;
     return K5Items_8.Rows;
+}
+
+bool K5CoefficientRange(uint8_t k5, double& min, double& max) {
+    if (k5 == 0) {
+        min = 1.2;
+        max = 1.2501;
+        return true;
+    }
+    if (k5 == 1) {
+        min = 1.1;
+        max = 1.1501;
+        return true;
+    }
+    return false;
+}
+
+double K5CoefficientForClass(uint8_t k5, double current) {
+    double min = 0.0, max = 0.0;
+    if (K5CoefficientRange(k5, min, max)) {
+        if (std::isnan(current) || current < min) return min;
+        // The upper bound lets a typed 1.25 or 1.15 through; above it the class's own maximum.
+        return current > max ? (k5 == 0 ? 1.25 : 1.15) : current;
+    }
+    switch (k5) {
+    case 2:
+        return 1.05;
+    case 3:
+        return 1.0;
+    case 4:
+        return 0.85;
+    default:
+        return current;
+    }
 }
 
 double GetKoeficientK5(TVXMethod* method) {

@@ -1,6 +1,7 @@
 #include "EstimateData.h"
 
 #include "BankEditions.h"
+#include "BankReportSections.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
 #include "RecordTables.h"
@@ -360,4 +361,5 @@ void InstallBankEditions() {
     RegisterEstimateDataClasses();
     MethodologyHooks().CheckBankReviewHeader = &CheckEstimateHeader;
     MethodologyHooks().BuildBankValuationResult = &BankEstimateTotalPrice;
+    MethodologyHooks().UpdateBankPages = &UpdateBankReportSections;
 }

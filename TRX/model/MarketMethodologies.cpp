@@ -160,6 +160,7 @@ void BuildBank(bool chamber, TVXMReview*& slot) {
                           StaticDataClass("DC_STATIC_DATA_MARVELNA"), &BankValuationResult);
     slot = m;
     m->Check = &BankReviewHeaderCheck;
+    m->UpdateItems = &UpdateBankInterfaceItems;
 
     const char* ref = " vyhl. MF 456/2008 Sb.";
     const std::string ancillary = std::string("Ocenění vedlejší stavby podle § 7") + ref;

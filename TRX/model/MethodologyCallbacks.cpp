@@ -103,6 +103,16 @@ bool BankReviewHeaderCheck(TVXReview* review, TVXConsistList& list) {
     return hooks.CheckBankReviewHeader ? hooks.CheckBankReviewHeader(review, list) : false;
 }
 
+void UpdateBankInterfaceItems(TVXReview* review, uint32_t) {
+    const TMethodologyHooks& hooks = MethodologyHooks();
+    if (review && hooks.UpdateBankPages) hooks.UpdateBankPages(review);
+}
+
+void RefillReportWindowPages(TVXReview* review) {
+    const TMethodologyHooks& hooks = MethodologyHooks();
+    if (review && review->Window && hooks.RefillPages) hooks.RefillPages(review->Window);
+}
+
 void ResectionPondObjects(TVXReview* review, TVXMReview* previous) {
     if (!review || !previous || previous == review->Methodology || !review->Methodology) return;
     TVXList* objects = review->GetObjects("Objects");

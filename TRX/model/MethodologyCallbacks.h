@@ -24,6 +24,9 @@ struct TMethodologyHooks {
     TVXForm* (*CreateReportWindow)(TVXReview* review, bool tabs) = nullptr;
     // Rebuilds the window's list of pages with the first page selected.
     void (*RebuildPages)(TVXForm* window) = nullptr;
+    // Rebuilds the window's list of pages without opening one; the open page stays unless the
+    // list no longer holds it, then the first page opens.
+    void (*RefillPages)(TVXForm* window) = nullptr;
     // The page creator of that name ("CreateTitlePageFrame"); for "CreateTextPageFrame" the one
     // of the text item (cp1250) it edits. Asked while the catalogue is built.
     TVXReviewInterfaceItem::PageCreator (*FindPageCreator)(const char* creator,
@@ -31,6 +34,9 @@ struct TMethodologyHooks {
     // The bank editions' total price with its result record, and their check of the appraisal.
     TVXMReview::TotalPriceProc BuildBankValuationResult = nullptr;
     TVXMReview::CheckProc CheckBankReviewHeader = nullptr;
+    // The bank editions' pages of an appraisal by its stored property type, building state and
+    // ownership sheets: which are listed, their titles and parameters, and the income variants.
+    void (*UpdateBankPages)(TVXReview* review) = nullptr;
     // The appraisal of the report window that the main window's active child window belongs to;
     // null when there is none (new agricultural plots take their unit price from it).
     TVXReview* (*ActiveReportReview)() = nullptr;
@@ -53,6 +59,12 @@ double SumObjectPrices(TVXReview* review, TVXDataClassObject** record);
 // them the price is not given and the check finds nothing.
 double BankValuationResult(TVXReview* review, TVXDataClassObject** record);
 bool BankReviewHeaderCheck(TVXReview* review, TVXConsistList& list);
+// The savings-bank and chamber pages through the bank editions' hook; without it they stay as the
+// methodology made them. The value is not used.
+void UpdateBankInterfaceItems(TVXReview* review, uint32_t value);
+// Rebuilds the page list of the appraisal's report window without opening a page; nothing without
+// a window.
+void RefillReportWindowPages(TVXReview* review);
 // Moves pond objects into the ponds section when an appraisal comes from a decree with code 13
 // or later to one up to 12, and back into the objects section the other way.
 void ResectionPondObjects(TVXReview* review, TVXMReview* previous);

@@ -87,6 +87,8 @@ void PutText(TVXStringEdit* edit, const QString& text) {
     edit->SetData(const_cast<char*>(value.c_str()), soNormalSet);
 }
 
+} // namespace
+
 ILexikon* LexiconOf(const QWidget* w) {
     TVXReview* review = GetControlReview(w);
     if (!review) return nullptr;
@@ -96,8 +98,6 @@ ILexikon* LexiconOf(const QWidget* w) {
         return nullptr;
     }
 }
-
-} // namespace
 
 QString LexikonPostcodeText(uint32_t psc) {
     AnsiString text = std::to_string(psc);

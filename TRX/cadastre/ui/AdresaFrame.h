@@ -22,6 +22,9 @@ struct TObceList;
 // Postcode text of the lexicon: decimal, five digits as "110 00".
 QString LexikonPostcodeText(uint32_t psc);
 
+// The lexicon of the appraisal whose report window holds the widget; null outside one.
+ILexikon* LexiconOf(const QWidget* w);
+
 // The part code that the user picks for a municipality name: none when the lexicon knows no such
 // name or the user chose none among several (the list "Seznam nalezených obcí").
 bool ChooseObecPart(ILexikon* lexikon, const char* name, QWidget* parent, uint32_t& partCode);

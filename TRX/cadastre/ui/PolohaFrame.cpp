@@ -652,44 +652,15 @@ void TFPolohaFrame::VXSelection2ChangeData(uint32_t value, bool onLoad) {
 
 void TFPolohaFrame::ApplyK5(uint8_t value, bool write) {
     TVXDataObject* d = DataObject;
-    const bool shown = value == 0 || value == 1;
+    double min = 0.0, max = 0.0;
+    const bool shown = K5CoefficientRange(value, min, max);
     VXDoubleEdit1->setVisible(shown);
-    if (value == 0) {
-        VXDoubleEdit1->SetMinValue(1.2);
-        VXDoubleEdit1->SetMaxValue(1.2501);
-    } else if (value == 1) {
-        VXDoubleEdit1->SetMinValue(1.1);
-        VXDoubleEdit1->SetMaxValue(1.1501);
+    if (shown) {
+        VXDoubleEdit1->SetMinValue(min);
+        VXDoubleEdit1->SetMaxValue(max);
     }
-    if (!write || !d) return;
-    double& k = d->GetDouble("Koeficient K5");
-    double set = k;
-    switch (value) {
-    case 0:
-        if (std::isnan(k) || k < 1.2)
-            set = 1.2;
-        else if (k > 1.2501)
-            set = 1.25;
-        break;
-    case 1:
-        if (std::isnan(k) || k < 1.1)
-            set = 1.1;
-        else if (k > 1.1501)
-            set = 1.15;
-        break;
-    case 2:
-        set = 1.05;
-        break;
-    case 3:
-        set = 1.0;
-        break;
-    case 4:
-        set = 0.85;
-        break;
-    default:
-        return;
-    }
-    d->SetDouble("Koeficient K5", set);
+    if (!write || !d || value > 4) return;
+    d->SetDouble("Koeficient K5", K5CoefficientForClass(value, d->GetDouble("Koeficient K5")));
     VXDoubleEdit1->GetData();
 }
 

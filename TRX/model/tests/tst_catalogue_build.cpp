@@ -121,7 +121,8 @@ TEST_F(CatalogueBuild, MarketMethodologiesHaveTheirSectionsAndPages) {
         EXPECT_EQ(U(m->Title), s.title);
         EXPECT_EQ(U(m->ReportTemplate), s.reportTemplate);
         EXPECT_EQ(m->DefaultReviewData->GetDword("Metodika"), m->Id);
-        EXPECT_EQ(m->UpdateItems, nullptr);
+        // The bank pages follow the property through the bank editions' hook.
+        EXPECT_EQ(m->UpdateItems, m == GetMethodologyObecna() ? nullptr : &UpdateBankInterfaceItems);
         EXPECT_EQ(m->Resection, nullptr);
         EXPECT_EQ(m->CreateReportWindow, &CreateReportWindowOfMethodology);
         ASSERT_EQ(m->Sections.size(), s.gridKeys.size());

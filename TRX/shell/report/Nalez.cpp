@@ -273,6 +273,14 @@ TFNalez::TFNalez(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent)
     FStavBS = new TFBUZStavNemovitostiFrame(this, this);
     FStavBS->setObjectName("FStavBS");
     top->addWidget(FStavBS);
+    FStavSS->BindItems("Druh polohy", "Druh pripojky", TVXCheckBox::itDword);
+    FStavBS->BindItems("Druh polohy BS", "Druh pripojky BS", TVXCheckBox::itDword);
+    // The findings name the surroundings; the centre and the edge of the town are not asked here.
+    for (TFBUZStavNemovitostiFrame* f : {FStavSS, FStavBS}) {
+        f->PolohaLabel->SetText(U("Okolí:"));
+        f->VXCheckBox17->hide();
+        f->VXCheckBox18->hide();
+    }
 
     // Transport
     DopravaPanel = new QWidget(this);

@@ -21,6 +21,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TVXReview*& PendingReview() {
@@ -75,6 +77,7 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
         main->DetachEditor(main->CurrentEditor);
     delete CurrentFrame;
     CurrentFrame = nullptr;
+    CurrentItem = item;
     ShowTitle(item->Caption);
     TVXDataObject* data = DataObject;
     if (data && !item->DataPath.IsEmpty()) {
@@ -100,6 +103,15 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
     frame->show();
     ScrollBox->FitContent();
     if (frame->focusPolicy() != Qt::NoFocus) frame->setFocus();
+}
+
+void TFPosudek::RefillSections() {
+    FillSections(false);
+    // A new methodology brings new sections: the one last opened may be gone with the old ones.
+    const bool held = Review && std::find(Review->InterfaceItems.begin(), Review->InterfaceItems.end(),
+                                          CurrentItem) != Review->InterfaceItems.end();
+    if (held && Listed(CurrentItem) && MarkSection(CurrentItem)) return;
+    FillSections(true);
 }
 
 void TFPosudek::FormCloseQuery(TVXForm*, bool& canClose) {
@@ -222,6 +234,15 @@ void TFPosudekBar::FillSections(bool activateFirst) {
     }
 }
 
+bool TFPosudekBar::MarkSection(const TVXReviewInterfaceItem* item) {
+    for (int i = 0; i < dxSideBar1->count(); ++i)
+        if (dxSideBar1->item(i)->data(Qt::UserRole).value<void*>() == item) {
+            dxSideBar1->setCurrentRow(i);
+            return true;
+        }
+    return false;
+}
+
 void TFPosudekBar::dxSideBar1ItemClick(QListWidgetItem* entry) {
     if (!entry) return;
     ActivateSection(static_cast<TVXReviewInterfaceItem*>(entry->data(Qt::UserRole).value<void*>()), true);
@@ -263,6 +284,15 @@ void TFPosudekTab::FillSections(bool activateFirst) {
     }
 }
 
+bool TFPosudekTab::MarkSection(const TVXReviewInterfaceItem* item) {
+    const auto at = std::find(ShownItems.begin(), ShownItems.end(), item);
+    if (at == ShownItems.end()) return false;
+    filling_ = true;
+    TabControl1->setCurrentIndex(static_cast<int>(at - ShownItems.begin()));
+    filling_ = false;
+    return true;
+}
+
 void TFPosudekTab::TabControl1Change(int index) {
     // Tab changes while the list is rebuilt are not the valuer's.
     if (filling_ || index < 0 || index >= static_cast<int>(ShownItems.size())) return;
@@ -280,6 +310,9 @@ void InstallReportWindows() {
     };
     hooks.RebuildPages = [](TVXForm* window) {
         if (auto* posudek = dynamic_cast<TFPosudek*>(window)) posudek->FillSections(true);
+    };
+    hooks.RefillPages = [](TVXForm* window) {
+        if (auto* posudek = dynamic_cast<TFPosudek*>(window)) posudek->RefillSections();
     };
     if (!hooks.FindPageCreator) {
         // The section frames register here as they come; until then a section shows no frame.

@@ -27,10 +27,14 @@ public:
 
     TVXReview* Review = nullptr; // not owned: the application status owns the document
     TVXScrollBox* ScrollBox = nullptr;
-    TVXCustomFrame* CurrentFrame = nullptr; // owned; null while no section is shown
+    TVXCustomFrame* CurrentFrame = nullptr;        // owned; null while no section is shown
+    TVXReviewInterfaceItem* CurrentItem = nullptr; // the section last opened; not owned
 
     // Rebuilds the list of sections; true activates the first one as well.
     virtual void FillSections(bool activateFirst) = 0;
+    // Rebuilds the list without opening a section: the open one stays marked, or, when the list
+    // no longer holds it, the first listed section opens.
+    void RefillSections();
 
     // Read-only or saved (and unchanged read-only) windows close without a question; a changed
     // read-only one offers to save under another name. "Auto save" saves a named one silently.
@@ -49,6 +53,8 @@ protected:
     void FinishCreation();
     // The caption of the section shown (the side bar's title strip); nothing in the tab form.
     virtual void ShowTitle(const TVXString&) {}
+    // Marks the listed entry of the item without opening it; false when it is not listed.
+    virtual bool MarkSection(const TVXReviewInterfaceItem* item) = 0;
 };
 
 class TFPosudekBar : public TFPosudek {
@@ -62,6 +68,7 @@ public:
 
 protected:
     void ShowTitle(const TVXString& caption) override;
+    bool MarkSection(const TVXReviewInterfaceItem* item) override;
 };
 
 class TFPosudekTab : public TFPosudek {
@@ -72,6 +79,9 @@ public:
 
     QTabBar* TabControl1 = nullptr;
     std::vector<TVXReviewInterfaceItem*> ShownItems; // not owned, one per tab
+
+protected:
+    bool MarkSection(const TVXReviewInterfaceItem* item) override;
 
 private:
     bool filling_ = false;
