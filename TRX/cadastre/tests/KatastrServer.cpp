@@ -1,0 +1,123 @@
+#include "KatastrServer.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifndef TRX_KATASTR_SERVER_SCRIPT
+#error TRX_KATASTR_SERVER_SCRIPT names the server script
+#endif
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool Run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace
+
+bool MakeTestAuthority(const std::string& dir) {
+    return Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+               " -subj '/CN=Testovaci autorita' -addext basicConstraints=critical,CA:TRUE"
+               " -addext keyUsage=critical,keyCertSign,cRLSign -keyout '" +
+               dir + "/ca.key' -out '" + dir + "/ca.pem'") &&
+           Exists(dir + "/ca.pem");
+}
+
+bool MakeServerCertificate(const std::string& caDir, const std::string& san, const std::string& cert,
+                           const std::string& key) {
+    const std::string ext = cert + ".ext", csr = cert + ".csr";
+    Put(ext, "subjectAltName=" + san + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+    static int serial = 1;
+    return Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=katastr -keyout '" +
+               key + "' -out '" + csr + "'") &&
+           Run("openssl x509 -req -in '" + csr + "' -CA '" + caDir + "/ca.pem' -CAkey '" + caDir +
+               "/ca.key' -set_serial " + std::to_string(1000 + serial++) + " -days 2 -extfile '" + ext +
+               "' -out '" + cert + "'") &&
+           Exists(cert);
+}
+
+TestKatastrServer::TestKatastrServer(const std::string& dir, const std::string& cert, const std::string& key)
+    : dir_(dir) {
+    mkdir(dir_.c_str(), 0700);
+    std::vector<std::string> args = {"/usr/bin/python3", TRX_KATASTR_SERVER_SCRIPT, dir_, cert, key};
+    pid_ = fork();
+    if (pid_ == 0) {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid_ < 0) return;
+    const std::string portFile = dir_ + "/port";
+    // The server writes its port once it listens; a loaded machine may take long to start Python.
+    for (int i = 0; i < 1200 && !Exists(portFile); ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    port_ = std::atoi(Slurp(portFile).c_str());
+}
+
+TestKatastrServer::~TestKatastrServer() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string TestKatastrServer::Address() const {
+    return "https://127.0.0.1:" + std::to_string(port_);
+}
+
+void TestKatastrServer::SetReply(const std::string& request, const std::string& body) const {
+    Put(dir_ + "/reply-" + request + ".xml", body);
+}
+
+void TestKatastrServer::Queue(int status, const std::string& body) {
+    mkdir((dir_ + "/queue").c_str(), 0700);
+    char name[32];
+    std::snprintf(name, sizeof name, "/queue/%06d", ++queued_);
+    // Written beside, then renamed, so that the server never reads half a reply.
+    Put(dir_ + name + ".tmp", std::to_string(status) + "\n" + body);
+    std::rename((dir_ + name + ".tmp").c_str(), (dir_ + name).c_str());
+}
+
+int TestKatastrServer::RequestCount() const {
+    int n = 0;
+    while (Exists(dir_ + "/request-" + std::to_string(n + 1) + ".txt"))
+        ++n;
+    return n;
+}
+
+std::string TestKatastrServer::Request(int n) const {
+    return Slurp(dir_ + "/request-" + std::to_string(n) + ".txt");
+}
