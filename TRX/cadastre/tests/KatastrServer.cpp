@@ -53,7 +53,8 @@ bool MakeServerCertificate(const std::string& caDir, const std::string& san, con
     const std::string ext = cert + ".ext", csr = cert + ".csr";
     Put(ext, "subjectAltName=" + san + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
     static int serial = 1;
-    return Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=katastr -keyout '" +
+    return Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=katastr "
+               "-keyout '" +
                key + "' -out '" + csr + "'") &&
            Run("openssl x509 -req -in '" + csr + "' -CA '" + caDir + "/ca.pem' -CAkey '" + caDir +
                "/ca.key' -set_serial " + std::to_string(1000 + serial++) + " -days 2 -extfile '" + ext +

@@ -29,7 +29,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length)
         count += 1
         with open(os.path.join(outdir, "request-%d.txt" % count), "wb") as f:
-            f.write(self.requestline.encode() + b"\r\n" + bytes(self.headers) + body)
+            head = "".join("%s: %s\r\n" % (k, v) for k, v in self.headers.items())
+            f.write((self.requestline + "\r\n" + head + "\r\n").encode("latin-1") + body)
         status, reply = self.answer(body)
         self.send_response(status)
         self.send_header("Content-Type", "text/xml; charset=utf-8")
