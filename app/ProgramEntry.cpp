@@ -7,6 +7,7 @@
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
+#include "FKatastr.h"
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
@@ -29,6 +30,7 @@
 #include "VXControlsInit.h"
 #include "VXException.h"
 #include "VXMessageBox.h"
+#include "VXStream.h"
 #include "VXWinControl.h"
 #include "VXXMLInterface.h"
 
@@ -169,6 +171,12 @@ int main(int argc, char** argv) {
 
             auto main = std::make_unique<TFMainWindow>();
             if (services.CreateEntryForms) services.CreateEntryForms();
+            // The cadastre's client; the bank package and the exports sign through it.
+            SetFKatastr(std::make_unique<TFKatastr>());
+            SignDataHook() = [](TMemoryStream& data) -> std::unique_ptr<TMemoryStream> {
+                TFKatastr* katastr = FKatastr();
+                return katastr ? SignData(*katastr, data) : nullptr;
+            };
             TFMainWindow* window = main.get();
             SetInstanceRequests(
                 {[window] {
@@ -183,6 +191,8 @@ int main(int argc, char** argv) {
             window->show();
             QApplication::exec();
             ShutDown(window);
+            SignDataHook() = nullptr;
+            SetFKatastr(nullptr);
             SetInstanceRequests({});
             main.reset();
         } else if (!commandLine.empty()) {
