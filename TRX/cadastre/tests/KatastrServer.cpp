@@ -1,15 +1,13 @@
 #include "KatastrServer.h"
 
-#include <chrono>
-#include <csignal>
+#include "ServerProcess.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifndef TRX_KATASTR_SERVER_SCRIPT
@@ -66,33 +64,11 @@ TestKatastrServer::TestKatastrServer(const std::string& dir, const std::string& 
     : dir_(dir) {
     mkdir(dir_.c_str(), 0700);
     std::vector<std::string> args = {"/usr/bin/python3", TRX_KATASTR_SERVER_SCRIPT, dir_, cert, key};
-    pid_ = fork();
-    if (pid_ == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid_ < 0) return;
-    const std::string portFile = dir_ + "/port";
-    // The server writes its port once it listens; a loaded machine may take long to start Python.
-    for (int i = 0; i < 1200 && !Exists(portFile); ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    port_ = std::atoi(Slurp(portFile).c_str());
+    port_ = testutils::StartServerProcess(std::move(args), dir_ + "/port", pid_);
 }
 
 TestKatastrServer::~TestKatastrServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    testutils::StopServerProcess(pid_);
 }
 
 std::string TestKatastrServer::Address() const {

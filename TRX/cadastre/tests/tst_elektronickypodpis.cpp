@@ -5,7 +5,7 @@
 #include "Grab.h"
 #include "Options.h"
 #include "TestUtils.h"
-#include "VXConfig.h"
+#include "VXBasic.h"
 #include "VXStream.h"
 #include "WidgetTestUtils.h"
 
@@ -46,7 +46,7 @@ TEST_F(ElektronickyPodpis, TheValuerChoosesTheFileAndEntersThePassword) {
     const std::string start = dir + "/znalec.p12";
     bool checked = false;
     OnNextModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<TFElektronickyPodpis*>(w);
+        auto* dialog = dynamic_cast<TFElektronickyPodpis*>(w);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Elektronický podpis"));
         EXPECT_EQ(dialog->Soubor->text(), QString::fromStdString(start));
@@ -83,7 +83,7 @@ TEST_F(ElektronickyPodpis, TheValuerChoosesTheFileAndEntersThePassword) {
 
     // Cancelled: nothing chosen.
     OnNextModal([](QWidget* w) {
-        QTest::mouseClick(qobject_cast<TFElektronickyPodpis*>(w)->StornoButton, Qt::LeftButton);
+        QTest::mouseClick(dynamic_cast<TFElektronickyPodpis*>(w)->StornoButton, Qt::LeftButton);
     });
     path.Clear();
     password.clear();
@@ -94,7 +94,7 @@ TEST_F(ElektronickyPodpis, TheValuerChoosesTheFileAndEntersThePassword) {
 TEST_F(ElektronickyPodpis, SigningAsksThroughThePrompt) {
     const auto answer = [this](const char* password) {
         OnNextModal([this, password](QWidget* w) {
-            auto* dialog = qobject_cast<TFElektronickyPodpis*>(w);
+            auto* dialog = dynamic_cast<TFElektronickyPodpis*>(w);
             ASSERT_NE(dialog, nullptr);
             dialog->Soubor->setText(QString::fromStdString(dir + "/znalec.p12"));
             QTest::keyClicks(dialog->Heslo, password);
