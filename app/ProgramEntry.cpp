@@ -8,6 +8,7 @@
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
 #include "FKatastr.h"
+#include "FKatastrEval.h"
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "MainWindow.h"
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
 
             auto main = std::make_unique<TFMainWindow>();
             if (services.CreateEntryForms) services.CreateEntryForms();
+            // The one verification window, hidden until a verification starts.
+            auto katastrEval = std::make_unique<TFKatastrEval>();
+            SetKatastrEval(katastrEval.get());
             // The cadastre's client; the bank package and the exports sign through it.
             SetFKatastr(std::make_unique<TFKatastr>());
             SignDataHook() = [](TMemoryStream& data) -> std::unique_ptr<TMemoryStream> {
@@ -193,6 +197,8 @@ int main(int argc, char** argv) {
             ShutDown(window);
             SignDataHook() = nullptr;
             SetFKatastr(nullptr);
+            SetKatastrEval(nullptr);
+            katastrEval.reset();
             SetInstanceRequests({});
             main.reset();
         } else if (!commandLine.empty()) {
