@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString Q(const char* utf8) {
@@ -65,9 +67,10 @@ TFKatastrEval::TFKatastrEval(QWidget* parent, TVXComponent* owner) : TVXDialogFo
     VXLabel3->setObjectName("VXLabel3");
     VXLabel4 = new QLabel(VXPanel1);
     VXLabel4->setObjectName("VXLabel4");
-    VXLabel4->setWordWrap(true);
     head->addWidget(VXLabel3);
     head->addWidget(VXLabel4);
+    // Wide enough for the instruction of a choice on one line.
+    VXPanel1->setMinimumWidth(700);
     top->addWidget(VXPanel1);
 
     VXPanel2 = Panel(this, "VXPanel2", 124);
@@ -110,7 +113,6 @@ TFKatastrEval::TFKatastrEval(QWidget* parent, TVXComponent* owner) : TVXDialogFo
     problems->addWidget(Memo1, 1);
     problems->addLayout(ok);
     top->addWidget(VXPanel4);
-    setFixedWidth(560);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -253,12 +255,11 @@ int32_t TFKatastrEval::ChooseParcela(const std::vector<TKatastrParcela>& records
                                   Q("Výměra"),       Q("Typ parcely"),   Q("Typ číslování"),
                                   Q("Druh pozemku"), Q("Způsob využití")};
     VXListView1->setHeaderLabels(headings);
-    const int widths[] = {-1, 50, 80, 50, 50};
-    for (int c = 1; c < 5; ++c)
-        VXListView1->setColumnWidth(c, widths[c]);
-    for (int c = 5; c < 8; ++c)
-        VXListView1->setColumnWidth(c,
-                                    VXListView1->header()->fontMetrics().horizontalAdvance(headings[c]) + 16);
+    // The narrow columns still show their whole heading.
+    const int widths[] = {0, 50, 80, 50, 50, 0, 0, 0};
+    for (int c = 0; c < 8; ++c)
+        VXListView1->setColumnWidth(
+            c, std::max(widths[c], VXListView1->header()->fontMetrics().horizontalAdvance(headings[c]) + 16));
     for (size_t i = 0; i < records.size(); ++i) {
         const TKatastrParcela& p = records[i];
         auto* row = new QTreeWidgetItem(VXListView1);
