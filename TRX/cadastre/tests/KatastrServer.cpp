@@ -1,11 +1,11 @@
 #include "KatastrServer.h"
 
 #include "ServerProcess.h"
+#include "TestUtils.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -16,20 +16,8 @@
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
+    return std::filesystem::exists(path);
 }
 
 bool Run(const std::string& command) {
@@ -49,7 +37,8 @@ bool MakeTestAuthority(const std::string& dir) {
 bool MakeServerCertificate(const std::string& caDir, const std::string& san, const std::string& cert,
                            const std::string& key) {
     const std::string ext = cert + ".ext", csr = cert + ".csr";
-    Put(ext, "subjectAltName=" + san + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+    testutils::WriteBytes(ext, "subjectAltName=" + san +
+                                   "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
     static int serial = 1;
     return Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=katastr "
                "-keyout '" +
@@ -76,7 +65,7 @@ std::string TestKatastrServer::Address() const {
 }
 
 void TestKatastrServer::SetReply(const std::string& request, const std::string& body) const {
-    Put(dir_ + "/reply-" + request + ".xml", body);
+    testutils::WriteBytes(dir_ + "/reply-" + request + ".xml", body);
 }
 
 void TestKatastrServer::Queue(int status, const std::string& body) {
@@ -84,7 +73,7 @@ void TestKatastrServer::Queue(int status, const std::string& body) {
     char name[32];
     std::snprintf(name, sizeof name, "/queue/%06d", ++queued_);
     // Written beside, then renamed, so that the server never reads half a reply.
-    Put(dir_ + name + ".tmp", std::to_string(status) + "\n" + body);
+    testutils::WriteBytes(dir_ + name + ".tmp", std::to_string(status) + "\n" + body);
     std::rename((dir_ + name + ".tmp").c_str(), (dir_ + name).c_str());
 }
 
@@ -96,5 +85,5 @@ int TestKatastrServer::RequestCount() const {
 }
 
 std::string TestKatastrServer::Request(int n) const {
-    return Slurp(dir_ + "/request-" + std::to_string(n) + ".txt");
+    return testutils::ReadBytes(dir_ + "/request-" + std::to_string(n) + ".txt");
 }
