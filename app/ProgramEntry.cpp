@@ -8,6 +8,8 @@
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
 #include "ExpImp.h"
+#include "FKatastr.h"
+#include "FKatastrEval.h"
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "KorekceCeny.h"
@@ -33,6 +35,7 @@
 #include "VXControlsInit.h"
 #include "VXException.h"
 #include "VXMessageBox.h"
+#include "VXStream.h"
 #include "VXWinControl.h"
 #include "VXXMLInterface.h"
 #include "VXXSDExporter.h"
@@ -184,6 +187,15 @@ int main(int argc, char** argv) {
 
             auto main = std::make_unique<TFMainWindow>();
             if (services.CreateEntryForms) services.CreateEntryForms();
+            // The one verification window, hidden until a verification starts.
+            auto katastrEval = std::make_unique<TFKatastrEval>();
+            SetKatastrEval(katastrEval.get());
+            // The cadastre's client; the bank package and the exports sign through it.
+            SetFKatastr(std::make_unique<TFKatastr>());
+            SignDataHook() = [](TMemoryStream& data) -> std::unique_ptr<TMemoryStream> {
+                TFKatastr* katastr = FKatastr();
+                return katastr ? SignData(*katastr, data) : nullptr;
+            };
             TFMainWindow* window = main.get();
             SetInstanceRequests(
                 {[window] {
@@ -198,6 +210,10 @@ int main(int argc, char** argv) {
             window->show();
             QApplication::exec();
             ShutDown(window);
+            SignDataHook() = nullptr;
+            SetFKatastr(nullptr);
+            SetKatastrEval(nullptr);
+            katastrEval.reset();
             SetInstanceRequests({});
             main.reset();
         } else if (!commandLine.empty()) {

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -323,6 +325,8 @@ std::unique_ptr<TVXOwnedDataClass> MakeKomunikace() {
     r.Run(dtWord, {"SMTP port"});
     r.Run(dtBool, {"SMTP pouzit auth"});
     r.Run(dtString, {"SMTP uzivatelske jmeno", "SMTP heslo"});
+    // Appended, so that an older "Options.dat" still reads with these items empty.
+    r.Run(dtString, {"KN sluzba", "KN uzivatel", "KN heslo", "KN CA", "KN nahlizeni", "KN certifikat"});
     return std::make_unique<TVXOwnedDataClass>("DC_KOMUNIKACE", std::move(r), &InitKomunikace);
 }
 
@@ -354,18 +358,29 @@ void CheckTree(TVXDataClassObject& tree, const TVXString& path) {
     }
 }
 
-constexpr const char* kPasswordItem = "SMTP heslo";
+// The passwords of the section: clear in memory only, protected in the file.
+struct TPasswordItem {
+    const char* item;
+    const char* failure; // UTF-8: why it cannot be stored protected
+};
+constexpr TPasswordItem kPasswordItems[] = {
+    {"SMTP heslo", "Heslo k SMTP serveru nelze uložit chráněné: klíč uživatele nelze založit ani načíst."},
+    {"KN heslo",
+     "Heslo ke službě katastru nemovitostí nelze uložit chráněné: klíč uživatele nelze založit ani načíst."},
+};
 
 // A protected password is opened for the run; one that cannot be opened (another user's key, a
 // damaged text) is dropped, so that the valuer enters it again.
 void OpenPassword(TVXDataClassObject& tree) {
     TVXDataObject* mail = tree.GetDataObject(SectionItem(OPT_KOMUNIKACE));
     if (!mail) return;
-    const std::string stored = AnsiString(mail->GetString(kPasswordItem));
-    if (!platform::IsProtectedText(stored)) return;
-    std::string clear;
-    platform::UnprotectText(stored, clear);
-    mail->SetString(kPasswordItem, TVXString(clear));
+    for (const TPasswordItem& p : kPasswordItems) {
+        const std::string stored = AnsiString(mail->GetString(p.item));
+        if (!platform::IsProtectedText(stored)) continue;
+        std::string clear;
+        platform::UnprotectText(stored, clear);
+        mail->SetString(p.item, TVXString(clear));
+    }
 }
 
 void ApplyColors() {
@@ -509,24 +524,29 @@ void LoadOptions() {
 void SaveOptions() {
     TVXDataObject* tree = GetOptions(OPT_TREE);
     TVXDataObject* mail = GetOptions(OPT_KOMUNIKACE);
-    const TVXString clear = mail ? TVXString(mail->GetString(kPasswordItem)) : TVXString();
-    TMemoryStream bytes;
-    if (clear.IsEmpty()) {
-        tree->Write(&bytes);
-    } else {
-        std::string stored;
-        if (!platform::ProtectText(AnsiString(clear), stored))
-            throw EVXException(
-                "Heslo k SMTP serveru nelze uložit chráněné: klíč uživatele nelze založit ani načíst."_vx);
-        // The protected form is in the tree only while the tree is written.
-        struct Restore {
-            TVXDataObject* mail;
-            const TVXString& clear;
-            ~Restore() { mail->SetString(kPasswordItem, clear); }
-        } restore{mail, clear};
-        mail->SetString(kPasswordItem, TVXString(stored));
-        tree->Write(&bytes);
+    // The protected forms are in the tree only while the tree is written.
+    struct Restore {
+        TVXDataObject* mail = nullptr;
+        std::vector<std::pair<const char*, TVXString>> clear;
+        ~Restore() {
+            for (const auto& [item, text] : clear)
+                mail->SetString(item, text);
+        }
+    } restore;
+    restore.mail = mail;
+    std::vector<std::pair<const char*, TVXString>> stored;
+    for (const TPasswordItem& p : kPasswordItems) {
+        const TVXString clear = mail ? TVXString(mail->GetString(p.item)) : TVXString();
+        if (clear.IsEmpty()) continue;
+        std::string text;
+        if (!platform::ProtectText(AnsiString(clear), text)) throw EVXException(Utf8ToVX(p.failure));
+        restore.clear.emplace_back(p.item, clear);
+        stored.emplace_back(p.item, TVXString(text));
     }
+    for (const auto& [item, text] : stored)
+        mail->SetString(item, text);
+    TMemoryStream bytes;
+    tree->Write(&bytes);
     bytes.SaveToFile(GetOptionsPath());
 }
 

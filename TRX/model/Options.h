@@ -3,8 +3,8 @@
 // settings, stored in "Options.dat" in the user-data folder with the record stream. The tree is
 // made on first use and lives until FreeOptions; the sections are answered by number.
 //
-// "SMTP heslo" holds the clear password in memory only: the file holds its protected form (a clear
-// value of an older file is read as it is and written protected at the next save).
+// "SMTP heslo" and "KN heslo" hold the clear passwords in memory only: the file holds its protected form (a
+// clear value of an older file is read as it is and written protected at the next save).
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "CadastreFrames.h"
 
+#include "ElektronickyPodpis.h"
 #include "FLexikon.h"
 #include "MethodologyCallbacks.h"
 #include "PolohaFrame.h"
@@ -37,4 +38,5 @@ void InstallCadastreFrames() {
         TVXForm* main = TVXForm::MainForm();
         ShowLexikonBrowser(0, main ? main->FormWidget() : QApplication::activeWindow());
     };
+    InstallCertificatePrompt();
 }

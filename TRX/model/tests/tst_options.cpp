@@ -272,6 +272,30 @@ TEST_F(OptionsTest, PasswordIsStoredProtectedAndAnOlderClearOneIsTakenOver) {
     EXPECT_TRUE(GetOptions(OPT_KOMUNIKACE)->GetString("SMTP heslo").IsEmpty());
 }
 
+TEST_F(OptionsTest, CadastreSettingsReloadAndItsPasswordIsStoredProtected) {
+    const std::pair<const char*, TVXString> items[] = {
+        {"KN sluzba", "https://katastr.example:8443"}, {"KN uzivatel", "znalec"_vx},
+        {"KN heslo", " Heslo ke katastru 7 "_vx},      {"KN CA", "/etc/katastr/autority.pem"},
+        {"KN nahlizeni", "https://nahlizeni.example"}, {"KN certifikat", "/home/znalec/Podpis ěš.p12"_vx},
+    };
+    for (const auto& [item, value] : items)
+        GetOptions(OPT_KOMUNIKACE)->SetString(item, value);
+    GetOptions(OPT_KOMUNIKACE)->SetString("SMTP heslo", "Jiné heslo"_vx);
+    SaveOptions();
+    const std::string stored = ReadBytes(OptionsFile());
+    EXPECT_EQ(stored.find("Heslo ke katastru"), std::string::npos);
+    EXPECT_EQ(stored.find(AnsiString("Jiné heslo"_vx)), std::string::npos);
+    EXPECT_NE(stored.find("https://katastr.example:8443"), std::string::npos) << "the address is no secret";
+    for (const auto& [item, value] : items)
+        EXPECT_EQ(GetOptions(OPT_KOMUNIKACE)->GetString(item), value) << "the run keeps " << item;
+
+    FreeOptions();
+    LoadOptions();
+    for (const auto& [item, value] : items)
+        EXPECT_EQ(GetOptions(OPT_KOMUNIKACE)->GetString(item), value) << item;
+    EXPECT_EQ(GetOptions(OPT_KOMUNIKACE)->GetString("SMTP heslo"), "Jiné heslo"_vx);
+}
+
 TEST_F(OptionsTest, AFileThatCannotBeReadRaisesAndLeavesTheTree) {
     GetOptions(OPT_PROGRAM)->SetDouble("Interval AS", 9.0);
     SaveOptions();

@@ -770,6 +770,20 @@ TFKomunikaceOptionsFrame::TFKomunikaceOptionsFrame(TVXComponent* owner, QWidget*
     Row(grid, row++, "Heslo:", Password);
     settings->addWidget(smtp);
     top->addWidget(Settings);
+    auto* cadastre = Group(this, "Katastr nemovitostí");
+    auto* kn = new QGridLayout(cadastre);
+    row = 0;
+    Row(kn, row++, "Adresa služby (https://):", Text(cadastre, "KN sluzba"));
+    Row(kn, row++, "Uživatelské jméno:", Text(cadastre, "KN uzivatel"));
+    KNPassword = Text(cadastre, "KN heslo");
+    KNPassword->setEchoMode(QLineEdit::Password);
+    KNPassword->setContextMenuPolicy(Qt::NoContextMenu);
+    KNPassword->Trim = false;
+    Row(kn, row++, "Heslo:", KNPassword);
+    Row(kn, row++, "Certifikáty autorit služby (PEM):", Text(cadastre, "KN CA"));
+    Row(kn, row++, "Adresa nahlížení do katastru:", Text(cadastre, "KN nahlizeni"));
+    Row(kn, row++, "Certifikát pro elektronický podpis:", Text(cadastre, "KN certifikat"));
+    top->addWidget(cadastre);
     top->addStretch(1);
 
     UseInternal->OnChangeData = [this](TVXCheckBox*, bool, bool) { ApplyRules(); };

@@ -181,6 +181,7 @@ public:
     TVXCheckBox* UseAuth;
     TVXStringEdit* UserName;
     TVXStringEdit* Password;
+    TVXStringEdit* KNPassword; // of the cadastre's service
 
 protected:
     void ApplyRules() override;

@@ -1,14 +1,12 @@
 #include "SmtpServer.h"
 
-#include <chrono>
-#include <csignal>
+#include "ServerProcess.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifndef TRX_SMTP_SERVER_SCRIPT
@@ -46,33 +44,11 @@ TestSmtpServer::TestSmtpServer(const std::string& dir, const Options& options) :
         args.insert(args.end(), {"--cert", dir_ + "/cert.pem", "--key", dir_ + "/key.pem"});
     }
     if (!options.login.empty()) args.insert(args.end(), {"--auth", options.login});
-    pid_ = fork();
-    if (pid_ == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid_ < 0) return;
-    const std::string portFile = dir_ + "/port";
-    // A loaded machine may take long to start Python and its server.
-    for (int i = 0; i < 1200 && !Exists(portFile); ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    port_ = std::atoi(Slurp(portFile).c_str());
+    port_ = testutils::StartServerProcess(std::move(args), dir_ + "/port", pid_);
 }
 
 TestSmtpServer::~TestSmtpServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    testutils::StopServerProcess(pid_);
 }
 
 std::string TestSmtpServer::CertFile() const {

@@ -3,6 +3,7 @@
 
 #include "BankExport.h"
 #include "CatalogueRegistry.h"
+#include "FKatastr.h"
 #include "Mail.h"
 #include "MailThread.h"
 #include "MainWindow.h"
@@ -155,6 +156,7 @@ protected:
         ExportSPZHook() = nullptr;
         ExportREVHook() = nullptr;
         SignDataHook() = nullptr;
+        CertificatePromptHook() = nullptr;
         MethodologyHooks().CheckBankReviewHeader = nullptr;
         main.reset();
         ForgetProgramState();
@@ -583,6 +585,41 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
     const std::string before = ReadBytes(target);
     main->CreateForREVClick();
     EXPECT_EQ(ReadBytes(target), before);
+}
+
+// The package signed through the hook by the cadastre module's signing, with the valuer's PKCS #12
+// file chosen in the certificate prompt.
+TEST_F(BankExport, PackageSignedWithTheValuersCertificate) {
+    OrderedReview();
+    const std::string certs = MakeTempDir("p12");
+    RunCommand("cd '" + certs +
+               "' && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+               " -subj '/CN=Znalec' -keyout key.pem -out cert.pem 2>/dev/null && openssl pkcs12 -export"
+               " -inkey key.pem -in cert.pem -passout pass:heslo -out znalec.p12 2>/dev/null");
+    ASSERT_TRUE(fs::exists(certs + "/znalec.p12"));
+    TFKatastr katastr;
+    CertificatePromptHook() = [&](const TVXString&, TVXString& path, std::string& password) {
+        path = TVXString((certs + "/znalec.p12").c_str());
+        password = "heslo";
+        return true;
+    };
+    SignDataHook() = [&](TMemoryStream& data) { return SignData(katastr, data); };
+    ExportREVHook() = [](TVXReview*, TVXString&, TBankPackage& archive, uint8_t) {
+        return archive.AddBytes("ZP_odhad.spz", "#SPZ", 4);
+    };
+    const std::string target = MakeTempDir("signed") + "/balik.zip";
+    MessageBoxRecorder boxes(IDYES);
+    Choose(target);
+    main->CreateForREVClick();
+    EXPECT_TRUE(boxes.Shown().empty());
+    const std::string pdfName = "ZP_@2026_12_2026.pdf";
+    const std::string check = MakeTempDir("signed-check");
+    RunCommand("cd '" + check + "' && unzip -q '" + target + "'");
+    ASSERT_TRUE(fs::exists(check + "/" + pdfName + ".p7s"));
+    const std::string verified = RunCommand(
+        "openssl cms -verify -inform DER -binary -in '" + check + "/" + pdfName + ".p7s' -content '" + check +
+        "/" + pdfName + "' -CAfile '" + certs + "/cert.pem' -purpose any -out /dev/null 2>&1");
+    EXPECT_NE(verified.find("Verification successful"), std::string::npos) << verified;
 }
 
 } // namespace

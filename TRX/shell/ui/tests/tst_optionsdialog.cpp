@@ -146,6 +146,12 @@ const Bound kBound[] = {
     {9, "Server vyžaduje ověření přístupu", "SMTP pouzit auth", Check},
     {9, "Uživatelské jméno:", "SMTP uzivatelske jmeno", Text},
     {9, "Heslo:", "SMTP heslo", Text},
+    {9, "Adresa služby (https://):", "KN sluzba", Text},
+    {9, "Uživatelské jméno:", "KN uzivatel", Text},
+    {9, "Heslo:", "KN heslo", Text},
+    {9, "Certifikáty autorit služby (PEM):", "KN CA", Text},
+    {9, "Adresa nahlížení do katastru:", "KN nahlizeni", Text},
+    {9, "Certifikát pro elektronický podpis:", "KN certifikat", Text},
     {10, "Při uvedení neznámého objednatele:", "Akce_novy_objednatel", Choice},
     {10, "Při uvedení pozměněného známého objednatele:", "Akce_zmeneny_objednatel", Choice},
     {10, "Při ukládání nových odhadů:", "Akce_novy_odhad", Choice},
@@ -728,6 +734,8 @@ TEST_F(OptionsDialog, Pictures) {
     GetOptions(OPT_KOMUNIKACE)->SetBool("SMTP pouzit auth", true);
     GetOptions(OPT_KOMUNIKACE)->SetString("SMTP server", "smtp.example.cz");
     GetOptions(OPT_KOMUNIKACE)->SetString("SMTP heslo", "tajneheslo");
+    GetOptions(OPT_KOMUNIKACE)->SetString("KN sluzba", "https://katastr.example:8443");
+    GetOptions(OPT_KOMUNIKACE)->SetString("KN heslo", " heslo KN ");
     GetOptions(OPT_USER)->SetString("Znalec.Jmeno", "Jan"_vx);
     GetOptions(OPT_USER)->SetString("Znalec.Prijmeni", "Dvořák"_vx);
     GetOptions(OPT_KOMUNIKACE)->SetWord("SMTP port", 2525);
@@ -750,10 +758,14 @@ TEST_F(OptionsDialog, Pictures) {
         QTest::qWait(30);
         ExpectPicture(d, std::string("options_") + names[i]);
     }
-    auto* password = Control<TVXStringEdit>(d, 9, "SMTP heslo");
-    EXPECT_EQ(password->text(), Q("tajneheslo"));
-    EXPECT_NE(password->displayText(), Q("tajneheslo"));
-    EXPECT_EQ(password->contextMenuPolicy(), Qt::NoContextMenu);
+    for (auto [item, text] : {std::pair{"SMTP heslo", "tajneheslo"}, std::pair{"KN heslo", " heslo KN "}}) {
+        SCOPED_TRACE(item);
+        auto* password = Control<TVXStringEdit>(d, 9, item);
+        EXPECT_EQ(password->text(), Q(text));
+        EXPECT_NE(password->displayText(), Q(text));
+        EXPECT_EQ(password->contextMenuPolicy(), Qt::NoContextMenu);
+        EXPECT_FALSE(password->Trim);
+    }
 }
 
 } // namespace
