@@ -23,6 +23,7 @@
 #include "SpellCheck.h"
 #include "Startup.h"
 #include "StartupServices.h"
+#include "TemplateRecords.h"
 #include "TextSections.h"
 #include "VXBasic.h"
 #include "VXConfig.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
             ShutDown(window);
             SetInstanceRequests({});
             main.reset();
+            UnregisterTemplateDataClasses();
         } else if (!commandLine.empty()) {
             PassFileToRunningInstance(HandoverPath(commandLine));
             PostOpenFileMessage();

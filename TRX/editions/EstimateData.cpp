@@ -6,6 +6,7 @@
 #include "RecordTables.h"
 #include "Review.h"
 #include "SharedRecords.h"
+#include "TemplateRecords.h"
 #include "VXBasic.h"
 #include "VXConsistList.h"
 #include "VXDataClassObject.h"
@@ -358,6 +359,7 @@ double BankEstimateTotalPrice(TVXReview* review, TVXDataClassObject** record) {
 
 void InstallBankEditions() {
     RegisterEstimateDataClasses();
+    RegisterTemplateDataClasses();
     MethodologyHooks().CheckBankReviewHeader = &CheckEstimateHeader;
     MethodologyHooks().BuildBankValuationResult = &BankEstimateTotalPrice;
 }

@@ -47,12 +47,14 @@ TVXString FormatAddress(TVXDataObject* address);
 TVXString FormatStreetLine(TVXDataObject* address);
 // Postal code and town: the second line of an address block.
 TVXString FormatTownLine(TVXDataObject* address);
+// The street line and under it the town line ('\n' between them, none when either is empty).
+TVXString FormatAddressBlock(TVXDataObject* address);
 // "tel.: ..., fax: ..., e-mail: ..." of the items that are not empty.
 TVXString FormatContactLine(TVXDataObject* address);
 // The address on one line from separate texts: street, municipality, part of the municipality,
 // descriptive and orientation number, postal code.
-TVXString FormatAddressFromTexts(TVXString street, TVXString municipality, TVXString part,
-                                 TVXString number1, TVXString number2, TVXString postalCode);
+TVXString FormatAddressFromTexts(TVXString street, TVXString municipality, TVXString part, TVXString number1,
+                                 TVXString number2, TVXString postalCode);
 
 // Keeps "PC" (and with split also "Poz" and "Díl" from "PozDíl") of a parcel-number record (DC_PC)
 // in step; a null record does nothing.
