@@ -253,7 +253,7 @@ TEST_F(BankReport, SavingsBankReportPrintsFromTheSampleTemplates) {
                                  "Pardubicích, 17.12.2026",
                                  "Umístění nemovitosti Příčná 12 Pardubice",
                                  "Výpočet objektu: Byt 12/3 v domě čp. 12",
-                                 "Věcná hodnota současný stav budoucí stav",
+                                 "Věcná hodnota současný stav Reprodukční cena 2 599 840,- Kč",
                                  "Věcná hodnota 2 599 840,- Kč",
                                  "Podlahová plocha 65,00 m2",
                                  "Ostatní stavby: Kůlna",
@@ -267,6 +267,7 @@ TEST_F(BankReport, SavingsBankReportPrintsFromTheSampleTemplates) {
                                  "Slovy: Dvamilionyšestsettisíc korun českých",
                                  "Obvyklá cena na m2 podlahové plochy: 40 000,- Kč/m2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("budoucí stav"), std::string::npos) << "an existing building has no future column";
     EXPECT_EQ(main->VXReporter1->GetDataStack().Count(), 0u);
     EXPECT_EQ(ReportRunRecordCount(), 0u);
 }
