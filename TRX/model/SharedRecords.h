@@ -53,8 +53,8 @@ TVXString FormatAddressBlock(TVXDataObject* address);
 TVXString FormatContactLine(TVXDataObject* address);
 // The address on one line from separate texts: street, municipality, part of the municipality,
 // descriptive and orientation number, postal code.
-TVXString FormatAddressFromTexts(TVXString street, TVXString municipality, TVXString part, TVXString number1,
-                                 TVXString number2, TVXString postalCode);
+TVXString FormatAddressFromTexts(TVXString street, TVXString municipality, TVXString part,
+                                 TVXString number1, TVXString number2, TVXString postalCode);
 
 // Keeps "PC" (and with split also "Poz" and "Díl" from "PozDíl") of a parcel-number record (DC_PC)
 // in step; a null record does nothing.

@@ -11,6 +11,7 @@
 #include "VXReporter.h"
 #include "VXStream.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,6 +19,13 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+
+// The generator's fonts and documents want a GUI application; one per test program.
+namespace testutils {
+void PrepareTestProgram(int& argc, char** argv) {
+    static QGuiApplication app(argc, argv);
+}
+} // namespace testutils
 
 namespace bankfixture {
 

@@ -11,17 +11,9 @@
 #include "UnitsOverviewRecords.h"
 #include "VXDataClass.h"
 
-#include <QGuiApplication>
-
 #include <cmath>
 
 using namespace bankfixture;
-
-namespace testutils {
-void PrepareTestProgram(int& argc, char** argv) {
-    static QGuiApplication app(argc, argv);
-}
-} // namespace testutils
 
 namespace {
 

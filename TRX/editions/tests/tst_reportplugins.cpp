@@ -13,7 +13,6 @@
 #include "VXReporter.h"
 #include "VXStream.h"
 
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -21,12 +20,6 @@
 
 using namespace bankfixture;
 using rpt::ProfileSet;
-
-namespace testutils {
-void PrepareTestProgram(int& argc, char** argv) {
-    static QGuiApplication app(argc, argv);
-}
-} // namespace testutils
 
 namespace {
 

@@ -13,18 +13,10 @@
 #include "TemplateRecords.h"
 #include "VXDataClass.h"
 
-#include <QGuiApplication>
-
 #include <cmath>
 #include <filesystem>
 
 using namespace bankfixture;
-
-namespace testutils {
-void PrepareTestProgram(int& argc, char** argv) {
-    static QGuiApplication app(argc, argv);
-}
-} // namespace testutils
 
 namespace {
 
@@ -354,10 +346,10 @@ TEST_F(TemplateRecords, TitlePageOfTheExpertAndTheClient) {
         EXPECT_EQ(law.substr(0, 4), "Dle ") << law;
         EXPECT_EQ(law.substr(law.size() - std::string(row.ending).size()), row.ending) << law;
     }
-    EXPECT_EQ(
-        Run("{\\v func(TitulniStranaFce)}{\\v [Znalec Jm\\'e9no]}/{\\v [Objednatel Jm\\'e9no]}/{\\v [M\\'ecsto a "
-            "Datum]}"),
-        "Jiří Šťastný/Žluťoučký kůň s.r.o./Brně, 17.12.2026");
+    EXPECT_EQ(Run("{\\v func(TitulniStranaFce)}{\\v [Znalec Jm\\'e9no]}/{\\v [Objednatel Jm\\'e9no]}/{\\v "
+                  "[M\\'ecsto a "
+                  "Datum]}"),
+              "Jiří Šťastný/Žluťoučký kůň s.r.o./Brně, 17.12.2026");
     // No legal basis without a decree.
     data.SetDword("Submetodika", 0xFFFFFFFF);
     EXPECT_EQ(Run("<{\\v func(TitulniStranaFce)}{\\v [Z\\'e1kon]}>"), "<>");

@@ -41,8 +41,6 @@
 #include <QPainter>
 #include <QTextDocument>
 
-#include <cstdio>
-
 using namespace testutils;
 
 namespace {
@@ -117,21 +115,7 @@ protected:
         window->grab().save(GrabPath((std::string(name) + "_preview.png").c_str()));
         const std::string pdf = SandboxDir() + "/" + name + ".pdf";
         WriteRichPdf(window->VXRichText1->Editor().Document(), QString::fromStdString(pdf));
-        std::string text;
-        if (FILE* p = ::popen(("pdftotext -layout -enc UTF-8 " + pdf + " -").c_str(), "r")) {
-            char buffer[4096];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-                text.append(buffer, n);
-            ::pclose(p);
-        }
-        // Blanks and line ends as single blanks.
-        std::string out;
-        for (char c : text) {
-            const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-            if (blank && (out.empty() || out.back() == ' ')) continue;
-            out += blank ? ' ' : c;
-        }
-        return out;
+        return SqueezeBlanks(RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     }
     std::unique_ptr<TFMainWindow> main;
 };
