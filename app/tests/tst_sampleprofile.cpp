@@ -40,6 +40,28 @@ void PrepareTestProgram(int& argc, char** argv) {
 
 namespace {
 
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// Blanks and line ends of the extracted text made single blanks, so table cells read in a line.
+std::string Squeezed(std::string text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
 TVXDataClass* ExpertClass() {
     static DataItem rows[] = {{"Vypracoval", dtString, 0, 0, 0, 1, nullptr},
                               {nullptr, 0, 0, 0, 0, 0, nullptr}};
@@ -106,8 +128,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     const std::string dir = testutils::SandboxDir();
     const std::string pdf = dir + "/posudek.pdf";
     WriteRichPdf(doc, QString::fromStdString(pdf));
-    const std::string text =
-        testutils::SqueezeBlanks(testutils::RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+    const std::string text = Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     for (const char* expected :
          {"Znalecký posudek", "Rodinný dům čp. 12", "Číslo odhadu: 2026/17",
           "Objednatel: Žluťoučký kůň s.r.o.", "Adresa nemovitosti: Příčná 12, 530 02 Pardubice",
@@ -115,15 +136,15 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
           "Rekapitulace", "Stavba 2 345 678,50 Kč", "Pozemek 250 000,- Kč", "Obvyklá cena: 2 600 000,- Kč",
           "Slovy: Dvamilionyšestsettisíc korun českých"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    EXPECT_NE(testutils::RunCommand("pdfinfo " + pdf).find("Pages:"), std::string::npos);
+    EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:"), std::string::npos);
 
     const std::string rtfPath = dir + "/posudek.rtf";
     std::ofstream(rtfPath, std::ios::binary) << rtf;
     std::filesystem::create_directories(dir + "/lo");
     ASSERT_TRUE(rtftest::Convert("txt:Text (encoded):UTF8", {rtfPath}, dir + "/lo"));
     std::ifstream in(dir + "/lo/posudek.txt", std::ios::binary);
-    const std::string lo = testutils::SqueezeBlanks(
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const std::string lo =
+        Squeezed(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     for (const char* expected : {"Žluťoučký kůň s.r.o.", "2 345 678,50 Kč", "Obvyklá cena: 2 600 000,- Kč"})
         EXPECT_NE(lo.find(expected), std::string::npos) << expected << "\n" << lo;
 }
@@ -163,8 +184,7 @@ TEST(SampleProfile, CalculationSheetOfABuildingNamesItsPrice) {
     const std::string text = doc.Body()->toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')).toStdString();
     for (const char* expected : {"Výpočet objektu: Rodinný dům č. p. 125", "Druh stavby: Rodinný dům",
                                  "Obestavěný prostor: 780,00 m3", "Cena objektu: 2 381 000,50 Kč"})
-        EXPECT_NE(testutils::SqueezeBlanks(text).find(expected), std::string::npos) << expected << "\n"
-                                                                                    << text;
+        EXPECT_NE(Squeezed(text).find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 // The decree report prints every text section of the decree methodology's report window that
@@ -240,8 +260,7 @@ TEST(SampleProfile, DecreeReportPrintsEveryTextSection) {
     ASSERT_TRUE(LoadRichText(doc, rtf, QStringLiteral("RTF")));
     const std::string pdf = testutils::SandboxDir() + "/vyhlaska.pdf";
     WriteRichPdf(doc, QString::fromStdString(pdf));
-    const std::string text =
-        testutils::SqueezeBlanks(testutils::RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+    const std::string text = Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     EXPECT_NE(text.find("Vypracoval: Ing. Jiří Šťastný, Ph.D."), std::string::npos) << text;
     size_t last = 0;
     for (const auto& s : sections) {
@@ -295,7 +314,7 @@ TEST(SampleProfile, DecreeReportListsTheValuedObjects) {
             return std::string("<unread>");
         const std::string pdf = testutils::SandboxDir() + "/objekty.pdf";
         WriteRichPdf(doc, QString::fromStdString(pdf));
-        return testutils::SqueezeBlanks(testutils::RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+        return Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     };
 
     std::unique_ptr<TVXReview> review = bankfixture::NewReview();

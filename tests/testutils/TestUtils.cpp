@@ -47,16 +47,6 @@ std::string ReadBytes(const std::string& path) {
     return s.str();
 }
 
-std::string SqueezeBlanks(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
-
 bool UseCzechLocale() {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     if (std::setlocale(LC_ALL, "cs_CZ.UTF-8")) return true;

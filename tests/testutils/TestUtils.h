@@ -21,9 +21,6 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 // Output of a shell command, for comparing with standard tools (sha1sum, iconv).
 std::string RunCommand(const std::string& command);
-// Runs of blanks, tabs, line and page ends as single blanks, so that table cells of a text that a
-// tool extracted read in one line.
-std::string SqueezeBlanks(const std::string& text);
 // Hex form "01 02 0A" of bytes, for readable failure messages.
 std::string Hex(const void* data, size_t size);
 std::string Hex(const std::string& bytes);

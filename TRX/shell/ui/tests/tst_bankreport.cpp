@@ -115,7 +115,9 @@ protected:
         window->grab().save(GrabPath((std::string(name) + "_preview.png").c_str()));
         const std::string pdf = SandboxDir() + "/" + name + ".pdf";
         WriteRichPdf(window->VXRichText1->Editor().Document(), QString::fromStdString(pdf));
-        return SqueezeBlanks(RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+        // Blanks and line ends as single blanks, so that the columns read in a line.
+        const std::string text = RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -");
+        return QString::fromUtf8(text.c_str()).simplified().toStdString();
     }
     std::unique_ptr<TFMainWindow> main;
 };
