@@ -219,7 +219,7 @@ TEST_F(TemplateRecords, RecapitulationAddsThePriceOfItsKind) {
     EXPECT_EQ(r->GetDouble("CenaItem"), 0.0);
     EXPECT_EQ(r->GetDouble("CenaCVO"), cvo + 50);
 
-    // The running sums of the walk: two objects, a new group between them.
+    // The running sums over two objects with a new group between them.
     TVXObject* first = AddObject(*review, Sections().rekap, "první", {{"Cena", 1000.10}, {"VHO", 1000.10}});
     TVXObject* second = AddObject(*review, Sections().rekap, "druhý", {{"Cena", 499.90}, {"VHO", 499.90}});
     Call("RekapitulaceSetCC", s);
