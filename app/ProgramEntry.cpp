@@ -29,6 +29,7 @@
 #include "SpellCheck.h"
 #include "Startup.h"
 #include "StartupServices.h"
+#include "TemplateRecords.h"
 #include "TextSections.h"
 #include "VXBasic.h"
 #include "VXConfig.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
             katastrEval.reset();
             SetInstanceRequests({});
             main.reset();
+            UnregisterTemplateDataClasses();
         } else if (!commandLine.empty()) {
             PassFileToRunningInstance(HandoverPath(commandLine));
             PostOpenFileMessage();

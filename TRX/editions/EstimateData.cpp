@@ -7,6 +7,7 @@
 #include "RecordTables.h"
 #include "Review.h"
 #include "SharedRecords.h"
+#include "TemplateRecords.h"
 #include "VXBasic.h"
 #include "VXConsistList.h"
 #include "VXDataClassObject.h"
@@ -359,6 +360,7 @@ double BankEstimateTotalPrice(TVXReview* review, TVXDataClassObject** record) {
 
 void InstallBankEditions() {
     RegisterEstimateDataClasses();
+    RegisterTemplateDataClasses();
     MethodologyHooks().CheckBankReviewHeader = &CheckEstimateHeader;
     MethodologyHooks().BuildBankValuationResult = &BankEstimateTotalPrice;
     MethodologyHooks().UpdateBankPages = &UpdateBankReportSections;

@@ -10,6 +10,7 @@
 #include "ReviewVyhlaska.h"
 #include "RtfStorage.h"
 #include "Structures.h"
+#include "TemplateRecords.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXExpression.h"
@@ -179,7 +180,7 @@ bool IsVecnaPresentIf(const char*, TDataStack* stack, const char*) {
 
 bool IsAnyJednotkaIf(const char*, TDataStack* stack, const char*) {
     for (const char* name : {"Byty", "Nebyty", "Garaze"}) {
-        const TVXList* list = Ref<TVXList>(Find(stack, name, dtList));
+        const TVXList* list = StackList(stack, name);
         if (list && list->Count() > 0) return true;
     }
     return false;
@@ -194,7 +195,7 @@ bool IsLandGrid(const char* grid) {
 }
 
 bool IsPudaSectionIf(const char*, TDataStack* stack, const char*) {
-    auto* section = static_cast<TVXMSection*>(Ref<void>(Find(stack, "Section", dtPointer)));
+    TVXMSection* section = StackSection(stack);
     return section && IsLandGrid(section->GridKey);
 }
 
@@ -423,7 +424,7 @@ TVXDataObject* FirstVynosOutputFce(TDataStack* s) {
 }
 
 TVXDataObject* COJSupervizeFce(TDataStack* stack) {
-    return Ref<TVXDataObject>(Find(stack, "Supervize", dtDataObject));
+    return StackRecord(stack, "Supervize");
 }
 
 enum TKind : uint8_t { kIf, kFunc, kFor };
@@ -431,7 +432,7 @@ enum TKind : uint8_t { kIf, kFunc, kFor };
 struct TRow {
     TKind kind;
     const char* name;
-    void* fce; // null: a name that the report records and tables of the savings bank register
+    void* fce;
 };
 
 template <typename F> void* P(F f) {
@@ -450,6 +451,25 @@ TVXObject* StackObject(TDataStack* stack) {
 
 TVXMethod* StackMethod(TDataStack* stack) {
     return dynamic_cast<TVXMethod*>(Ref<TVXBasic>(Find(stack, "Method", dtBasic)));
+}
+
+TVXMSection* StackSection(TDataStack* stack) {
+    return static_cast<TVXMSection*>(Ref<void>(Find(stack, "Section", dtPointer)));
+}
+
+TVXDataObject* StackRecord(TDataStack* stack, const char* name) {
+    return Ref<TVXDataObject>(Find(stack, name, dtDataObject));
+}
+
+TVXList* StackList(TDataStack* stack, const char* name) {
+    return Ref<TVXList>(Find(stack, name, dtList));
+}
+
+bool StackDouble(TDataStack* stack, const char* name, double& value) {
+    auto* v = static_cast<double*>(Find(stack, name, dtDouble));
+    if (!v) return false;
+    value = *v;
+    return true;
 }
 
 TVXMethod* FindFirstSectionMethod(const char* bundle, const char* gridKey, TDataStack* stack) {
@@ -487,8 +507,8 @@ void RegisterReportFunctions(TVXReporter* reporter) {
                          {kIf, "not", P(&NotIf)},
                          {kFunc, "ResetPlugins", P(&ResetPluginsFce)},
                          {kFunc, "PrepareData", P(&PrepareDataFce)},
-                         {kFunc, "InitTemplate", nullptr},
-                         {kFunc, "InitTemplateBUZ", nullptr},
+                         {kFunc, "InitTemplate", P(&InitTemplateFce)},
+                         {kFunc, "InitTemplateBUZ", P(&InitTemplateBUZFce)},
                          {kFunc, "PamatkaFce", P(&PamatkaFce)},
                          {kFunc, "VPodilFce", P(&VPodilFce)},
                          {kFunc, "RadonFce", P(&RadonFce)},
@@ -517,17 +537,17 @@ void RegisterReportFunctions(TVXReporter* reporter) {
                          {kFunc, "FirstVecnaOutputF", P(&FirstVecnaOutputFFce)},
                          {kFunc, "FirstVynosData", P(&FirstVynosDataFce)},
                          {kFunc, "FirstVynosOutput", P(&FirstVynosOutputFce)},
-                         {kFunc, "PrepareKonstrukceBUZ", nullptr},
-                         {kFunc, "PrepareTableVecnaBUZ", nullptr},
-                         {kFunc, "PrepareDataVHO", nullptr},
-                         {kFunc, "PrepareDataReport", nullptr},
-                         {kFunc, "PrepareJOC", nullptr},
-                         {kFunc, "PrepareJOCP", nullptr},
-                         {kFunc, "PrepareJOCF", nullptr},
-                         {kFunc, "Prehled jednotek", nullptr},
-                         {kFunc, "Prehled jednotek Future", nullptr},
-                         {kFunc, "PJVynos", nullptr},
-                         {kFunc, "PrepareKoeficienty", nullptr},
+                         {kFunc, "PrepareKonstrukceBUZ", P(&PrepareKonstrukceBUZFce)},
+                         {kFunc, "PrepareTableVecnaBUZ", P(&PrepareTableVecnaBUZFce)},
+                         {kFunc, "PrepareDataVHO", P(&PrepareDataVHOFce)},
+                         {kFunc, "PrepareDataReport", P(&PrepareDataReportFce)},
+                         {kFunc, "PrepareJOC", P(&PrepareJOCFce)},
+                         {kFunc, "PrepareJOCP", P(&PrepareJOCPFce)},
+                         {kFunc, "PrepareJOCF", P(&PrepareJOCFFce)},
+                         {kFunc, "Prehled jednotek", P(&PrehledJednotekFce)},
+                         {kFunc, "Prehled jednotek Future", P(&PrehledJednotekFutureFce)},
+                         {kFunc, "PJVynos", P(&PJVynosFce)},
+                         {kFunc, "PrepareKoeficienty", P(&PrepareKoeficientyFce)},
                          {kFunc, "HrbitovItemFce", P(&HrbitovItemFce)},
                          {kFunc, "ChmelniceItemFce", P(&ChmeliceItemFce)},
                          {kFunc, "OvocneItemFce", P(&OvocneItemFce)},
@@ -537,19 +557,19 @@ void RegisterReportFunctions(TVXReporter* reporter) {
                          {kFunc, "LesniItemFce", P(&LesniItemFce)},
                          {kFunc, "MaleLesniItemFce", P(&MaleLesniItemFce)},
                          {kFunc, "PrepareMultiItemFce", P(&PrepareMultiItemFce)},
-                         {kFunc, "TitulniStranaFce", nullptr},
-                         {kFunc, "RekapitulaceInit", nullptr},
-                         {kFunc, "RekapitulaceSetCM", nullptr},
-                         {kFunc, "RekapitulaceSetCMN", nullptr},
-                         {kFunc, "RekapitulaceSetCO", nullptr},
-                         {kFunc, "RekapitulaceSetCON", nullptr},
-                         {kFunc, "RekapitulaceSetCN", nullptr},
-                         {kFunc, "RekapitulaceSetCC", nullptr},
-                         {kFunc, "RekapitulaceResetSection", nullptr},
-                         {kFunc, "RekapitulaceAddItem", nullptr},
-                         {kFunc, "Nemovitost informace", nullptr},
-                         {kFunc, "Nemovitost part informace", nullptr},
-                         {kFunc, "RekapitulacePudaItem", nullptr},
+                         {kFunc, "TitulniStranaFce", P(&TitulniStranaFce)},
+                         {kFunc, "RekapitulaceInit", P(&RekapitulaceInitFce)},
+                         {kFunc, "RekapitulaceSetCM", P(&RekapitulaceSetCMFce)},
+                         {kFunc, "RekapitulaceSetCMN", P(&RekapitulaceSetCMNFce)},
+                         {kFunc, "RekapitulaceSetCO", P(&RekapitulaceSetCOFce)},
+                         {kFunc, "RekapitulaceSetCON", P(&RekapitulaceSetCONFce)},
+                         {kFunc, "RekapitulaceSetCN", P(&RekapitulaceSetCNFce)},
+                         {kFunc, "RekapitulaceSetCC", P(&RekapitulaceSetCCFce)},
+                         {kFunc, "RekapitulaceResetSection", P(&RekapitulaceResetSectionFce)},
+                         {kFunc, "RekapitulaceAddItem", P(&RekapitulaceAddItemFce)},
+                         {kFunc, "Nemovitost informace", P(&NemovitostInformaceFce)},
+                         {kFunc, "Nemovitost part informace", P(&NemovitostPartInformaceFce)},
+                         {kFunc, "RekapitulacePudaItem", P(&RekapitulacePudaItemFce)},
                          {kFunc, "COJSupervizeFce", P(&COJSupervizeFce)},
                          {kFor, "PART", P(&PartForFce)},
                          {kFor, "SECTION", P(&SectionForFce)},
@@ -560,7 +580,6 @@ void RegisterReportFunctions(TVXReporter* reporter) {
                          {kFor, "OBJECTF", P(&ObjectFForFce)},
                          {kFor, "METHODF", P(&MethodForFce)}};
     for (const TRow& row : rows) {
-        if (!row.fce) continue;
         switch (row.kind) {
         case kIf:
             reporter->InsertIfFce(reinterpret_cast<TIfFce>(row.fce), row.name);

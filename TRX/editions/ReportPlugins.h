@@ -75,3 +75,10 @@ class TVXReview;
 TVXReview* StackReview(TDataStack* stack);
 TVXObject* StackObject(TDataStack* stack);
 TVXMethod* StackMethod(TDataStack* stack);
+class TVXList;
+class TVXMSection;
+TVXMSection* StackSection(TDataStack* stack);
+// The nearest record, list or Double of the name; null or false when no entry answers it.
+TVXDataObject* StackRecord(TDataStack* stack, const char* name);
+TVXList* StackList(TDataStack* stack, const char* name);
+bool StackDouble(TDataStack* stack, const char* name, double& value);

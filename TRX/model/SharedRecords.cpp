@@ -259,6 +259,14 @@ TVXString FormatTownLine(TVXDataObject* address) {
     return text;
 }
 
+TVXString FormatAddressBlock(TVXDataObject* address) {
+    TVXString text = FormatStreetLine(address);
+    const TVXString town = FormatTownLine(address);
+    if (!text.IsEmpty() && !town.IsEmpty()) text += '\n';
+    text += town;
+    return text;
+}
+
 TVXString FormatContactLine(TVXDataObject* address) {
     static const struct {
         const char* item;

@@ -47,6 +47,8 @@ TVXString FormatAddress(TVXDataObject* address);
 TVXString FormatStreetLine(TVXDataObject* address);
 // Postal code and town: the second line of an address block.
 TVXString FormatTownLine(TVXDataObject* address);
+// The street line and under it the town line ('\n' between them, none when either is empty).
+TVXString FormatAddressBlock(TVXDataObject* address);
 // "tel.: ..., fax: ..., e-mail: ..." of the items that are not empty.
 TVXString FormatContactLine(TVXDataObject* address);
 // The address on one line from separate texts: street, municipality, part of the municipality,

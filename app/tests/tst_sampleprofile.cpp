@@ -77,7 +77,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
     r.InitProfiles(true, false);
     ASSERT_NE(r.GetSouborProfilu(), nullptr);
-    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 4);
+    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 6);
     ASSERT_EQ(r.GetSouborProfilu()->Profily.Count(), 1);
     const TProfil* standard = r.GetSouborProfilu()->Profily.Find(1);
     ASSERT_NE(standard, nullptr);
@@ -86,6 +86,8 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     ASSERT_NE(r.dejRtfVarianty("ZMOR Odhad"), nullptr);
     ASSERT_NE(r.dejRtfVarianty("ZMOR Rekapitulace"), nullptr);
     ASSERT_NE(r.dejRtfVarianty("Vyhlaska"), nullptr);
+    for (const char* name : {"BUZ Odhad", "BUZ Věcná hodnota KOM", "BUZ Věcná hodnota KOS"})
+        ASSERT_NE(r.dejRtfVarianty(Utf8ToVX(name).c_str()), nullptr) << name;
 
     TVXDataClassObject expert(ExpertClass());
     expert.SetString("Vypracoval", Utf8ToVX("Ing. Jiří Šťastný"));
@@ -108,7 +110,10 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
         item->SetDouble("Věcná hodnota"_vx.c_str(), p.value);
         review.GetList("Rekapitulace.SS")->Insert(item);
     }
-    review.SetDouble("Rekapitulace.Obvykla cena SS", 2600000.0);
+    // The usual price is the appraisal's; the recapitulation's own item, which nothing writes, is
+    // not what the report prints.
+    review.SetDouble("Obvykla cena SS", 2600000.0);
+    review.SetDouble("Rekapitulace.Obvykla cena SS", 1.0);
     review.SetDouble("Vynosova SS", 1020000.0);
     review.SetDouble("Porovnavaci SS", 987654.3);
     r.Symbols.WholeSuffix = ",-";

@@ -1,7 +1,7 @@
 // The report templates' vocabulary: conditions, data functions and the loops over parts,
 // sections, objects and methods, run through a real report generator.
 
-#include "BankFixture.h"
+#include "ReportFixture.h"
 
 #include "ReportPlugins.h"
 #include "RichDocument.h"
@@ -13,7 +13,6 @@
 #include "VXReporter.h"
 #include "VXStream.h"
 
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -22,58 +21,9 @@
 using namespace bankfixture;
 using rpt::ProfileSet;
 
-namespace testutils {
-void PrepareTestProgram(int& argc, char** argv) {
-    static QGuiApplication app(argc, argv);
-}
-} // namespace testutils
-
 namespace {
 
-class ReportPlugins : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { (void)Catalogue(); }
-    void SetUp() override {
-        RegisterReportFunctions(&reporter);
-        ResetReportStateSelection();
-        review = NewReview();
-        posudek = std::make_unique<TVXDataClassObject>(PosudekClass());
-        posudek->SetPointer("Posudek", review.get());
-    }
-    void TearDown() override { ReleaseReportRunRecords(); }
-    static TVXDataClass* PosudekClass() {
-        static DataItem rows[] = {{"Posudek", dtPointer, 0, 0, 0, 0, nullptr},
-                                  {nullptr, 0, 0, 0, 0, 0, nullptr}};
-        static TVXDataClass dc("DC_T_POSUDEK", 0, rows);
-        return &dc;
-    }
-    // The body's paragraphs joined by "|"; "{\v ...}" is a command.
-    std::string Run(const std::string& body, std::initializer_list<TVXDataObject*> records = {}) {
-        const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\pard " + body +
-                                "\\par\\pard {\\v endtemplate}\\par}";
-        reporter.SetSouborProfilu(ProfileSet({{"t", rtf}}));
-        reporter.IdAktualnihoProfilu = 1;
-        reporter.Clear();
-        reporter.InsertDataObj(posudek.get());
-        for (TVXDataObject* r : records)
-            reporter.InsertDataObj(r);
-        std::unique_ptr<TMemoryStream> s = reporter.ProcessTemplates("t");
-        if (!s) return "<null>";
-        TRichDocument doc;
-        const std::vector<uint8_t>& b = s->Bytes();
-        LoadRichText(doc, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()),
-                     QStringLiteral("RTF"));
-        QStringList parts;
-        for (QTextBlock bl = doc.Body()->begin(); bl.isValid(); bl = bl.next())
-            parts << bl.text();
-        while (!parts.isEmpty() && parts.last().isEmpty())
-            parts.removeLast();
-        return parts.join(QLatin1Char('|')).toStdString();
-    }
-    TVXReporter reporter;
-    std::unique_ptr<TVXReview> review;
-    std::unique_ptr<TVXDataClassObject> posudek;
-};
+class ReportPlugins : public ReportRun {};
 
 TEST_F(ReportPlugins, RegistersTheNamesAndTheIndexMask) {
     for (const char* name : {"IsExpression", "IsNAN", "not", "IsPozemekPresent", "IsPorovPresent",

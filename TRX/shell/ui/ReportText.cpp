@@ -65,6 +65,8 @@ std::unique_ptr<TVXDataClassObject> PosudekRecord(TVXReview* review) {
 class TRunGuard {
 public:
     explicit TRunGuard(TVXReporter& generator, bool fontSwitchOff = false) : generator_(generator) {
+        // Every run starts in the current state, whatever an earlier template switched to.
+        ResetReportStateSelection();
         if (fontSwitchOff && Globals) {
             saved_ = Globals->DefaultFontReset;
             restore_ = true;
