@@ -558,7 +558,9 @@ TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
     std::vector<std::string> lines = LogLines(log);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("sections: Titulní strana|"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("|Výnosová metoda|Výnosová metoda - "), std::string::npos) << lines[0];
+    // A building valued as it stands has no future-state pages.
+    EXPECT_NE(lines[0].find("|Výnosová metoda|Rekapitulace|"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("budoucí stav"), std::string::npos) << lines[0];
     lines.erase(lines.begin());
     const std::string var1 = "ŽMOR Konstantní zisk po neomezenou dobu";
     const std::string var3 = "ŽMOR Konstantní zisk + rostoucí výnos + inflace";
