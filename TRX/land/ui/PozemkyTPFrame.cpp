@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kRatedKeys = 5;
-constexpr int kOptionsWidth = 560;
+constexpr int kOptionsWidth = 450;
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -171,7 +171,7 @@ TPozemkyTPMainFrame::TPozemkyTPMainFrame(TVXComponent* owner) : TVXMainFrame(own
         VXListView1->ColumnReferences = {"Nazev", "Hodnota_str"};
         VXListView1->setColumnCount(2);
         VXListView1->setHeaderLabels({U("Klíč"), U("Hodnota")});
-        VXListView1->setColumnWidth(0, 230);
+        VXListView1->setColumnWidth(0, 235);
         VXListView1->setColumnWidth(1, 90);
         VXListView1->setSelectionMode(QAbstractItemView::SingleSelection);
         VXListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -372,6 +372,9 @@ void TPozemkyTPMainFrame::VXListView1SelectItem(QTreeWidgetItem* item, bool sele
         VXPanel9->hide();
     }
     VXPanel10->show();
+    // The splitter does not grow with its panes: the key panel takes the editor's height.
+    const int editor = i < kRatedKeys ? VXGroupBoxEx1->height() : VXGroupBox2->sizeHint().height();
+    VXPanel4->setMinimumHeight(editor + VXPanel10->sizeHint().height() + 24);
 }
 
 void TPozemkyTPMainFrame::VXListView1Click() {
