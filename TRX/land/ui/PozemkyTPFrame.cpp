@@ -345,11 +345,7 @@ void TPozemkyTPMainFrame::VXListView1SelectItem(QTreeWidgetItem* item, bool sele
     const QString key = QStringLiteral("Tridy_polohy.#%1.").arg(i);
     VXStringEdit1->Reference = key + QStringLiteral("Vlastni_popis");
     VXStringEdit1->Loaded();
-    TVXDataObject* record = DataObject;
-    TVXList* keys = record ? record->GetList("Tridy_polohy") : nullptr;
-    TVXDataObject* entry = keys && uint32_t(i) < keys->Count()
-                               ? dynamic_cast<TVXDataObject*>(keys->GetItem(uint16_t(i)))
-                               : nullptr;
+    TVXDataObject* entry = KeyRecord(i);
     const QString name = entry ? VXToQString(entry->GetString("Nazev")) : QString();
     if (i < kRatedKeys) {
         VXGroupBoxEx1->setTitle(U("Klíč: ") + name);
@@ -402,12 +398,18 @@ void TPozemkyTPMainFrame::VXButton2Click() {
     SelectLine(i + 1 >= n ? 0 : i + 1);
 }
 
+TVXDataObject* TPozemkyTPMainFrame::KeyRecord(int i) const {
+    TVXList* keys = DataObject ? DataObject->GetList("Tridy_polohy") : nullptr;
+    return keys && i >= 0 && uint32_t(i) < keys->Count()
+               ? dynamic_cast<TVXDataObject*>(keys->GetItem(uint16_t(i)))
+               : nullptr;
+}
+
 void TPozemkyTPMainFrame::SetKeyText(const QString& text) {
     const int i = SelectedKey();
-    TVXList* keys = DataObject ? DataObject->GetList("Tridy_polohy") : nullptr;
-    if (i < 0 || !keys || uint32_t(i) >= keys->Count()) return;
-    if (auto* entry = dynamic_cast<TVXDataObject*>(keys->GetItem(uint16_t(i))))
-        entry->SetString("Hodnota_str", VXFromQString(text));
+    TVXDataObject* entry = KeyRecord(i);
+    if (!entry) return;
+    entry->SetString("Hodnota_str", VXFromQString(text));
     VXListView1->topLevelItem(i)->setText(1, text);
     if (variant_ == 0) UpdateClass8Panel();
 }
@@ -424,11 +426,7 @@ void TPozemkyTPMainFrame::VXDoubleEdit5ChangeData(double value, bool onLoad) {
 }
 
 void TPozemkyTPMainFrame::UpdateClass8Panel() {
-    TVXList* keys = DataObject ? DataObject->GetList("Tridy_polohy") : nullptr;
-    auto key = [keys](int i) {
-        return keys && uint32_t(i) < keys->Count() ? dynamic_cast<TVXDataObject*>(keys->GetItem(uint16_t(i)))
-                                                   : nullptr;
-    };
+    auto key = [this](int i) { return KeyRecord(i); };
     int sum = 0, count = 0;
     for (int i = 0; i < kRatedKeys; ++i)
         if (TVXDataObject* k = key(i)) {

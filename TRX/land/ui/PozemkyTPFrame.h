@@ -12,6 +12,7 @@
 
 class QTreeWidgetItem;
 class TFKorekceFrame;
+class TVXDataObject;
 class TVXButton;
 class TVXDoubleEdit;
 class TVXGrid;
@@ -90,6 +91,8 @@ private:
     // The selected key's list text and record text.
     void SetKeyText(const QString& text);
     int SelectedKey() const;
+    // The key of that position in the record; null past the list.
+    TVXDataObject* KeyRecord(int i) const;
     void SelectLine(int index);
 
     uint8_t variant_ = 0xFF;
