@@ -20,6 +20,7 @@
 #include "Pozemky.h"
 #include "PozemkyLookups.h"
 #include "PozemkyPM.h"
+#include "PozemkyTP.h"
 #include "ProgramFolders.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
@@ -387,6 +388,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVynosAdminClasses();
     RegisterPozemky();
     RegisterPozemkyPM();
+    RegisterPozemkyTP();
     RegisterPorosty();
     RegisterRybnik();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.

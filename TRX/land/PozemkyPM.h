@@ -19,6 +19,7 @@ class TVXReview;
 using TMarketLandFrameCreator = TVXFrame* (*)(TVXMethod* method, TVXForm* objectWindow, uint8_t frameParam);
 struct TMarketLandFrameHooks {
     TMarketLandFrameCreator PozemkyPM = nullptr;
+    TMarketLandFrameCreator PozemkyTP = nullptr;
 };
 TMarketLandFrameHooks& MarketLandFrameHooks();
 

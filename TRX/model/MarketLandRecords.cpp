@@ -50,7 +50,7 @@ DataItem* PozemkyTpRows(TVXDataClass* pozemek, TVXDataClass* faktor, TVXDataClas
         .Add("Vyuziti", dtByte)
         .Run(dtDouble, {"Podil_provoz", "Repr_cena", "Zast_plocha"})
         .Add("Tridy_polohy", dtList, faktor)
-        .Add("Podil_trida_8", dtDouble, DataItemSub(), 0)
+        .Add("Podil_trida_8", dtDouble)
         .Add("Korekce", dtDataObject, korekce)
         .Add("Cena_final", dtDouble, DataItemSub(), 0);
     return t.Rows();

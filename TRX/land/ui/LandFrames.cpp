@@ -9,9 +9,22 @@
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
 #include "PozemkyOldFrames.h"
+#include "PozemkyPM.h"
+#include "PozemkyTPFrame.h"
 #include "Rybnik.h"
 #include "RybnikFrame.h"
 #include "VXForm.h"
+
+namespace {
+
+// The market land frames take their variant number as the window's frame parameter.
+template <typename F> TVXFrame* CreateMarketLandFrame(TVXMethod*, TVXForm* objectWindow, uint8_t param) {
+    if (!objectWindow) return nullptr;
+    objectWindow->FrameParam = param;
+    return new F(objectWindow);
+}
+
+} // namespace
 
 void InstallLandFrames() {
     TLandFrameHooks& hooks = LandFrameHooks();
@@ -27,4 +40,5 @@ void InstallLandFrames() {
     PorostyFrameHooks().Porosty2 = &CreateDecreeFrame<TFPorosty2Frame>;
     RybnikFrameHook() = &CreateDecreeFrame<TFRybnikFrame>;
     BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
+    MarketLandFrameHooks().PozemkyTP = &CreateMarketLandFrame<TPozemkyTPMainFrame>;
 }

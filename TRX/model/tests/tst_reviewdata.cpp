@@ -191,7 +191,7 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC KOREKCE CENY", 0, 3, 2},
         {"DC_POZEMEK_TP", 0, 4, 3},
         {"DC_FAKTOR_TP", 0, 7, 5},
-        {"DC_POZEMKY_TP", 0, 9, 7},
+        {"DC_POZEMKY_TP", 0, 9, 8},
         {"DC_POZEMKY_TP_V", 0, 15, 0},
         {"DC_POZEMEK_IM", 0, 4, 3},
         {"DC_POZEMKY_IM", 0, 7, 7},
