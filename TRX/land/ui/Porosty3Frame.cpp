@@ -33,6 +33,8 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include <memory>
 
 namespace {
@@ -41,12 +43,7 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-struct TOption {
-    const char* Text;
-    int32_t Value;
-};
-
-const TOption kOptions540[] = {
+const TPlantingOption kOptions540[] = {
     {"Historické, botanické a dendr. zahrady, zeleň památkově chráněných objektů a jiná obdobně významná "
      "zeleň",
      0},
@@ -65,7 +62,7 @@ const TOption kOptions540[] = {
      "charakteru",
      8}};
 
-const TOption kOptions617[] = {
+const TPlantingOption kOptions617[] = {
     {"1. Historicky význ. zahrady, botanické a dendr. zahrady, zeleň památkově chráněných objektů a jiná "
      "obdobně významná zeleň",
      0},
@@ -117,27 +114,6 @@ const char* const kMix4 =
 const char* const kMix4b =
     "Ocenění smíšených trvalých porostů ovocných dřevin, okrasných dřevin a vinné révy "
     "zjednodušeným způsobem ( 5.5 % z ceny pozemku ):";
-
-template <size_t N>
-TVXGroupBox* KindOfPlanting(QWidget* parent, TVXComponent* owner, const char* name,
-                            const TOption (&options)[N], int first) {
-    auto* box = new TVXGroupBox(parent, owner);
-    box->setObjectName(name);
-    box->setTitle(U("Druh výsadby okrasných rostlin:"));
-    box->Reference = "Druh okr";
-    box->IntType = TVXGroupBox::itByte;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(8, 4, 8, 4);
-    column->setSpacing(2);
-    for (size_t i = 0; i < N; ++i) {
-        auto* b = new TVXRadioButton(box, owner);
-        b->setObjectName(QStringLiteral("VXRadioButton%1").arg(first + static_cast<int>(i)));
-        b->Index = options[i].Value;
-        b->SetText(U(options[i].Text));
-        column->addWidget(b);
-    }
-    return box;
-}
 
 TVXPanel* TextPanel(QWidget* parent, TVXComponent* owner, const char* name, const char* const* lines,
                     size_t count) {
@@ -226,7 +202,7 @@ TVXPanel* TFPorosty3Frame::NewSimplePanel(TGrowthTab tab, const char* name,
         auto* b = new TVXCheckBox(panel, this);
         b->setText(U(*text++));
         b->Reference = QString::fromLatin1(*item++);
-        stack->addWidget(b);
+        stack->addWidget(b, 0, Qt::AlignLeft);
         *box = b;
     }
     Stack(tab)->addWidget(panel);
@@ -353,12 +329,14 @@ void TFPorosty3Frame::Build(bool member4) {
             "3.5. Neudržované dřeviny vzniklé přirozeným způsobem: až do - 90%"};
         VXPanelUpravy = TextPanel(Content(tgOkrasne), this, "VXPanelUpravy", upravy, 5);
         Stack(tgOkrasne)->addWidget(VXPanelUpravy);
-        VXGroupBox2 = KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox2", kOptions540, 9);
+        VXGroupBox2 =
+            KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox2", kOptions540, std::size(kOptions540), 9);
         Stack(tgOkrasne)->addWidget(VXGroupBox2);
     }
     VXPanelUpravy2 = TextPanel(Content(tgOkrasne), this, "VXPanelUpravy2", kUpravy2, 9);
     Stack(tgOkrasne)->addWidget(VXPanelUpravy2);
-    VXGroupBox1 = KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox1", kOptions617, 1);
+    VXGroupBox1 =
+        KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox1", kOptions617, std::size(kOptions617), 1);
     Stack(tgOkrasne)->addWidget(VXGroupBox1);
 
     // Vineyards and hop fields.
@@ -385,7 +363,7 @@ void TFPorosty3Frame::Build(bool member4) {
         VXCheckBox5 = new TVXCheckBox(LesSimplePanel, this);
         VXCheckBox5->setText(U("Ocenění lesních porostů zjednodušeným způsobem:"));
         VXCheckBox5->Reference = "Simple les";
-        stack->addWidget(VXCheckBox5);
+        stack->addWidget(VXCheckBox5, 0, Qt::AlignLeft);
         VXSheet1 = MakeSimpleForestSheet(LesSimplePanel, this, member4);
         stack->addWidget(SheetWidget(VXSheet1), 0, Qt::AlignLeft);
     }
