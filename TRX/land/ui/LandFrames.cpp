@@ -6,6 +6,8 @@
 #include "Porosty.h"
 #include "Porosty1Frame.h"
 #include "Porosty2Frame.h"
+#include "Porosty3Frame.h"
+#include "Porosty4Frame.h"
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
 #include "PozemkyOldFrames.h"
@@ -38,6 +40,8 @@ void InstallLandFrames() {
     hooks.Pozemky8 = &CreateDecreeFrame<TFPozemky8Frame>;
     PorostyFrameHooks().Porosty1 = &CreateDecreeFrame<TFPorosty1Frame>;
     PorostyFrameHooks().Porosty2 = &CreateDecreeFrame<TFPorosty2Frame>;
+    PorostyFrameHooks().Porosty3 = &CreateDecreeFrame<TFPorosty3Frame>;
+    PorostyFrameHooks().Porosty4 = &CreateDecreeFrame<TFPorosty4Frame>;
     RybnikFrameHook() = &CreateDecreeFrame<TFRybnikFrame>;
     BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
     MarketLandFrameHooks().PozemkyTP = &CreateMarketLandFrame<TPozemkyTPMainFrame>;

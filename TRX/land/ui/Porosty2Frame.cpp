@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include <utility>
 
 namespace {
@@ -21,24 +23,20 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-struct TOption {
-    const char* Text;
-    int32_t Value;
-};
-
 const char* const kHistoric = "Historické, botanické a dendr. zahrady, zeleň památkově chráněných objektů a "
                               "jiná obdobně významná zeleň";
 const char* const kRural = "Zeleň u rodinných domů, v sídelních útvarech venkovského typu a u objektů pro "
                            "individuální rekreaci";
 const char* const kNatural = "Porosty vzniklé přirozeným způsobem, pokud nebyly lesnicky upraveny  ";
 
-const TOption kOptions173[] = {{kHistoric, 0},
-                               {"Městské parky, stromořadí, zeleň ve zpevněných polohách", 1},
-                               {"Ostatní veřejná zeleň v zastavěném území měst a ostatních obcích", 2},
-                               {"Rozptýlená zeleň v zemědělské krajině", 4},
-                               {kNatural, 5},
-                               {kRural, 3}};
-const TOption kOptions338[] = {
+const TPlantingOption kOptions173[] = {
+    {kHistoric, 0},
+    {"Městské parky, stromořadí, zeleň ve zpevněných polohách", 1},
+    {"Ostatní veřejná zeleň v zastavěném území měst a ostatních obcích", 2},
+    {"Rozptýlená zeleň v zemědělské krajině", 4},
+    {kNatural, 5},
+    {kRural, 3}};
+const TPlantingOption kOptions338[] = {
     {kHistoric, 0},
     {"Městské parky, stromořadí, zeleň ve zpevněných polohách v zastavěných částech obce", 1},
     {"Ostatní veřejná zeleň v zastavěných částech měst a ostatních obcí", 2},
@@ -46,27 +44,6 @@ const TOption kOptions338[] = {
     {"Stromořadí a doprovodná zeleň vodních toků, komunikací apod. ve volné krajině", 6},
     {kRural, 3},
     {kNatural, 5}};
-
-template <size_t N>
-TVXGroupBox* KindOfPlanting(QWidget* parent, TVXComponent* owner, const char* name,
-                            const TOption (&options)[N], int first) {
-    auto* box = new TVXGroupBox(parent, owner);
-    box->setObjectName(name);
-    box->setTitle(U("Druh výsadby okrasných rostlin:"));
-    box->Reference = "Druh okr";
-    box->IntType = TVXGroupBox::itByte;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(8, 4, 8, 4);
-    column->setSpacing(2);
-    for (size_t i = 0; i < N; ++i) {
-        auto* b = new TVXRadioButton(box, owner);
-        b->setObjectName(QStringLiteral("VXRadioButton%1").arg(first + static_cast<int>(i)));
-        b->Index = options[i].Value;
-        b->SetText(U(options[i].Text));
-        column->addWidget(b);
-    }
-    return box;
-}
 
 } // namespace
 
@@ -109,8 +86,10 @@ TFPorosty2Frame::TFPorosty2Frame(TVXComponent* owner)
             lines->addWidget(FrameLabel(texts, this, U(t)));
         Stack(tgOkrasne)->addWidget(texts);
     }
-    VXGroupBox1 = KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox1", kOptions173, 1);
-    VXGroupBox2 = KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox2", kOptions338, 7);
+    VXGroupBox1 =
+        KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox1", kOptions173, std::size(kOptions173), 1);
+    VXGroupBox2 =
+        KindOfPlanting(Content(tgOkrasne), this, "VXGroupBox2", kOptions338, std::size(kOptions338), 7);
     Stack(tgOkrasne)->addWidget(VXGroupBox1);
     Stack(tgOkrasne)->addWidget(VXGroupBox2);
 

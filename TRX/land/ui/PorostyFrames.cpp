@@ -18,6 +18,7 @@
 #include "VXDynamicPanel.h"
 #include "VXForm.h"
 #include "VXGrid.h"
+#include "VXGroupBox.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -94,6 +95,26 @@ void GiveOwned(TVXSelection* sender, TSelItems items) {
 }
 
 } // namespace
+
+TVXGroupBox* KindOfPlanting(QWidget* parent, TVXComponent* owner, const char* name,
+                            const TPlantingOption* options, size_t count, int first) {
+    auto* box = new TVXGroupBox(parent, owner);
+    box->setObjectName(name);
+    box->setTitle(U("Druh výsadby okrasných rostlin:"));
+    box->Reference = "Druh okr";
+    box->IntType = TVXGroupBox::itByte;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(2);
+    for (size_t i = 0; i < count; ++i) {
+        auto* b = new TVXRadioButton(box, owner);
+        b->setObjectName(QStringLiteral("VXRadioButton%1").arg(first + static_cast<int>(i)));
+        b->Index = options[i].Value;
+        b->SetText(U(options[i].Text));
+        column->addWidget(b);
+    }
+    return box;
+}
 
 const TGrowthColumn* FruitColumns() {
     static const TGrowthColumn columns[13] = {

@@ -65,6 +65,18 @@ const TGrowthColumn* PieceColumns();
 const TGrowthColumn* SurchargeColumns();
 const TGrowthColumn* HopColumns();
 
+// One option of the kind of ornamental planting ("Druh okr"): its text and the value it stores.
+struct TPlantingOption {
+    const char* Text;
+    int32_t Value;
+};
+class TVXComponent;
+class TVXGroupBox;
+// The radio group "Druh výsadby okrasných rostlin:" on "Druh okr"; its buttons are named
+// VXRadioButton<first> onwards.
+TVXGroupBox* KindOfPlanting(QWidget* parent, TVXComponent* owner, const char* name,
+                            const TPlantingOption* options, size_t count, int first);
+
 // The tabs in the order of member 1; a member gives its own order.
 enum TGrowthTab : uint8_t {
     tgZatrideni,
