@@ -43,23 +43,6 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-TVXMReview* MethodologyOf(int code) {
-    switch (code) {
-    case 8:
-        return GetMethodologyVyhlaska540();
-    case 9:
-        return GetMethodologyVyhlaska452();
-    case 10:
-        return GetMethodologyVyhlaska640();
-    case 11:
-        return GetMethodologyVyhlaska617();
-    case 12:
-        return GetMethodologyVyhlaska76();
-    default:
-        return GetMethodologyVyhlaska003();
-    }
-}
-
 // A species table of a dozen rows: names with Czech letters, three categories.
 struct TTestDruhy {
     TTestDruhy() {
@@ -142,7 +125,7 @@ protected:
     // A growths object in an appraisal of the decree beside land objects of the given areas, each
     // with one building plot at 100 Kč/m2.
     TVXObject* MakeGrowths(int code, std::initializer_list<double> land = {}) {
-        review_ = std::make_unique<TVXReview>(MethodologyOf(code));
+        review_ = std::make_unique<TVXReview>(GetDecreeMethodology(static_cast<uint8_t>(code)));
         review_->ReviewData.SetBool("Is auto STP", false);
         review_->ReviewData.SetByte("Druh casti", 0);
         uint32_t uid = 100;

@@ -34,25 +34,6 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-TVXMReview* MethodologyOf(int code) {
-    switch (code) {
-    case 1:
-        return GetMethodologyVyhlaska178();
-    case 2:
-        return GetMethodologyVyhlaska295();
-    case 3:
-        return GetMethodologyVyhlaska279();
-    case 4:
-        return GetMethodologyVyhlaska127();
-    case 5:
-        return GetMethodologyVyhlaska173();
-    case 6:
-        return GetMethodologyVyhlaska338();
-    default:
-        return GetMethodologyVyhlaska325();
-    }
-}
-
 class PorostyFrames : public ObjectFrameTest {
 protected:
     static void SetUpTestSuite() {
@@ -64,7 +45,7 @@ protected:
 
     // A growths object in the growths section of an appraisal of the decree, beside `land` land objects.
     TVXObject* MakeGrowths(int code, int land = 0) {
-        review_ = std::make_unique<TVXReview>(MethodologyOf(code));
+        review_ = std::make_unique<TVXReview>(GetDecreeMethodology(static_cast<uint8_t>(code)));
         for (int i = 0; i < land; ++i)
             AddObject("SG_POZEMKY", 100 + i, i == 0 ? "Zahrada" : "Sad za domem");
         return AddObject("SG_POROSTY", 50, "Porosty");
