@@ -482,7 +482,7 @@ bool TVXXSDExporter::ProcessRestrException(XSD::Element* r) {
     const bool terminate = XSD::Log::IsTerminate();
     std::string text;
     if (!section.IsEmpty()) text += std::string(section.c_str()) + "->";
-    text += std::string(label.c_str()) + " : " + BankSpecificationText() + explanation;
+    text += std::string(label.c_str()) + " : " + BankRulesText() + explanation;
     text += terminate ? std::string(CorrectValueText())
                       : Cz("\nChcete do výstupu zařadit takto upravenou hodnotu?");
     XSD::Log::SetMessage(text.c_str());

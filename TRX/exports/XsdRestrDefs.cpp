@@ -395,7 +395,7 @@ int CompareWithPrecision(double a, double b, int precision) {
     return a > b ? 1 : -1;
 }
 
-const char* BankSpecificationText() {
+const char* BankRulesText() {
     static const std::string text = XSD::Cz("zadaná hodnota neodpovídá její specifikaci podle banky.") + "\n";
     return text.c_str();
 }

@@ -144,5 +144,5 @@ Restriction& PosLong();
 int CompareWithPrecision(double a, double b, int precision);
 
 // The sentences that the exporter's question puts around the log's text (cp1250).
-const char* BankSpecificationText();
+const char* BankRulesText();
 const char* CorrectValueText();

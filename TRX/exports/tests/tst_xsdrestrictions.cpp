@@ -603,7 +603,7 @@ TEST(XsdCompare, BoundsAreEqualWithinHalfAStep) {
 }
 
 TEST(XsdTexts, SentencesAroundTheQuestion) {
-    EXPECT_EQ(std::string(BankSpecificationText()),
+    EXPECT_EQ(std::string(BankRulesText()),
               Cz("zadaná hodnota neodpovídá její specifikaci podle banky.\n"));
     EXPECT_EQ(std::string(CorrectValueText()), Cz("Pro odeslání prosím upravte tuto hodnotu."));
 }
