@@ -7,6 +7,8 @@
 #include "VXList.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +36,23 @@ private:
 
 TVXString Text(const char* utf8) {
     return Utf8ToVX(utf8);
+}
+
+// The first precondition that fails names its reason in error.
+bool Refused(TVXString& error, std::initializer_list<std::pair<bool, const char*>> checks) {
+    for (const auto& [failed, text] : checks)
+        if (failed) {
+            error = Text(text);
+            return true;
+        }
+    return false;
+}
+
+// The look-up module; null with the reason when the program has none.
+TFKatastr* Service(TVXString& error) {
+    TFKatastr* katastr = FKatastr();
+    if (!katastr) error = Text(kNoService);
+    return katastr;
 }
 
 TVXString Signed(uint32_t code) {
@@ -161,24 +180,15 @@ bool ValidateVlastnik(TVXDataObject* owner, TVXString& error, bool showProgress)
     if (!owner) return false;
     const uint32_t type = owner->GetDword("TypVlastnictviCode");
     const TVXString ico = owner->GetString("Vlastnik.ICO");
-    if (ico.IsEmpty() && type == 0) {
-        error = Text("Osobu nelze ověřit, protože není zadáno rodné číslo.");
+    if (Refused(error,
+                {{ico.IsEmpty() && type == 0, "Osobu nelze ověřit, protože není zadáno rodné číslo."},
+                 {ico.IsEmpty() && type == 1, "Osobu nelze ověřit, protože není zadáno IČO."},
+                 {type == 2 && (ico.IsEmpty() || owner->GetString("Vlastnik 2.ICO").IsEmpty()),
+                  "Při zadávání společného vlastnictví manželů musí být zadány rodná čísla obou manželů."}}))
         return false;
-    }
-    if (ico.IsEmpty() && type == 1) {
-        error = Text("Osobu nelze ověřit, protože není zadáno IČO.");
-        return false;
-    }
-    if (type == 2 && (ico.IsEmpty() || owner->GetString("Vlastnik 2.ICO").IsEmpty())) {
-        error = Text("Při zadávání společného vlastnictví manželů musí být zadány rodná čísla obou manželů.");
-        return false;
-    }
     TProgress progress(showProgress);
-    TFKatastr* katastr = FKatastr();
-    if (!katastr) {
-        error = Text(kNoService);
-        return false;
-    }
+    TFKatastr* katastr = Service(error);
+    if (!katastr) return false;
     if (type == 2) return ValidateSpouses(owner, *katastr, error);
 
     std::vector<TKatastrOS> records;
@@ -215,24 +225,15 @@ bool ValidateStavba(TVXDataObject* building, TVXString& error, bool showProgress
     const TVXString cp = building->GetString("CP");
     const uint32_t type = building->GetDword("TypStavbyCode");
     const uint32_t castObce = building->GetDword("CastObceCode");
-    if (cp.IsEmpty() && type == 0) {
-        error = Text("Stavbu nelze ověřit, protože není zadáno číslo popisné.");
+    if (Refused(error,
+                {{cp.IsEmpty() && type == 0, "Stavbu nelze ověřit, protože není zadáno číslo popisné."},
+                 {cp.IsEmpty() && type == 1, "Stavbu nelze ověřit, protože není zadáno číslo evidenční."},
+                 {(type == 0 || type == 1) && castObce == kNone,
+                  "Stavbu nelze ověřit, protože není zadána část obce."}}))
         return false;
-    }
-    if (cp.IsEmpty() && type == 1) {
-        error = Text("Stavbu nelze ověřit, protože není zadáno číslo evidenční.");
-        return false;
-    }
-    if ((type == 0 || type == 1) && castObce == kNone) {
-        error = Text("Stavbu nelze ověřit, protože není zadána část obce.");
-        return false;
-    }
     TProgress progress(showProgress);
-    TFKatastr* katastr = FKatastr();
-    if (!katastr) {
-        error = Text(kNoService);
-        return false;
-    }
+    TFKatastr* katastr = Service(error);
+    if (!katastr) return false;
     const TVXString castObceKod = Signed(castObce);
     const TVXString typStavbyKod = FindKatastrCode(TypStavbyCodes(), type).KodText;
 
@@ -292,16 +293,11 @@ bool ValidatePozemek(TVXDataObject* parcel, TVXDataObject* sheet, TVXString& err
     if (!parcel) return false;
     const TVXString kmen = parcel->GetString("PCKmen");
     const TVXString poddeleni = parcel->GetString("PCPoddeleni");
-    if (kmen.IsEmpty()) {
-        error = Text("Parcelu nelze ověřit, protože není zadáno parcelní číslo.");
+    if (Refused(error, {{kmen.IsEmpty(), "Parcelu nelze ověřit, protože není zadáno parcelní číslo."}}))
         return false;
-    }
     TProgress progress(showProgress);
-    TFKatastr* katastr = FKatastr();
-    if (!katastr) {
-        error = Text(kNoService);
-        return false;
-    }
+    TFKatastr* katastr = Service(error);
+    if (!katastr) return false;
     const uint32_t ku = sheet ? sheet->GetDword(Utf8ToVX("Kód KU").c_str()) : kNone;
     std::vector<TKatastrParcela> records;
     const TVXString before = error;
@@ -342,24 +338,15 @@ bool ValidateJednotka(TVXDataObject* unit, TVXString& error, bool showProgress) 
     const TVXString stavba = unit->GetString("IdStavba");
     const TVXString cisloStavby = unit->GetString("CisloStavby");
     const TVXString cisloJednotky = unit->GetString("CisloJednotky");
-    if (stavba.IsEmpty()) {
-        error = Text("Jednotku nelze ověřit, protože není zadána nebo ověřená budova ve které se nachází.");
+    if (Refused(error,
+                {{stavba.IsEmpty(),
+                  "Jednotku nelze ověřit, protože není zadána nebo ověřená budova ve které se nachází."},
+                 {cisloStavby.IsEmpty(), "Jednotku nelze ověřit, protože není zadána číslo popisné."},
+                 {cisloJednotky.IsEmpty(), "Jednotku nelze ověřit, protože není zadána číslo jednotky."}}))
         return false;
-    }
-    if (cisloStavby.IsEmpty()) {
-        error = Text("Jednotku nelze ověřit, protože není zadána číslo popisné.");
-        return false;
-    }
-    if (cisloJednotky.IsEmpty()) {
-        error = Text("Jednotku nelze ověřit, protože není zadána číslo jednotky.");
-        return false;
-    }
     TProgress progress(showProgress);
-    TFKatastr* katastr = FKatastr();
-    if (!katastr) {
-        error = Text(kNoService);
-        return false;
-    }
+    TFKatastr* katastr = Service(error);
+    if (!katastr) return false;
     std::vector<TKatastrJednotka> records;
     const TVXString before = error;
     if (!katastr->NajdiJednotku(stavba, cisloStavby, cisloJednotky, records, error)) {

@@ -147,24 +147,14 @@ inline TVXDataObject* Add(TVXDataObject* record, const char* list, TItem item) {
     return raw;
 }
 
-struct Certificates {
-    std::string dir, ca, cert, key;
-};
-
 // A server with a certificate of a fresh test authority, the client's settings pointing at it and
 // the program's look-up module registered.
 class KatastrFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         VXLibraryInit();
-        certificates = new Certificates;
-        certificates->dir = testutils::MakeTempDir("ca");
-        certificates->ca = certificates->dir + "/ca.pem";
-        certificates->cert = certificates->dir + "/server.pem";
-        certificates->key = certificates->dir + "/server.key";
-        EXPECT_TRUE(MakeTestAuthority(certificates->dir));
-        EXPECT_TRUE(
-            MakeServerCertificate(certificates->dir, "IP:127.0.0.1", certificates->cert, certificates->key));
+        certificates = new Certificates(MakeCertificates("ca", "IP:127.0.0.1"));
+        EXPECT_FALSE(certificates->dir.empty()) << "the test certificates are made";
         server =
             new TestKatastrServer(testutils::MakeTempDir("server"), certificates->cert, certificates->key);
     }
