@@ -5,6 +5,7 @@
 #include "ILexikon.h"
 #include "K5.h"
 #include "Kp.h"
+#include "LexiconChoices.h"
 #include "LocationTables.h"
 #include "PozemkyLookups.h"
 #include "Review.h"
@@ -66,36 +67,6 @@ TVXSelection* Selection(QWidget* parent, TVXComponent* owner, const char* name, 
     s->Reference = U(item);
     s->IntType = type;
     return s;
-}
-
-// A (text, code) list of the lexicon as a choice table, captions in the server's texts.
-template <class Fill> SelItem* LexiconTable(Fill fill, bool withNone) {
-    std::vector<TStrCode> list;
-    const int32_t n = fill(nullptr);
-    if (n >= 1) {
-        list.resize(static_cast<size_t>(n));
-        if (fill(list.data()) != 0) list.clear();
-    }
-    if (list.empty()) list.push_back({nullptr, 0});
-    if (withNone) return StrCodeToSelectionItems(list.data());
-    size_t count = 0;
-    while (list[count].Text)
-        ++count;
-    auto* table = new SelItem[count + 1];
-    for (size_t i = 0; i < count; ++i)
-        table[i] = SelItem{static_cast<int32_t>(list[i].Kod), list[i].Text, nullptr, SEL_NO_IMAGE};
-    table[count] = SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE};
-    return table;
-}
-
-// The first choosable code of a table; none for an empty one.
-bool FirstCode(const SelItem* table, uint32_t& code) {
-    for (const SelItem* row = table; row && row->value != SEL_END; ++row)
-        if (row->value != SEL_GROUP_BEGIN && row->value != SEL_GROUP_END) {
-            code = static_cast<uint32_t>(row->value);
-            return true;
-        }
-    return false;
 }
 
 struct TOption {
