@@ -15,6 +15,7 @@
 #include "VXDataClassObject.h"
 #include "VXFiles.h"
 #include "VXForm.h"
+#include "VXImageList.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -27,7 +28,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,16 +121,23 @@ QWidget* SheetPanel(QWidget* parent, TVXComponent* owner, const char* name, cons
 // A sheet-number section: its title, "Číslo LV:" and the edit of item.
 QWidget* NumberPanel(QWidget* parent, TVXComponent* owner, const char* name, const char* title,
                      const char* editName, const char* item, TVXStringEdit** edit,
-                     QGridLayout** grid = nullptr) {
+                     QVBoxLayout** column = nullptr, QHBoxLayout** row = nullptr) {
     QWidget* p = MakePanel(parent, name);
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(Title(p, owner, title), 0, 0, 1, 3);
-    g->addWidget(Label(p, owner, "Číslo LV:"), 1, 0);
+    auto* v = new QVBoxLayout(p);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addWidget(Title(p, owner, title));
+    auto* h = new QHBoxLayout;
+    h->setSpacing(6);
+    h->addWidget(Label(p, owner, "Číslo LV:"));
     *edit = Edit(p, owner, editName, item, 120);
-    g->addWidget(*edit, 1, 1, Qt::AlignLeft);
-    g->setColumnStretch(2, 1);
-    if (grid) *grid = g;
+    h->addWidget(*edit);
+    v->addLayout(h);
+    if (row)
+        *row = h;
+    else
+        h->addStretch(1);
+    if (column) *column = v;
     return p;
 }
 
@@ -241,7 +249,9 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet)
                                                           {"Kód kú:", VXIntEdit3},
                                                           {"č.o.:", VXStringEdit9}};
         for (int r = 0; r < 5; ++r) {
-            g->addWidget(Label(VXPanel1, this, left[r].first), r, 0);
+            TVXLabel* caption = Label(VXPanel1, this, left[r].first);
+            caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->text()) + 6);
+            g->addWidget(caption, r, 0);
             g->addWidget(left[r].second, r, 1, Qt::AlignLeft);
             g->addWidget(Label(VXPanel1, this, right[r].first), r, 2);
             g->addWidget(right[r].second, r, 3, Qt::AlignLeft);
@@ -262,22 +272,24 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet)
     VXSheet3 = VXPanel4->findChild<TVXSheet*>("VXSheet3");
     VXSheet4 = VXPanel5->findChild<TVXSheet*>("VXSheet4");
 
-    QGridLayout* grid = nullptr;
+    QVBoxLayout* column = nullptr;
     VXPanel7 =
-        NumberPanel(this, this, "VXPanel7", "STAVBY", "VXStringEdit4", "LVStavba", &VXStringEdit4, &grid);
-    grid->addWidget(
-        Label(VXPanel7, this,
-              "Poznámka: v případě budov, které mají více částí (vchodů) je nutno do položky Číslo "
-              "budovy zadat všechny části budovy."),
-        2, 0, 1, 3);
-    grid->addWidget(Label(VXPanel7, this, "Lze použít zápis 123,124,125,126 nebo 123-126.  "), 3, 0, 1, 3);
-    VXPanel8 =
-        NumberPanel(this, this, "VXPanel8", "POZEMKY", "VXStringEdit5", "LVPozemek", &VXStringEdit5, &grid);
+        NumberPanel(this, this, "VXPanel7", "STAVBY", "VXStringEdit4", "LVStavba", &VXStringEdit4, &column);
+    // The note in two lines, so that the page stays as wide as its other sections.
+    for (const char* note :
+         {"Poznámka: v případě budov, které mají více částí (vchodů) je nutno do položky",
+          "Číslo budovy zadat všechny části budovy.", "Lze použít zápis 123,124,125,126 nebo 123-126.  "})
+        column->addWidget(Label(VXPanel7, this, note));
+    QHBoxLayout* row = nullptr;
+    VXPanel8 = NumberPanel(this, this, "VXPanel8", "POZEMKY", "VXStringEdit5", "LVPozemek", &VXStringEdit5,
+                           nullptr, &row);
     VXCheckBox1 = new TVXCheckBox(VXPanel8, this);
     VXCheckBox1->setObjectName("VXCheckBox1");
     VXCheckBox1->Reference = "DttoLV";
     VXCheckBox1->setText(U("dtto stavba"));
-    grid->addWidget(VXCheckBox1, 1, 2, Qt::AlignLeft);
+    row->addSpacing(12);
+    row->addWidget(VXCheckBox1);
+    row->addStretch(1);
     VXPanel10 = NumberPanel(this, this, "VXPanel10", "JEDNOTKY", "VXStringEdit7", "Název", &VXStringEdit7);
 
     VXPanel6 = MakePanel(this, "VXPanel6");
@@ -297,9 +309,18 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet)
         l->addWidget(VXButton1);
     }
 
+    // Image 1 stays empty: the button shows 0 once verified, 2 while it is to verify.
     const TVXString graphics = GetExeDir() + "Graphics\\";
-    Images[0].load(QString::fromStdString(NativePath(graphics + "LVOvereno.png")));
-    Images[2].load(QString::fromStdString(NativePath(graphics + "LVOverit.png")));
+    VXImageList1 = new TVXImageList(16, 16, this, this);
+    VXImageList1->setObjectName("VXImageList1");
+    VXImageList1->hide();
+    for (const char* file : {"LVOvereno.png", "", "LVOverit.png"}) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        if (*file) picture.load(QString::fromStdString(NativePath(graphics + file)));
+        VXImageList1->Add(picture);
+    }
+    VXButton2->Images = VXImageList1;
 
     VXSelection4->OnSetParams = [this](TVXSelection*) { VXSelection4SetParams(); };
     VXSelection6->OnSetParams = [this](TVXSelection*) { VXSelection6SetParams(); };
@@ -394,7 +415,7 @@ void TFLVFrame::SetMode(int32_t value) {
 
 void TFLVFrame::ShowButton(bool validated) {
     ButtonImage = validated ? 0 : 2;
-    VXButton2->setIcon(QIcon(Images[ButtonImage]));
+    VXButton2->SetImageIndex(static_cast<uint16_t>(ButtonImage));
     VXButton2->setText(validated ? U("Úspěšně ověřeno v katastru nemovitostí")
                                  : U("Ověřit v katastru nemovitostí"));
     VXButton2->update();

@@ -8,8 +8,6 @@
 #include "VXFrame.h"
 #include "WindowHelpers.h"
 
-#include <QPixmap>
-
 #include <cstdint>
 
 class QVBoxLayout;
@@ -17,6 +15,7 @@ class QWidget;
 class TVXButton;
 class TVXCheckBox;
 class TVXForm;
+class TVXImageList;
 class TVXIntEdit;
 class TVXLabel;
 class TVXReview;
@@ -70,8 +69,8 @@ public:
     TVXCheckBox* VXCheckBox1;
     TVXButton *VXButton1, *VXButton2;
     TVXSheet *VXSheet1, *VXSheet2, *VXSheet3, *VXSheet4;
-    // Images 0 (verified) and 2 (to verify) of the verify-all button.
-    QPixmap Images[3];
+    // Images 0 (verified) and 2 (to verify) of the verify-all button, and the one it shows.
+    TVXImageList* VXImageList1;
     int32_t ButtonImage = -1;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "BuildingLandPrice.h"
 #include "ControlVyhlaska.h"
+#include "FrameFit.h"
 #include "ILexikon.h"
 #include "K5.h"
 #include "Kp.h"
@@ -381,12 +382,7 @@ uint8_t TFPolohaFrame::Decree() const {
 }
 
 void TFPolohaFrame::Refit() {
-    adjustSize();
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* box = dynamic_cast<TVXScrollBox*>(w)) {
-            box->FitContent();
-            break;
-        }
+    FitFrameInScrollBox(this);
 }
 
 void TFPolohaFrame::InitFrameParams(int32_t first, int32_t) {
