@@ -432,29 +432,26 @@ void TFLVFrame::SetValidated(bool flag) {
 
 void TFLVFrame::VXSelection4SetParams() {
     ILexikon* lex = Lexicon();
-    VXSelection4->SetParams(LexiconTable([lex](TStrCode* l) { return lex ? lex->GetKraje(l) : 0; }, false));
+    VXSelection4->SetParams(RegionTable(lex));
 }
 
 void TFLVFrame::VXSelection6SetParams() {
     ILexikon* lex = Lexicon();
     const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
-    VXSelection6->SetParams(
-        LexiconTable([lex, region](TStrCode* l) { return lex ? lex->GetOkresy(region, l) : 0; }, false));
+    VXSelection6->SetParams(DistrictTable(lex, region));
 }
 
 void TFLVFrame::VXSelection7SetParams() {
     ILexikon* lex = Lexicon();
     const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
     const uint8_t okres = DataObject ? DataObject->GetByte("Okres") : 0;
-    VXSelection7->SetParams(LexiconTable(
-        [lex, region, okres](TStrCode* l) { return lex ? lex->GetObce(region, okres, l) : 0; }, false));
+    VXSelection7->SetParams(MunicipalityTable(lex, region, okres));
 }
 
 void TFLVFrame::VXSelection8SetParams() {
     ILexikon* lex = Lexicon();
     const uint32_t obec = DataObject ? DataObject->GetDword("Obec") : 0;
-    SelItem* table =
-        LexiconTable([lex, obec](TStrCode* l) { return lex ? lex->GetKUForObec(obec, l) : 0; }, true);
+    SelItem* table = AreaTable(lex, obec, true);
     RenameAreas(table);
     VXSelection8->SetParams(table);
 }
@@ -495,8 +492,7 @@ void TFLVFrame::VXSelection6ChangeData(uint32_t value, bool onLoad) {
 void TFLVFrame::VXSelection7ChangeData(uint32_t value, bool onLoad) {
     if (onLoad || !DataObject) return;
     ILexikon* lex = Lexicon();
-    SelItem* table =
-        LexiconTable([lex, value](TStrCode* l) { return lex ? lex->GetKUForObec(value, l) : 0; }, false);
+    SelItem* table = AreaTable(lex, value, false);
     RenameAreas(table);
     VXSelection8->SetParams(table);
     DataObject->SetDword(Item("Kód obce").c_str(), value);
@@ -565,16 +561,13 @@ void TFLVFrame::VXIntEdit3ChangeData(uint32_t value, bool onLoad) {
     lex->get_KodObce(&municipality);
     DataObject->SetByte("Region", region);
     VXSelection4->GetData();
-    VXSelection6->SetParams(
-        LexiconTable([lex, region](TStrCode* l) { return lex->GetOkresy(region, l); }, false));
+    VXSelection6->SetParams(DistrictTable(lex, region));
     DataObject->SetByte("Okres", district);
     VXSelection6->GetData();
-    VXSelection7->SetParams(LexiconTable(
-        [lex, region, district](TStrCode* l) { return lex->GetObce(region, district, l); }, false));
+    VXSelection7->SetParams(MunicipalityTable(lex, region, district));
     DataObject->SetDword("Obec", municipality);
     VXSelection7->GetData();
-    VXSelection8->SetParams(
-        LexiconTable([lex, municipality](TStrCode* l) { return lex->GetKUForObec(municipality, l); }, false));
+    VXSelection8->SetParams(AreaTable(lex, municipality, false));
     DataObject->SetDword("KU", value);
     VXSelection8->GetData();
     ComputeCodes(region, district, municipality);

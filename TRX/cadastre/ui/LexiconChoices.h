@@ -30,6 +30,23 @@ template <class Fill> SelItem* LexiconTable(Fill fill, bool withNone) {
     return table;
 }
 
+// The lexicon's lists as choice tables; a null lexicon gives an empty one. Only the areas may
+// begin with "Nezařazeno".
+inline SelItem* RegionTable(ILexikon* lex) {
+    return LexiconTable([lex](TStrCode* l) { return lex ? lex->GetKraje(l) : 0; }, false);
+}
+inline SelItem* DistrictTable(ILexikon* lex, uint8_t region) {
+    return LexiconTable([lex, region](TStrCode* l) { return lex ? lex->GetOkresy(region, l) : 0; }, false);
+}
+inline SelItem* MunicipalityTable(ILexikon* lex, uint8_t region, uint8_t district) {
+    return LexiconTable(
+        [lex, region, district](TStrCode* l) { return lex ? lex->GetObce(region, district, l) : 0; }, false);
+}
+inline SelItem* AreaTable(ILexikon* lex, uint32_t municipality, bool withNone) {
+    return LexiconTable(
+        [lex, municipality](TStrCode* l) { return lex ? lex->GetKUForObec(municipality, l) : 0; }, withNone);
+}
+
 // The first choosable code of a table; false for an empty one.
 inline bool FirstCode(const SelItem* table, uint32_t& code) {
     for (const SelItem* row = table; row && row->value != SEL_END; ++row)

@@ -428,29 +428,26 @@ void TFPolohaFrame::FrameNotify(TVXCustomFrame* sender, int a, int b) {
 
 void TFPolohaFrame::VXSelection4SetParams() {
     ILexikon* lex = Lexicon();
-    VXSelection4->SetParams(LexiconTable([lex](TStrCode* l) { return lex ? lex->GetKraje(l) : 0; }, false));
+    VXSelection4->SetParams(RegionTable(lex));
 }
 
 void TFPolohaFrame::VXSelection5SetParams() {
     ILexikon* lex = Lexicon();
     const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
-    VXSelection5->SetParams(
-        LexiconTable([lex, region](TStrCode* l) { return lex ? lex->GetOkresy(region, l) : 0; }, false));
+    VXSelection5->SetParams(DistrictTable(lex, region));
 }
 
 void TFPolohaFrame::VXSelection6SetParams() {
     ILexikon* lex = Lexicon();
     const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
     const uint8_t okres = DataObject ? DataObject->GetByte("Okres") : 0;
-    VXSelection6->SetParams(LexiconTable(
-        [lex, region, okres](TStrCode* l) { return lex ? lex->GetObce(region, okres, l) : 0; }, false));
+    VXSelection6->SetParams(MunicipalityTable(lex, region, okres));
 }
 
 void TFPolohaFrame::VXSelection8SetParams() {
     ILexikon* lex = Lexicon();
     const uint32_t obec = DataObject ? DataObject->GetDword("Obec") : 0;
-    VXSelection8->SetParams(
-        LexiconTable([lex, obec](TStrCode* l) { return lex ? lex->GetKUForObec(obec, l) : 0; }, true));
+    VXSelection8->SetParams(AreaTable(lex, obec, true));
 }
 
 void TFPolohaFrame::VXSelection2SetParams() {
@@ -483,8 +480,7 @@ void TFPolohaFrame::VXSelection6ChangeData(uint32_t value, bool onLoad) {
     if (onLoad || !DataObject) return;
     ILexikon* lex = Lexicon();
     // The municipality's areas without "Nezařazeno": its first area follows.
-    VXSelection8->SetParams(
-        LexiconTable([lex, value](TStrCode* l) { return lex ? lex->GetKUForObec(value, l) : 0; }, false));
+    VXSelection8->SetParams(AreaTable(lex, value, false));
     uint32_t first = 0;
     if (FirstCode(VXSelection8->ChoiceTable(), first)) VXSelection8->SetData(&first, soNormalSet);
 }
@@ -531,17 +527,14 @@ void TFPolohaFrame::ApplyArea(uint32_t code, bool full) {
         lex->get_Statut(&statut);
         d->SetByte("Region", region);
         VXSelection4->GetData();
-        VXSelection5->SetParams(
-            LexiconTable([lex, region](TStrCode* l) { return lex->GetOkresy(region, l); }, false));
+        VXSelection5->SetParams(DistrictTable(lex, region));
         d->SetByte("Okres", okres);
         VXSelection5->GetData();
-        VXSelection6->SetParams(LexiconTable(
-            [lex, region, okres](TStrCode* l) { return lex->GetObce(region, okres, l); }, false));
+        VXSelection6->SetParams(MunicipalityTable(lex, region, okres));
         d->SetDword("Obec", obec);
         d->SetByte("Statut obce", static_cast<uint8_t>(statut));
         VXSelection6->GetData();
-        VXSelection8->SetParams(
-            LexiconTable([lex, obec](TStrCode* l) { return lex->GetKUForObec(obec, l); }, false));
+        VXSelection8->SetParams(AreaTable(lex, obec, false));
         d->SetDword("KU", code);
         VXSelection8->GetData();
     }
