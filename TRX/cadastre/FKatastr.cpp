@@ -159,6 +159,23 @@ TVXString TFKatastr::GetAnswerText(const TVXString& path, const TVXString& eleme
     return text;
 }
 
+TVXString NajdiParceluFailure(const TVXString& kmenoveCislo, const TVXString& poddeleni) {
+    return "Parcelu číslo "_vx + kmenoveCislo + "/" + poddeleni +
+           " se nepodařilo v katastru nemovitostí ověřit. "_vx;
+}
+
+TVXString NajdiStavbuFailure(const TVXString& typStavbyKod, const TVXString& cisloDomovni) {
+    if (Trimmed(typStavbyKod) == "3")
+        return "Stavbu bez čísla popisného nebo evidenčního nelze ověřit v katastru nemovitostí."
+               "Tuto stavbu musíte zadat v manuálním režimu."_vx;
+    return "Stavbu číslo "_vx + cisloDomovni + " se nepodařilo v katastru nemovitostí ověřit. "_vx;
+}
+
+TVXString NajdiJednotkuFailure(const TVXString& cisloStavby, const TVXString& cisloJednotky) {
+    return "Jednotku "_vx + cisloStavby + "/" + cisloJednotky +
+           " se nepodařilo v katastru nemovitostí ověřit. "_vx;
+}
+
 bool TFKatastr::NajdiParcelu(TVXString katastrUzemiKod, TVXString kmenoveCislo, TVXString poddeleni,
                              std::vector<TKatastrParcela>& list, TVXString& error) {
     list.clear();
@@ -173,8 +190,7 @@ bool TFKatastr::NajdiParcelu(TVXString katastrUzemiKod, TVXString kmenoveCislo, 
     }
     int count = 0;
     if (!ReadAnswer("NajdiParceluResponse", "ParcelaList", count)) {
-        error = "Parcelu číslo "_vx + kmenoveCislo + "/" + poddeleni +
-                " se nepodařilo v katastru nemovitostí ověřit. "_vx;
+        error = NajdiParceluFailure(kmenoveCislo, poddeleni);
         return false;
     }
     for (int n = 1; n <= count; ++n) {
@@ -217,11 +233,7 @@ bool TFKatastr::NajdiStavbu(TVXString castObceKod, TVXString typStavbyKod, TVXSt
     }
     int count = 0;
     if (!ReadAnswer("NajdiStavbuResponse", "StavbaList", count)) {
-        if (Trimmed(typStavbyKod) == "3")
-            error = "Stavbu bez čísla popisného nebo evidenčního nelze ověřit v katastru nemovitostí."
-                    "Tuto stavbu musíte zadat v manuálním režimu."_vx;
-        else
-            error = "Stavbu číslo "_vx + cisloDomovni + " se nepodařilo v katastru nemovitostí ověřit. "_vx;
+        error = NajdiStavbuFailure(typStavbyKod, cisloDomovni);
         return false;
     }
     for (int n = 1; n <= count; ++n) {
@@ -258,8 +270,7 @@ bool TFKatastr::NajdiJednotku(TVXString stavbaId, TVXString cisloStavby, TVXStri
     }
     int count = 0;
     if (!ReadAnswer("NajdiJednotkuResponse", "JednotkaList", count)) {
-        error = "Jednotku "_vx + cisloStavby + "/" + cisloJednotky +
-                " se nepodařilo v katastru nemovitostí ověřit. "_vx;
+        error = NajdiJednotkuFailure(cisloStavby, cisloJednotky);
         return false;
     }
     for (int n = 1; n <= count; ++n) {

@@ -105,6 +105,12 @@ private:
     bool ReadAnswer(const char* response, const char* listName, int& count);
 };
 
+// The sentences by which a parcel, building or unit look-up reports an unreadable answer, with the
+// arguments as the caller gave them; the verification gives them also for an empty list.
+TVXString NajdiParceluFailure(const TVXString& kmenoveCislo, const TVXString& poddeleni);
+TVXString NajdiStavbuFailure(const TVXString& typStavbyKod, const TVXString& cisloDomovni);
+TVXString NajdiJednotkuFailure(const TVXString& cisloStavby, const TVXString& cisloJednotky);
+
 // The module made at start-up; null before and after.
 TFKatastr* FKatastr();
 void SetFKatastr(std::unique_ptr<TFKatastr> module);

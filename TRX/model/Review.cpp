@@ -1,4 +1,5 @@
 #include "Review.h"
+#include "ReviewLiveness.h"
 
 #include "CatalogueRegistry.h"
 #include "ILexikon.h"
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <new>
+#include <set>
 
 VX_IMPLEMENT_CLASS(TVXReview)
 
@@ -128,9 +130,24 @@ void SetTam3KReaderDir(const TVXString& dir) {
     ReaderDirSlot() = dir;
 }
 
+namespace {
+
+// The appraisals that exist, for windows that may outlive the one they show.
+std::set<const TVXReview*>& LiveReviews() {
+    static std::set<const TVXReview*> live;
+    return live;
+}
+
+} // namespace
+
+bool IsReviewAlive(const TVXReview* review) {
+    return review && LiveReviews().count(review) != 0;
+}
+
 TVXReview::TVXReview() {
     KeepBackup = true;
     CreateLexicon();
+    LiveReviews().insert(this);
 }
 
 TVXReview::TVXReview(TVXMReview* methodology)
@@ -140,6 +157,7 @@ TVXReview::TVXReview(TVXMReview* methodology)
     // Before anything that the destructor would have to free: a failure leaves no appraisal.
     CreateLexicon();
     CopyInterfaceItems();
+    LiveReviews().insert(this);
 }
 
 TVXReview::TVXReview(const TVXReview& other)
@@ -164,9 +182,11 @@ TVXReview::TVXReview(const TVXReview& other)
                 o->GetMethod(m)->Review = this;
         }
     }
+    LiveReviews().insert(this);
 }
 
 TVXReview::~TVXReview() {
+    LiveReviews().erase(this);
     Parts.Clear(true);
     ClearInterfaceItems();
     if (Lexicon) Lexicon->Release();

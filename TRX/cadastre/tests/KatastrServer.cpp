@@ -87,3 +87,13 @@ int TestKatastrServer::RequestCount() const {
 std::string TestKatastrServer::Request(int n) const {
     return testutils::ReadBytes(dir_ + "/request-" + std::to_string(n) + ".txt");
 }
+
+Certificates MakeCertificates(const std::string& name, const std::string& san) {
+    Certificates c;
+    c.dir = testutils::MakeTempDir(name);
+    c.ca = c.dir + "/ca.pem";
+    c.cert = c.dir + "/server.pem";
+    c.key = c.dir + "/server.key";
+    if (!MakeTestAuthority(c.dir) || !MakeServerCertificate(c.dir, san, c.cert, c.key)) c.dir.clear();
+    return c;
+}

@@ -39,3 +39,9 @@ bool MakeTestAuthority(const std::string& dir);
 // ("IP:127.0.0.1"); false on failure.
 bool MakeServerCertificate(const std::string& caDir, const std::string& san, const std::string& cert,
                            const std::string& key);
+
+// A server certificate for san, signed by a fresh test authority, in a new temporary folder.
+struct Certificates {
+    std::string dir, ca, cert, key;
+};
+Certificates MakeCertificates(const std::string& name, const std::string& san);

@@ -64,22 +64,6 @@ std::string Fault(const std::string& text) {
            text + "</faultstring></e:Fault></e:Body></e:Envelope>";
 }
 
-struct Certificates {
-    std::string dir, ca, cert, key;
-};
-
-// A server certificate for san, signed by a fresh test authority.
-Certificates MakeCertificates(const std::string& name, const std::string& san) {
-    Certificates c;
-    c.dir = MakeTempDir(name);
-    c.ca = c.dir + "/ca.pem";
-    c.cert = c.dir + "/server.pem";
-    c.key = c.dir + "/server.key";
-    EXPECT_TRUE(MakeTestAuthority(c.dir));
-    EXPECT_TRUE(MakeServerCertificate(c.dir, san, c.cert, c.key));
-    return c;
-}
-
 class Katastr : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -2,6 +2,7 @@
 
 #include "ElektronickyPodpis.h"
 #include "FLexikon.h"
+#include "LVFrame.h"
 #include "MethodologyCallbacks.h"
 #include "PolohaFrame.h"
 #include "ToolWindowHooks.h"
@@ -21,6 +22,7 @@ TVXReviewInterfaceItem::PageCreator (*&PreviousFinder())(const char*, const char
 TVXReviewInterfaceItem::PageCreator FindCadastrePageCreator(const char* creator, const char* textItem) {
     if (creator) {
         if (std::strcmp(creator, "CreateLocationFrame") == 0) return &CreatePolohaFrame;
+        if (std::strcmp(creator, "CreateOwnershipSheetFrame") == 0) return &CreateLVFrame;
     }
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;

@@ -2,9 +2,11 @@
 
 #include "BuildingLandPrice.h"
 #include "ControlVyhlaska.h"
+#include "FrameFit.h"
 #include "ILexikon.h"
 #include "K5.h"
 #include "Kp.h"
+#include "LexiconChoices.h"
 #include "LocationTables.h"
 #include "PozemkyLookups.h"
 #include "Review.h"
@@ -66,36 +68,6 @@ TVXSelection* Selection(QWidget* parent, TVXComponent* owner, const char* name, 
     s->Reference = U(item);
     s->IntType = type;
     return s;
-}
-
-// A (text, code) list of the lexicon as a choice table, captions in the server's texts.
-template <class Fill> SelItem* LexiconTable(Fill fill, bool withNone) {
-    std::vector<TStrCode> list;
-    const int32_t n = fill(nullptr);
-    if (n >= 1) {
-        list.resize(static_cast<size_t>(n));
-        if (fill(list.data()) != 0) list.clear();
-    }
-    if (list.empty()) list.push_back({nullptr, 0});
-    if (withNone) return StrCodeToSelectionItems(list.data());
-    size_t count = 0;
-    while (list[count].Text)
-        ++count;
-    auto* table = new SelItem[count + 1];
-    for (size_t i = 0; i < count; ++i)
-        table[i] = SelItem{static_cast<int32_t>(list[i].Kod), list[i].Text, nullptr, SEL_NO_IMAGE};
-    table[count] = SelItem{SEL_END, nullptr, nullptr, SEL_NO_IMAGE};
-    return table;
-}
-
-// The first choosable code of a table; none for an empty one.
-bool FirstCode(const SelItem* table, uint32_t& code) {
-    for (const SelItem* row = table; row && row->value != SEL_END; ++row)
-        if (row->value != SEL_GROUP_BEGIN && row->value != SEL_GROUP_END) {
-            code = static_cast<uint32_t>(row->value);
-            return true;
-        }
-    return false;
 }
 
 struct TOption {
@@ -410,12 +382,7 @@ uint8_t TFPolohaFrame::Decree() const {
 }
 
 void TFPolohaFrame::Refit() {
-    adjustSize();
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* box = dynamic_cast<TVXScrollBox*>(w)) {
-            box->FitContent();
-            break;
-        }
+    FitFrameInScrollBox(this);
 }
 
 void TFPolohaFrame::InitFrameParams(int32_t first, int32_t) {
@@ -461,29 +428,26 @@ void TFPolohaFrame::FrameNotify(TVXCustomFrame* sender, int a, int b) {
 
 void TFPolohaFrame::VXSelection4SetParams() {
     ILexikon* lex = Lexicon();
-    VXSelection4->SetParams(LexiconTable([lex](TStrCode* l) { return lex ? lex->GetKraje(l) : 0; }, false));
+    VXSelection4->SetParams(RegionTable(lex));
 }
 
 void TFPolohaFrame::VXSelection5SetParams() {
     ILexikon* lex = Lexicon();
     const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
-    VXSelection5->SetParams(
-        LexiconTable([lex, region](TStrCode* l) { return lex ? lex->GetOkresy(region, l) : 0; }, false));
+    VXSelection5->SetParams(DistrictTable(lex, region));
 }
 
 void TFPolohaFrame::VXSelection6SetParams() {
     ILexikon* lex = Lexicon();
     const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
     const uint8_t okres = DataObject ? DataObject->GetByte("Okres") : 0;
-    VXSelection6->SetParams(LexiconTable(
-        [lex, region, okres](TStrCode* l) { return lex ? lex->GetObce(region, okres, l) : 0; }, false));
+    VXSelection6->SetParams(MunicipalityTable(lex, region, okres));
 }
 
 void TFPolohaFrame::VXSelection8SetParams() {
     ILexikon* lex = Lexicon();
     const uint32_t obec = DataObject ? DataObject->GetDword("Obec") : 0;
-    VXSelection8->SetParams(
-        LexiconTable([lex, obec](TStrCode* l) { return lex ? lex->GetKUForObec(obec, l) : 0; }, true));
+    VXSelection8->SetParams(AreaTable(lex, obec, true));
 }
 
 void TFPolohaFrame::VXSelection2SetParams() {
@@ -516,8 +480,7 @@ void TFPolohaFrame::VXSelection6ChangeData(uint32_t value, bool onLoad) {
     if (onLoad || !DataObject) return;
     ILexikon* lex = Lexicon();
     // The municipality's areas without "Nezařazeno": its first area follows.
-    VXSelection8->SetParams(
-        LexiconTable([lex, value](TStrCode* l) { return lex ? lex->GetKUForObec(value, l) : 0; }, false));
+    VXSelection8->SetParams(AreaTable(lex, value, false));
     uint32_t first = 0;
     if (FirstCode(VXSelection8->ChoiceTable(), first)) VXSelection8->SetData(&first, soNormalSet);
 }
@@ -564,17 +527,14 @@ void TFPolohaFrame::ApplyArea(uint32_t code, bool full) {
         lex->get_Statut(&statut);
         d->SetByte("Region", region);
         VXSelection4->GetData();
-        VXSelection5->SetParams(
-            LexiconTable([lex, region](TStrCode* l) { return lex->GetOkresy(region, l); }, false));
+        VXSelection5->SetParams(DistrictTable(lex, region));
         d->SetByte("Okres", okres);
         VXSelection5->GetData();
-        VXSelection6->SetParams(LexiconTable(
-            [lex, region, okres](TStrCode* l) { return lex->GetObce(region, okres, l); }, false));
+        VXSelection6->SetParams(MunicipalityTable(lex, region, okres));
         d->SetDword("Obec", obec);
         d->SetByte("Statut obce", static_cast<uint8_t>(statut));
         VXSelection6->GetData();
-        VXSelection8->SetParams(
-            LexiconTable([lex, obec](TStrCode* l) { return lex->GetKUForObec(obec, l); }, false));
+        VXSelection8->SetParams(AreaTable(lex, obec, false));
         d->SetDword("KU", code);
         VXSelection8->GetData();
     }

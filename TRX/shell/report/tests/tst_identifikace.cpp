@@ -1,0 +1,377 @@
+// The page "Identifikace nemovitosti" of a savings-bank appraisal in the program's report window,
+// over the build's lexicon: the sections by mode, the location and its official codes, the sheet
+// numbers, and the verification of the sheet against the cadastre's server on loopback.
+
+#include "ReportTestKit.h"
+
+#include "FKatastr.h"
+#include "FKatastrEval.h"
+#include "ILexikon.h"
+#include "KatastrServer.h"
+#include "LVFrame.h"
+#include "Method.h"
+#include "Object.h"
+#include "OwnershipRecords.h"
+#include "VXButton.h"
+#include "VXCheckBox.h"
+#include "VXDataClassObject.h"
+#include "VXIntEdit.h"
+#include "VXLabel.h"
+#include "VXList.h"
+#include "VXSelection.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::string Utf(const TVXString& s) {
+    return VXToUtf8(s);
+}
+
+std::vector<TStrCode> List(const std::function<int32_t(TStrCode*)>& fill) {
+    std::vector<TStrCode> out(static_cast<size_t>(std::max(fill(nullptr), 1)));
+    if (fill(out.data()) != 0) return {};
+    out.pop_back();
+    return out;
+}
+
+class Identifikace : public ReportWindowTest {
+protected:
+    TFLVFrame* OpenPage(const std::function<void(TVXReview&)>& prepare = {}) {
+        if (!Open(GetMethodologyMarvelna(), prepare)) return nullptr;
+        return Show<TFLVFrame>("Identifikace nemovitosti");
+    }
+    TVXDataObject* Sheet(int i = 0) {
+        return static_cast<TVXDataClassObject*>(
+            review->ReviewData.GetList("Listy vlastnictvi")->GetItem(static_cast<uint16_t>(i)));
+    }
+    ILexikon* Lex() { return review->GetLexicon(); }
+    // The names of the visible sections from the top.
+    static std::vector<std::string> Shown(TFLVFrame* f) {
+        std::vector<QWidget*> shown;
+        for (QWidget* p : {f->VXPanel1, f->VXPanel2, f->VXPanel3, f->VXPanel4, f->VXPanel5, f->VXPanel6,
+                           f->VXPanel7, f->VXPanel8, f->VXPanel9, f->VXPanel10})
+            if (!p->isHidden()) shown.push_back(p);
+        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        std::vector<std::string> out;
+        for (QWidget* p : shown)
+            out.push_back(p->objectName().toStdString());
+        return out;
+    }
+    static void Set(TVXSelection* s, uint32_t code) {
+        s->SetData(&code, soNormalSet);
+        QApplication::processEvents();
+    }
+};
+
+TEST(OfficialCodes, RegionAndDistrictCodes) {
+    struct Case {
+        uint8_t region, district;
+        const char *regionCode, *districtCode;
+    };
+    const Case cases[] = {
+        {10, 1, "CZ010", "CZ0101"},  {21, 10, "CZ020", "CZ020A"}, {81, 11, "CZ080", "CZ080B"},
+        {64, 35, "CZ064", "CZ064Z"}, {64, 36, "CZ064", "CZ064"},  {64, 255, "CZ064", "CZ064"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf(OfficialRegionCode(c.region)), c.regionCode) << int(c.region);
+        EXPECT_EQ(Utf(OfficialDistrictCode(c.region, c.district)), c.districtCode) << int(c.district);
+    }
+}
+
+TEST_F(Identifikace, ANewAppraisalGetsItsFirstSheetAndTheSectionsFollowTheMode) {
+    TFLVFrame* f = OpenPage();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(review->ReviewData.GetList("Listy vlastnictvi")->Count(), 1u);
+    EXPECT_EQ(Sheet()->GetDword("Id"), 1u);
+    EXPECT_EQ(review->ReviewData.GetDword("Last LV Index"), 1u);
+    EXPECT_EQ(f->DataObject, Sheet());
+    EXPECT_EQ(f->mode, 0) << "no title page sets the parameters";
+
+    struct Case {
+        int32_t multi, mode;
+        std::vector<std::string> sections;
+        bool titles;
+        const char* grab;
+    };
+    const Case cases[] = {
+        {0, 0, {"VXPanel9", "VXPanel1", "VXPanel2", "VXPanel3", "VXPanel4", "VXPanel6"}, true, "lv_mode0"},
+        {0,
+         1,
+         {"VXPanel9", "VXPanel1", "VXPanel2", "VXPanel3", "VXPanel5", "VXPanel4", "VXPanel6"},
+         true,
+         "lv_mode1"},
+        {0,
+         2,
+         {"VXPanel1", "VXPanel2", "VXPanel7", "VXPanel3", "VXPanel10", "VXPanel5", "VXPanel8", "VXPanel4",
+          "VXPanel6"},
+         false,
+         "lv_mode2"},
+        {0, 3, {"VXPanel9", "VXPanel1", "VXPanel2", "VXPanel3", "VXPanel6"}, true, "lv_mode3"},
+        {0,
+         7,
+         {"VXPanel1", "VXPanel2", "VXPanel7", "VXPanel3", "VXPanel10", "VXPanel5", "VXPanel8", "VXPanel4",
+          "VXPanel6"},
+         false,
+         nullptr},
+        {1, 0, {"VXPanel9", "VXPanel2", "VXPanel3", "VXPanel4", "VXPanel6"}, true, nullptr},
+        {0, -1, {"VXPanel9", "VXPanel1", "VXPanel2", "VXPanel3", "VXPanel4", "VXPanel6"}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.multi << "/" << c.mode);
+        f->InitFrameParams(c.multi, c.mode);
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(f), c.sections);
+        EXPECT_EQ(!f->VXLabel3->isHidden(), c.titles);
+        EXPECT_EQ(f->VXButton2->text(), QString::fromUtf8("Ověřit v katastru nemovitostí"));
+        if (c.grab) {
+            EXPECT_TRUE(Grab(window, c.grab));
+        }
+    }
+}
+
+TEST_F(Identifikace, TheLocationCascadesFromTheRegionAndClearsTheSheetsLinks) {
+    TFLVFrame* f = OpenPage([](TVXReview& r) {
+        auto* sheet = new TVXDataClassObject(DC_LV());
+        auto* b = new TVXDataClassObject(DC_LV_STAVBA());
+        b->SetDword("CastObceCode", 5);
+        b->SetString("CastObce", "Střed"_vx);
+        b->SetBool("IsValidated", true);
+        sheet->GetList("Stavby")->Insert(b);
+        auto* u = new TVXDataClassObject(DC_LV_JEDNOTKA());
+        u->SetDword("StavbaIdx", 3);
+        u->SetBool("IsValidated", true);
+        sheet->GetList("Jednotky")->Insert(u);
+        sheet->SetBool("IsValidated", true);
+        r.ReviewData.GetList("Listy vlastnictvi")->Insert(sheet);
+        r.ReviewData.SetBool("IsValidated", true);
+    });
+    ASSERT_NE(f, nullptr);
+    ILexikon* lex = Lex();
+    const std::vector<TStrCode> regions = List([lex](TStrCode* l) { return lex->GetKraje(l); });
+    ASSERT_GE(regions.size(), 2u);
+    const uint8_t region = static_cast<uint8_t>(regions[1].Kod);
+    Set(f->VXSelection4, region);
+
+    TVXDataObject* sheet = Sheet();
+    const std::vector<TStrCode> districts =
+        List([lex, region](TStrCode* l) { return lex->GetOkresy(region, l); });
+    ASSERT_FALSE(districts.empty());
+    const uint8_t district = static_cast<uint8_t>(districts[0].Kod);
+    EXPECT_EQ(sheet->GetByte("Okres"), district) << "the first district follows";
+    const std::vector<TStrCode> towns =
+        List([lex, region, district](TStrCode* l) { return lex->GetObce(region, district, l); });
+    ASSERT_FALSE(towns.empty());
+    EXPECT_EQ(sheet->GetDword("Obec"), towns[0].Kod);
+    const std::vector<TStrCode> areas =
+        List([lex, &towns](TStrCode* l) { return lex->GetKUForObec(towns[0].Kod, l); });
+    ASSERT_FALSE(areas.empty());
+    EXPECT_EQ(sheet->GetDword("KU"), areas[0].Kod);
+    EXPECT_EQ(sheet->GetDword("Kód KU"_vx.c_str()), areas[0].Kod);
+    EXPECT_EQ(Utf(sheet->GetString("Kód region"_vx.c_str())), Utf(OfficialRegionCode(region)));
+    EXPECT_EQ(Utf(sheet->GetString("Kód okres"_vx.c_str())), Utf(OfficialDistrictCode(region, district)));
+    EXPECT_EQ(sheet->GetDword("Kód obce"_vx.c_str()), towns[0].Kod);
+    EXPECT_EQ(Utf(sheet->GetString("Obec TXT")), Utf(TVXString(towns[0].Text)));
+    EXPECT_FALSE(Utf(sheet->GetString("KU TXT")).empty());
+    EXPECT_EQ(f->VXStringEdit3->text().toStdString(), Utf(OfficialRegionCode(region))) << "shown read-only";
+    EXPECT_FALSE(f->VXStringEdit3->isEnabled());
+
+    auto* b = static_cast<TVXDataClassObject*>(sheet->GetList("Stavby")->GetItem(0));
+    auto* u = static_cast<TVXDataClassObject*>(sheet->GetList("Jednotky")->GetItem(0));
+    EXPECT_EQ(b->GetDword("CastObceCode"), 0xFFFFFFFFu);
+    EXPECT_TRUE(Utf(b->GetString("CastObce")).empty());
+    EXPECT_FALSE(b->GetBool("IsValidated"));
+    EXPECT_EQ(u->GetDword("StavbaIdx"), 0xFFFFFFFFu);
+    EXPECT_FALSE(u->GetBool("IsValidated"));
+    EXPECT_FALSE(sheet->GetBool("IsValidated"));
+    EXPECT_FALSE(review->ReviewData.GetBool("IsValidated"));
+
+    // A typed area code of another region fills the whole location and the K5 coefficient.
+    const uint8_t otherRegion = static_cast<uint8_t>(regions[0].Kod);
+    const std::vector<TStrCode> otherDistricts =
+        List([lex, otherRegion](TStrCode* l) { return lex->GetOkresy(otherRegion, l); });
+    ASSERT_FALSE(otherDistricts.empty());
+    const uint8_t d2 = static_cast<uint8_t>(otherDistricts.back().Kod);
+    const std::vector<TStrCode> otherTowns =
+        List([lex, otherRegion, d2](TStrCode* l) { return lex->GetObce(otherRegion, d2, l); });
+    ASSERT_FALSE(otherTowns.empty());
+    const std::vector<TStrCode> otherAreas =
+        List([lex, &otherTowns](TStrCode* l) { return lex->GetKUForObec(otherTowns.back().Kod, l); });
+    ASSERT_FALSE(otherAreas.empty());
+    const uint32_t typed = otherAreas.back().Kod;
+    sheet->SetDouble("Koeficient K5", -1.0);
+    f->VXIntEdit3->SetData(const_cast<uint32_t*>(&typed), soNormalSet);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->GetByte("Region"), otherRegion);
+    EXPECT_EQ(sheet->GetByte("Okres"), d2);
+    EXPECT_EQ(sheet->GetDword("Obec"), otherTowns.back().Kod);
+    EXPECT_EQ(sheet->GetDword("KU"), typed);
+    EXPECT_EQ(Utf(sheet->GetString("Kód okres"_vx.c_str())), Utf(OfficialDistrictCode(otherRegion, d2)));
+    const double k5 = sheet->GetDouble("Koeficient K5");
+    EXPECT_TRUE(k5 == 1.2 || k5 == 1.1 || k5 == 1.05 || k5 == 1.0 || k5 == 0.85) << k5;
+
+    // A code the lexicon does not know is refused with its text and changes nothing.
+    TVXString message;
+    bool valid = true;
+    f->VXIntEdit3Validate(99999999u, message, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_FALSE(Utf(message).empty());
+    shown.clear();
+    const uint32_t unknown = 99999999u;
+    f->VXIntEdit3ChangeData(unknown, false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Upozornění: " + Utf(message));
+    EXPECT_EQ(sheet->GetDword("KU"), typed);
+}
+
+TEST_F(Identifikace, TheLandsSheetNumberFollowsTheBuildingsWhenMarkedSo) {
+    TFLVFrame* f = OpenPage();
+    ASSERT_NE(f, nullptr);
+    f->InitFrameParams(0, 2);
+    TVXDataObject* sheet = Sheet();
+    sheet->SetString("LVStavba", "1024");
+    f->VXCheckBox1->SetChecked(true);
+    f->VXCheckBox1->SetData(nullptr, soNormalSet);
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet->GetBool("DttoLV"));
+    EXPECT_EQ(Utf(sheet->GetString("LVPozemek")), "1024");
+    EXPECT_FALSE(f->VXStringEdit5->isEnabled());
+    f->VXStringEdit4->setText("2048");
+    f->VXStringEdit4->SetData(nullptr, soNormalSet);
+    EXPECT_EQ(Utf(sheet->GetString("LVStavba")), "2048");
+    EXPECT_EQ(Utf(sheet->GetString("LVPozemek")), "2048");
+    f->VXCheckBox1->SetChecked(false);
+    f->VXCheckBox1->SetData(nullptr, soNormalSet);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->VXStringEdit5->isEnabled());
+    EXPECT_EQ(Utf(sheet->GetString("LVPozemek")), "2048") << "the copied number stays";
+}
+
+class IdentifikaceVerification : public Identifikace {
+protected:
+    static void SetUpTestSuite() {
+        certificates = new Certificates(MakeCertificates("ca", "IP:127.0.0.1"));
+        server =
+            new TestKatastrServer(testutils::MakeTempDir("server"), certificates->cert, certificates->key);
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete certificates;
+    }
+    void SetUp() override {
+        Identifikace::SetUp();
+        ASSERT_TRUE(server->Running());
+        TVXDataObject* komunikace = GetOptions(OPT_KOMUNIKACE);
+        komunikace->SetString("KN sluzba", TVXString(server->Address().c_str()));
+        komunikace->SetString("KN CA", TVXString(certificates->ca.c_str()));
+        SetFKatastr(std::make_unique<TFKatastr>());
+        eval = std::make_unique<TFKatastrEval>();
+        SetKatastrEval(eval.get());
+    }
+    void TearDown() override {
+        SetKatastrEval(nullptr);
+        eval.reset();
+        SetFKatastr(nullptr);
+        Identifikace::TearDown();
+    }
+    static std::string Answer(const std::string& persons) {
+        return "<?xml version=\"1.0\"?><S:Envelope "
+               "xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+               "<v:NajdiOSResponse xmlns:v=\"urn:v\"><v:vysledek/><v:OSList>" +
+               persons + "</v:OSList></v:NajdiOSResponse></S:Body></S:Envelope>";
+    }
+    static Certificates* certificates;
+    static TestKatastrServer* server;
+    std::unique_ptr<TFKatastrEval> eval;
+};
+
+Certificates* IdentifikaceVerification::certificates = nullptr;
+TestKatastrServer* IdentifikaceVerification::server = nullptr;
+
+TEST_F(IdentifikaceVerification, VerifyAllShowsTheProblemsAndTheOutcomeOnItsButton) {
+    TFLVFrame* f = OpenPage([](TVXReview& r) {
+        auto* sheet = new TVXDataClassObject(DC_LV());
+        sheet->SetString("Název"_vx.c_str(), "LV 12"_vx);
+        auto* owner = new TVXDataClassObject(DC_LV_VLASTNIK());
+        owner->SetString("Vlastnik.ICO", "515101/1234");
+        sheet->GetList("Vlastnici")->Insert(owner);
+        auto* parcel = new TVXDataClassObject(DC_LV_POZEMEK());
+        parcel->SetString("PCKmen", "1024");
+        parcel->SetBool("IsManual", true);
+        parcel->SetDword("Index", 7);
+        parcel->SetDword("Vymera", 640);
+        sheet->GetList("Pozemky")->Insert(parcel);
+        r.ReviewData.GetList("Listy vlastnictvi")->Insert(sheet);
+    });
+    ASSERT_NE(f, nullptr);
+
+    server->Queue(200, Answer(""));
+    std::vector<std::string> lines;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [this, timer, &lines] {
+        if (!eval->Waiting()) return;
+        timer->stop();
+        timer->deleteLater();
+        lines.push_back(eval->Memo1->toPlainText().toStdString());
+        EXPECT_TRUE(Grab(eval.get(), "lv_problems"));
+        QTest::mouseClick(eval->BitBtn3, Qt::LeftButton);
+    });
+    timer->start(5);
+    f->VXButton2->click();
+    QApplication::processEvents();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "LV 12: Oprávněnou osobu s rodným číslem 515101/1234 se nepodařilo v katastru nemovitostí "
+              "ověřit. ");
+    EXPECT_FALSE(eval->isVisible());
+    EXPECT_EQ(f->ButtonImage, 2);
+    EXPECT_EQ(f->VXButton2->text(), QString::fromUtf8("Ověřit v katastru nemovitostí"));
+    EXPECT_FALSE(Sheet()->GetBool("IsValidated"));
+
+    server->Queue(200, Answer("<v:OS><v:idOS>OS1</v:idOS><v:jmeno>Jan</v:jmeno><v:prijmeni>Novák</v:prijmeni>"
+                              "<v:vlastnikTyp>OFO</v:vlastnikTyp></v:OS>"));
+    f->VXButton2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f->ButtonImage, 0);
+    EXPECT_EQ(f->VXButton2->text(), QString::fromUtf8("Úspěšně ověřeno v katastru nemovitostí"));
+    EXPECT_TRUE(Sheet()->GetBool("IsValidated"));
+    EXPECT_TRUE(review->ReviewData.GetBool("IsValidated"));
+    EXPECT_TRUE(Grab(window, "lv_verified"));
+
+    // The land plot list follows the verification.
+    TVXMethod* land = nullptr;
+    TVXList* objects = review->GetObjects();
+    for (uint32_t i = 0; objects && i < objects->Count() && !land; ++i) {
+        auto* o = static_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        for (uint32_t m = 0; m < o->MethodCount(); ++m)
+            if (o->GetMethod(m)->Variant && o->GetMethod(m)->Variant->Kind == 202) land = o->GetMethod(m);
+    }
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(land->Input.GetList("Pozemky")->Count(), 1u);
+    EXPECT_EQ(land->Input.GetDouble("Plocha celkem"), 640.0);
+
+    const int requests = server->RequestCount();
+    f->VXButton2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(server->RequestCount(), requests) << "a verified sheet is not verified again";
+
+    // Leaving the page with a new used parcel: the plot list follows at closing.
+    auto* more = new TVXDataClassObject(DC_LV_POZEMEK());
+    more->SetString("PCKmen", "1025");
+    more->SetDword("Index", 8);
+    more->SetDword("Vymera", 100);
+    Sheet()->GetList("Pozemky")->Insert(more);
+    const std::vector<std::string> pages = Sections();
+    const auto other = std::find_if(pages.begin(), pages.end(),
+                                    [](const std::string& p) { return p != "Identifikace nemovitosti"; });
+    ASSERT_NE(other, pages.end());
+    Show<QWidget>(other->c_str());
+    EXPECT_EQ(land->Input.GetList("Pozemky")->Count(), 2u);
+}
+
+} // namespace
