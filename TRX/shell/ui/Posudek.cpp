@@ -78,6 +78,7 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
     delete CurrentFrame;
     CurrentFrame = nullptr;
     CurrentItem = item;
+    CurrentItemId = item->Id;
     ShowTitle(item->Caption);
     TVXDataObject* data = DataObject;
     if (data && !item->DataPath.IsEmpty()) {
@@ -111,6 +112,14 @@ void TFPosudek::RefillSections() {
     const bool held = Review && std::find(Review->InterfaceItems.begin(), Review->InterfaceItems.end(),
                                           CurrentItem) != Review->InterfaceItems.end();
     if (held && Listed(CurrentItem) && MarkSection(CurrentItem)) return;
+    // The open frame belongs to the old section object, now gone: the same section of the new
+    // methodology keeps it, since its frame edits the same record.
+    if (!held && Review && CurrentFrame)
+        for (TVXReviewInterfaceItem* item : Review->InterfaceItems)
+            if (item->Id == CurrentItemId && Listed(item) && MarkSection(item)) {
+                CurrentItem = item;
+                return;
+            }
     FillSections(true);
 }
 
