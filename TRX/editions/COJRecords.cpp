@@ -1,6 +1,7 @@
 #include "COJRecords.h"
 
 #include "AdjustmentRecords.h"
+#include "BankSettings.h"
 #include "BuildingRecords.h"
 #include "MarketLandRecords.h"
 #include "Options.h"
@@ -11,7 +12,6 @@
 #include "VXDataClassObject.h"
 #include "VXDateTime.h"
 #include "VXList.h"
-#include "VXRegistry.h"
 #include "Version.h"
 
 #include <initializer_list>
@@ -49,19 +49,6 @@ void SetBytes(TVXDataObject* r, std::initializer_list<const char*> items, uint8_
 
 TVXString Today() {
     return TVXDateTime::Today().DateToString(dfDot);
-}
-
-// The bank's contact texts are settings of the installation, empty when unset.
-TVXString ProductString(const char* name) {
-    constexpr const char* kProductKey = "Software\\Vexor-Kyv\\TamvaronixZMOR";
-    constexpr uint32_t kRead = 0x200;
-    TVXRegistry reg;
-    reg.SetAccess(kRead);
-    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, kProductKey, false)) return {};
-    TVXString value;
-    reg.ReadString(name, value, "");
-    reg.CloseKey();
-    return value;
 }
 
 // The stored value of an item of an older layout; 0 when the stored record lacks it or holds it
@@ -672,11 +659,11 @@ void InitOdhad(TVXDataObject* r) {
 
 void InitOdhadV(TVXDataObject* r) {
     r->SetString("Jmeno znalce", "Dorvanská banka"_vx);
-    r->SetString("Ulice znalce", ProductString("BankValuerStreet"));
-    r->SetString("Mesto znalce", ProductString("BankValuerTown"));
-    r->SetString("Telefon", ProductString("BankValuerPhone"));
-    r->SetString("Fax", ProductString("BankValuerFax"));
-    r->SetString("E-mail", ProductString("BankValuerEmail"));
+    r->SetString("Ulice znalce", BankProductSetting("BankValuerStreet"));
+    r->SetString("Mesto znalce", BankProductSetting("BankValuerTown"));
+    r->SetString("Telefon", BankProductSetting("BankValuerPhone"));
+    r->SetString("Fax", BankProductSetting("BankValuerFax"));
+    r->SetString("E-mail", BankProductSetting("BankValuerEmail"));
     r->SetString("Verze", FormatVersionText(ProgramVersion()));
     r->CreateDataObject("BS");
 }

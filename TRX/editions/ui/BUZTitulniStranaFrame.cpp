@@ -3,6 +3,7 @@
 #include "AdresaFrame.h"
 #include "BUZCast.h"
 #include "BankReportSections.h"
+#include "BankSettings.h"
 #include "CatalogueRegistry.h"
 #include "ContactSheet.h"
 #include "DocxForms.h"
@@ -28,7 +29,6 @@
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXPopupMenu.h"
-#include "VXRegistry.h"
 #include "VXScrollBox.h"
 #include "VXSelection.h"
 #include "VXShape.h"
@@ -88,6 +88,8 @@ TVXSelection* Choice(QWidget* parent, TVXComponent* owner, const char* name, con
     s->setObjectName(name);
     s->Reference = U(item);
     s->IntType = type;
+    // Showing the page never changes the appraisal: a stored code the table lacks stays.
+    s->ResetData4Unknown = false;
     s->setMinimumWidth(260);
     return s;
 }
@@ -172,17 +174,6 @@ const SelItem* BuildingStateItems(bool land) {
         table = items;
     }
     return table;
-}
-
-// The bank's own address texts are settings of the installation, empty when unset.
-TVXString ProductString(const char* name) {
-    TVXRegistry reg;
-    reg.SetAccess(0x200);
-    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, "Software\\Vexor-Kyv\\TamvaronixZMOR", false)) return {};
-    TVXString value;
-    reg.ReadString(name, value, "");
-    reg.CloseKey();
-    return value;
 }
 
 bool ReadDate(const TVXString& text, TVXDateTime& date, TVXString* error = nullptr) {
@@ -757,16 +748,17 @@ void TFBUZTitulniStranaFrame::VXStringEdit19ChangeData(const char* text, bool in
 void TFBUZTitulniStranaFrame::VXButton2Click() {
     TVXDataObject* client = DataObject ? DataObject->GetDataObject("Objednatel") : nullptr;
     if (!client) return;
-    TVXString number = ProductString("BankClientNumber");
+    AnsiString postcode = BankProductSetting("BankClientPostCode");
+    FormatPostalCode(postcode);
     const std::pair<const char*, TVXString> values[] = {
         {"Jmeno", {}},
         {"Prijmeni", {}},
         {"Spolecnost", "Zefora Bank, a.s."_vx},
-        {"Ulice", ProductString("BankClientStreet")},
-        {"CP", number},
-        {"Mesto", ProductString("BankClientTown")},
-        {"PSC", ProductString("BankClientPostCode")},
-        {"ICO", ProductString("BankClientIco")},
+        {"Ulice", BankProductSetting("BankClientStreet")},
+        {"CP", BankProductSetting("BankClientNumber")},
+        {"Mesto", BankProductSetting("BankClientTown")},
+        {"PSC", TVXString(postcode)},
+        {"ICO", BankProductSetting("BankClientIco")},
         {"CO", {}},
         {"DIC", {}},
         {"Telefon", {}},

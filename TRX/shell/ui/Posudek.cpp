@@ -108,13 +108,13 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
 
 void TFPosudek::RefillSections() {
     FillSections(false);
-    // A new methodology brings new sections: the one last opened may be gone with the old ones.
+    // A new methodology brings new sections: the one last opened may be gone with the old ones,
+    // and a new section may even sit at its address, so the id decides.
     const bool held = Review && std::find(Review->InterfaceItems.begin(), Review->InterfaceItems.end(),
                                           CurrentItem) != Review->InterfaceItems.end();
-    if (held && Listed(CurrentItem) && MarkSection(CurrentItem)) return;
-    // The open frame belongs to the old section object, now gone: the same section of the new
-    // methodology keeps it, since its frame edits the same record.
-    if (!held && Review && CurrentFrame)
+    if (held && CurrentItem->Id == CurrentItemId && Listed(CurrentItem) && MarkSection(CurrentItem)) return;
+    // The open frame edits the same record under the new methodology's section of its id.
+    if (Review && CurrentFrame)
         for (TVXReviewInterfaceItem* item : Review->InterfaceItems)
             if (item->Id == CurrentItemId && Listed(item) && MarkSection(item)) {
                 CurrentItem = item;

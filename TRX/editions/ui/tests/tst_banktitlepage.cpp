@@ -21,9 +21,12 @@
 #include "VXImage.h"
 #include "VXLabel.h"
 #include "VXList.h"
+#include "VXPopupMenu.h"
+#include "VXRegistry.h"
 #include "VXSelection.h"
 #include "VXStream.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTimer>
@@ -199,6 +202,16 @@ TEST_F(BankTitlePage, DatesAreCheckedAndDttoFollowsTheStateDate) {
     QApplication::processEvents();
     EXPECT_TRUE(frame->VXStringEdit7->isEnabled());
     EXPECT_EQ(Item("Datum vyhotovení"), "4.4.2011");
+
+    // The purpose's menu writes its entry as if typed.
+    frame->VXButton1->click();
+    EXPECT_TRUE(frame->VXPopupMenu1->isVisible());
+    auto* entry = frame->VXPopupMenu1->findChild<QAction*>("UcelPopup2");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    frame->VXPopupMenu1->hide();
+    EXPECT_EQ(Item("Ucel oceneni"), "Přecenění zajištění úvěru");
+    EXPECT_EQ(frame->VXStringEdit1->text(), QString::fromUtf8("Přecenění zajištění úvěru"));
 }
 
 TEST_F(BankTitlePage, EstimateNumberByPropertyAndStateDate) {
@@ -328,7 +341,9 @@ TEST_F(BankTitlePage, PartsListOfACommercialAppraisal) {
         }
         static_cast<QDialog*>(dialog)->reject();
     });
-    frame->VXDataSeq2CreateInterface(TVXDataSeq::LineObject(list->topLevelItem(0)));
+    const QRect line = list->visualItemRect(list->topLevelItem(0));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    QApplication::processEvents();
     EXPECT_EQ(title, QString::fromUtf8("Údaje o části:"));
     EXPECT_TRUE(location);
 }
@@ -470,8 +485,21 @@ TEST_F(BankTitlePage, ContactSheetOfTheInternalMode) {
     import("");
     EXPECT_TRUE(shown.empty());
 
-    // "Banka" writes the bank as the client, the title kept.
+    // "Banka" writes the bank as the client from the installation's settings, the title kept.
+    {
+        TVXRegistry reg;
+        reg.SetAccess(0x100);
+        ASSERT_TRUE(reg.OpenKey(HKEY_LOCAL_MACHINE, "Software\\Vexor-Kyv\\TamvaronixZMOR", true));
+        reg.WriteString("BankClientStreet", "Na Příkopě"_vx);
+        reg.WriteString("BankClientNumber", TVXString("858/33"));
+        reg.WriteString("BankClientPostCode", TVXString("11000"));
+        reg.CloseKey();
+    }
     frame->VXButton2->click();
+    EXPECT_EQ(Item("Objednatel.Ulice"), "Na Příkopě");
+    EXPECT_EQ(Item("Objednatel.CP"), "858/33");
+    EXPECT_EQ(Item("Objednatel.PSC"), "110 00");
+    EXPECT_EQ(Item("Objednatel.ICO"), "");
     EXPECT_EQ(Item("Objednatel.Spolecnost"), "Zefora Bank, a.s.");
     EXPECT_EQ(Item("Objednatel.Jmeno"), "");
     EXPECT_EQ(Item("Objednatel.Email"), "");
