@@ -82,6 +82,28 @@ TVXStringEdit* Edit(QWidget* parent, TVXComponent* owner, const char* name, cons
     return e;
 }
 
+struct TEditRow {
+    const char* name;
+    const char* label;
+    const char* item;
+    TVXStringEdit** edit;
+};
+
+// Labelled edits two to a row, the label columns wide enough for the longest label.
+QGridLayout* EditGrid(QWidget* panel, TVXComponent* owner, std::initializer_list<TEditRow> rows) {
+    auto* grid = new QGridLayout;
+    int i = 0;
+    for (const TEditRow& row : rows) {
+        grid->addWidget(Label(panel, owner, row.label), i / 2, (i % 2) * 2);
+        *row.edit = Edit(panel, owner, row.name, row.item, 200);
+        grid->addWidget(*row.edit, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    grid->setColumnMinimumWidth(0, 160);
+    grid->setColumnMinimumWidth(2, 160);
+    return grid;
+}
+
 TVXSelection* Choice(QWidget* parent, TVXComponent* owner, const char* name, const char* item,
                      TVXSelection::eSelectionIntType type) {
     auto* s = new TVXSelection(parent, owner);
@@ -360,40 +382,26 @@ TFBUZTitulniStranaFrame::TFBUZTitulniStranaFrame(TVXComponent* owner, QWidget* p
     VXButton2->setText("Banka");
     clientHead->addWidget(VXButton2);
     client->addLayout(clientHead);
-    auto* clientGrid = new QGridLayout;
-    const struct {
-        const char* name;
-        const char* label;
-        const char* item;
-        TVXStringEdit** edit;
-    } clientRows[] = {
-        {"VXStringEdit24", "Titul:", "Objednatel.Titul pred", &VXStringEdit24},
-        {"VXStringEdit22", "Jméno:", "Objednatel.Jmeno", &VXStringEdit22},
-        {"VXStringEdit21", "Příjmení:", "Objednatel.Prijmeni", &VXStringEdit21},
-        {"VXStringEdit23", "Společnost:", "Objednatel.Spolecnost", &VXStringEdit23},
-        {"VXStringEdit26", "IČ:", "Objednatel.ICO", &VXStringEdit26},
-        {"VXStringEdit3", "DIČ:", "Objednatel.DIC", &VXStringEdit3},
-        {"VXStringEdit4", "Ulice:", "Objednatel.Ulice", &VXStringEdit4},
-        {"VXStringEdit17", "č. p.:", "Objednatel.CP", &VXStringEdit17},
-        {"VXStringEdit18", "č. o.:", "Objednatel.CO", &VXStringEdit18},
-        {"VXStringEdit19", "Obec:", "Objednatel.Mesto", &VXStringEdit19},
-        {"VXStringEdit20", "PSČ:", "Objednatel.PSC", &VXStringEdit20},
-        {"VXStringEdit28", "Telefon:", "Objednatel.Telefon", &VXStringEdit28},
-        {"VXStringEdit2", "Fax:", "Objednatel.Fax", &VXStringEdit2},
-        {"VXStringEdit5", "E-mail:", "Objednatel.Email", &VXStringEdit5},
-        {"VXStringEdit6", "Číslo objednávky:", "Cislo objednavky", &VXStringEdit6},
-        {"VXStringEdit8", "Datum objednávky:", "Datum objednavky", &VXStringEdit8},
-    };
-    int i = 0;
-    for (const auto& row : clientRows) {
-        clientGrid->addWidget(Label(VXPanel8, this, row.label), i / 2, (i % 2) * 2);
-        *row.edit = Edit(VXPanel8, this, row.name, row.item, 200);
-        clientGrid->addWidget(*row.edit, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
-    clientGrid->setColumnMinimumWidth(0, 160);
-    clientGrid->setColumnMinimumWidth(2, 160);
-    client->addLayout(clientGrid);
+    client->addLayout(
+        EditGrid(VXPanel8, this,
+                 {
+                     {"VXStringEdit24", "Titul:", "Objednatel.Titul pred", &VXStringEdit24},
+                     {"VXStringEdit22", "Jméno:", "Objednatel.Jmeno", &VXStringEdit22},
+                     {"VXStringEdit21", "Příjmení:", "Objednatel.Prijmeni", &VXStringEdit21},
+                     {"VXStringEdit23", "Společnost:", "Objednatel.Spolecnost", &VXStringEdit23},
+                     {"VXStringEdit26", "IČ:", "Objednatel.ICO", &VXStringEdit26},
+                     {"VXStringEdit3", "DIČ:", "Objednatel.DIC", &VXStringEdit3},
+                     {"VXStringEdit4", "Ulice:", "Objednatel.Ulice", &VXStringEdit4},
+                     {"VXStringEdit17", "č. p.:", "Objednatel.CP", &VXStringEdit17},
+                     {"VXStringEdit18", "č. o.:", "Objednatel.CO", &VXStringEdit18},
+                     {"VXStringEdit19", "Obec:", "Objednatel.Mesto", &VXStringEdit19},
+                     {"VXStringEdit20", "PSČ:", "Objednatel.PSC", &VXStringEdit20},
+                     {"VXStringEdit28", "Telefon:", "Objednatel.Telefon", &VXStringEdit28},
+                     {"VXStringEdit2", "Fax:", "Objednatel.Fax", &VXStringEdit2},
+                     {"VXStringEdit5", "E-mail:", "Objednatel.Email", &VXStringEdit5},
+                     {"VXStringEdit6", "Číslo objednávky:", "Cislo objednavky", &VXStringEdit6},
+                     {"VXStringEdit8", "Datum objednávky:", "Datum objednavky", &VXStringEdit8},
+                 }));
     top->addWidget(VXPanel8);
 
     // VXPanel5: the issuer of the contact sheet and the loan
@@ -402,27 +410,16 @@ TFBUZTitulniStranaFrame::TFBUZTitulniStranaFrame(TVXComponent* owner, QWidget* p
     auto* issuer = new QVBoxLayout(VXPanel5);
     issuer->setContentsMargins(0, 0, 0, 0);
     issuer->addWidget(Header(VXPanel5, this, "Vystavitel kontaktního listu"));
-    auto* issuerGrid = new QGridLayout;
-    const struct {
-        const char* name;
-        const char* label;
-        const char* item;
-        TVXStringEdit** edit;
-    } issuerRows[] = {
-        {"VXStringEdit40", "Titul:", "Kontakt.Titul pred", &VXStringEdit40},
-        {"VXStringEdit30", "Jméno:", "Kontakt.Jmeno", &VXStringEdit30},
-        {"VXStringEdit29", "Příjmení:", "Kontakt.Prijmeni", &VXStringEdit29},
-        {"VXStringEdit42", "Telefon:", "Kontakt.Telefon", &VXStringEdit42},
-        {"VXStringEdit43", "Fax:", "Kontakt.Fax", &VXStringEdit43},
-        {"VXStringEdit45", "E-mail:", "Kontakt.Email", &VXStringEdit45},
-    };
-    i = 0;
-    for (const auto& row : issuerRows) {
-        issuerGrid->addWidget(Label(VXPanel5, this, row.label), i / 2, (i % 2) * 2);
-        *row.edit = Edit(VXPanel5, this, row.name, row.item, 200);
-        issuerGrid->addWidget(*row.edit, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
+    QGridLayout* issuerGrid =
+        EditGrid(VXPanel5, this,
+                 {
+                     {"VXStringEdit40", "Titul:", "Kontakt.Titul pred", &VXStringEdit40},
+                     {"VXStringEdit30", "Jméno:", "Kontakt.Jmeno", &VXStringEdit30},
+                     {"VXStringEdit29", "Příjmení:", "Kontakt.Prijmeni", &VXStringEdit29},
+                     {"VXStringEdit42", "Telefon:", "Kontakt.Telefon", &VXStringEdit42},
+                     {"VXStringEdit43", "Fax:", "Kontakt.Fax", &VXStringEdit43},
+                     {"VXStringEdit45", "E-mail:", "Kontakt.Email", &VXStringEdit45},
+                 });
     CisloUveruLabel = Label(VXPanel5, this, "Číslo úvěru:", "CisloUveruLabel");
     issuerGrid->addWidget(CisloUveruLabel, 3, 0);
     VXStringEdit9 = Edit(VXPanel5, this, "VXStringEdit9", "Cislo uveru", 200);
@@ -439,8 +436,6 @@ TFBUZTitulniStranaFrame::TFBUZTitulniStranaFrame(TVXComponent* owner, QWidget* p
     price->addWidget(KcLabel);
     price->addStretch(1);
     issuerGrid->addLayout(price, 3, 3);
-    issuerGrid->setColumnMinimumWidth(0, 160);
-    issuerGrid->setColumnMinimumWidth(2, 160);
     issuer->addLayout(issuerGrid);
     VXCheckBox2 = new TVXCheckBox(VXPanel5, this);
     VXCheckBox2->setObjectName("VXCheckBox2");

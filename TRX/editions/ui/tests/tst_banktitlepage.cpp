@@ -2,7 +2,7 @@
 // methodology choice, the date and number checks, the property type that reshapes the window, the
 // client's town, the parts list, the photographs and the contact sheet of the internal mode.
 
-#include "ReportTestKit.h"
+#include "BankWindowTest.h"
 
 #include "AdresaFrame.h"
 #include "BUZCast.h"
@@ -49,15 +49,10 @@ QStringList Captions(TVXSelection* choice) {
     return out;
 }
 
-class BankTitlePage : public ReportWindowTest {
+class BankTitlePage : public BankWindowTest {
 protected:
     void SetUp() override {
-        ReportWindowTest::SetUp();
-        InstallBankEditions();
-        InstallBankSectionFrames();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
-        BuildMethodologyCatalogue();
+        BankWindowTest::SetUp();
         previousRefill = MethodologyHooks().RefillPages;
         MethodologyHooks().RefillPages = [](TVXForm* w) {
             ++Refills();
@@ -66,8 +61,7 @@ protected:
     }
     void TearDown() override {
         MethodologyHooks().RefillPages = previousRefill;
-        ReportWindowTest::TearDown();
-        MethodologyHooks().UpdateBankPages = nullptr;
+        BankWindowTest::TearDown();
     }
     static int& Refills() {
         static int n = 0;
