@@ -2,6 +2,7 @@
 
 #include "BankEditions.h"
 #include "BankReportSections.h"
+#include "COJRecords.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
 #include "RecordTables.h"
@@ -359,6 +360,7 @@ double BankEstimateTotalPrice(TVXReview* review, TVXDataClassObject** record) {
 }
 
 void InstallBankEditions() {
+    RegisterCOJDataClasses();
     RegisterEstimateDataClasses();
     RegisterTemplateDataClasses();
     MethodologyHooks().CheckBankReviewHeader = &CheckEstimateHeader;

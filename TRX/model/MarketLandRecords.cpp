@@ -1,6 +1,7 @@
 #include "MarketLandRecords.h"
 
 #include "CostValueRecords.h"
+#include "ProtocolRecords.h"
 #include "RecordTables.h"
 #include "SharedRecords.h"
 #include "VXBasic.h"
@@ -213,6 +214,13 @@ void InitCojPozemek(TVXDataObject* r) {
     r->CreateDataObject("Parcelní číslo"_vx.c_str());
 }
 
+// Version 0 kept the parcel number as one text.
+bool UpgradeCojPozemek(TVXDataObject* stored, TVXDataObject* record) {
+    record->Assign(stored);
+    SplitStoredParcelNumber(stored, record);
+    return true;
+}
+
 void InitPorovPozemekPm(TVXDataObject* r) {
     for (const char* item : {"Realiz_cena", "Vymera", "Realiz_jedn_cena", "Uprav_jedn_cena"})
         r->SetDouble(item, 0.0);
@@ -278,7 +286,7 @@ struct MarketLandClasses {
     TVXDataClass pozemkySim{"DC_POZEMKY_SIM", 0, PozemkySimRows(&pozemekSim, &srovPozemekSim, &korekce), 0,
                             &InitPozemkySim};
     TVXDataClass pozemkySimV{"DC_POZEMKY_SIM_V", 0, PozemkySimVRows()};
-    TVXDataClass cojPozemek{"DC_COJ_POZEMEK", 0, CojPozemekRows(), 0, &InitCojPozemek};
+    TVXDataClass cojPozemek{"DC_COJ_POZEMEK", 1, CojPozemekRows(), 0, &InitCojPozemek, &UpgradeCojPozemek};
     TVXDataClass porovPozemekPm{"DC_POROV_POZEMEK_PM", 0, PorovPozemekPmRows(), 0, &InitPorovPozemekPm};
     TVXDataClass pozemkyPm{"DC_POZEMKY_PM", 0, PozemkyPmRows(&cojPozemek, &porovPozemekPm, &korekce), 0,
                            &InitPozemkyPm};

@@ -151,10 +151,7 @@ void InitProtokol(TVXDataObject* r) {
 // Version 0 kept the parcel number as one text.
 bool UpgradeProtokol(TVXDataObject* stored, TVXDataObject* record) {
     record->Assign(stored);
-    const TVXString name = "Parcelní číslo"_vx;
-    const TVXString text =
-        stored->TestData(name.c_str()) == dtString ? stored->GetString(name.c_str()) : TVXString();
-    SetParcelNumberFromText(record->GetDataObject(name.c_str()), text);
+    SplitStoredParcelNumber(stored, record);
     return true;
 }
 
@@ -206,4 +203,11 @@ void SetParcelNumberFromText(TVXDataObject* parcel, const TVXString& text) {
     parcel->SetString("Poz", sub);
     parcel->SetString("PozDíl"_vx.c_str(), sub);
     UpdateParcelNumber(parcel, false);
+}
+
+void SplitStoredParcelNumber(TVXDataObject* stored, TVXDataObject* record) {
+    const TVXString name = "Parcelní číslo"_vx;
+    const TVXString text =
+        stored->TestData(name.c_str()) == dtString ? stored->GetString(name.c_str()) : TVXString();
+    SetParcelNumberFromText(record->GetDataObject(name.c_str()), text);
 }

@@ -22,3 +22,6 @@ TVXDataClass* DC_COJ_PROTOKOLY_ITEM();
 // Fills a parcel-number record (DC_PC) from the number as one text: "Kmen" before the first '/',
 // "Poz" and "PozDíl" after it, then the display text; a null record does nothing.
 void SetParcelNumberFromText(TVXDataObject* parcel, const TVXString& text);
+// An older layout kept "Parcelní číslo" as one text: the record's parcel-number record is filled
+// from it (a stored record without that text gives empty parts).
+void SplitStoredParcelNumber(TVXDataObject* stored, TVXDataObject* record);

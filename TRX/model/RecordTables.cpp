@@ -35,7 +35,8 @@ DataItem* TVXRowTable::Rows() {
     return rows_.data();
 }
 
-TVXOwnedDataClass::TVXOwnedDataClass(const char* name, TVXRowTable table, TVXDataClass::InitProc init)
+TVXOwnedDataClass::TVXOwnedDataClass(const char* name, TVXRowTable table, TVXDataClass::InitProc init,
+                                     uint16_t version, TVXDataClass::UpgradeProc upgrade)
     : table_(std::move(table)) {
-    class_ = std::make_unique<TVXDataClass>(name, 0, table_.Rows(), 0, init);
+    class_ = std::make_unique<TVXDataClass>(name, version, table_.Rows(), 0, init, upgrade);
 }

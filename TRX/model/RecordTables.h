@@ -34,7 +34,8 @@ private:
 // by name while it lives.
 class TVXOwnedDataClass {
 public:
-    TVXOwnedDataClass(const char* name, TVXRowTable table, TVXDataClass::InitProc init = nullptr);
+    TVXOwnedDataClass(const char* name, TVXRowTable table, TVXDataClass::InitProc init = nullptr,
+                      uint16_t version = 0, TVXDataClass::UpgradeProc upgrade = nullptr);
     TVXOwnedDataClass(const TVXOwnedDataClass&) = delete;
     TVXOwnedDataClass& operator=(const TVXOwnedDataClass&) = delete;
     TVXDataClass* Get() const { return class_.get(); }

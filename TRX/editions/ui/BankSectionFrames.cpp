@@ -1,6 +1,7 @@
 #include "BankSectionFrames.h"
 
 #include "BUZAnalyza.h"
+#include "BUZTitulniStranaFrame.h"
 #include "MethodologyCallbacks.h"
 
 #include <cstring>
@@ -14,6 +15,7 @@ TVXReviewInterfaceItem::PageCreator (*&PreviousFinder())(const char*, const char
 
 TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, const char* textItem) {
     if (creator && std::strcmp(creator, "CreateRentAnalysisFrame") == 0) return &CreateRentAnalysisFrame;
+    if (creator && std::strcmp(creator, "CreateBankTitlePageFrame") == 0) return &CreateBankTitlePageFrame;
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;
 }

@@ -200,7 +200,7 @@ TEST_F(ReviewData, ClassesAreRegisteredWithTheirItemCounts) {
         {"DC_SROV_POZEMEK_SIM", 0, 8, 7},
         {"DC_POZEMKY_SIM", 0, 6, 6},
         {"DC_POZEMKY_SIM_V", 0, 8, 0},
-        {"DC_COJ_POZEMEK", 0, 18, 18},
+        {"DC_COJ_POZEMEK", 1, 18, 18},
         {"DC_POROV_POZEMEK_PM", 0, 17, 17},
         {"DC_POZEMKY_PM", 0, 20, 19},
         {"DC_POZEMKY_PM_V", 0, 10, 0},

@@ -78,6 +78,7 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
     delete CurrentFrame;
     CurrentFrame = nullptr;
     CurrentItem = item;
+    CurrentItemId = item->Id;
     ShowTitle(item->Caption);
     TVXDataObject* data = DataObject;
     if (data && !item->DataPath.IsEmpty()) {
@@ -107,10 +108,18 @@ void TFPosudek::ActivateSection(TVXReviewInterfaceItem* item, bool bySender) {
 
 void TFPosudek::RefillSections() {
     FillSections(false);
-    // A new methodology brings new sections: the one last opened may be gone with the old ones.
+    // A new methodology brings new sections: the one last opened may be gone with the old ones,
+    // and a new section may even sit at its address, so the id decides.
     const bool held = Review && std::find(Review->InterfaceItems.begin(), Review->InterfaceItems.end(),
                                           CurrentItem) != Review->InterfaceItems.end();
-    if (held && Listed(CurrentItem) && MarkSection(CurrentItem)) return;
+    if (held && CurrentItem->Id == CurrentItemId && Listed(CurrentItem) && MarkSection(CurrentItem)) return;
+    // The open frame edits the same record under the new methodology's section of its id.
+    if (Review && CurrentFrame)
+        for (TVXReviewInterfaceItem* item : Review->InterfaceItems)
+            if (item->Id == CurrentItemId && Listed(item) && MarkSection(item)) {
+                CurrentItem = item;
+                return;
+            }
     FillSections(true);
 }
 

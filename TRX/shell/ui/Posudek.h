@@ -29,11 +29,13 @@ public:
     TVXScrollBox* ScrollBox = nullptr;
     TVXCustomFrame* CurrentFrame = nullptr;        // owned; null while no section is shown
     TVXReviewInterfaceItem* CurrentItem = nullptr; // the section last opened; not owned
+    uint32_t CurrentItemId = 0;                    // its id, which outlives a change of methodology
 
     // Rebuilds the list of sections; true activates the first one as well.
     virtual void FillSections(bool activateFirst) = 0;
-    // Rebuilds the list without opening a section: the open one stays marked, or, when the list
-    // no longer holds it, the first listed section opens.
+    // Rebuilds the list without opening a section: the open one stays marked (after a change of
+    // methodology, the new section of its id takes its place and keeps the open frame), or, when the
+    // list no longer holds it, the first listed section opens.
     void RefillSections();
 
     // Read-only or saved (and unchanged read-only) windows close without a question; a changed

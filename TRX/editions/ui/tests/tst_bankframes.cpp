@@ -1,7 +1,7 @@
 // The report window of savings-bank and chamber appraisals: the sections a stored property lists,
 // the state strip of the findings, the part dialog on the sample lexicon and the rent analysis.
 
-#include "ReportTestKit.h"
+#include "BankWindowTest.h"
 
 #include "AdresaFrame.h"
 #include "BUZAnalyza.h"
@@ -38,21 +38,11 @@
 
 namespace {
 
-class BankFrames : public ReportWindowTest {
+class BankFrames : public BankWindowTest {
 protected:
-    void SetUp() override {
-        ReportWindowTest::SetUp();
-        InstallBankEditions();
-        // The section creators are looked up while the catalogue is built: build it again.
-        InstallBankSectionFrames();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
-        BuildMethodologyCatalogue();
-    }
     void TearDown() override {
         ZasobnikTextu() = nullptr;
-        ReportWindowTest::TearDown();
-        MethodologyHooks().UpdateBankPages = nullptr;
+        BankWindowTest::TearDown();
     }
     static std::string Utf(const TVXString& s) { return VXToUtf8(s); }
     static bool Shown(QWidget* w) { return w && w->isVisibleTo(w->window()); }
