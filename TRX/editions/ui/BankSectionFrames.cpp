@@ -1,7 +1,10 @@
 #include "BankSectionFrames.h"
 
 #include "BUZAnalyza.h"
+#include "BUZPrehledJednotek.h"
+#include "BUZPrehledJednotekTypy.h"
 #include "MethodologyCallbacks.h"
+#include "PorovTrhFrame2.h"
 
 #include <cstring>
 
@@ -14,6 +17,9 @@ TVXReviewInterfaceItem::PageCreator (*&PreviousFinder())(const char*, const char
 
 TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, const char* textItem) {
     if (creator && std::strcmp(creator, "CreateRentAnalysisFrame") == 0) return &CreateRentAnalysisFrame;
+    if (creator && std::strcmp(creator, "CreateUnitOverviewFrame") == 0) return &CreatePrehledJednotekSection;
+    if (creator && std::strcmp(creator, "CreateFutureUnitOverviewFrame") == 0)
+        return &CreatePrehledJednotekBSSection;
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;
 }
@@ -21,6 +27,9 @@ TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, con
 } // namespace
 
 void InstallBankSectionFrames() {
+    TPorovTrhTypeDialogs& dialogs = PorovTrhTypeDialogs();
+    dialogs.EditGarageType = &EditGarageTypePrice;
+    dialogs.EditNonResidentialType = &EditNonResidentialTypePrice;
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindBankPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
