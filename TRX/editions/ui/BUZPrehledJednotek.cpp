@@ -1,5 +1,6 @@
 #include "BUZPrehledJednotek.h"
 
+#include "BUZPrehledJednotekTypy.h"
 #include "Review.h"
 #include "UnitsOverview.h"
 #include "VXBasic.h"
@@ -94,18 +95,6 @@ void AreaColumns(TVXSheet* sheet, const char* main) {
     Column(sheet, "Upravena plocha", "upravená plocha [m2]", 105, gctStatic, 2);
 }
 
-TVXLabel* Bold(QWidget* parent, TVXComponent* owner, const char* text) {
-    auto* l = new TVXLabel(parent, owner);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    // Sized to the bold text, so that its accents and descenders are not cut.
-    l->SetAutoWidth(true);
-    l->SetText(U(text));
-    l->setMinimumHeight(l->sizeHint().height() + 2);
-    return l;
-}
-
 TVXDoubleEdit* Coefficient(QWidget* parent, TVXComponent* owner, const char* name, const char* item,
                            bool editable) {
     auto* e = new TVXDoubleEdit(parent, owner);
@@ -194,7 +183,7 @@ TFBUZPrehledJednotek::TFBUZPrehledJednotek(TVXComponent* owner, QWidget* parent)
     auto coefficients = [this](QVBoxLayout* stack, const char* names[3], const char* items[3],
                                TVXDoubleEdit** edits[3]) {
         QWidget* content = stack->parentWidget();
-        stack->addWidget(Bold(content, this, "Koeficienty pro výpočet upravené plochy"));
+        stack->addWidget(UnitsOverviewBoldLabel(content, this, "Koeficienty pro výpočet upravené plochy"));
         const char* labels[3] = {"Plochy bytu:", "Plochy sklepů:", "Plochy balkonů a teras:"};
         auto* grid = new QHBoxLayout;
         for (int i = 0; i < 3; ++i) {
@@ -217,10 +206,10 @@ TFBUZPrehledJednotek::TFBUZPrehledJednotek(TVXComponent* owner, QWidget* parent)
         TVXDoubleEdit** edits[3] = {&VXDoubleEdit1, &VXDoubleEdit2, &VXDoubleEdit3};
         coefficients(flats, names, items, edits);
     }
-    flats->addWidget(Bold(flats->parentWidget(), this, "Typy bytových prostor"));
+    flats->addWidget(UnitsOverviewBoldLabel(flats->parentWidget(), this, "Typy bytových prostor"));
     TypyBytuSheet = sheet(flats, "TypyBytuSheet", "Typy bytu");
     TypeColumns(TypyBytuSheet, true);
-    flats->addWidget(Bold(flats->parentWidget(), this, "Seznam bytů"));
+    flats->addWidget(UnitsOverviewBoldLabel(flats->parentWidget(), this, "Seznam bytů"));
     BytySheet = sheet(flats, "BytySheet", "Byty");
     UnitHead(BytySheet, "č. bytu");
     Column(BytySheet, "Typ prostoru", "typ prostoru", 100, gctSelection);
@@ -237,10 +226,10 @@ TFBUZPrehledJednotek::TFBUZPrehledJednotek(TVXComponent* owner, QWidget* parent)
         TVXDoubleEdit** edits[3] = {&VXDoubleEdit4, &VXDoubleEdit5, &VXDoubleEdit6};
         coefficients(spaces, names, items, edits);
     }
-    spaces->addWidget(Bold(spaces->parentWidget(), this, "Typy nebytových prostor"));
+    spaces->addWidget(UnitsOverviewBoldLabel(spaces->parentWidget(), this, "Typy nebytových prostor"));
     TypNebytuSheet = sheet(spaces, "TypNebytuSheet", "Typy nebytu");
     TypeColumns(TypNebytuSheet, false);
-    spaces->addWidget(Bold(spaces->parentWidget(), this, "Seznam nebytových prostor"));
+    spaces->addWidget(UnitsOverviewBoldLabel(spaces->parentWidget(), this, "Seznam nebytových prostor"));
     NebytySheet = sheet(spaces, "NebytySheet", "Nebyty");
     UnitHead(NebytySheet, "č. jedn.");
     Column(NebytySheet, "Typ prostoru", "typ prostoru", 150, gctSelection);
@@ -249,8 +238,8 @@ TFBUZPrehledJednotek::TFBUZPrehledJednotek(TVXComponent* owner, QWidget* parent)
     spaces->addStretch(1);
 
     QVBoxLayout* garages = page(2, "Garáže a garážová stání");
-    garages->addWidget(Bold(garages->parentWidget(), this,
-                            "Koeficient pro přepočet jednotkové ceny garáže ve věcné hodnotě"));
+    garages->addWidget(UnitsOverviewBoldLabel(
+        garages->parentWidget(), this, "Koeficient pro přepočet jednotkové ceny garáže ve věcné hodnotě"));
     {
         auto* row = new QHBoxLayout;
         auto* l = new TVXLabel(garages->parentWidget(), this);
@@ -262,10 +251,11 @@ TFBUZPrehledJednotek::TFBUZPrehledJednotek(TVXComponent* owner, QWidget* parent)
         row->addStretch(1);
         garages->addLayout(row);
     }
-    garages->addWidget(Bold(garages->parentWidget(), this, "Typy garážových prostor"));
+    garages->addWidget(UnitsOverviewBoldLabel(garages->parentWidget(), this, "Typy garážových prostor"));
     TypyGaraziSheet = sheet(garages, "TypyGaraziSheet", "Typy garazi");
     TypeColumns(TypyGaraziSheet, false);
-    garages->addWidget(Bold(garages->parentWidget(), this, "Seznam garáží a garážových stání"));
+    garages->addWidget(
+        UnitsOverviewBoldLabel(garages->parentWidget(), this, "Seznam garáží a garážových stání"));
     GarazeSheet = sheet(garages, "GarazeSheet", "Garaze");
     UnitHead(GarazeSheet, "č. garáže");
     Column(GarazeSheet, "Typ prostoru", "typ prostoru", 150, gctSelection);

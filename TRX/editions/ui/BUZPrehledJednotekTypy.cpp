@@ -45,17 +45,6 @@ void AddColumn(TVXSheet* sheet, const char* item, const char* caption, int width
     }
 }
 
-TVXLabel* Bold(QWidget* parent, TVXComponent* owner, const char* text) {
-    auto* l = new TVXLabel(parent, owner);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->SetAutoWidth(true);
-    l->SetText(U(text));
-    l->setMinimumHeight(l->sizeHint().height() + 2);
-    return l;
-}
-
 QLabel* Legend(QWidget* parent, const char* name, const char* text) {
     auto* l = new QLabel(U(text), parent);
     l->setObjectName(name);
@@ -66,6 +55,17 @@ QLabel* Legend(QWidget* parent, const char* name, const char* text) {
 }
 
 } // namespace
+
+TVXLabel* UnitsOverviewBoldLabel(QWidget* parent, TVXComponent* owner, const char* utf8Text) {
+    auto* l = new TVXLabel(parent, owner);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->SetAutoWidth(true);
+    l->SetText(QString::fromUtf8(utf8Text));
+    l->setMinimumHeight(l->sizeHint().height() + 2);
+    return l;
+}
 
 TFBUZTypePriceDialog::TFBUZTypePriceDialog(QWidget* parent, TUnitKind kind)
     : TVXDialogForm(parent), kind_(kind) {
@@ -78,7 +78,7 @@ TFBUZTypePriceDialog::TFBUZTypePriceDialog(QWidget* parent, TUnitKind kind)
     auto* stack = new QVBoxLayout(panel);
     stack->setContentsMargins(0, 0, 0, 0);
     auto* head = new QHBoxLayout;
-    head->addWidget(Bold(panel, this, "Srovnávací nemovitosti:"), 0, Qt::AlignTop);
+    head->addWidget(UnitsOverviewBoldLabel(panel, this, "Srovnávací nemovitosti:"), 0, Qt::AlignTop);
     head->addStretch(1);
     VXMemo1 =
         Legend(panel, "VXMemo1",
@@ -127,7 +127,8 @@ TFBUZTypePriceDialog::TFBUZTypePriceDialog(QWidget* parent, TUnitKind kind)
     VXButton1->setText(U("Ok"));
     bottom->addWidget(VXButton1);
     bottom->addStretch(1);
-    bottom->addWidget(Bold(this, this, garages ? "Průměrná cena:" : "Průměrná jednotková cena:"));
+    bottom->addWidget(
+        UnitsOverviewBoldLabel(this, this, garages ? "Průměrná cena:" : "Průměrná jednotková cena:"));
     VXDoubleEdit1 = new TVXDoubleEdit(this, this);
     VXDoubleEdit1->setObjectName("VXDoubleEdit1");
     VXDoubleEdit1->Reference = QStringLiteral("UJC");
@@ -136,7 +137,7 @@ TFBUZTypePriceDialog::TFBUZTypePriceDialog(QWidget* parent, TUnitKind kind)
     VXDoubleEdit1->allowedNaN = true;
     VXDoubleEdit1->setFixedWidth(120);
     bottom->addWidget(VXDoubleEdit1);
-    bottom->addWidget(Bold(this, this, garages ? "Kč/ks" : "Kč/m2"));
+    bottom->addWidget(UnitsOverviewBoldLabel(this, this, garages ? "Kč/ks" : "Kč/m2"));
     top->addLayout(bottom);
 
     VXButton1->OnClick = [this](TVXButton*) { VXButton1Click(); };

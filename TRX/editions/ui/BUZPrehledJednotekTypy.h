@@ -7,11 +7,18 @@
 
 #include <cstdint>
 
+class QWidget;
 class TVXButton;
+class TVXComponent;
 class TVXDoubleEdit;
 class TVXSheet;
 class QLabel;
+class TVXLabel;
 enum class TUnitKind : uint8_t;
+
+// A bold caption sized to its text, so that its accents and descenders are not cut; used by the
+// units overview and its price dialogs.
+TVXLabel* UnitsOverviewBoldLabel(QWidget* parent, TVXComponent* owner, const char* utf8Text);
 
 // What both dialogs share: the comparables sheet, the legend, "Ok" and the average.
 class TFBUZTypePriceDialog : public TVXDialogForm {

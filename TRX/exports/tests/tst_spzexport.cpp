@@ -9,11 +9,15 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "EstimateData.h"
+#include "MarketLandRecords.h"
 #include "MarketMethodologies.h"
+#include "Method.h"
 #include "MethodologyCallbacks.h"
 #include "ModelRegistration.h"
+#include "Object.h"
 #include "Options.h"
 #include "OwnershipRecords.h"
+#include "RecordTables.h"
 #include "Review.h"
 #include "ReviewData.h"
 #include "ServerLibrary.h"
@@ -435,6 +439,61 @@ TEST_F(SPZExport, SummaryStartsFromTheDefaultsAndPragueIsSpelledOut) {
     EXPECT_EQ(VXToUtf8(x.GetString("JMENO")), "Jan");
     EXPECT_EQ(VXToUtf8(x.GetString("MESTO_V_6P")), "Brně");
     EXPECT_EQ(x.GetWord("POCET_BJ"), 5);
+}
+
+static double NoCompute(TVXMethod*, CalcInfo*, TVXDataClassObject*) {
+    return kNaN;
+}
+
+// The plots of the land object: built-up ones apart, numbers in their order; the other buildings
+// as far as the bank's field holds them, a later short one after a skipped long one.
+TEST_F(SPZExport, PlotsAndOtherBuildingsOfTheLand) {
+    static TVXMSection* land = [] {
+        auto* s = new TVXMSection("Pozemky", "SG_POZEMKY", "Pozemky", VXKeptText("Pozemky"));
+        auto* d = new TVXMethodDesc("Pozemky", "Pozemky", nullptr);
+        d->Method = new TVXMMethod("TstSpz", 900, "T");
+        d->AlwaysUsed = 1;
+        d->Variants.push_back(new TVXMVariant("Pozemky", 900, 0, "Pozemky", "Pozemky", VXKeptText("Pozemky"),
+                                              0, DC_POZEMKY_PM(), DC_POZEMKY_PM_V(), nullptr, nullptr,
+                                              &NoCompute, 0, nullptr));
+        s->MethodDescs.push_back(d);
+        return s;
+    }();
+    auto r = Make(0);
+    auto* object = new TVXObject;
+    object->Review = r.get();
+    object->SetSection(land);
+    object->Data.SetBool("Is used", true);
+    r->GetObjects("Objects")->Insert(object);
+    ASSERT_GT(object->MethodCount(), 0u);
+    TVXDataObject& input = object->GetMethod(0)->Input;
+    const std::pair<const char*, bool> plots[] = {
+        {"101/1", false}, {"", false}, {"st. 55", true}, {"101/2", false}, {"st. 56", true}};
+    for (const auto& [number, builtUp] : plots) {
+        auto* e = new TVXDataClassObject(input.GetListClass("Pozemky"));
+        e->SetString("Parcelní číslo.PC"_vx.c_str(), Utf8ToVX(number));
+        e->SetBool("Zastavěno"_vx.c_str(), builtUp);
+        input.GetList("Pozemky")->Insert(e);
+    }
+    const std::pair<std::string, const char*> others[] = {
+        {"Kolna", "12/3"}, {std::string(55, 'X'), "7"}, {"Sklad", "14"}, {"Altan", "15"}};
+    for (const auto& [name, number] : others) {
+        auto* e = new TVXDataClassObject(input.GetListClass("Ostatni stavby"));
+        e->SetString("Nazev", TVXString(name.c_str()));
+        e->SetString("PC", TVXString(number));
+        input.GetList("Ostatni stavby")->Insert(e);
+    }
+    FillSPZExtraRecord(*r, nullptr);
+    TVXDataClassObject& x = SPZExtraRecord();
+    EXPECT_EQ(x.GetString("PARCELY"), "101/1, 101/2");
+    EXPECT_EQ(x.GetString("ZASTAVENO"), "st. 55, st. 56");
+    EXPECT_EQ(x.GetString("STAVBY"), "Kolna, 12/3; Sklad, 14; Altan, 15");
+
+    // Without a land object all three are empty, whatever the previous export held.
+    r->GetObjects("Objects")->Clear(true);
+    FillSPZExtraRecord(*r, nullptr);
+    EXPECT_EQ(SPZExtraRecord().GetString("STAVBY"), "");
+    EXPECT_EQ(SPZExtraRecord().GetString("PARCELY"), "");
 }
 
 TEST_F(SPZExport, CommandWritesTheDocumentsAndAsksBeforeReplacing) {

@@ -1,7 +1,7 @@
 // The units overview of an apartment building in the report window of a savings-bank appraisal,
 // and the two dialogs that price a unit type from offered properties.
 
-#include "ReportTestKit.h"
+#include "BankFrameTestKit.h"
 
 #include "BUZPrehledJednotek.h"
 #include "BUZPrehledJednotekTypy.h"
@@ -30,22 +30,8 @@
 
 namespace {
 
-class UnitsOverviewFrame : public ReportWindowTest {
+class UnitsOverviewFrame : public BankWindowTest {
 protected:
-    void SetUp() override {
-        ReportWindowTest::SetUp();
-        InstallBankEditions();
-        // The section creators are looked up while the catalogue is built: build it again.
-        InstallBankSectionFrames();
-        TVXRegReviewHierarchy::Clear();
-        ForgetMethodologyCatalogue();
-        BuildMethodologyCatalogue();
-    }
-    void TearDown() override {
-        ReportWindowTest::TearDown();
-        MethodologyHooks().UpdateBankPages = nullptr;
-    }
-
     // An apartment building under reconstruction: both states are listed.
     TFBUZPrehledJednotek* OpenOverview(const char* section,
                                        const std::function<void(TVXDataObject&)>& fill = {}) {
@@ -82,20 +68,6 @@ protected:
     }
     static QString CellText(TVXSheet* sheet, int row, int col) {
         return sheet->GetLine(row)->Cells[static_cast<size_t>(col)]->Text;
-    }
-    // Types the text into the cell and leaves it with Tab.
-    static void Enter(TVXSheet* sheet, int row, int col, const char* text) {
-        QApplication::setActiveWindow(sheet->window());
-        sheet->setFocus();
-        QApplication::processEvents();
-        sheet->FocusOnColRow(col, row);
-        QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QString::fromUtf8(text));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
     }
     // Chooses the value in the cell's choice, as a click in its menu does.
     static TVXSelection* Choose(TVXSheet* sheet, int row, int col, uint32_t value) {
@@ -194,13 +166,13 @@ TEST_F(UnitsOverviewFrame, AdjustedAreaFollowsTheCellsAndTheCoefficients) {
     });
     ASSERT_NE(f, nullptr);
     TVXDataObject* o = Current(*review);
-    Enter(f->BytySheet, 0, 7, "45,55");
-    Enter(f->BytySheet, 0, 8, "3,3");
-    Enter(f->BytySheet, 0, 9, "7,1");
+    EnterCell(f->BytySheet, 0, 7, "45,55");
+    EnterCell(f->BytySheet, 0, 8, "3,3");
+    EnterCell(f->BytySheet, 0, 9, "7,1");
     EXPECT_DOUBLE_EQ(Row(o, "Byty", 0)->GetDouble("Upravena plocha"), 49.99);
     EXPECT_EQ(Digits(CellText(f->BytySheet, 0, 11)), "49,99");
     // The front garden does not count.
-    Enter(f->BytySheet, 0, 10, "20");
+    EnterCell(f->BytySheet, 0, 10, "20");
     EXPECT_DOUBLE_EQ(Row(o, "Byty", 0)->GetDouble("Upravena plocha"), 49.99);
 
     // "Plochy sklepů:" recomputes every flat and repaints its cell; the spaces keep theirs.
@@ -214,13 +186,13 @@ TEST_F(UnitsOverviewFrame, AdjustedAreaFollowsTheCellsAndTheCoefficients) {
     double cleared = std::nan("");
     ASSERT_TRUE(f->VXDoubleEdit3->SetData(&cleared, soNormalSet));
     EXPECT_TRUE(std::isnan(o->GetDouble("Koef byt balkon")));
-    Enter(f->BytySheet, 0, 9, "8");
+    EnterCell(f->BytySheet, 0, 9, "8");
     EXPECT_NEAR(Row(o, "Byty", 0)->GetDouble("Upravena plocha"), 45.55 + 1.65, 1e-9);
 
     // Spaces by their own coefficients, whatever cell changed.
     f->VXPageControl1->setCurrentIndex(1);
     QApplication::processEvents();
-    Enter(f->NebytySheet, 0, 0, "Dvorni");
+    EnterCell(f->NebytySheet, 0, 0, "Dvorni");
     EXPECT_DOUBLE_EQ(Row(o, "Nebyty", 0)->GetDouble("Upravena plocha"), 7.0);
     EXPECT_EQ(Digits(CellText(f->NebytySheet, 0, 9)), "7,00");
     TypeInto(f->VXDoubleEdit5, "0,1");
@@ -255,7 +227,7 @@ TEST_F(UnitsOverviewFrame, TypesAndGaragesKeepTheirIdsAndTheUnitsFollowThem) {
     EXPECT_EQ(Row(o, "Byty", 0)->GetWord("Typ prostoru"), 7);
     EXPECT_DOUBLE_EQ(Row(o, "Byty", 0)->GetDouble("Koef typu"), 1.2);
     // A changed type coefficient goes onto its flats.
-    Enter(f->TypyBytuSheet, 2, 3, "1,3");
+    EnterCell(f->TypyBytuSheet, 2, 3, "1,3");
     EXPECT_DOUBLE_EQ(Row(o, "Byty", 1)->GetDouble("Koef typu"), 1.3);
     // Deleting the type leaves its flats without one.
     f->TypyBytuSheet->DeleteLine(2);
@@ -392,12 +364,12 @@ TEST_F(TypePriceDialogs, GarageTypeTakesTheMeanAdjustedPriceOfItsOffers) {
     auto* d = OpenDialog<TFBUZPrehledJednotekTypyGarazi>(type, 3);
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Stanovení ceny garáží"));
     EXPECT_EQ(d->JednotkySheet->Columns.GetItem(11)->Caption, QStringLiteral("UC"));
-    Enter(d->JednotkySheet, 0, 0, "Brno");
+    EnterCell(d->JednotkySheet, 0, 0, "Brno");
     EXPECT_DOUBLE_EQ(type->GetDouble("UJC"), 0.0);
     EXPECT_TRUE(std::isnan(Row(type, "Jednotky", 0)->GetDouble("UJC")));
-    Enter(d->JednotkySheet, 0, 2, "150000");
-    Enter(d->JednotkySheet, 0, 3, "1,1");
-    Enter(d->JednotkySheet, 0, 5, "0,95");
+    EnterCell(d->JednotkySheet, 0, 2, "150000");
+    EnterCell(d->JednotkySheet, 0, 3, "1,1");
+    EnterCell(d->JednotkySheet, 0, 5, "0,95");
     TVXDataObject* offer = Row(type, "Jednotky", 0);
     EXPECT_DOUBLE_EQ(offer->GetDouble("KC"), 1.05);
     EXPECT_DOUBLE_EQ(offer->GetDouble("UJC"), 157500.0);
@@ -405,7 +377,7 @@ TEST_F(TypePriceDialogs, GarageTypeTakesTheMeanAdjustedPriceOfItsOffers) {
     EXPECT_EQ(Digits(CellText(d->JednotkySheet, 0, 11)), "157500,00");
     // The offers without a price do not lower the mean.
     EXPECT_DOUBLE_EQ(type->GetDouble("UJC"), 157500.0);
-    Enter(d->JednotkySheet, 1, 2, "140000");
+    EnterCell(d->JednotkySheet, 1, 2, "140000");
     EXPECT_DOUBLE_EQ(type->GetDouble("UJC"), 148750.0);
     EXPECT_EQ(Digits(d->VXDoubleEdit1->text()), "148750,00");
     EXPECT_TRUE(GrabTo(d, "stanoveni_ceny_garazi"));
@@ -421,17 +393,17 @@ TEST_F(TypePriceDialogs, NonResidentialTypeIsPricedPerSquareMetreAndADeletedOffe
     TVXDataObject* type = NewType("Typy nebytu");
     auto* d = OpenDialog<TFBUZPrehledJednotekTypyNebytu>(type, 3);
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Stanovení ceny nebytových jednotek"));
-    Enter(d->JednotkySheet, 0, 2, "48");
-    Enter(d->JednotkySheet, 0, 3, "600000");
+    EnterCell(d->JednotkySheet, 0, 2, "48");
+    EnterCell(d->JednotkySheet, 0, 3, "600000");
     TVXDataObject* offer = Row(type, "Jednotky", 0);
     EXPECT_DOUBLE_EQ(offer->GetDouble("JC"), 12500.0);
-    Enter(d->JednotkySheet, 0, 10, "1,2");
+    EnterCell(d->JednotkySheet, 0, 10, "1,2");
     EXPECT_DOUBLE_EQ(offer->GetDouble("KC"), 1.2);
     EXPECT_DOUBLE_EQ(offer->GetDouble("UJC"), 15000.0);
     EXPECT_EQ(Digits(CellText(d->JednotkySheet, 0, 4)), "12500,00");
     EXPECT_EQ(Digits(CellText(d->JednotkySheet, 0, 13)), "15000,00");
-    Enter(d->JednotkySheet, 1, 2, "10");
-    Enter(d->JednotkySheet, 1, 3, "130000");
+    EnterCell(d->JednotkySheet, 1, 2, "10");
+    EnterCell(d->JednotkySheet, 1, 3, "130000");
     // The third offer was never priced.
     EXPECT_DOUBLE_EQ(type->GetDouble("UJC"), 14000.0);
     EXPECT_TRUE(GrabTo(d, "stanoveni_ceny_nebytu"));
