@@ -26,6 +26,8 @@
 #include "RichText.h"
 #include "RichTextGlobals.h"
 #include "RtfStorage.h"
+#include "SPZContent.h"
+#include "SPZExport.h"
 #include "SpellCheck.h"
 #include "Startup.h"
 #include "StartupServices.h"
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
             OpenPosMessage() = QEvent::registerEventType();
             QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
             RegisterAppraisalModel();
+            RegisterSPZDataClasses();
             (void)ExpImpDataClass();
             InstallReportWindows();
             InstallTextSectionFrames();
@@ -198,6 +201,11 @@ int main(int argc, char** argv) {
                 return katastr ? SignData(*katastr, data) : nullptr;
             };
             TFMainWindow* window = main.get();
+            // The e-mail command (mode 1) replaces an existing file without asking.
+            ExportSPZHook() = [](TVXReview* review, TVXString& files, uint8_t mode) {
+                return review && ExportSPZ(*review, files, mode == 1);
+            };
+            OfferSPZExport(window);
             SetInstanceRequests(
                 {[window] {
                      if (window->isMinimized()) window->showNormal();

@@ -87,6 +87,8 @@ void InitItem(TVXDataObject* r) {
 void InitSrov(TVXDataObject* r) {
     for (const char* k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7", "KC"})
         r->SetDouble(k, 1.0);
+    // An offer not priced yet does not count in its type's average.
+    r->SetDouble("UJC", NaN_Double());
 }
 
 void InitTyp(TVXDataObject* r) {

@@ -2,7 +2,10 @@
 
 #include "BUZAnalyza.h"
 #include "BUZTitulniStranaFrame.h"
+#include "BUZPrehledJednotek.h"
+#include "BUZPrehledJednotekTypy.h"
 #include "MethodologyCallbacks.h"
+#include "PorovTrhFrame2.h"
 
 #include <cstring>
 
@@ -16,6 +19,9 @@ TVXReviewInterfaceItem::PageCreator (*&PreviousFinder())(const char*, const char
 TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, const char* textItem) {
     if (creator && std::strcmp(creator, "CreateRentAnalysisFrame") == 0) return &CreateRentAnalysisFrame;
     if (creator && std::strcmp(creator, "CreateBankTitlePageFrame") == 0) return &CreateBankTitlePageFrame;
+    if (creator && std::strcmp(creator, "CreateUnitOverviewFrame") == 0) return &CreatePrehledJednotekSection;
+    if (creator && std::strcmp(creator, "CreateFutureUnitOverviewFrame") == 0)
+        return &CreatePrehledJednotekBSSection;
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;
 }
@@ -23,6 +29,9 @@ TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, con
 } // namespace
 
 void InstallBankSectionFrames() {
+    TPorovTrhTypeDialogs& dialogs = PorovTrhTypeDialogs();
+    dialogs.EditGarageType = &EditGarageTypePrice;
+    dialogs.EditNonResidentialType = &EditNonResidentialTypePrice;
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindBankPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;

@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "ReportOutput.h"
 #include "Review.h"
+#include "SPZExport.h"
 #include "TextDocument.h"
 #include "Tisk.h"
 #include "VXAppStatus.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QObject>
 
@@ -558,6 +560,30 @@ void TFMainWindow::CreateForREVClick() {
         VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
                      MB_OK | MB_ICONSTOP);
     }
+}
+
+void OfferSPZExport(TFMainWindow* main) {
+    if (!main) return;
+    SPZSaveDialogHook() = [main](const TVXString& title, const TVXString& extension, const TVXString& preset,
+                                 bool overwritePrompt, const TVXString& filter, TVXString& chosen) {
+        QFileDialog* dialog = main->SaveDialog1;
+        if (!dialog) return false;
+        dialog->setWindowTitle(VXToQString(title));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(VXToQString(extension));
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
+        // "text|*.ext": Qt's filter is the text, which names the pattern.
+        dialog->setNameFilter(VXToQString(filter).section(QLatin1Char('|'), 0, 0));
+        const QString path = VXToQString(preset);
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->selectFile(QFileInfo(path).fileName());
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
+        chosen = VXFromQString(dialog->selectedFiles().front());
+        return true;
+    };
+    for (const char* name : {"ExportSPZ", "OdeslatSPZaPDFsouboremailem1"})
+        if (auto* action = main->findChild<QAction*>(QLatin1String(name))) action->setVisible(true);
 }
 
 void InstallBankCommands(TFMainWindow* main) {

@@ -79,3 +79,6 @@ void RemoveFilesWith(QObject* owner, std::vector<TVXString> files);
 
 // The menu items of the commands (hidden; an edition that offers them shows them).
 void InstallBankCommands(TFMainWindow* main);
+// The savings-bank edition's SPZ export: its save dialog is the main window's, and "Export SPZ
+// souboru" and "Odeslat SPZ a PDF soubor emailem" are shown.
+void OfferSPZExport(TFMainWindow* main);

@@ -1,7 +1,7 @@
 // The report window of savings-bank and chamber appraisals: the sections a stored property lists,
 // the state strip of the findings, the part dialog on the sample lexicon and the rent analysis.
 
-#include "BankWindowTest.h"
+#include "BankFrameTestKit.h"
 
 #include "AdresaFrame.h"
 #include "BUZAnalyza.h"
@@ -400,20 +400,6 @@ protected:
         return text.toStdString();
     }
     double Usual(const char* item) { return review->ReviewData.GetDataObject("Analyza")->GetDouble(item); }
-    // Types the text into the cell and leaves it with Tab.
-    static void Enter(TVXSheet* sheet, int row, int col, const char* text) {
-        QApplication::setActiveWindow(sheet->window());
-        sheet->setFocus();
-        QApplication::processEvents();
-        sheet->FocusOnColRow(col, row);
-        QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QString::fromUtf8(text));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(RentAnalysis, RowsComputeEachOtherAndTheUsualRentIsTheMeanOfTheGivenUnitRents) {
@@ -422,30 +408,30 @@ TEST_F(RentAnalysis, RowsComputeEachOtherAndTheUsualRentIsTheMeanOfTheGivenUnitR
     TVXSheet* obytne = f->VXSheet3;
     EXPECT_EQ(obytne->Columns.GetItem(4)->Caption, QString::fromUtf8("Nájem [Kč/(m2*rok)]"));
     // Area first (no unit rent yet: nothing else), then the unit rent.
-    Enter(obytne, 0, 1, "40");
+    EnterCell(obytne, 0, 1, "40");
     EXPECT_TRUE(std::isnan(Row("Vynosy obytne", 0)->GetDouble("Hodnota")));
-    Enter(obytne, 0, 4, "900");
+    EnterCell(obytne, 0, 4, "900");
     EXPECT_DOUBLE_EQ(Row("Vynosy obytne", 0)->GetDouble("Hodnota"), 36000.0);
     EXPECT_DOUBLE_EQ(Row("Vynosy obytne", 0)->GetDouble("Najem"), 3000.0);
     // A yearly rent on 27 m2: unit and monthly rent not rounded.
-    Enter(obytne, 1, 1, "27");
-    Enter(obytne, 1, 3, "9000");
+    EnterCell(obytne, 1, 1, "27");
+    EnterCell(obytne, 1, 3, "9000");
     EXPECT_DOUBLE_EQ(Row("Vynosy obytne", 1)->GetDouble("JCena"), 9000.0 / 27.0);
     EXPECT_DOUBLE_EQ(Row("Vynosy obytne", 1)->GetDouble("Najem"), 750.0);
     // The row left shows what was computed.
     EXPECT_EQ(Digits(obytne->GetLine(0)->Cells[3]->Text), "36000,00");
     // A monthly rent without an area: the unit rent is not given.
-    Enter(obytne, 2, 2, "1000");
+    EnterCell(obytne, 2, 2, "1000");
     EXPECT_DOUBLE_EQ(Row("Vynosy obytne", 2)->GetDouble("Hodnota"), 12000.0);
     EXPECT_TRUE(std::isnan(Row("Vynosy obytne", 2)->GetDouble("JCena")));
     EXPECT_DOUBLE_EQ(Usual("Obvykle najemne obytne"), (900.0 + 9000.0 / 27.0) / 2);
 
     TVXSheet* kancelar = f->VXSheet1;
-    Enter(kancelar, 0, 4, "1200");
-    Enter(kancelar, 1, 4, "800");
+    EnterCell(kancelar, 0, 4, "1200");
+    EnterCell(kancelar, 1, 4, "800");
     EXPECT_DOUBLE_EQ(Usual("Obvykle najemne kancelar"), 1000.0);
     // A row whose name is being typed keeps the mean.
-    Enter(kancelar, 2, 0, "Sklad");
+    EnterCell(kancelar, 2, 0, "Sklad");
     EXPECT_DOUBLE_EQ(Usual("Obvykle najemne kancelar"), 1000.0);
     EXPECT_EQ(Digits(f->VXDoubleEdit1->text()), "1000,00");
     EXPECT_DOUBLE_EQ(Usual("Obvykle najemne obytne"), (900.0 + 9000.0 / 27.0) / 2);

@@ -3,6 +3,7 @@
 
 #include "BankExport.h"
 #include "CatalogueRegistry.h"
+#include "EstimateData.h"
 #include "FKatastr.h"
 #include "Mail.h"
 #include "MailThread.h"
@@ -15,6 +16,8 @@
 #include "ProgramTestSetup.h"
 #include "Review.h"
 #include "RichPagePainter.h"
+#include "SPZContent.h"
+#include "SPZExport.h"
 #include "ServerLibrary.h"
 #include "SmtpServer.h"
 #include "SouborProfilu.h"
@@ -39,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
@@ -154,6 +158,7 @@ protected:
     std::string spz;
     void TearDown() override {
         ExportSPZHook() = nullptr;
+        SPZSaveDialogHook() = nullptr;
         ExportREVHook() = nullptr;
         SignDataHook() = nullptr;
         CertificatePromptHook() = nullptr;
@@ -342,6 +347,82 @@ TEST_F(BankExport, TextExportChecksTheAppraisalFirst) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].text, "Výstup do formátu SPZ není v této instalaci k dispozici.");
     }
+}
+
+// The valuer's menu command on a saved appraisal, with the program's export behind it.
+TEST_F(BankExport, MenuCommandWritesTheSPZFileBesideTheSavedAppraisal) {
+    RegisterSPZDataClasses();
+    ExportSPZHook() = [](TVXReview* review, TVXString& files, uint8_t mode) {
+        return ExportSPZ(*review, files, mode == 1);
+    };
+    OfferSPZExport(main.get());
+    TVXReview* review = ActiveReview();
+    review->ReviewData.SetString("Číslo odhadu"_vx.c_str(), "12/2026");
+    review->ReviewData.SetString("Datum vyhotovení"_vx.c_str(), "15.3.2026");
+    review->FileName = TVXString((dir + "/odhad.tam").c_str());
+    review->Saved = true;
+    const std::string expected = VXToUtf8(GetExportFileName(review, TVXString(), ".spz", true));
+    EXPECT_EQ(fs::path(expected).parent_path(), fs::path(dir));
+    EXPECT_EQ(fs::path(expected).filename().string().rfind("ZP_", 0), 0u) << expected;
+
+    auto* item = main->findChild<QAction*>(QStringLiteral("ExportSPZ"));
+    ASSERT_NE(item, nullptr);
+    MessageBoxRecorder boxes;
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Výstup do SPZ souboru byl úspěšně dokončen");
+    const std::string doc = ReadBytes(expected);
+    EXPECT_EQ(doc.rfind("<HD", 0), 0u) << "the document starts with its head line";
+    EXPECT_NE(doc.find("<FT"), std::string::npos);
+    EXPECT_NE(doc.find("fd_poz_obj"), std::string::npos);
+    EXPECT_EQ(doc.substr(doc.size() - 2), "\r\n");
+}
+
+// The program offers the SPZ export: both items show, and the export asks in the main window's save
+// dialog, which adds the extension to a name typed without it.
+TEST_F(BankExport, OfferedSPZExportShowsItsItemsAndAsksInTheSaveDialog) {
+    auto* item = main->findChild<QAction*>(QStringLiteral("ExportSPZ"));
+    auto* mail = main->findChild<QAction*>(QStringLiteral("OdeslatSPZaPDFsouboremailem1"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(mail, nullptr);
+    EXPECT_FALSE(item->isVisible());
+    OfferSPZExport(main.get());
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(mail->isVisible());
+
+    const std::string typed = dir + "/vyber";
+    OnNextModal([this, typed](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Výstup do SPZ souboru"));
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("Dokument ve formátu SPZ (*.spz)")});
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir));
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+            EXPECT_EQ(name->text(), QStringLiteral("ZP_odhad.spz"));
+            name->setText(QString::fromStdString(typed));
+        }
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible()) dialog->reject();
+    });
+    TVXString chosen;
+    EXPECT_TRUE(SPZSaveDialogHook()("Výstup do SPZ souboru"_vx, "SPZ"_vx,
+                                    TVXString((dir + "/ZP_odhad.spz").c_str()), true,
+                                    "Dokument ve formátu SPZ (*.spz)|*.spz"_vx, chosen));
+    EXPECT_EQ(VXToUtf8(chosen), typed + ".SPZ");
+
+    OnNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        dialog->reject();
+    });
+    TVXString cancelled;
+    EXPECT_FALSE(SPZSaveDialogHook()("Výstup do SPZ souboru"_vx, "SPZ"_vx,
+                                     TVXString((dir + "/ZP_odhad.spz").c_str()), false,
+                                     "Dokument ve formátu SPZ (*.spz)|*.spz"_vx, cancelled));
+    EXPECT_TRUE(cancelled.IsEmpty());
 }
 
 // The message as a mail reader sees it: subject, copy, body and the attachments' names and sizes.
