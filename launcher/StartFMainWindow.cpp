@@ -38,16 +38,20 @@ QString Cz(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-QFont PixelFont(int pixels, bool bold, const QString& family = QString()) {
-    QFont font;
-    if (!family.isEmpty()) font.setFamily(family);
-    font.setPixelSize(pixels);
+// A font whose lines are at most `height` pixels high, as the form gives its fonts; the labels use
+// the metric twin of the form's sans-serif font.
+QFont PixelFont(int height, bool bold, const QString& family = QStringLiteral("Liberation Sans")) {
+    QFont font(family);
     font.setBold(bold);
+    for (int pixels = height; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).height() <= height) break;
+    }
     return font;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int pixels, bool bold,
-                  const QString& family = QString()) {
+                  const QString& family = QStringLiteral("Liberation Sans")) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(PixelFont(pixels, bold, family));
@@ -155,7 +159,7 @@ TStartFMainWindow::TStartFMainWindow() : TVXChildForm(nullptr, nullptr) {
     SpeedButton1 = new QToolButton(Panel1);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFont(PixelFont(12, true));
+    SpeedButton1->setFont(PixelFont(14, true));
     SpeedButton1->setText(Cz("[ Přeskočit kontrolu aktualizace ]"));
     SpeedButton1->setGeometry(424, 260, 201, 27);
 
@@ -180,7 +184,7 @@ TStartFMainWindow::TStartFMainWindow() : TVXChildForm(nullptr, nullptr) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setGeometry(8, 92, 601, 88);
-    VXLabel5 = MakeVXLabel(Panel1, this, "VXLabel5", Cz(" Informace o verzi:"), QRect(10, 48, 200, 20));
+    VXLabel5 = MakeVXLabel(Panel1, this, "VXLabel5", Cz(" Informace o verzi:"), QRect(10, 53, 200, 15));
     VXLabel5->hide();
 
     QObject::connect(SpeedButton1, &QToolButton::clicked, this,
