@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -34,6 +35,25 @@ constexpr size_t kRequestMax = 1024;
 
 QString Cz(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The files of earlier downloads, with the part files ("<name>.XXXXXX") that a launcher killed
+// during a download left behind; only one download runs at a time.
+void RemoveEarlierDownloads(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const std::string names[] = {kUpdateInfoName, kUpdateProgramName,
+                                 std::string(kUpdateProgramName) + kSignatureSuffix};
+    std::error_code error;
+    std::vector<fs::path> old;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        for (const std::string& name : names)
+            if (file == name ||
+                (file.size() == name.size() + 7 && file.compare(0, name.size() + 1, name + ".") == 0))
+                old.push_back(it->path());
+    }
+    for (const fs::path& path : old)
+        fs::remove(path, error);
 }
 
 } // namespace
@@ -389,9 +409,7 @@ void TAktualizaceThread::ExecuteDownload() {
     const std::string infoPath = dataDir_ + kUpdateInfoName;
     const std::string programPath = dataDir_ + kUpdateProgramName;
     const std::string signaturePath = programPath + kSignatureSuffix;
-    ::unlink(infoPath.c_str());
-    ::unlink(programPath.c_str());
-    ::unlink(signaturePath.c_str());
+    RemoveEarlierDownloads(dataDir_);
 
     if (DownloadFile(InfoUrl(), infoPath) != kAktOk) return;
     const uint8_t code = HeadUpdateProgram();

@@ -65,7 +65,7 @@ public:
     QStringList StatusLog;
     // The window has closed itself (the launcher ends then).
     bool Finished() const { return finished_; }
-    bool ProgramStarted() const { return programPid_ > 0 || programStartTried_; }
+    bool ProgramStarted() const { return programStartTried_; }
 
     QWidget* Panel1;
     QLabel* Image2;

@@ -175,7 +175,8 @@ protected:
                       std::string(kUpdateInfoMarker) + "\r\n2.1.0\r\n\r\n" +
                           Utf8ToVX("Nové šablony posudku\r\nOprava výpočtu koeficientu K5\r\n").c_str());
         server->Serve("HEAD " + base + "Update.exe HTTP/1.0",
-                      std::string("HTTP/1.0 200 OK\r\nContent-Length: ") + length + "\r\n\r\n");
+                      length ? std::string("HTTP/1.0 200 OK\r\nContent-Length: ") + length + "\r\n\r\n"
+                             : std::string("HTTP/1.0 200 OK\r\n\r\n"));
         server->Serve("GET " + base + "Update.exe", program, 1024);
         server->Serve("GET " + base + "Update.exe.sig", signature);
     }
@@ -315,6 +316,23 @@ TEST_F(Launcher, ADownloadedUpdateIsOfferedAtTheNextStartAndKeptWhenItFails) {
     // Ended with 1: offered again next time.
     EXPECT_TRUE(fs::exists(dataDir + "Update.exe") && fs::exists(dataDir + "Update.exe.sig"));
     EXPECT_EQ(Runs(), 2);
+}
+
+TEST_F(Launcher, WithoutALengthTheSizeIsUnknownAndNoPercentageIsShown) {
+    WriteVersion("1.19.8");
+    ServeUpdate(UpdateScript(0), SignedProgram(0), nullptr);
+    // What a launcher killed during a download left.
+    WriteBytes(dataDir + "Update.exe.Ab12Cd", "part");
+    WriteBytes(dataDir + "Update.exe.sig.Ab12Cd", "part");
+    TStartFMainWindow& w = Open();
+    FirstIdleUntil(kFound);
+    EXPECT_EQ(w.VXLabel8->text(), Cz("Velikost aktualizace:  ???"));
+    w.VXButton2->Click();
+    EXPECT_TRUE(w.Finished());
+    EXPECT_TRUE(w.StatusLog.filter(Cz("Tamvaronix [ ")).isEmpty()) << w.StatusLog.join('|').toStdString();
+    EXPECT_EQ(FolderNames(dataDir),
+              (std::vector<std::string>{"Update.exe", "Update.exe.sig", "Update.info", "version.ini"}));
+    EXPECT_EQ(ReadBytes(dataDir + "Update.exe"), UpdateScript(0));
 }
 
 TEST_F(Launcher, AnUpdateOnDiskIsOfferedOnlyWhenNewerAndSigned) {
