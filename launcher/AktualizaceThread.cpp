@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -124,23 +123,12 @@ uint8_t TAktualizaceThread::Connect() {
     Reply.clear();
     CloseSocket();
     if (Stopped()) return kAktStopped;
-    std::string host, port;
-    if (server_.empty() || !SplitServer(server_, host, port)) return kAktNoHost;
-    if (port.empty()) {
-        const servent* service = ::getservbyname("http", "tcp");
-        port = service ? std::to_string(ntohs(static_cast<uint16_t>(service->s_port))) : "80";
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    const int looked = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+    addrinfo* found = LookUpServer(server_);
     if (Stopped()) {
         if (found) ::freeaddrinfo(found);
         return kAktStopped;
     }
-    if (looked != 0 || !found) return kAktNoHost;
+    if (!found) return kAktNoHost;
     socket_ = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     if (socket_ < 0) {
         ::freeaddrinfo(found);

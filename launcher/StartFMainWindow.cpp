@@ -61,22 +61,26 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
     return label;
 }
 
+template <class Control>
+Control* MakeControl(QWidget* parent, TVXComponent* owner, const char* name, QRect geometry) {
+    auto* control = new Control(parent, owner);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
 TVXButton* MakeButton(QWidget* parent, TVXComponent* owner, const char* name, const QString& caption,
                       QRect geometry) {
-    auto* button = new TVXButton(parent, owner);
-    button->setObjectName(name);
+    auto* button = MakeControl<TVXButton>(parent, owner, name, geometry);
     button->setText(caption);
-    button->setGeometry(geometry);
     button->hide();
     return button;
 }
 
 TVXLabel* MakeVXLabel(QWidget* parent, TVXComponent* owner, const char* name, const QString& text,
                       QRect geometry) {
-    auto* label = new TVXLabel(parent, owner);
-    label->setObjectName(name);
+    auto* label = MakeControl<TVXLabel>(parent, owner, name, geometry);
     label->SetText(text);
-    label->setGeometry(geometry);
     return label;
 }
 

@@ -179,24 +179,12 @@ void TAktualizaceThread::CloseSocket() {
 uint8_t TAktualizaceThread::ConnectUpdateServer() {
     Reply.clear();
     if (Stopped()) return kUpdStopped;
-    std::string host, port;
-    if (settings_.ServerAddress.empty() || !SplitServer(settings_.ServerAddress, host, port))
-        return kUpdNoHost;
-    if (port.empty()) {
-        const servent* service = ::getservbyname("http", "tcp");
-        port = service ? std::to_string(ntohs(static_cast<uint16_t>(service->s_port))) : "80";
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    const int looked = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+    addrinfo* found = LookUpServer(settings_.ServerAddress);
     if (Stopped()) {
         if (found) ::freeaddrinfo(found);
         return kUpdStopped;
     }
-    if (looked != 0 || !found) return kUpdNoHost;
+    if (!found) return kUpdNoHost;
     const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0) {
         ::freeaddrinfo(found);

@@ -7,6 +7,9 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -50,6 +53,22 @@ bool SplitServer(const std::string& address, std::string& host, std::string& por
         port.clear();
     }
     return !host.empty();
+}
+
+addrinfo* LookUpServer(const std::string& address) {
+    std::string host, port;
+    if (address.empty() || !SplitServer(address, host, port)) return nullptr;
+    if (port.empty()) {
+        const servent* service = ::getservbyname("http", "tcp");
+        port = service ? std::to_string(ntohs(static_cast<uint16_t>(service->s_port))) : "80";
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return nullptr;
+    return found;
 }
 
 bool VerifyEd25519Signature(const std::string& filePath, const std::string& signature,

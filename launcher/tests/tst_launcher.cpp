@@ -338,60 +338,35 @@ TEST_F(Launcher, WithoutALengthTheSizeIsUnknownAndNoPercentageIsShown) {
 TEST_F(Launcher, AnUpdateOnDiskIsOfferedOnlyWhenNewerAndSigned) {
     const std::string info =
         std::string(kUpdateInfoMarker) + "\r\n2.1.0\r\n\r\n" + Utf8ToVX("Změna\r\n").c_str();
-    struct Case {
+    const std::string marker = std::string(kUpdateInfoMarker) + "\r\n";
+    const std::string& maker = MakerKeys().privateKey;
+    const std::string& other = MakerKeys().otherPrivateKey;
+    // The info file, the program, the key that signs it ("" for none) and the program's bytes
+    // swapped in after signing ("" for none).
+    const struct {
         const char* name;
-        std::function<void(const std::string& dir)> prepare;
+        std::string info;
+        const char* program;
+        std::string key;
+        const char* swapped;
         bool offered;
     } cases[] = {
-        {"no info", [](const std::string&) {}, false},
-        {"marker only",
-         [&](const std::string& dir) {
-             WriteBytes(dir + "Update.info", std::string(kUpdateInfoMarker) + "\r\n");
-             WriteBytes(dir + "Update.exe", "x");
-             Sign(dir + "Update.exe");
-         },
-         false},
-        {"same version",
-         [&](const std::string& dir) {
-             WriteBytes(dir + "Update.info", std::string(kUpdateInfoMarker) + "\r\n1.19.8\r\n");
-             WriteBytes(dir + "Update.exe", "x");
-             Sign(dir + "Update.exe");
-         },
-         false},
-        {"no program", [&](const std::string& dir) { WriteBytes(dir + "Update.info", info); }, false},
-        {"no signature",
-         [&](const std::string& dir) {
-             WriteBytes(dir + "Update.info", info);
-             WriteBytes(dir + "Update.exe", "x");
-         },
-         false},
-        {"another key",
-         [&](const std::string& dir) {
-             WriteBytes(dir + "Update.info", info);
-             WriteBytes(dir + "Update.exe", "x");
-             Sign(dir + "Update.exe", MakerKeys().otherPrivateKey);
-         },
-         false},
-        {"swapped file",
-         [&](const std::string& dir) {
-             WriteBytes(dir + "Update.info", info);
-             WriteBytes(dir + "Update.exe", "x");
-             Sign(dir + "Update.exe");
-             WriteBytes(dir + "Update.exe", "y");
-         },
-         false},
-        {"signed",
-         [&](const std::string& dir) {
-             WriteBytes(dir + "Update.info", info);
-             WriteBytes(dir + "Update.exe", "x");
-             Sign(dir + "Update.exe");
-         },
-         true},
+        {"no info", "", nullptr, "", "", false},
+        {"marker only", marker, "x", maker, "", false},
+        {"same version", marker + "1.19.8\r\n", "x", maker, "", false},
+        {"no program", info, nullptr, "", "", false},
+        {"no signature", info, "x", "", "", false},
+        {"another key", info, "x", other, "", false},
+        {"swapped file", info, "x", maker, "y", false},
+        {"signed", info, "x", maker, "", true},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
-        c.prepare(dataDir);
+        if (!c.info.empty()) WriteBytes(dataDir + "Update.info", c.info);
+        if (c.program) WriteBytes(dataDir + "Update.exe", c.program);
+        if (!c.key.empty()) Sign(dataDir + "Update.exe", c.key);
+        if (*c.swapped) WriteBytes(dataDir + "Update.exe", c.swapped);
         TStartFMainWindow& w = Open();
         ParseVersionText(w.InstalledVersion, "1.19.8");
         EXPECT_EQ(w.IsUpdateReady(), c.offered) << c.name;
