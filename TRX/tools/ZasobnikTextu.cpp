@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -390,7 +390,10 @@ void TZasobnikTextu::Save() {
     MakeBackupOnce();
     const std::string path = UserFilePath();
     std::string file;
-    const bool rewrite = RewriteFlag || !ReadWholeFile(path, file);
+    // Updating needs the index position of the file as it was read; a file that was not read
+    // (or changed since) is written anew.
+    const bool rewrite = RewriteFlag || !ReadWholeFile(path, file) || indexPosition_ <= kFirstText ||
+                         file.size() < indexPosition_;
     if (rewrite) {
         for (size_t i = 0; i < items_.size(); ++i)
             if (items_[i]->Kind && !items_[i]->Text) LoadText(i);
