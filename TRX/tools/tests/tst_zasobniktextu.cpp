@@ -399,3 +399,25 @@ TEST(StoreTables, CategoriesAndOldCodes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SampleStore, TheBuildsMakersFileHoldsTheSampleTexts) {
+    const std::string sample = TRX_SAMPLE_ZASOBNIK;
+    TZasobnikTextu::MakerFolder() = sample.substr(0, sample.rfind('/') + 1);
+    fs::remove(TZasobnikTextu::UserFilePath());
+    {
+        TZasobnikTextu store;
+        store.Load();
+        EXPECT_EQ(store.CountItems(2), 4);
+        ASSERT_NE(store.FindText(401, "pz"), nullptr);
+        EXPECT_NE(TextOf(store.FindText(401, "pz")).find("znalec"), std::string::npos);
+        EXPECT_NE(TextOf(store.GetDefaultText(150)).find("\\rtf1"), std::string::npos);
+        EXPECT_NE(TextOf(store.GetDefaultText(151)).find("\\rtf1"), std::string::npos);
+        EXPECT_EQ(store.GetCount(1), 1);
+        EXPECT_EQ(VXToUtf8(store.GetItem(1).Name), "Úvod posudku");
+    }
+    TZasobnikTextu::MakerFolder().clear();
+}
+
+} // namespace
