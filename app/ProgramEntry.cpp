@@ -42,6 +42,7 @@
 #include "VXWinControl.h"
 #include "VXXMLInterface.h"
 #include "VXXSDExporter.h"
+#include "ZasobnikTextu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     application.installEventFilter(&hook);
 
     const std::string commandLine = CommandLine(argc, argv);
+    std::unique_ptr<TZasobnikTextu> snippets;
     try {
         if (FindRunningInstance(static_cast<uint32_t>(::getpid())) == 0) {
             OpenPosMessage() = QEvent::registerEventType();
@@ -169,6 +171,13 @@ int main(int argc, char** argv) {
             InstallAttachmentFrames(&RemoveFilesWith);
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
+            services.LoadTextSnippets = [&snippets] {
+                snippets = std::make_unique<TZasobnikTextu>();
+                snippets->Load();
+            };
+            services.SaveTextSnippets = [&snippets] {
+                if (snippets) snippets->Save();
+            };
             services.FreeContextTexts = &FreeKontexty;
             services.SpellCheckAvailable = &SpellCheckAvailable;
             services.RegisterReportFunctions = [] {
@@ -233,6 +242,7 @@ int main(int argc, char** argv) {
     } catch (const EVXException& e) {
         ShowException(e);
     }
+    snippets.reset();
     ReleaseInstanceGuard();
     DoneVXControls();
     return 0;

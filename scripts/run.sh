@@ -2,15 +2,18 @@
 # Builds what Tamvaronix needs (not the tests), installs it into the build folder with a portable
 # profile (TRX_ROOT) that is kept between runs, registers the lexicon server with its sample data
 # there and starts the program. The first run opens a copy of the sample appraisal; a path given
-# after the command is opened instead. --fresh starts with a new profile.
-#     ./scripts/run.sh [--fresh] [appraisal.pos]
+# after the command is opened instead. --fresh starts with a new profile; --launcher starts the
+# launcher TamvaronixStart instead, which checks for an update and then starts the program.
+#     ./scripts/run.sh [--fresh] [--launcher] [appraisal.pos]
 set -euo pipefail
 
 fresh=0
+launcher=0
 args=()
 for a in "$@"; do
   case "$a" in
     --fresh) fresh=1 ;;
+    --launcher) launcher=1 ;;
     *) args+=("$(realpath -m -- "$a")") ;;
   esac
 done
@@ -21,7 +24,7 @@ BUILD_DIR=${TRX_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Everything the install step copies, and nothing else.
 cmake --build "$BUILD_DIR" --target Tamvaronix ComVXLexikon trx_regsvr trx_platform_com TRXLoader \
-  trx_sample_appraisal
+  trx_sample_appraisal TamvaronixStart
 
 export TRX_ROOT="$PWD/$BUILD_DIR/portable"
 if [ "$fresh" -eq 1 ]; then
@@ -55,4 +58,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 touch "$TRX_ROOT/.started"
+if [ "$launcher" -eq 1 ]; then
+  # The launcher starts the program without arguments, as a valuer's start does.
+  exec "$TRX_ROOT/install/bin/TamvaronixStart"
+fi
 exec "$TRX_ROOT/install/bin/Tamvaronix" "${args[@]}"

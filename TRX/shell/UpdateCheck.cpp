@@ -1,12 +1,10 @@
 #include "UpdateCheck.h"
 
+#include "UpdateSupport.h"
+
 #include "ProgramFolders.h"
 #include "VXFiles.h"
 #include "VXPath.h"
-#include "VXRegistry.h"
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -24,26 +22,12 @@
 
 namespace {
 
-constexpr const char* kProductKey = "Software\\Vexor-Kyv\\TamvaronixZMOR";
-constexpr uint32_t kLibraryRead = 0x200;
 constexpr const char* kMessageTitle = "Aktualizace programu";
-// The maker's public key installed beside the program, unless the setting names another file.
-constexpr const char* kUpdateKeyFile = "update-key.pem";
 
 std::atomic<TAktualizaceThread*> gRunning{nullptr};
 // Every worker that exists, the cancelled ones included: the program end waits for them all.
 std::mutex gLiveLock;
 std::vector<TAktualizaceThread*> gLive;
-
-std::string ReadProductString(const char* name) {
-    TVXRegistry reg;
-    reg.SetAccess(kLibraryRead);
-    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, kProductKey, false)) return {};
-    TVXString value;
-    reg.ReadString(name, value, "");
-    reg.CloseKey();
-    return VXToUtf8(value);
-}
 
 bool IsSeparator(char c) {
     return c == '\t' || c == '\r' || c == '\n';
@@ -52,24 +36,6 @@ bool IsSeparator(char c) {
 std::string JoinPath(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir.back() == '/') return dir + name;
     return dir + "/" + name;
-}
-
-// Splits "http://host[:port]" into host and port ("" when none is named).
-bool SplitServer(const std::string& address, std::string& host, std::string& port) {
-    std::string rest = address;
-    const size_t scheme = rest.find("://");
-    if (scheme != std::string::npos) rest = rest.substr(scheme + 3);
-    const size_t slash = rest.find('/');
-    if (slash != std::string::npos) rest = rest.substr(0, slash);
-    const size_t colon = rest.rfind(':');
-    if (colon != std::string::npos) {
-        host = rest.substr(0, colon);
-        port = rest.substr(colon + 1);
-    } else {
-        host = rest;
-        port.clear();
-    }
-    return !host.empty();
 }
 
 // A status line in front of a body: "HTTP/1.x NNN ...", headers, an empty line.
@@ -116,15 +82,14 @@ THeaderState ParseResponseHead(const std::string& data, size_t& bodyStart) {
 
 TUpdateSettings ReadUpdateSettings() {
     TUpdateSettings settings;
-    settings.ServerAddress = ReadProductString("UpdateServer");
-    settings.PublicKeyPath = ReadProductString("UpdatePublicKey");
-    if (settings.PublicKeyPath.empty()) settings.PublicKeyPath = NativePath(GetExeDir() + kUpdateKeyFile);
+    settings.ServerAddress = ReadProductSetting("UpdateServer");
+    settings.PublicKeyPath = ReadUpdatePublicKeyPath();
     settings.UserDataDir = NativePath(GetUserDataDir());
     return settings;
 }
 
 std::string ReadMakerWebSite() {
-    const std::string site = ReadProductString("WebSite");
+    const std::string site = ReadProductSetting("WebSite");
     return site.empty() ? "http://www.vexor-kyv.cz" : site;
 }
 
@@ -214,24 +179,12 @@ void TAktualizaceThread::CloseSocket() {
 uint8_t TAktualizaceThread::ConnectUpdateServer() {
     Reply.clear();
     if (Stopped()) return kUpdStopped;
-    std::string host, port;
-    if (settings_.ServerAddress.empty() || !SplitServer(settings_.ServerAddress, host, port))
-        return kUpdNoHost;
-    if (port.empty()) {
-        const servent* service = ::getservbyname("http", "tcp");
-        port = service ? std::to_string(ntohs(static_cast<uint16_t>(service->s_port))) : "80";
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    const int looked = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+    addrinfo* found = LookUpServer(settings_.ServerAddress);
     if (Stopped()) {
         if (found) ::freeaddrinfo(found);
         return kUpdStopped;
     }
-    if (looked != 0 || !found) return kUpdNoHost;
+    if (!found) return kUpdNoHost;
     const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0) {
         ::freeaddrinfo(found);
@@ -364,27 +317,7 @@ std::string TAktualizaceThread::FormatUpdateSize(int32_t size) {
 
 bool TAktualizaceThread::VerifySignature(const std::string& filePath, const std::string& signature,
                                          const std::string& publicKeyPath) {
-    if (signature.empty() || publicKeyPath.empty()) return false;
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FILE* keyFile = std::fopen(publicKeyPath.c_str(), "rb");
-    if (!keyFile) return false;
-    EVP_PKEY* key = PEM_read_PUBKEY(keyFile, nullptr, nullptr, nullptr);
-    std::fclose(keyFile);
-    if (!key) return false;
-    bool valid = false;
-    if (EVP_PKEY_get_id(key) == EVP_PKEY_ED25519) {
-        EVP_MD_CTX* context = EVP_MD_CTX_new();
-        if (context && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, key) == 1) {
-            valid = EVP_DigestVerify(context, reinterpret_cast<const unsigned char*>(signature.data()),
-                                     signature.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     bytes.size()) == 1;
-        }
-        EVP_MD_CTX_free(context);
-    }
-    EVP_PKEY_free(key);
-    return valid;
+    return VerifyEd25519Signature(filePath, signature, publicKeyPath);
 }
 
 uint8_t TAktualizaceThread::DownloadUpdateFile() {

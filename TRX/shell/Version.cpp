@@ -90,6 +90,7 @@ bool IsNewerVersion(const TTamvaronixVersion& a, const TTamvaronixVersion& b) {
 }
 
 const TTamvaronixVersion& ProgramVersion() {
-    static const TTamvaronixVersion installed(1, 19, 8, "", 0);
+    static const TTamvaronixVersion installed(TRX_VERSION_MAJOR, TRX_VERSION_MINOR, TRX_VERSION_RELEASE, "",
+                                              0);
     return installed;
 }

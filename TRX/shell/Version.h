@@ -29,5 +29,6 @@ bool IsSameVersion(const TTamvaronixVersion& a, const TTamvaronixVersion& b);
 bool IsOlderVersion(const TTamvaronixVersion& a, const TTamvaronixVersion& b);
 bool IsNewerVersion(const TTamvaronixVersion& a, const TTamvaronixVersion& b);
 
-// The installed program: 1.19.8, no tag.
+// The installed program: the project's version (1.19.8), no tag; the install step writes the same
+// text into the launcher's "version.ini".
 const TTamvaronixVersion& ProgramVersion();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -87,13 +88,30 @@ MailslotReader::~MailslotReader() {
 
 bool MailslotReader::Create(const std::string& slotName) {
     Close();
+    error_ = 0;
     path_ = MailslotSocketPath(slotName);
     sockaddr_un addr{};
-    if (!FillAddress(path_, addr)) return false;
+    if (!FillAddress(path_, addr)) {
+        error_ = ENOENT;
+        return false;
+    }
+    // Nobody else may reach, replace or read the socket: a folder of another owner is refused.
     const std::string folder = path_.substr(0, path_.rfind('/'));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!EnsurePrivateDir(folder)) {
+        error_ = EACCES;
+        return false;
+    }
     fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        error_ = errno;
+        return false;
+    }
+    const int on = 1;
+    if (::setsockopt(fd_, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
+        error_ = errno;
+        Close();
+        return false;
+    }
     // A socket file that nobody reads any more is left over from a reader that died.
     const int probe = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (probe >= 0) {
@@ -101,11 +119,13 @@ bool MailslotReader::Create(const std::string& slotName) {
         ::close(probe);
         if (alive) {
             Close();
+            error_ = EADDRINUSE;
             return false;
         }
         ::unlink(path_.c_str());
     }
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        error_ = errno;
         Close();
         return false;
     }
@@ -116,17 +136,42 @@ bool MailslotReader::Create(const std::string& slotName) {
 
 bool MailslotReader::Read(std::string& message, int timeoutMs) {
     if (fd_ < 0) return false;
-    pollfd p{fd_, POLLIN, 0};
-    int r;
-    do {
-        r = ::poll(&p, 1, timeoutMs);
-    } while (r < 0 && errno == EINTR);
-    if (r <= 0) return false;
-    char buf[kMailslotMessageMax + 1];
-    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-    if (n < 0) return false;
-    message.assign(buf, static_cast<size_t>(n));
-    return true;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{fd_, POLLIN, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, std::max<int>(0, static_cast<int>(left.count())));
+        } while (r < 0 && errno == EINTR);
+        if (r <= 0) return false;
+        char buf[kMailslotMessageMax + 1];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        iovec io{buf, sizeof buf};
+        msghdr m{};
+        m.msg_iov = &io;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(fd_, &m, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            return false;
+        }
+        bool ownUser = false;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+                c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+                ucred sender{};
+                std::memcpy(&sender, CMSG_DATA(c), sizeof sender);
+                ownUser = sender.uid == ::geteuid();
+            }
+        }
+        if (!ownUser) continue;
+        message.assign(buf, static_cast<size_t>(n));
+        return true;
+    }
 }
 
 void MailslotReader::Close() {

@@ -37,7 +37,9 @@ private:
     std::string path_;
 };
 
-// The server side: the slot's socket, bound while the reader lives (the launcher, tests).
+// The server side: the slot's socket, bound while the reader lives (the launcher, tests). The socket
+// lies in a folder of the user's own (mode 0700), and only datagrams of processes of the same user
+// are read; others are dropped unread.
 class MailslotReader {
 public:
     MailslotReader() = default;
@@ -45,15 +47,19 @@ public:
     MailslotReader(const MailslotReader&) = delete;
     MailslotReader& operator=(const MailslotReader&) = delete;
 
-    // Replaces a socket left behind by a reader that died; false when another reader holds the
-    // slot or the socket cannot be bound.
+    // Replaces a socket left behind by a reader that died; false with LastError() set (an errno
+    // value) when another reader holds the slot, the slot's folder belongs to someone else or the
+    // socket cannot be bound.
     bool Create(const std::string& slotName);
-    // The next message, waiting up to timeoutMs; false when none came.
+    // The next message of the user's own processes, waiting up to timeoutMs (0: never waits);
+    // false when none came.
     bool Read(std::string& message, int timeoutMs);
     void Close();
+    int LastError() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
     bool bound_ = false;
     std::string path_;
 };

@@ -9,7 +9,7 @@
 #include "SpellCheck.h"
 #include "TextRuler.h"
 #include "TextSections.h"
-#include "TextSnippetStore.h"
+#include "ZasobnikTextu.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"

@@ -8,7 +8,7 @@
 #include "Review.h"
 #include "RtfStorage.h"
 #include "TextEditorFrame.h"
-#include "TextSnippetStore.h"
+#include "ZasobnikTextu.h"
 #include "VXCheckBox.h"
 #include "VXDataObject.h"
 #include "VXForm.h"

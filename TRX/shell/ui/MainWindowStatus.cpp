@@ -12,7 +12,7 @@
 #include "RichFormat.h"
 #include "StatusLine.h"
 #include "TextEditorFrame.h"
-#include "TextSnippetStore.h"
+#include "ZasobnikTextu.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -286,7 +286,7 @@ void TFMainWindow::ControlEdited(QWidget* control) {
         main->UpdateStatusBar(StatusLineInfo());
         main->EnableStackCutCopyCommands(true);
         TZasobnikTextu* store = ZasobnikTextu();
-        if (store && (store->CountTexts(editor->GetContext()) > 0 || store->CountTexts(0) > 0))
+        if (store && (store->GetCount(editor->GetContext()) > 0 || store->GetCount(0) > 0))
             main->EnableStackPasteCommand(true);
     } else if (main->CurrentEditor) {
         main->DetachEditor(main->CurrentEditor);

@@ -19,7 +19,6 @@
 #include "RichText.h"
 #include "RtfStorage.h"
 #include "TextEditorFrame.h"
-#include "TextSnippetStore.h"
 #include "VXCheckBox.h"
 #include "VXDoubleEdit.h"
 #include "VXIntEdit.h"
@@ -31,6 +30,7 @@
 #include "VXSheet.h"
 #include "VXStream.h"
 #include "WPRichText.h"
+#include "ZasobnikTextu.h"
 
 #include <QTreeWidget>
 
@@ -442,25 +442,18 @@ TEST_F(RentAnalysis, RowsComputeEachOtherAndTheUsualRentIsTheMeanOfTheGivenUnitR
     EXPECT_DOUBLE_EQ(Usual("Obvykle najemne kancelar"), 0.0);
 }
 
-class TDefaultTexts : public TZasobnikTextu {
-public:
-    TStream* FindText(uint16_t, const TVXString&) override { return nullptr; }
-    TStream* GetDefaultText(uint16_t context) override {
-        if (context != 407) return nullptr;
-        text.SetPosition(0);
-        return &text;
-    }
-    int32_t CountTexts(uint16_t context) override { return context == 407 ? 1 : 0; }
-    TMemoryStream text;
-};
-
 TEST_F(RentAnalysis, CommentTabTakesTheDefaultTextOfItsContext) {
-    TDefaultTexts store;
+    TZasobnikTextu store;
     TWPRichText snippet;
     snippet.InsertTextAtCP(QString::fromUtf8("Nájemné v lokalitě odpovídá trhu."));
     const std::string rtf = snippet.RtfText();
-    store.text.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-    ZasobnikTextu() = &store;
+    ZTItem item;
+    item.Category = 407;
+    item.Default = true;
+    item.Kind = false;
+    item.Text = std::make_unique<TMemoryStream>();
+    item.Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+    store.AddItem(std::move(item));
     TFBUZAnalyza* f = OpenAnalysis(0);
     ASSERT_NE(f, nullptr);
     TVXRichText* editor = f->FTextEditorFrame1->VXRichText1;

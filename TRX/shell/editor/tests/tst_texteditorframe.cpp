@@ -22,12 +22,12 @@
 #include "TextEditorFrame.h"
 #include "TextRuler.h"
 #include "TextSections.h"
-#include "TextSnippetStore.h"
 #include "VXFiles.h"
 #include "VXPath.h"
 #include "VXPopupMenu.h"
 #include "VXRichText.h"
 #include "WindowHelpers.h"
+#include "ZasobnikTextu.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -84,44 +84,20 @@ QString Shown(TVXRichText* editor) {
     return VisibleText(editor->Internal()->document());
 }
 
-// The test's snippet store: snippets with a name, a context and the default mark.
+// The program's store with maker's items, each with its name as its shortcut.
 class TTestStore : public TZasobnikTextu {
 public:
-    struct Snippet {
-        std::string name; // cp1250
-        uint16_t context;
-        bool isDefault;
-        TMemoryStream text;
-    };
     void Add(const char* name, uint16_t context, bool isDefault, const std::string& bytes) {
-        auto s = std::make_unique<Snippet>();
-        s->name = Cp(name);
-        s->context = context;
-        s->isDefault = isDefault;
-        s->text.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-        snippets.push_back(std::move(s));
+        ZTItem item;
+        item.Name = Cp(name).c_str();
+        item.Shortcut = item.Name;
+        item.Category = context;
+        item.Default = isDefault;
+        item.Kind = false;
+        item.Text = std::make_unique<TMemoryStream>();
+        item.Text->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        AddItem(std::move(item));
     }
-    TStream* FindText(uint16_t context, const TVXString& name) override {
-        for (auto& s : snippets)
-            if (!name.IsEmpty() && s->name == name.c_str() && (s->context == context || s->context == 0))
-                return &s->text;
-        return nullptr;
-    }
-    TStream* GetDefaultText(uint16_t context) override {
-        for (auto& s : snippets)
-            if (s->context == context && s->isDefault) {
-                s->text.SetPosition(0);
-                return &s->text;
-            }
-        return nullptr;
-    }
-    int32_t CountTexts(uint16_t context) override {
-        int32_t n = 0;
-        for (auto& s : snippets)
-            n += s->context == context;
-        return n;
-    }
-    std::vector<std::unique_ptr<Snippet>> snippets;
 };
 
 // A report window for the frames: it answers its appraisal to GetControlReview.

@@ -20,7 +20,6 @@
 #include "StatusLine.h"
 #include "TestUtils.h"
 #include "TextEditorFrame.h"
-#include "TextSnippetStore.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -36,6 +35,7 @@
 #include "VXStyleCollection.h"
 #include "VXUndoStack.h"
 #include "VXWindowHooks.h"
+#include "ZasobnikTextu.h"
 
 #include <gtest/gtest.h>
 
@@ -356,34 +356,35 @@ TEST_F(StatusTest, TheStyleBoxFollowsTheAttachedEditorsCaret) {
     FreeGlobalStyleCollection();
 }
 
-// A snippet store with a count per context.
-struct CountingStore : TZasobnikTextu {
-    std::map<uint16_t, int32_t> counts;
-    TStream* FindText(uint16_t, const TVXString&) override { return nullptr; }
-    TStream* GetDefaultText(uint16_t) override { return nullptr; }
-    int32_t CountTexts(uint16_t context) override { return counts.count(context) ? counts[context] : 0; }
-};
-
 TEST_F(StatusTest, TheTextStackOffersPastingWhenItHoldsSnippetsOfTheEditorsContext) {
     auto* rich = new TVXRichText(main.get());
     rich->OnGetContext = [](TVXRichText*, uint16_t& context) { context = 7; };
-    CountingStore store;
     struct Case {
         const char* name;
-        TZasobnikTextu* store;
+        bool store;
         std::map<uint16_t, int32_t> counts;
         bool paste;
     } cases[] = {
-        {"no store", nullptr, {}, false},
-        {"empty", &store, {}, false},
-        {"its context", &store, {{7, 2}}, true},
-        {"context 0", &store, {{0, 1}}, true},
-        {"another context", &store, {{3, 4}}, false},
+        {"no store", false, {}, false},
+        {"empty", true, {}, false},
+        {"its context", true, {{7, 2}}, true},
+        {"context 0", true, {{0, 1}}, true},
+        {"another context", true, {{3, 4}}, false},
     };
     TZasobnikTextu* previous = ZasobnikTextu();
     for (const Case& c : cases) {
-        ZasobnikTextu() = c.store;
-        store.counts = c.counts;
+        std::unique_ptr<TZasobnikTextu> store;
+        if (c.store) {
+            store = std::make_unique<TZasobnikTextu>();
+            for (const auto& [category, count] : c.counts)
+                for (int32_t i = 0; i < count; ++i) {
+                    ZTItem item;
+                    item.Category = category;
+                    item.Kind = false;
+                    store->AddItem(std::move(item));
+                }
+        }
+        ZasobnikTextu() = store.get();
         main->DisableClipboardCommands();
         rich->SetEdited();
         EXPECT_EQ(Enabled("BPastez") && Enabled("MPastez"), c.paste) << c.name;

@@ -1,6 +1,0 @@
-#include "TextSnippetStore.h"
-
-TZasobnikTextu*& ZasobnikTextu() {
-    static TZasobnikTextu* store = nullptr;
-    return store;
-}
