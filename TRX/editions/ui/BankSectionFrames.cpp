@@ -1,7 +1,9 @@
 #include "BankSectionFrames.h"
 
 #include "BUZAnalyza.h"
+#include "BUZVecnaFrame.h"
 #include "MethodologyCallbacks.h"
+#include "VecnaThu.h"
 
 #include <cstring>
 
@@ -21,6 +23,7 @@ TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, con
 } // namespace
 
 void InstallBankSectionFrames() {
+    VecnaThuFrameHooks().CreateBUZVecnaFrame = &CreateBUZVecnaFrame;
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindBankPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
