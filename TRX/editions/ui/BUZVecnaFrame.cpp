@@ -138,6 +138,7 @@ TVXDoubleEdit* Double(TVXComponent* owner, QWidget* parent, const char* name, co
     edit->setObjectName(name);
     edit->Reference = U(item);
     edit->SetDecimalPlaces(2);
+    edit->allowedNaN = true;
     edit->setFixedWidth(width);
     return edit;
 }
@@ -148,6 +149,7 @@ TVXIntEdit* Int(TVXComponent* owner, QWidget* parent, const char* name, const ch
     edit->setObjectName(name);
     edit->Reference = U(item);
     edit->SetIntType(type);
+    edit->allowedNaN = true;
     edit->setFixedWidth(width);
     return edit;
 }
@@ -167,6 +169,7 @@ TVXSelection* Choice(TVXComponent* owner, QWidget* parent, const char* name, con
     choice->setObjectName(name);
     choice->Reference = U(item);
     choice->IntType = type;
+    choice->setMinimumWidth(220);
     return choice;
 }
 
@@ -289,6 +292,7 @@ void TFBUZVecnaFrame::BuildZatrideni() {
     {
         QGridLayout* g = Rows(VXPanel12);
         VXSelection8 = Choice(this, VXPanel12, "VXSelection8", "Typ", TVXSelection::itDWord);
+        VXSelection8->setMinimumWidth(420);
         g->addWidget(Label(this, VXPanel12, "Typ stavby:"), 0, 0);
         g->addWidget(VXSelection8, 0, 1);
         g->setColumnStretch(2, 1);
@@ -508,6 +512,7 @@ void TFBUZVecnaFrame::BuildZatrideni() {
         VXCheckBox3->setObjectName("VXCheckBox3");
         VXCheckBox3->Reference = "IsVybaveni";
         VXCheckBox3->setText(U("Hodnotit vybavení stavby"));
+        VXCheckBox3->SetTextAlignment(taRight);
         VXCheckBox3->hide();
         g->addWidget(VXCheckBox3, 0, 0);
         g->setColumnStretch(1, 1);
@@ -533,7 +538,8 @@ void TFBUZVecnaFrame::BuildZatrideni() {
         VXCheckBox2->setObjectName("VXCheckBox2");
         VXCheckBox2->Reference = "AdditionalBUZ.IsRozpocet";
         VXCheckBox2->setText(U("Poškození a nutné opravy"));
-        v->addWidget(VXCheckBox2);
+        VXCheckBox2->SetTextAlignment(taRight);
+        v->addWidget(VXCheckBox2, 0, Qt::AlignLeft);
         VXLabel20 = Label(this, VXPanel5, "Náklady na odstranění závady:", "VXLabel20");
         VXDoubleEdit3 = Double(this, VXPanel5, "VXDoubleEdit3", "AdditionalBUZ.Rozpocet", 120);
         VXLabel22 = Label(this, VXPanel5, "Kč", "VXLabel22");
@@ -562,7 +568,8 @@ void TFBUZVecnaFrame::BuildZatrideni() {
         VXCheckBox1->setObjectName("VXCheckBox1");
         VXCheckBox1->Reference = "Is ostatni";
         VXCheckBox1->setText(U("Ostatní stavby:"));
-        v->addWidget(VXCheckBox1);
+        VXCheckBox1->SetTextAlignment(taRight);
+        v->addWidget(VXCheckBox1, 0, Qt::AlignLeft);
         VXLabel19 = Label(this, VXPanel6, "Věcná hodnota ostatních staveb:", "VXLabel19");
         v->addWidget(VXLabel19);
         v->addWidget(BuildOtherStructuresSheet(VXPanel6));

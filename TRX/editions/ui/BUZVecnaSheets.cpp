@@ -18,9 +18,19 @@ void TFBUZVecnaFrame::BuildFloorFrames(QWidget* parent, QVBoxLayout* stack) {
     FPodlaziFrameVecna1 = new TFPodlaziFrameVecna(this, parent);
     FPodlaziFrameVecna1->setObjectName("FPodlaziFrameVecna1");
     stack->addWidget(FPodlaziFrameVecna1);
+    KeepFloorsHeight(FPodlaziFrameVecna1);
     FJednotkyFrame1 = new TFJednotkyFrame(this, parent);
     FJednotkyFrame1->setObjectName("FJednotkyFrame1");
     stack->addWidget(FJednotkyFrame1);
+    // The unit-area list sizes itself; the frame asks the layout for the room it takes.
+    TFJednotkyFrame* units = FJednotkyFrame1;
+    auto fit = [units] { units->setMinimumHeight(units->JednotkySheet->geometry().bottom() + 7); };
+    auto arrange = units->JednotkySheet->OnResize;
+    units->JednotkySheet->OnResize = [arrange, fit](TVXSheet* s) {
+        if (arrange) arrange(s);
+        fit();
+    };
+    fit();
 }
 
 QWidget* TFBUZVecnaFrame::BuildOtherStructuresSheet(QWidget* parent) {
