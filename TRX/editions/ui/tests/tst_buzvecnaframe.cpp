@@ -9,19 +9,24 @@
 #include "BUZVecnaFrame.h"
 #include "BankEditions.h"
 #include "BankSectionFrames.h"
+#include "CalcInfo.h"
 #include "CatalogueVariants.h"
 #include "CostValueRecords.h"
+#include "FigureTexts.h"
 #include "Grab.h"
+#include "MarketFrames.h"
 #include "Method.h"
 #include "MistnostiFrame.h"
 #include "Object.h"
 #include "PodlaziFrame.h"
 #include "Thu.h"
+#include "TrhWindows.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
+#include "VXExpression.h"
 #include "VXGrid.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -29,6 +34,7 @@
 #include "VXPageControl.h"
 #include "VXRichText.h"
 #include "VXSelection.h"
+#include "VXStatusBar.h"
 #include "VecnaThu.h"
 #include "WindowHelpers.h"
 
@@ -53,6 +59,7 @@ class BUZVecnaFrame : public ReportWindowTest {
 protected:
     void SetUp() override {
         ReportWindowTest::SetUp();
+        InstallMarketFrames();
         InstallBankEditions();
         InstallBankSectionFrames();
         TVXRegReviewHierarchy::Clear();
@@ -543,6 +550,45 @@ TEST_F(BUZVecnaFrame, ClassificationTabIsGrabbed) {
     image.save(testutils::GrabPath("buz-vecna-zatrideni.png"));
     EXPECT_GE(image.width(), 50);
     EXPECT_TRUE(testutils::NotOneColour(image));
+}
+
+TEST_F(BUZVecnaFrame, CostPageOfTheProgramHostsTheFrameAndTheStatusBarShowsTheValue) {
+    main->InstallStatusHandlers();
+    ASSERT_NE(
+        Open(GetMethodologyMarvelna(), [](TVXReview& r) { r.ReviewData.SetWord("Typ nemovitosti", 0); }),
+        nullptr);
+    TFVecnaTrh* page = nullptr;
+    for (TVXReviewInterfaceItem* item : review->InterfaceItems)
+        if (item->Id == 16) {
+            window->ActivateSection(item, true);
+            QApplication::processEvents();
+            page = dynamic_cast<TFVecnaTrh*>(window->CurrentFrame);
+        }
+    ASSERT_NE(page, nullptr);
+    auto* f = dynamic_cast<TFBUZVecnaFrame*>(page->VariantFrame());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisibleTo(page));
+    TVXMethod* method = page->Method();
+    ASSERT_NE(method, nullptr);
+    TVXDataObject& in = method->Input;
+    // 500 m3 of enclosed volume; the indicator chosen from the sample database.
+    auto* volume = new TVXDataClassObject(in.GetListClass("OP"));
+    volume->SetExpression("OP", TVXExpression("500"));
+    in.GetList("OP")->Insert(volume);
+    uint32_t rts = 0;
+    f->VXSelection1->SetData(&rts, soNormalSet);
+    QApplication::processEvents();
+    EXPECT_EQ(in.GetDouble("Jedn_cena"), 4100.0);
+
+    CalcInfo info;
+    const double value = method->Calculate(&info);
+    // 500 m3 at 4 100 Kč new; the value is what the wear leaves of it.
+    EXPECT_EQ(method->Result.GetDouble("BUZ_RCS"), 2050000.0);
+    EXPECT_FALSE(is_NaN(value));
+    QStringList panels;
+    for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
+        panels << main->VXStatusBar1->PanelText(i);
+    EXPECT_TRUE(panels.join('|').contains(StatusLineCurrency(value))) << panels.join('|').toStdString();
 }
 
 } // namespace
