@@ -205,6 +205,24 @@ QHBoxLayout* WithUnit(QWidget* control, QWidget* unit) {
     return cell;
 }
 
+// The databases for the handlers: one that cannot be read counts as missing (the probe of the
+// frame's setting-up has said why).
+const RtsPriceDatabase* Rts() {
+    try {
+        return RtsDatabase();
+    } catch (const EVXException&) {
+        return nullptr;
+    }
+}
+
+const UrsPriceDatabase* Urs() {
+    try {
+        return UrsDatabase();
+    } catch (const EVXException&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 struct TFBUZVecnaFrame::Tables {
@@ -227,15 +245,24 @@ TCostSectionParams CostSectionParams(TVXReview* review, bool fullFuture) {
     return p;
 }
 
-SelItem* BuildDatabaseChoice() {
+void ProbeDatabases() {
     TPriceIndicatorState& state = PriceIndicatorState();
-    if (RtsDatabase()) state.rtsFound = true;
-    if (UrsDatabase()) state.ursFound = true;
+    try {
+        if (RtsDatabase()) state.rtsFound = true;
+        if (UrsDatabase()) state.ursFound = true;
+    } catch (const EVXException& e) {
+        VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
+    }
+}
+
+SelItem* BuildDatabaseChoice() {
+    ProbeDatabases();
+    const TPriceIndicatorState& state = PriceIndicatorState();
     const SelItem* rows = DatabaseRows();
     auto* table = new SelItem[4];
     size_t n = 0;
-    if (state.rtsFound && RtsDatabase()) table[n++] = rows[0];
-    if (state.ursFound && UrsDatabase()) table[n++] = rows[1];
+    if (state.rtsFound && Rts()) table[n++] = rows[0];
+    if (state.ursFound && Urs()) table[n++] = rows[1];
     table[n++] = rows[2];
     table[n] = rows[3];
     return table;
@@ -773,13 +800,18 @@ void TFBUZVecnaFrame::InitFrameParams(uint8_t) {
     VXPageControl1->setTabVisible(VXPageControl1->indexOf(TabSheet2), t == 6 || t == 106);
     if (t == 31 || t == 1031) VXPanel5->hide();
 
-    delete[] BuildDatabaseChoice();
+    ProbeDatabases();
     const TPriceIndicatorState& found = PriceIndicatorState();
     in->SetDword("Typ_oceneni", t);
     if (group == kPropertyGroupOther || fullFuture) VXPanel1->setVisible(found.rtsFound || found.ursFound);
     // The database panels follow the chosen database once more: this setting-up wins over the
     // load notifications.
-    if (VXPanel1->isVisibleTo(this)) VXSelection1ChangeData(in->GetByte("Zpusob"), true);
+    if (VXPanel1->isVisibleTo(this)) {
+        VXSelection1ChangeData(in->GetByte("Zpusob"), true);
+    } else {
+        VXPanel2->hide();
+        VXPanel3->hide();
+    }
 
     if (review && group != kPropertyGroupCommercial) {
         const TVXString done = review->ReviewData.GetString("Datum dokonceni");
@@ -800,7 +832,7 @@ void TFBUZVecnaFrame::VXSelection1ChangeData(uint32_t value, bool onLoad) {
     if (!in) return;
     if (value == 0) {
         if (!onLoad) {
-            if (const RtsPriceDatabase* db = RtsDatabase()) {
+            if (const RtsPriceDatabase* db = Rts()) {
                 const uint8_t group = in->GetByte("DBidx");
                 const int32_t row = RtsFindRow(db, group);
                 in->SetDword("rtsJKSOidx", static_cast<uint32_t>(row));
@@ -813,7 +845,7 @@ void TFBUZVecnaFrame::VXSelection1ChangeData(uint32_t value, bool onLoad) {
         VXPanel2->show();
     } else if (value == 1) {
         if (!onLoad) {
-            if (const UrsPriceDatabase* db = UrsDatabase()) {
+            if (const UrsPriceDatabase* db = Urs()) {
                 in->SetDword("ursJKSOidx", static_cast<uint32_t>(EmptyHandler(db, in->GetByte("DBidx"))));
                 Refresh(VXSelection4);
                 VXSelection4ChangeData(in->GetDword("ursJKSOidx"), false);
@@ -828,7 +860,7 @@ void TFBUZVecnaFrame::VXSelection1ChangeData(uint32_t value, bool onLoad) {
 }
 
 void TFBUZVecnaFrame::VXSelection2SetParams(TVXSelection* sender) {
-    const RtsPriceDatabase* db = RtsDatabase();
+    const RtsPriceDatabase* db = Rts();
     TVXDataObject* in = Record();
     if (!db || !in) return;
     tables_->rtsItems = RtsItems(db, in->GetByte("DBidx"));
@@ -836,7 +868,7 @@ void TFBUZVecnaFrame::VXSelection2SetParams(TVXSelection* sender) {
 }
 
 void TFBUZVecnaFrame::VXSelection2ChangeData(uint32_t, bool onLoad) {
-    const RtsPriceDatabase* db = RtsDatabase();
+    const RtsPriceDatabase* db = Rts();
     TVXDataObject* in = Record();
     if (!db || !in || onLoad || in->GetByte("Zpusob") != 0) return;
     const uint8_t group = in->GetByte("DBidx");
@@ -851,7 +883,7 @@ void TFBUZVecnaFrame::VXSelection2ChangeData(uint32_t, bool onLoad) {
 }
 
 void TFBUZVecnaFrame::VXSelection3SetParams(TVXSelection* sender) {
-    const RtsPriceDatabase* db = RtsDatabase();
+    const RtsPriceDatabase* db = Rts();
     TVXDataObject* in = Record();
     if (!db || !in) return;
     uint32_t row = in->GetDword("rtsJKSOidx");
@@ -861,7 +893,7 @@ void TFBUZVecnaFrame::VXSelection3SetParams(TVXSelection* sender) {
 }
 
 void TFBUZVecnaFrame::VXSelection3ChangeData(uint32_t, bool onLoad) {
-    const RtsPriceDatabase* db = RtsDatabase();
+    const RtsPriceDatabase* db = Rts();
     TVXDataObject* in = Record();
     if (!db || !in || onLoad || in->GetByte("Zpusob") != 0) return;
     const uint32_t price = RtsValue(
@@ -871,7 +903,7 @@ void TFBUZVecnaFrame::VXSelection3ChangeData(uint32_t, bool onLoad) {
 }
 
 void TFBUZVecnaFrame::VXSelection4SetParams(TVXSelection* sender) {
-    const UrsPriceDatabase* db = UrsDatabase();
+    const UrsPriceDatabase* db = Urs();
     TVXDataObject* in = Record();
     if (!db || !in) return;
     tables_->ursItems = UrsItems(db, in->GetByte("DBidx"));
@@ -879,7 +911,7 @@ void TFBUZVecnaFrame::VXSelection4SetParams(TVXSelection* sender) {
 }
 
 void TFBUZVecnaFrame::VXSelection4ChangeData(uint32_t, bool) {
-    const UrsPriceDatabase* db = UrsDatabase();
+    const UrsPriceDatabase* db = Urs();
     TVXDataObject* in = Record();
     if (!db || !in || in->GetByte("Zpusob") != 1) return;
     in->SetString("Jednotka",
@@ -889,7 +921,7 @@ void TFBUZVecnaFrame::VXSelection4ChangeData(uint32_t, bool) {
 
 void TFBUZVecnaFrame::VXButton1Click() {
     TVXDataObject* in = Record();
-    if (!in || !UrsDatabase()) return;
+    if (!in || !Urs()) return;
     TFURS* window = nullptr;
     try {
         window = CreateUrsWindow(this);

@@ -45,6 +45,8 @@ struct TCostSectionParams {
 };
 TCostSectionParams CostSectionParams(TVXReview* review, bool fullFuture);
 
+// Looks for both databases; a database found sets its flag of the run (never cleared).
+void ProbeDatabases();
 // A new choice table of "Volba databáze:": "RTS" and "ÚRS" for the databases found, "žádná
 // databáze" always. The caller owns it (delete[]). Probing sets the found flags of the run.
 SelItem* BuildDatabaseChoice();
