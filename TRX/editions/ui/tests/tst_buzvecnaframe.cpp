@@ -580,11 +580,14 @@ TEST_F(BUZVecnaFrame, CostPageOfTheProgramHostsTheFrameAndTheStatusBarShowsTheVa
     QApplication::processEvents();
     EXPECT_EQ(in.GetDouble("Jedn_cena"), 4100.0);
 
+    // A fifth worn, as the valuer's estimate; the change recomputes the page's object.
+    in.SetDouble("Opotrebeni.Opotrebeni", 20.0);
+    Globals->OnDataChanged(f->VXDoubleEdit1);
+    QApplication::processEvents();
     CalcInfo info;
     const double value = method->Calculate(&info);
-    // 500 m3 at 4 100 Kč new; the value is what the wear leaves of it.
+    EXPECT_EQ(value, 1640000.0);
     EXPECT_EQ(method->Result.GetDouble("BUZ_RCS"), 2050000.0);
-    EXPECT_FALSE(is_NaN(value));
     QStringList panels;
     for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
         panels << main->VXStatusBar1->PanelText(i);
