@@ -39,6 +39,7 @@
 #include "WindowHelpers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -139,126 +140,23 @@ struct LayoutCase {
     int32_t mode;
     bool databases;
     bool future;
-    // What the valuer sees.
-    bool database, damageBox, cost, unitAreas, floors, house, unitData, unitsTab, progressCols,
-        demolitionCols, totalProgress, otherStructures, houseType, takeOver;
+    // The letters of what the valuer sees: D database choice, K "Poškození a nutné opravy", C cost
+    // and statement, A unit areas, F floors, H house data, U unit data, J tab "Jednotky", P progress
+    // columns, B demolition columns, T overall progress, O other structures, Y house type, X take-over.
+    const char* shown;
     const char* unit;
     const char* reproduction;
 };
 
 TEST_F(BUZVecnaFrame, LayoutFollowsThePropertyTypeAndTheStateMode) {
     const LayoutCase cases[] = {
-        // name, T, M, dbs, future | db, damage, cost, unitAreas, floors, house, unitData, unitsTab,
-        // progress, demolition, total, other, houseType, takeOver | unit, reproduction
-        {"family house, no database",
-         0,
-         0,
-         false,
-         false,
-         false,
-         true,
-         false,
-         false,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         true,
-         false,
-         "m3",
-         "Reprodukcni SS"},
-        {"family house, databases",
-         0,
-         0,
-         true,
-         false,
-         true,
-         true,
-         false,
-         false,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         true,
-         false,
-         "m3",
-         "Reprodukcni SS"},
-        {"flat", 3,     0,     true,  false, false, true,  false, true, false,           false,
-         true,   false, false, false, false, true,  false, false, "m2", "Reprodukcni SS"},
-        {"apartment building, reconstruction",
-         106,
-         1,
-         true,
-         false,
-         true,
-         false,
-         true,
-         false,
-         true,
-         true,
-         false,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false,
-         "m3",
-         "Reprodukcni SS"},
-        {"apartment building, new",
-         6,
-         2,
-         true,
-         false,
-         true,
-         false,
-         true,
-         false,
-         true,
-         true,
-         false,
-         true,
-         true,
-         false,
-         true,
-         true,
-         true,
-         false,
-         "m3",
-         "Reprodukcni BS"},
-        {"commercial", 50,    0,     true,  false, true,  true,  false, false,           true, true, false,
-         false,        false, false, false, false, false, false, "m3",  "Reprodukcni SS"},
-        {"family house, future state",
-         0,
-         3,
-         true,
-         true,
-         true,
-         false,
-         false,
-         false,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         true,
-         true,
-         "m3",
-         "Reprodukcni BS"},
+        {"family house, no database", 0, 0, false, false, "KFHOY", "m3", "Reprodukcni SS"},
+        {"family house, databases", 0, 0, true, false, "DKFHOY", "m3", "Reprodukcni SS"},
+        {"flat", 3, 0, true, false, "KAUO", "m2", "Reprodukcni SS"},
+        {"apartment building, reconstruction", 106, 1, true, false, "DCFHJPBTOY", "m3", "Reprodukcni SS"},
+        {"apartment building, new", 6, 2, true, false, "DCFHJPTOY", "m3", "Reprodukcni BS"},
+        {"commercial", 50, 0, true, false, "DKFH", "m3", "Reprodukcni SS"},
+        {"family house, future state", 0, 3, true, true, "DFHOYX", "m3", "Reprodukcni BS"},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,22 +164,25 @@ TEST_F(BUZVecnaFrame, LayoutFollowsThePropertyTypeAndTheStateMode) {
         SetSection(c.type, c.mode, c.future ? 17 : 16);
         TFBUZVecnaFrame* f = Frame(NewMethod(c.future));
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(Shown(W(f, "VXPanel1")), c.database);
-        EXPECT_EQ(Shown(f->VXCheckBox2), c.damageBox);
-        EXPECT_EQ(Shown(f->VXDoubleEdit3), c.cost);
-        EXPECT_EQ(Shown(f->VXRichText2), c.cost);
-        EXPECT_EQ(Shown(f->FJednotkyFrame1), c.unitAreas);
-        EXPECT_EQ(Shown(f->FPodlaziFrameVecna1), c.floors);
-        EXPECT_EQ(Shown(W(f, "VXPanel7")), c.house);
-        EXPECT_EQ(Shown(W(f, "VXPanel8")), c.unitData);
-        EXPECT_EQ(f->VXPageControl1->isTabVisible(f->VXPageControl1->indexOf(f->TabSheet2)), c.unitsTab);
-        EXPECT_EQ(f->VSGrid1->ColWidth(15) > 0 && f->VSGrid1->ColWidth(16) > 0, c.progressCols);
-        EXPECT_EQ(f->VSGrid1->ColWidth(17) > 0 && f->VSGrid1->ColWidth(18) > 0, c.demolitionCols);
-        EXPECT_EQ(f->VXDoubleEdit9->isVisibleTo(f->TabSheet3), c.totalProgress);
-        EXPECT_EQ(Shown(W(f, "VXPanel6")), c.otherStructures);
-        EXPECT_EQ(Shown(f->VXLabel23), c.houseType);
-        EXPECT_EQ(Shown(f->VXSelection5), c.houseType);
-        EXPECT_EQ(Shown(f->VXButton3), c.takeOver);
+        const auto expect = [&c](char letter, bool seen) {
+            EXPECT_EQ(seen, std::strchr(c.shown, letter) != nullptr) << letter;
+        };
+        expect('D', Shown(W(f, "VXPanel1")));
+        expect('K', Shown(f->VXCheckBox2));
+        expect('C', Shown(f->VXDoubleEdit3));
+        expect('C', Shown(f->VXRichText2));
+        expect('A', Shown(f->FJednotkyFrame1));
+        expect('F', Shown(f->FPodlaziFrameVecna1));
+        expect('H', Shown(W(f, "VXPanel7")));
+        expect('U', Shown(W(f, "VXPanel8")));
+        expect('J', f->VXPageControl1->isTabVisible(f->VXPageControl1->indexOf(f->TabSheet2)));
+        expect('P', f->VSGrid1->ColWidth(15) > 0 && f->VSGrid1->ColWidth(16) > 0);
+        expect('B', f->VSGrid1->ColWidth(17) > 0 && f->VSGrid1->ColWidth(18) > 0);
+        expect('T', f->VXDoubleEdit9->isVisibleTo(f->TabSheet3));
+        expect('O', Shown(W(f, "VXPanel6")));
+        expect('Y', Shown(f->VXLabel23));
+        expect('Y', Shown(f->VXSelection5));
+        expect('X', Shown(f->VXButton3));
         EXPECT_EQ(f->VXLabel7->text().toStdString(), c.unit);
         EXPECT_EQ(VXToUtf8(f->ReproductionItem), c.reproduction);
         EXPECT_EQ(f->DataObject->GetDword("Typ_oceneni"), c.type);
