@@ -16,9 +16,6 @@
 // The floors frames are kept apart from the units that lay out panels, whose alignment names
 // their sheets share.
 
-namespace {
-
-// The floors frame places its lists itself: in a stacked page it asks for the height of its lists.
 void KeepFloorsHeight(TFPodlaziFrameBase* floors) {
     auto fit = [floors] {
         int bottom = 0;
@@ -37,8 +34,6 @@ void KeepFloorsHeight(TFPodlaziFrameBase* floors) {
     }
     fit();
 }
-
-} // namespace
 
 void TFBuildingKindFrame::AddExtensionsAndFloors() {
     AddFrame(FPristavbyFrame1, "FPristavbyFrame1");

@@ -98,3 +98,6 @@ private:
     void EditControlEnable(TVXSheet* sheet, int32_t row, int32_t col, eEnableCell& state);
     void DataChanged(TVXSheet* sheet, int32_t row, int32_t col);
 };
+
+// The floors frame places its lists itself: in a stacked page it asks for the height of its lists.
+void KeepFloorsHeight(TFPodlaziFrameBase* floors);

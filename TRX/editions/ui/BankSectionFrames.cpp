@@ -4,8 +4,10 @@
 #include "BUZTitulniStranaFrame.h"
 #include "BUZPrehledJednotek.h"
 #include "BUZPrehledJednotekTypy.h"
+#include "BUZVecnaFrame.h"
 #include "MethodologyCallbacks.h"
 #include "PorovTrhFrame2.h"
+#include "VecnaThu.h"
 
 #include <cstring>
 
@@ -32,6 +34,7 @@ void InstallBankSectionFrames() {
     TPorovTrhTypeDialogs& dialogs = PorovTrhTypeDialogs();
     dialogs.EditGarageType = &EditGarageTypePrice;
     dialogs.EditNonResidentialType = &EditNonResidentialTypePrice;
+    VecnaThuFrameHooks().CreateBUZVecnaFrame = &CreateBUZVecnaFrame;
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindBankPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;
