@@ -365,7 +365,7 @@ void TFPorosty3Frame::Build(bool member4) {
         VXCheckBox5 = new TVXCheckBox(LesSimplePanel, this);
         VXCheckBox5->setText(U("Ocenění lesních porostů zjednodušeným způsobem:"));
         VXCheckBox5->Reference = "Simple les";
-        stack->addWidget(VXCheckBox5, 0, Qt::AlignLeft);
+        stack->addWidget(VXCheckBox5, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         VXSheet1 = MakeSimpleForestSheet(LesSimplePanel, this, member4);
         stack->addWidget(SheetWidget(VXSheet1), 0, Qt::AlignLeft);
     }
