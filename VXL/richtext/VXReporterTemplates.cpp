@@ -385,6 +385,8 @@ std::unique_ptr<TTemplateItem> TVXReporter::LoadOneTemplate(const char* name) {
     const size_t commandsBefore = commands_.size();
     const QTextCharFormat savedAttr = editor.CurrAttr;
 
+    // The commands are swapped for their markers in one edit block.
+    const TEditBlock quiet(doc);
     int pos = start;
     for (;;) {
         pos = NextHidden(doc, pos);

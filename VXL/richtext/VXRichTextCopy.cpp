@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "DataStack.h"
+#include "RichDocument.h"
 #include "RichFormat.h"
 #include "RichPicture.h"
 #include "VXDataClass.h"
@@ -239,19 +240,59 @@ bool TVXRichTextCore::ResolvePlaceholder(const QTextCharFormat& placeholder, TVX
     return true;
 }
 
+TVXRichTextCore::TFragmentIndex& TVXRichTextCore::FragmentsOf(const QTextBlock& block) const {
+    auto* doc = const_cast<QTextDocument*>(block.document());
+    if (indexedDoc_ != doc) {
+        QObject::disconnect(indexWatch_);
+        indexedDoc_ = doc;
+        *indexStale_ = true;
+        indexWatch_ = QObject::connect(doc, &QTextDocument::contentsChange, doc,
+                                       [stale = indexStale_](int, int, int) { *stale = true; });
+    }
+    if (*indexStale_) {
+        fragmentIndex_.clear();
+        *indexStale_ = false;
+    }
+    auto [it, added] = fragmentIndex_.try_emplace(block.position());
+    TFragmentIndex& index = it->second;
+    // A paragraph of another length than indexed has changed in a way not told yet.
+    if (!added && (index.Ends.empty() ? block.length() > 1
+                                      : index.Ends.back() != block.position() + block.length() - 1)) {
+        index = {};
+        added = true;
+    }
+    if (added) {
+        for (QTextBlock::iterator f = block.begin(); !f.atEnd(); ++f) {
+            const QTextFragment frag = f.fragment();
+            index.Fragments.push_back(frag);
+            index.Ends.push_back(frag.position() + frag.length());
+        }
+        index.Footnote.assign(index.Fragments.size(), -1);
+    }
+    return index;
+}
+
+size_t TVXRichTextCore::FirstEndingAfter(const TFragmentIndex& index, int position) {
+    return static_cast<size_t>(std::upper_bound(index.Ends.begin(), index.Ends.end(), position) -
+                               index.Ends.begin());
+}
+
 void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock& sourcePar, int start,
                                 int count, QTextCursor& dest) {
     const int from = sourcePar.position() + start;
     const int to = from + count;
-    for (QTextBlock::iterator it = sourcePar.begin(); !it.atEnd(); ++it) {
-        const QTextFragment frag = it.fragment();
-        const int a = std::max(from, frag.position());
-        const int b = std::min(to, frag.position() + frag.length());
+    const TFragmentIndex& index = source.FragmentsOf(sourcePar);
+    for (size_t k = FirstEndingAfter(index, from); k < index.Fragments.size(); ++k) {
+        const QTextFragment& frag = index.Fragments[k];
+        const int at = index.Ends[k] - frag.length();
+        if (at >= to) break;
+        const int a = std::max(from, at);
+        const int b = std::min(to, index.Ends[k]);
         if (a >= b) continue;
         QTextCharFormat f = frag.charFormat();
         const QString family = f.fontFamilies().toStringList().value(0);
         TakeFont(source, family);
-        const QString text = frag.text().mid(a - frag.position(), b - a);
+        const QString text = frag.text().mid(a - at, b - a);
         if (!IsObjectChar(f) && !f.isImageFormat()) {
             dest.insertText(text, f);
             continue;
@@ -373,11 +414,13 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
     row_ = &row;
     join_ = &join;
     keepLast_ = &keepLast;
-    const TLocationInRichText loc = source.GetLocation(from);
-    if (!loc.Exists()) return;
+    // Only the paragraph is needed, not the line within it that a location would count out.
+    if (from < 0 || from >= source.GetCharCount(true)) return;
+    QTextBlock sp = source.editor_.Body()->findBlock(from);
+    if (!sp.isValid()) return;
     int count = to - from;
-    QTextBlock sp = loc.Paragraph;
     int offset = from - sp.position();
+    const TEditBlock quiet(editor_.Body());
     QTextCursor dest(editor_.Body());
     if (inTable && outTable_)
         dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
@@ -438,6 +481,7 @@ void TVXRichTextCore::AppendTextIgnoreTables(const TVXRichTextCore& source) {
 void TVXRichTextCore::InsertTextAtCP(const QString& text, const QTextCharFormat& attr,
                                      const TVXRichTextCore* source) {
     QTextCursor& c = editor_.Cursor();
+    const TEditBlock quiet(editor_.Body());
     if (source && c.positionInBlock() == 0)
         CopyPar(*source, source->editor_.Body()->findBlock(source->GetCPPosition()), c.block());
     static const QString kMarker = QStringLiteral("{\\super");
@@ -524,11 +568,13 @@ void TVXRichTextCore::PostProcess() {
 bool TVXRichTextCore::FootnoteFindNext(uint32_t& number, int& position) {
     const QTextDocument* doc = editor_.Body();
     for (QTextBlock b = doc->findBlock(std::max(position, 0)); b.isValid(); b = b.next()) {
-        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            if (!frag.charFormat().boolProperty(Footnote)) continue;
-            const int at = std::max(position, frag.position());
-            if (at >= frag.position() + frag.length()) continue;
+        TFragmentIndex& index = FragmentsOf(b);
+        for (size_t k = FirstEndingAfter(index, position); k < index.Fragments.size(); ++k) {
+            if (index.Footnote[k] < 0)
+                index.Footnote[k] = index.Fragments[k].charFormat().boolProperty(Footnote);
+            if (!index.Footnote[k]) continue;
+            const QTextFragment& frag = index.Fragments[k];
+            const int at = std::max(position, index.Ends[k] - frag.length());
             number = CommandIdentifier(frag.charFormat().stringProperty(FootnoteText)).value_or(kNoCommand);
             position = at;
             return true;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextCursor>
 
 #include <cstdint>
 #include <memory>
@@ -103,3 +104,16 @@ private:
 // A QTextDocument that never loads a resource that its text names (no file, no network address):
 // images and style sheets come only from addResource.
 std::unique_ptr<QTextDocument> NewRichTextDocument();
+
+// Edits made inside one Qt edit block: Qt then skips placing the caret after every insertion, which
+// lays the whole paragraph out each time, and the document's change is told once at the end.
+class TEditBlock {
+public:
+    explicit TEditBlock(QTextDocument* doc) : cursor_(doc) { cursor_.beginEditBlock(); }
+    ~TEditBlock() { cursor_.endEditBlock(); }
+    TEditBlock(const TEditBlock&) = delete;
+    TEditBlock& operator=(const TEditBlock&) = delete;
+
+private:
+    QTextCursor cursor_;
+};

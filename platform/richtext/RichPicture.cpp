@@ -91,8 +91,7 @@ QImage Frame(const QSizeF& size) {
     return frame;
 }
 
-void AddResource(QTextDocument* doc, const TRichPicture& p, const QString& name, const QSizeF& shown) {
-    QImage image = Decode(p);
+void AddResource(QTextDocument* doc, QImage image, const QString& name, const QSizeF& shown) {
     if (image.isNull()) image = Frame(shown);
     doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
 }
@@ -100,8 +99,10 @@ void AddResource(QTextDocument* doc, const TRichPicture& p, const QString& name,
 } // namespace
 
 QTextImageFormat PictureFormat(QTextDocument* doc, const TRichPicture& p, const QString& name) {
-    const QSizeF shown = ShownSize(p, Decode(p));
-    AddResource(doc, p, name, shown);
+    // Decoded once: the picture's size and the document's resource come from the same image.
+    QImage image = Decode(p);
+    const QSizeF shown = ShownSize(p, image);
+    AddResource(doc, std::move(image), name, shown);
     QTextImageFormat f;
     f.setName(name);
     f.setWidth(shown.width());
@@ -139,7 +140,7 @@ void RestorePictures(QTextDocument* doc, const QSizeF& maxSize) {
             const QTextFragment fragment = it.fragment();
             QTextImageFormat f = fragment.charFormat().toImageFormat();
             if (!f.isValid() || !f.hasProperty(PictureData)) continue;
-            AddResource(doc, PictureOf(f), f.name(), {f.width(), f.height()});
+            AddResource(doc, Decode(PictureOf(f)), f.name(), {f.width(), f.height()});
             if (!maxSize.isValid()) continue;
             const double k = std::min({1.0, maxSize.width() / std::max(1.0, f.width()),
                                        maxSize.height() / std::max(1.0, f.height())});

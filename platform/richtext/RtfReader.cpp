@@ -172,8 +172,9 @@ struct Sink {
     QTextDocument* doc = nullptr;
     bool undo = false; // the document's undo, off while it is read
     QTextCursor cursor;
-    bool needBlock = false; // the last paragraph was ended: the next content starts a new one
-    bool touched = false;   // the current paragraph holds content
+    std::unique_ptr<TEditBlock> quiet; // the whole read is one edit of the document
+    bool needBlock = false;            // the last paragraph was ended: the next content starts a new one
+    bool touched = false;              // the current paragraph holds content
     QString pending;
     QTextCharFormat pendingFormat;
     int pendingVersion = 0;
@@ -314,6 +315,7 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     doc->clear();
     doc->setUndoRedoEnabled(false);
     s.cursor = QTextCursor(doc);
+    s.quiet = std::make_unique<TEditBlock>(doc);
     return s;
 }
 
@@ -2100,6 +2102,8 @@ TRtfReadResult Reader::Run() {
     // The default font is always in the table, as the writer puts it there.
     doc_.AddFont(doc_.DefaultFontName);
     if (unlistedFont_ || tableRead_) TidyFormats();
+    for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
+        it->quiet.reset();
     // A document read twice (two headers of one kind) gets back what it had before the first.
     for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
         it->doc->setUndoRedoEnabled(it->undo);
