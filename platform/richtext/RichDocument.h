@@ -102,8 +102,11 @@ private:
 };
 
 // A QTextDocument that never loads a resource that its text names (no file, no network address):
-// images and style sheets come only from addResource.
+// images and style sheets come only from addResource, or a picture from its own bytes.
 std::unique_ptr<QTextDocument> NewRichTextDocument();
+// Whether doc is one of NewRichTextDocument's, which decode their pictures only when they are
+// first drawn.
+bool DecodesPicturesWhenDrawn(const QTextDocument* doc);
 
 // Edits made inside one Qt edit block: Qt then skips placing the caret after every insertion, which
 // lays the whole paragraph out each time, and the document's change is told once at the end.
