@@ -154,7 +154,7 @@ void Delete(QTextDocument* doc, int position, int count) {
     QTextCursor c(doc);
     c.setPosition(position);
     c.setPosition(position + count, QTextCursor::KeepAnchor);
-    c.removeSelectedText();
+    RemoveSelectedTextQuietly(c);
 }
 
 // The loaded text's styles and fonts join the store's by name; its paragraphs take the store's
@@ -385,8 +385,6 @@ std::unique_ptr<TTemplateItem> TVXReporter::LoadOneTemplate(const char* name) {
     const size_t commandsBefore = commands_.size();
     const QTextCharFormat savedAttr = editor.CurrAttr;
 
-    // The commands are swapped for their markers in one edit block.
-    const TEditBlock quiet(doc);
     int pos = start;
     for (;;) {
         pos = NextHidden(doc, pos);
@@ -411,7 +409,7 @@ std::unique_ptr<TTemplateItem> TVXReporter::LoadOneTemplate(const char* name) {
             editor.SetCPPosition(pos);
             editor.CurrAttr = look;
             editor.FootNoteInsert(QLatin1Char('@'), 5, CommandCode(command->Identifier));
-            editor.Cursor().insertText(QStringLiteral("X"), look);
+            InsertTextQuietly(editor.Cursor(), QStringLiteral("X"), look);
             pos += 2;
             Delete(doc, pos, static_cast<int>(taken));
 

@@ -294,7 +294,7 @@ void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock&
         TakeFont(source, family);
         const QString text = frag.text().mid(a - at, b - a);
         if (!IsObjectChar(f) && !f.isImageFormat()) {
-            dest.insertText(text, f);
+            InsertTextQuietly(dest, text, f);
             continue;
         }
         for (int i = 0; i < text.size(); ++i) {
@@ -314,7 +314,7 @@ void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock&
             mark.clearProperty(ObjectTag);
             mark.clearProperty(ObjectName);
             mark.setProperty(kPendingMark, true);
-            dest.insertText(QString(QChar::ObjectReplacementCharacter), mark);
+            InsertTextQuietly(dest, QString(QChar::ObjectReplacementCharacter), mark);
         }
     }
 }
@@ -420,7 +420,6 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
     if (!sp.isValid()) return;
     int count = to - from;
     int offset = from - sp.position();
-    const TEditBlock quiet(editor_.Body());
     QTextCursor dest(editor_.Body());
     if (inTable && outTable_)
         dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
@@ -481,18 +480,17 @@ void TVXRichTextCore::AppendTextIgnoreTables(const TVXRichTextCore& source) {
 void TVXRichTextCore::InsertTextAtCP(const QString& text, const QTextCharFormat& attr,
                                      const TVXRichTextCore* source) {
     QTextCursor& c = editor_.Cursor();
-    const TEditBlock quiet(editor_.Body());
     if (source && c.positionInBlock() == 0)
         CopyPar(*source, source->editor_.Body()->findBlock(source->GetCPPosition()), c.block());
     static const QString kMarker = QStringLiteral("{\\super");
     const qsizetype brace = text.indexOf(QLatin1Char('{'));
     if (brace < 0 || text.mid(brace, kMarker.size()) != kMarker) {
-        c.insertText(text, attr);
+        InsertTextQuietly(c, text, attr);
         return;
     }
     QTextCharFormat raised = attr;
     raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    c.insertText(text.left(brace), attr);
+    InsertTextQuietly(c, text.left(brace), attr);
     qsizetype i = brace + kMarker.size();
     const qsizetype blank = text.indexOf(QLatin1Char(' '), i);
     const qsizetype close = blank < 0 ? -1 : text.indexOf(QLatin1Char('}'), blank);
@@ -501,14 +499,14 @@ void TVXRichTextCore::InsertTextAtCP(const QString& text, const QTextCharFormat&
         i = blank < 0 ? i : blank;
         while (i < text.size() && text[i] == QLatin1Char(' '))
             ++i;
-        c.insertText(text.mid(i), raised);
+        InsertTextQuietly(c, text.mid(i), raised);
         return;
     }
     i = blank;
     while (i < close && text[i] == QLatin1Char(' '))
         ++i;
-    c.insertText(text.mid(i, close - i), raised);
-    c.insertText(text.mid(close + 1), attr);
+    InsertTextQuietly(c, text.mid(i, close - i), raised);
+    InsertTextQuietly(c, text.mid(close + 1), attr);
 }
 
 void TVXRichTextCore::PostProcess() {

@@ -56,6 +56,18 @@ std::unique_ptr<QTextDocument> NewRichTextDocument() {
     return std::make_unique<TClosedTextDocument>();
 }
 
+void InsertTextQuietly(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+    cursor.beginEditBlock();
+    cursor.insertText(text, format);
+    cursor.endEditBlock();
+}
+
+void RemoveSelectedTextQuietly(QTextCursor& cursor) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+}
+
 bool DecodesPicturesWhenDrawn(const QTextDocument* doc) {
     return dynamic_cast<const TClosedTextDocument*>(doc) != nullptr;
 }

@@ -108,15 +108,8 @@ std::unique_ptr<QTextDocument> NewRichTextDocument();
 // first drawn.
 bool DecodesPicturesWhenDrawn(const QTextDocument* doc);
 
-// Edits made inside one Qt edit block: Qt then skips placing the caret after every insertion, which
-// lays the whole paragraph out each time, and the document's change is told once at the end.
-class TEditBlock {
-public:
-    explicit TEditBlock(QTextDocument* doc) : cursor_(doc) { cursor_.beginEditBlock(); }
-    ~TEditBlock() { cursor_.endEditBlock(); }
-    TEditBlock(const TEditBlock&) = delete;
-    TEditBlock& operator=(const TEditBlock&) = delete;
-
-private:
-    QTextCursor cursor_;
-};
+// insertText and removeSelectedText, each inside an edit block of its own: Qt then does not place
+// the caret anew afterwards, which lays the whole paragraph out each time. (One block around many
+// edits would not do: Qt brings its tables' structure up to date only when a block ends.)
+void InsertTextQuietly(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
+void RemoveSelectedTextQuietly(QTextCursor& cursor);

@@ -173,9 +173,8 @@ struct Sink {
     QTextDocument* doc = nullptr;
     bool undo = false; // the document's undo, off while it is read
     QTextCursor cursor;
-    std::unique_ptr<TEditBlock> quiet; // the whole read is one edit of the document
-    bool needBlock = false;            // the last paragraph was ended: the next content starts a new one
-    bool touched = false;              // the current paragraph holds content
+    bool needBlock = false; // the last paragraph was ended: the next content starts a new one
+    bool touched = false;   // the current paragraph holds content
     QString pending;
     QTextCharFormat pendingFormat;
     int pendingVersion = 0;
@@ -317,7 +316,6 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     doc->clear();
     doc->setUndoRedoEnabled(false);
     s.cursor = QTextCursor(doc);
-    s.quiet = std::make_unique<TEditBlock>(doc);
     return s;
 }
 
@@ -425,7 +423,7 @@ void Reader::StartBlockIfNeeded(Sink& s) {
 
 void Reader::Flush(Sink& s) {
     if (s.pending.isEmpty()) return;
-    s.cursor.insertText(s.pending, s.pendingFormat);
+    InsertTextQuietly(s.cursor, s.pending, s.pendingFormat);
     s.pending.clear();
 }
 
@@ -2135,8 +2133,6 @@ TRtfReadResult Reader::Run() {
     // The default font is always in the table, as the writer puts it there.
     doc_.AddFont(doc_.DefaultFontName);
     if (unlistedFont_ || tableRead_) TidyFormats();
-    for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
-        it->quiet.reset();
     // A document read twice (two headers of one kind) gets back what it had before the first.
     for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
         it->doc->setUndoRedoEnabled(it->undo);
