@@ -147,7 +147,7 @@ int TVXRichTextCore::VXGetFontNr(const QString& name) {
 QTextBlock TVXRichTextCore::AddParagraph(const QTextBlock& paragraph) {
     if (!paragraph.isValid() || paragraph.document() != editor_.Body()) return {};
     QTextCursor c(paragraph);
-    c.movePosition(QTextCursor::EndOfBlock);
+    MoveQuietly(c, QTextCursor::EndOfBlock);
     c.insertBlock();
     return c.block();
 }
@@ -159,7 +159,7 @@ int TVXRichTextCore::AddLine(const QTextBlock& paragraph) {
     if (text.isEmpty() || text.endsWith(kSoftBreak))
         return static_cast<int>(starts.size()) - (text.isEmpty() ? 1 : 0);
     QTextCursor c(paragraph);
-    c.movePosition(QTextCursor::EndOfBlock);
+    MoveQuietly(c, QTextCursor::EndOfBlock);
     QTextCharFormat f = c.charFormat();
     f.clearProperty(ObjectTag);
     f.clearProperty(ObjectName);
@@ -329,7 +329,7 @@ void TVXRichTextCore::CopyLine(const TVXRichTextCore& source, const QTextBlock& 
     const int lineEnd = size_t(sourceLine) + 1 < starts.size() ? starts[size_t(sourceLine) + 1]
                                                                : static_cast<int>(text.size());
     QTextCursor c(destPar);
-    c.movePosition(QTextCursor::EndOfBlock);
+    MoveQuietly(c, QTextCursor::EndOfBlock);
     const int n = std::max(0, std::min(remaining, lineEnd - lineStart - start));
     if (n > 0) CopyChars(source, sourcePar, lineStart + start, n, c);
     remaining -= n;
@@ -340,7 +340,7 @@ void TVXRichTextCore::PlaceFor(const QTextBlock& sp, QTextCursor& dest, bool new
     if (!table) {
         if (*inTable_ && outTable_) {
             // Leaving the table: on with the paragraph after it.
-            dest.setPosition(outTable_->lastPosition() + 1);
+            SetPositionQuietly(dest, outTable_->lastPosition() + 1);
             newParagraph = newParagraph && dest.block().length() > 1;
         }
         outTable_ = nullptr;
@@ -401,9 +401,9 @@ void TVXRichTextCore::EnterCellOf(const TVXRichTextCore& source, int position, b
     if (inTable && outTable_)
         dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
     else
-        dest.movePosition(QTextCursor::End);
+        MoveQuietly(dest, QTextCursor::End);
     PlaceFor(loc.Paragraph, dest, false);
-    editor_.Cursor().setPosition(dest.position());
+    SetPositionQuietly(editor_.Cursor(), dest.position());
 }
 
 void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, bool& inTable, int& column,
@@ -424,7 +424,7 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
     if (inTable && outTable_)
         dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
     else
-        dest.movePosition(QTextCursor::End);
+        MoveQuietly(dest, QTextCursor::End);
     if (offset >= sp.length() - 1) {
         bool newParagraph = true;
         if (join) {
@@ -459,12 +459,12 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
         --count;
     }
     // The caret follows the copy, so what is inserted next lands where the copy ended.
-    editor_.Cursor().setPosition(dest.position());
+    SetPositionQuietly(editor_.Cursor(), dest.position());
 }
 
 void TVXRichTextCore::AppendTextIgnoreTables(const TVXRichTextCore& source) {
     QTextCursor dest(editor_.Body());
-    dest.movePosition(QTextCursor::End);
+    MoveQuietly(dest, QTextCursor::End);
     for (QTextBlock sp = source.Editor().Body()->begin(); sp.isValid(); sp = sp.next()) {
         if (sp.length() > 1) CopyChars(source, sp, 0, sp.length() - 1, dest);
         if (!sp.next().isValid()) break;
@@ -529,8 +529,8 @@ void TVXRichTextCore::PostProcess() {
             if (d.second == 2) ++next;
         size_t slot = next;
         for (auto d = doomed.rbegin(); d != doomed.rend(); ++d) {
-            c.setPosition(d->first);
-            c.setPosition(d->first + 1, QTextCursor::KeepAnchor);
+            SetPositionQuietly(c, d->first);
+            SetPositionQuietly(c, d->first + 1, QTextCursor::KeepAnchor);
             c.removeSelectedText();
             if (d->second != 2) continue;
             --slot;

@@ -56,16 +56,34 @@ std::unique_ptr<QTextDocument> NewRichTextDocument() {
     return std::make_unique<TClosedTextDocument>();
 }
 
+// The block is opened and closed by a cursor at the document's start, since closing it places that
+// cursor anew: its paragraph is laid out once, not the long one being written.
 void InsertTextQuietly(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
-    cursor.beginEditBlock();
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
     cursor.insertText(text, format);
-    cursor.endEditBlock();
+    block.endEditBlock();
 }
 
 void RemoveSelectedTextQuietly(QTextCursor& cursor) {
-    cursor.beginEditBlock();
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
     cursor.removeSelectedText();
-    cursor.endEditBlock();
+    block.endEditBlock();
+}
+
+void SetPositionQuietly(QTextCursor& cursor, int position, QTextCursor::MoveMode mode) {
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
+    cursor.setPosition(position, mode);
+    block.endEditBlock();
+}
+
+void MoveQuietly(QTextCursor& cursor, QTextCursor::MoveOperation operation) {
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
+    cursor.movePosition(operation);
+    block.endEditBlock();
 }
 
 bool DecodesPicturesWhenDrawn(const QTextDocument* doc) {

@@ -109,7 +109,11 @@ std::unique_ptr<QTextDocument> NewRichTextDocument();
 bool DecodesPicturesWhenDrawn(const QTextDocument* doc);
 
 // insertText and removeSelectedText, each inside an edit block of its own: Qt then does not place
-// the caret anew afterwards, which lays the whole paragraph out each time. (One block around many
-// edits would not do: Qt brings its tables' structure up to date only when a block ends.)
+// the caret anew afterwards, which lays the whole paragraph out each time it was changed. (One block around
+// many edits would not do: Qt brings its tables' structure up to date only when a block ends.)
 void InsertTextQuietly(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
 void RemoveSelectedTextQuietly(QTextCursor& cursor);
+// setPosition and movePosition the same way, where the paragraph was just written to.
+void SetPositionQuietly(QTextCursor& cursor, int position,
+                        QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+void MoveQuietly(QTextCursor& cursor, QTextCursor::MoveOperation operation);

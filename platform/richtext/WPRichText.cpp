@@ -65,7 +65,7 @@ void TWPRichText::Clear() {
 }
 
 void TWPRichText::SetCPPosition(int position) {
-    cursor_.setPosition(qBound(0, position, CharCount()));
+    SetPositionQuietly(cursor_, qBound(0, position, CharCount()));
 }
 
 void TWPRichText::SelectAll() {
