@@ -145,16 +145,16 @@ TVXString HiddenRun(const QTextDocument* doc, int position) {
 
 QTextCharFormat FormatAt(QTextDocument* doc, int position) {
     QTextCursor c(doc);
-    c.setPosition(position + 1);
+    SetPositionQuietly(c, position + 1);
     return c.charFormat();
 }
 
 void Delete(QTextDocument* doc, int position, int count) {
     if (count <= 0) return;
     QTextCursor c(doc);
-    c.setPosition(position);
-    c.setPosition(position + count, QTextCursor::KeepAnchor);
-    c.removeSelectedText();
+    SetPositionQuietly(c, position);
+    SetPositionQuietly(c, position + count, QTextCursor::KeepAnchor);
+    RemoveSelectedTextQuietly(c);
 }
 
 // The loaded text's styles and fonts join the store's by name; its paragraphs take the store's
@@ -409,7 +409,7 @@ std::unique_ptr<TTemplateItem> TVXReporter::LoadOneTemplate(const char* name) {
             editor.SetCPPosition(pos);
             editor.CurrAttr = look;
             editor.FootNoteInsert(QLatin1Char('@'), 5, CommandCode(command->Identifier));
-            editor.Cursor().insertText(QStringLiteral("X"), look);
+            InsertTextQuietly(editor.Cursor(), QStringLiteral("X"), look);
             pos += 2;
             Delete(doc, pos, static_cast<int>(taken));
 
@@ -434,7 +434,7 @@ std::unique_ptr<TTemplateItem> TVXReporter::LoadOneTemplate(const char* name) {
             commands_.insert(commands_.begin(), std::move(command));
             if (end) {
                 QTextCursor c(doc);
-                c.setPosition(pos);
+                SetPositionQuietly(c, pos);
                 c.insertBlock();
                 auto item = std::make_unique<TTemplateItem>();
                 item->Start = start;

@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "DataStack.h"
+#include "RichDocument.h"
 #include "RichFormat.h"
 #include "RichPicture.h"
 #include "VXDataClass.h"
@@ -146,7 +147,7 @@ int TVXRichTextCore::VXGetFontNr(const QString& name) {
 QTextBlock TVXRichTextCore::AddParagraph(const QTextBlock& paragraph) {
     if (!paragraph.isValid() || paragraph.document() != editor_.Body()) return {};
     QTextCursor c(paragraph);
-    c.movePosition(QTextCursor::EndOfBlock);
+    MoveQuietly(c, QTextCursor::EndOfBlock);
     c.insertBlock();
     return c.block();
 }
@@ -158,7 +159,7 @@ int TVXRichTextCore::AddLine(const QTextBlock& paragraph) {
     if (text.isEmpty() || text.endsWith(kSoftBreak))
         return static_cast<int>(starts.size()) - (text.isEmpty() ? 1 : 0);
     QTextCursor c(paragraph);
-    c.movePosition(QTextCursor::EndOfBlock);
+    MoveQuietly(c, QTextCursor::EndOfBlock);
     QTextCharFormat f = c.charFormat();
     f.clearProperty(ObjectTag);
     f.clearProperty(ObjectName);
@@ -239,21 +240,61 @@ bool TVXRichTextCore::ResolvePlaceholder(const QTextCharFormat& placeholder, TVX
     return true;
 }
 
+TVXRichTextCore::TFragmentIndex& TVXRichTextCore::FragmentsOf(const QTextBlock& block) const {
+    auto* doc = const_cast<QTextDocument*>(block.document());
+    if (indexedDoc_ != doc) {
+        QObject::disconnect(indexWatch_);
+        indexedDoc_ = doc;
+        *indexStale_ = true;
+        indexWatch_ = QObject::connect(doc, &QTextDocument::contentsChange, doc,
+                                       [stale = indexStale_](int, int, int) { *stale = true; });
+    }
+    if (*indexStale_) {
+        fragmentIndex_.clear();
+        *indexStale_ = false;
+    }
+    auto [it, added] = fragmentIndex_.try_emplace(block.position());
+    TFragmentIndex& index = it->second;
+    // A paragraph of another length than indexed has changed in a way not told yet.
+    if (!added && (index.Ends.empty() ? block.length() > 1
+                                      : index.Ends.back() != block.position() + block.length() - 1)) {
+        index = {};
+        added = true;
+    }
+    if (added) {
+        for (QTextBlock::iterator f = block.begin(); !f.atEnd(); ++f) {
+            const QTextFragment frag = f.fragment();
+            index.Fragments.push_back(frag);
+            index.Ends.push_back(frag.position() + frag.length());
+        }
+        index.Footnote.assign(index.Fragments.size(), -1);
+    }
+    return index;
+}
+
+size_t TVXRichTextCore::FirstEndingAfter(const TFragmentIndex& index, int position) {
+    return static_cast<size_t>(std::upper_bound(index.Ends.begin(), index.Ends.end(), position) -
+                               index.Ends.begin());
+}
+
 void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock& sourcePar, int start,
                                 int count, QTextCursor& dest) {
     const int from = sourcePar.position() + start;
     const int to = from + count;
-    for (QTextBlock::iterator it = sourcePar.begin(); !it.atEnd(); ++it) {
-        const QTextFragment frag = it.fragment();
-        const int a = std::max(from, frag.position());
-        const int b = std::min(to, frag.position() + frag.length());
+    const TFragmentIndex& index = source.FragmentsOf(sourcePar);
+    for (size_t k = FirstEndingAfter(index, from); k < index.Fragments.size(); ++k) {
+        const QTextFragment& frag = index.Fragments[k];
+        const int at = index.Ends[k] - frag.length();
+        if (at >= to) break;
+        const int a = std::max(from, at);
+        const int b = std::min(to, index.Ends[k]);
         if (a >= b) continue;
         QTextCharFormat f = frag.charFormat();
         const QString family = f.fontFamilies().toStringList().value(0);
         TakeFont(source, family);
-        const QString text = frag.text().mid(a - frag.position(), b - a);
+        const QString text = frag.text().mid(a - at, b - a);
         if (!IsObjectChar(f) && !f.isImageFormat()) {
-            dest.insertText(text, f);
+            InsertTextQuietly(dest, text, f);
             continue;
         }
         for (int i = 0; i < text.size(); ++i) {
@@ -273,7 +314,7 @@ void TVXRichTextCore::CopyChars(const TVXRichTextCore& source, const QTextBlock&
             mark.clearProperty(ObjectTag);
             mark.clearProperty(ObjectName);
             mark.setProperty(kPendingMark, true);
-            dest.insertText(QString(QChar::ObjectReplacementCharacter), mark);
+            InsertTextQuietly(dest, QString(QChar::ObjectReplacementCharacter), mark);
         }
     }
 }
@@ -288,7 +329,7 @@ void TVXRichTextCore::CopyLine(const TVXRichTextCore& source, const QTextBlock& 
     const int lineEnd = size_t(sourceLine) + 1 < starts.size() ? starts[size_t(sourceLine) + 1]
                                                                : static_cast<int>(text.size());
     QTextCursor c(destPar);
-    c.movePosition(QTextCursor::EndOfBlock);
+    MoveQuietly(c, QTextCursor::EndOfBlock);
     const int n = std::max(0, std::min(remaining, lineEnd - lineStart - start));
     if (n > 0) CopyChars(source, sourcePar, lineStart + start, n, c);
     remaining -= n;
@@ -299,7 +340,7 @@ void TVXRichTextCore::PlaceFor(const QTextBlock& sp, QTextCursor& dest, bool new
     if (!table) {
         if (*inTable_ && outTable_) {
             // Leaving the table: on with the paragraph after it.
-            dest.setPosition(outTable_->lastPosition() + 1);
+            SetPositionQuietly(dest, outTable_->lastPosition() + 1);
             newParagraph = newParagraph && dest.block().length() > 1;
         }
         outTable_ = nullptr;
@@ -360,9 +401,9 @@ void TVXRichTextCore::EnterCellOf(const TVXRichTextCore& source, int position, b
     if (inTable && outTable_)
         dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
     else
-        dest.movePosition(QTextCursor::End);
+        MoveQuietly(dest, QTextCursor::End);
     PlaceFor(loc.Paragraph, dest, false);
-    editor_.Cursor().setPosition(dest.position());
+    SetPositionQuietly(editor_.Cursor(), dest.position());
 }
 
 void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, bool& inTable, int& column,
@@ -373,16 +414,17 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
     row_ = &row;
     join_ = &join;
     keepLast_ = &keepLast;
-    const TLocationInRichText loc = source.GetLocation(from);
-    if (!loc.Exists()) return;
+    // Only the paragraph is needed, not the line within it that a location would count out.
+    if (from < 0 || from >= source.GetCharCount(true)) return;
+    QTextBlock sp = source.editor_.Body()->findBlock(from);
+    if (!sp.isValid()) return;
     int count = to - from;
-    QTextBlock sp = loc.Paragraph;
     int offset = from - sp.position();
     QTextCursor dest(editor_.Body());
     if (inTable && outTable_)
         dest = outTable_->cellAt(outRow_, std::min(column, outTable_->columns() - 1)).lastCursorPosition();
     else
-        dest.movePosition(QTextCursor::End);
+        MoveQuietly(dest, QTextCursor::End);
     if (offset >= sp.length() - 1) {
         bool newParagraph = true;
         if (join) {
@@ -417,12 +459,12 @@ void TVXRichTextCore::CopyFrom(const TVXRichTextCore& source, int from, int to, 
         --count;
     }
     // The caret follows the copy, so what is inserted next lands where the copy ended.
-    editor_.Cursor().setPosition(dest.position());
+    SetPositionQuietly(editor_.Cursor(), dest.position());
 }
 
 void TVXRichTextCore::AppendTextIgnoreTables(const TVXRichTextCore& source) {
     QTextCursor dest(editor_.Body());
-    dest.movePosition(QTextCursor::End);
+    MoveQuietly(dest, QTextCursor::End);
     for (QTextBlock sp = source.Editor().Body()->begin(); sp.isValid(); sp = sp.next()) {
         if (sp.length() > 1) CopyChars(source, sp, 0, sp.length() - 1, dest);
         if (!sp.next().isValid()) break;
@@ -443,12 +485,12 @@ void TVXRichTextCore::InsertTextAtCP(const QString& text, const QTextCharFormat&
     static const QString kMarker = QStringLiteral("{\\super");
     const qsizetype brace = text.indexOf(QLatin1Char('{'));
     if (brace < 0 || text.mid(brace, kMarker.size()) != kMarker) {
-        c.insertText(text, attr);
+        InsertTextQuietly(c, text, attr);
         return;
     }
     QTextCharFormat raised = attr;
     raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    c.insertText(text.left(brace), attr);
+    InsertTextQuietly(c, text.left(brace), attr);
     qsizetype i = brace + kMarker.size();
     const qsizetype blank = text.indexOf(QLatin1Char(' '), i);
     const qsizetype close = blank < 0 ? -1 : text.indexOf(QLatin1Char('}'), blank);
@@ -457,14 +499,14 @@ void TVXRichTextCore::InsertTextAtCP(const QString& text, const QTextCharFormat&
         i = blank < 0 ? i : blank;
         while (i < text.size() && text[i] == QLatin1Char(' '))
             ++i;
-        c.insertText(text.mid(i), raised);
+        InsertTextQuietly(c, text.mid(i), raised);
         return;
     }
     i = blank;
     while (i < close && text[i] == QLatin1Char(' '))
         ++i;
-    c.insertText(text.mid(i, close - i), raised);
-    c.insertText(text.mid(close + 1), attr);
+    InsertTextQuietly(c, text.mid(i, close - i), raised);
+    InsertTextQuietly(c, text.mid(close + 1), attr);
 }
 
 void TVXRichTextCore::PostProcess() {
@@ -487,8 +529,8 @@ void TVXRichTextCore::PostProcess() {
             if (d.second == 2) ++next;
         size_t slot = next;
         for (auto d = doomed.rbegin(); d != doomed.rend(); ++d) {
-            c.setPosition(d->first);
-            c.setPosition(d->first + 1, QTextCursor::KeepAnchor);
+            SetPositionQuietly(c, d->first);
+            SetPositionQuietly(c, d->first + 1, QTextCursor::KeepAnchor);
             c.removeSelectedText();
             if (d->second != 2) continue;
             --slot;
@@ -524,11 +566,13 @@ void TVXRichTextCore::PostProcess() {
 bool TVXRichTextCore::FootnoteFindNext(uint32_t& number, int& position) {
     const QTextDocument* doc = editor_.Body();
     for (QTextBlock b = doc->findBlock(std::max(position, 0)); b.isValid(); b = b.next()) {
-        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            if (!frag.charFormat().boolProperty(Footnote)) continue;
-            const int at = std::max(position, frag.position());
-            if (at >= frag.position() + frag.length()) continue;
+        TFragmentIndex& index = FragmentsOf(b);
+        for (size_t k = FirstEndingAfter(index, position); k < index.Fragments.size(); ++k) {
+            if (index.Footnote[k] < 0)
+                index.Footnote[k] = index.Fragments[k].charFormat().boolProperty(Footnote);
+            if (!index.Footnote[k]) continue;
+            const QTextFragment& frag = index.Fragments[k];
+            const int at = std::max(position, index.Ends[k] - frag.length());
             number = CommandIdentifier(frag.charFormat().stringProperty(FootnoteText)).value_or(kNoCommand);
             position = at;
             return true;

@@ -40,7 +40,9 @@ TVXRichTextCore::TVXRichTextCore() {
     TakeGlobalDefaultFont();
 }
 
-TVXRichTextCore::~TVXRichTextCore() = default;
+TVXRichTextCore::~TVXRichTextCore() {
+    QObject::disconnect(indexWatch_);
+}
 
 bool TVXRichTextCore::LoadBytes(std::string_view bytes) {
     return editor_.LoadFromBytes(bytes, editor_.TextLoadFormat);

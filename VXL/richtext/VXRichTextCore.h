@@ -9,10 +9,13 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTextBlock>
 #include <QTextTable>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 class QTextBlock;
@@ -189,6 +192,17 @@ private:
     void MergeAs(TWPRichText& editor, TVXFieldViewMode mode) const;
     bool LoadBytes(std::string_view bytes);
 
+    // The fragments of a paragraph of this text with where each ends, kept until the text changes:
+    // a template's long paragraphs are searched again and again while a report is made.
+    struct TFragmentIndex {
+        std::vector<QTextFragment> Fragments;
+        std::vector<int> Ends;
+        std::vector<int8_t> Footnote; // -1: not asked yet
+    };
+    TFragmentIndex& FragmentsOf(const QTextBlock& block) const;
+    // The first fragment of the index that ends after position.
+    static size_t FirstEndingAfter(const TFragmentIndex& index, int position);
+
     TWPRichText editor_;
     TVXFieldViewMode viewMode_ = vmNames;
     TWPStyleCollection* ownStyles_ = nullptr;
@@ -202,4 +216,8 @@ private:
     int* row_ = nullptr;
     bool* join_ = nullptr;
     bool* keepLast_ = nullptr;
+    mutable std::map<int, TFragmentIndex> fragmentIndex_; // by the paragraph's position
+    mutable QPointer<QTextDocument> indexedDoc_;
+    mutable QMetaObject::Connection indexWatch_;
+    std::shared_ptr<bool> indexStale_ = std::make_shared<bool>(true);
 };

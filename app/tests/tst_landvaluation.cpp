@@ -12,20 +12,26 @@
 #include "Object.h"
 #include "Objekt.h"
 #include "OceneniFrame.h"
+#include "Porosty.h"
+#include "Porosty4Frame.h"
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
+#include "VXCheckBox.h"
 #include "VXDataClassObject.h"
 #include "VXDataSeq.h"
 #include "VXGrid.h"
 #include "VXList.h"
 #include "VXPageControl.h"
+#include "VXSelection.h"
 #include "VXStatusBar.h"
 
 #include <QLineEdit>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QTreeWidget>
+#include <cmath>
 
 namespace {
 
@@ -56,6 +62,7 @@ protected:
         VXLibraryInit();
         RegisterAppraisalModel();
         RegisterPozemky();
+        RegisterPorosty();
         InstallLandFrames();
         InstallMarketFrames();
         ReportWindowTest::SetUp();
@@ -72,6 +79,28 @@ protected:
         for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
             if (main->VXStatusBar1->PanelText(i).startsWith("CC = ")) return main->VXStatusBar1->PanelText(i);
         return {};
+    }
+
+    // Closes the object window by its side bar's "OK-Zavřít", as the valuer does.
+    void CloseByOk(TFObjekt* window) {
+        const QString close = QString::fromUtf8("OK-Zavřít");
+        for (int i = 0; i < window->dxSideBar1->count(); ++i)
+            if (QListWidgetItem* item = window->dxSideBar1->item(i); item->text() == close)
+                QTest::mouseClick(window->dxSideBar1->viewport(), Qt::LeftButton, {},
+                                  window->dxSideBar1->visualItemRect(item).center());
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Enter on the insert line of a list of the valuation page opens the new object's window.
+    TFObjekt* InsertInto(TVXDataSeq* list, const char* lastLine) {
+        const int last = list->topLevelItemCount() - 1;
+        EXPECT_EQ(list->topLevelItem(last)->text(1), QString::fromUtf8(lastLine));
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(last));
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();
+        return ObjectWindow();
     }
 };
 
@@ -112,17 +141,77 @@ TEST_F(LandValuation, APlotTypedIntoTheLandFrameIsPricedAlikeOnTheStatusBarAndIn
     ASSERT_GT(price, 0.0);
     EXPECT_EQ(StatusFigure(), "CC = " + StatusLineCurrency(price));
 
-    const QString close = QString::fromUtf8("OK-Zavřít");
-    for (int i = 0; i < window->dxSideBar1->count(); ++i)
-        if (QListWidgetItem* item = window->dxSideBar1->item(i); item->text() == close)
-            QTest::mouseClick(window->dxSideBar1->viewport(), Qt::LeftButton, {},
-                              window->dxSideBar1->visualItemRect(item).center());
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseByOk(window);
     EXPECT_FALSE(ObjectWindow());
     ASSERT_EQ(list->topLevelItemCount(), 2);
     // The page writes its prices as the status bar does.
     EXPECT_EQ(list->topLevelItem(0)->text(2), StatusLineCurrency(price));
+    EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// Under 3/2008 the growths on a priced building plot are valued the simplified way: the fruit trees
+// at 3.5 % of the price that the plot hands over, on the status bar and in the list alike.
+TEST_F(LandValuation, GrowthsOnAPricedPlotAreValuedByThePercentOfItsPrice) {
+    ASSERT_TRUE(Open(GetDecreeMethodology(13)));
+    auto* page = Show<TFOceneniFrame>("Ocenění");
+    ASSERT_TRUE(page);
+    TFObjekt* land = InsertInto(page->VXDataSeq2, "Vložte další pozemky ...");
+    ASSERT_TRUE(land);
+    auto* plots = dynamic_cast<TFPozemky8Frame*>(land->VariantFrame());
+    ASSERT_TRUE(plots);
+    plots->VXPageControl1->ChangePage(1);
+    QApplication::processEvents();
+    TypeInto(plots->VXGrid2, 3, 0, QString::fromUtf8("Zahrada u domu"));
+    TypeInto(plots->VXGrid2, 7, 0, "800");
+    TypeInto(plots->VXGrid2, 10, 0, "1500");
+    TVXObject* landObject = land->Object();
+    const uint32_t plotId = landObject->Data.GetDword("UID");
+    CloseByOk(land);
+    ASSERT_FALSE(ObjectWindow());
+
+    TFObjekt* window = InsertInto(page->VXDataSeq4, "Vložte další porosty ...");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->VariantFrame()) << "no frame";
+    auto* frame = dynamic_cast<TFPorosty4Frame*>(window->VariantFrame());
+    ASSERT_TRUE(frame) << typeid(*window->VariantFrame()).name();
+    ASSERT_TRUE(frame);
+    uint32_t id = plotId;
+    ASSERT_TRUE(frame->VXSelectionPozemek()->SetData(&id, soNormalSet));
+    if (!frame->VXCheckBox6->isChecked()) frame->VXCheckBox6->click();
+    QApplication::processEvents();
+    frame->VXPageControl1->ChangePage(frame->VXPageControl1->indexOf(frame->TabPage(tgOvocne)));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->VXCheckBox1->isVisible());
+    // The boxes stand at the panel's left edge, where their texts can be read.
+    for (TVXCheckBox* box : {frame->VXCheckBox1, frame->VXCheckBox2})
+        EXPECT_LT(box->x(), 20) << box->text().toStdString();
+    // The fruit grids' insert lines carry their labels, as every other grid of the frame.
+    for (TVXGrid* grid : {frame->VXGrid1, frame->VXGrid7}) {
+        EXPECT_EQ(grid->Cell(2, 0), QString::fromUtf8("Počet:")) << grid->objectName().toStdString();
+        EXPECT_EQ(grid->Cell(10, 0), QString::fromUtf8("Přirážka:")) << grid->objectName().toStdString();
+    }
+    frame->VXCheckBox1->click();
+    QApplication::processEvents();
+    ReportWindowTest::Grab(window->window(), "growths_object_window");
+
+    TVXMethod* landMethod = landObject->GetMethod(0);
+    ASSERT_TRUE(landMethod);
+    CalcInfo scratch;
+    landMethod->Calculate(&scratch);
+    const double landPrice = landMethod->Input.GetDouble("Cena4SimplePorost");
+    ASSERT_GT(landPrice, 0.0);
+    TVXMethod* method = window->Object()->GetMethod(0);
+    ASSERT_TRUE(method);
+    EXPECT_EQ(method->Input.GetDouble("Simple cena poz"), landPrice);
+    // The growth area follows the plot's, so the whole land price is the base.
+    const double expected = std::round(landPrice * 0.035 * 100.0) / 100.0;
+    EXPECT_EQ(StatusFigure(), "CC = " + StatusLineCurrency(expected));
+
+    CloseByOk(window);
+    EXPECT_FALSE(ObjectWindow());
+    TVXDataSeq* list = page->VXDataSeq4;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), StatusLineCurrency(expected));
     EXPECT_TRUE(shown.empty()) << shown.front();
 }
 

@@ -1,6 +1,12 @@
 #include "RichDocument.h"
 
+#include "RichFormat.h"
+#include "RichPicture.h"
+
+#include <QImage>
 #include <QTextDocument>
+#include <QTextFormat>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -8,9 +14,23 @@
 
 namespace {
 
+// Loads nothing from outside; a picture of the text is decoded from its own bytes when it is first
+// drawn, which a report that is only written never needs.
 class TClosedTextDocument : public QTextDocument {
 protected:
-    QVariant loadResource(int, const QUrl&) override { return {}; }
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource) return {};
+        const QString wanted = name.toString();
+        for (const QTextFormat& f : allFormats()) {
+            if (!f.isImageFormat() || !f.hasProperty(RichFormat::PictureData)) continue;
+            const QTextImageFormat image = f.toImageFormat();
+            if (image.name() != wanted) continue;
+            const QImage decoded = PictureImage(image);
+            addResource(type, name, decoded);
+            return decoded;
+        }
+        return {};
+    }
 };
 
 constexpr int32_t kA4Width = 11906;
@@ -34,6 +54,40 @@ void Limit(int32_t& a, int32_t& b, int32_t size) {
 
 std::unique_ptr<QTextDocument> NewRichTextDocument() {
     return std::make_unique<TClosedTextDocument>();
+}
+
+// The block is opened and closed by a cursor at the document's start, since closing it places that
+// cursor anew: its paragraph is laid out once, not the long one being written.
+void InsertTextQuietly(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
+    cursor.insertText(text, format);
+    block.endEditBlock();
+}
+
+void RemoveSelectedTextQuietly(QTextCursor& cursor) {
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
+    cursor.removeSelectedText();
+    block.endEditBlock();
+}
+
+void SetPositionQuietly(QTextCursor& cursor, int position, QTextCursor::MoveMode mode) {
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
+    cursor.setPosition(position, mode);
+    block.endEditBlock();
+}
+
+void MoveQuietly(QTextCursor& cursor, QTextCursor::MoveOperation operation) {
+    QTextCursor block(cursor.document());
+    block.beginEditBlock();
+    cursor.movePosition(operation);
+    block.endEditBlock();
+}
+
+bool DecodesPicturesWhenDrawn(const QTextDocument* doc) {
+    return dynamic_cast<const TClosedTextDocument*>(doc) != nullptr;
 }
 
 void TRichPageLayout::Normalize() {

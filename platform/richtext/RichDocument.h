@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextCursor>
 
 #include <cstdint>
 #include <memory>
@@ -101,5 +102,18 @@ private:
 };
 
 // A QTextDocument that never loads a resource that its text names (no file, no network address):
-// images and style sheets come only from addResource.
+// images and style sheets come only from addResource, or a picture from its own bytes.
 std::unique_ptr<QTextDocument> NewRichTextDocument();
+// Whether doc is one of NewRichTextDocument's, which decode their pictures only when they are
+// first drawn.
+bool DecodesPicturesWhenDrawn(const QTextDocument* doc);
+
+// insertText and removeSelectedText, each inside an edit block of its own: Qt then does not place
+// the caret anew afterwards, which lays the whole paragraph out each time it was changed. (One block around
+// many edits would not do: Qt brings its tables' structure up to date only when a block ends.)
+void InsertTextQuietly(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
+void RemoveSelectedTextQuietly(QTextCursor& cursor);
+// setPosition and movePosition the same way, where the paragraph was just written to.
+void SetPositionQuietly(QTextCursor& cursor, int position,
+                        QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+void MoveQuietly(QTextCursor& cursor, QTextCursor::MoveOperation operation);

@@ -1,11 +1,13 @@
 #include "RichPicture.h"
 
+#include "RichDocument.h"
 #include "RichFormat.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -62,13 +64,23 @@ QImage Decode(const TRichPicture& p) {
     }
 }
 
+// The pixel size that a PNG or JPEG states in its header, without decoding it; invalid for others.
+QSize HeaderSize(const TRichPicture& p) {
+    if (p.Kind != TRichPicture::Png && p.Kind != TRichPicture::Jpeg) return {};
+    QBuffer buffer;
+    buffer.setData(p.Data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, p.Kind == TRichPicture::Png ? "PNG" : "JPEG");
+    return reader.size();
+}
+
 // The size to show in pixels of 96 dpi.
-QSizeF ShownSize(const TRichPicture& p, const QImage& image) {
+QSizeF ShownSize(const TRichPicture& p, const QSize& image) {
     double w = 0, h = 0;
     if (p.GoalWidth > 0 && p.GoalHeight > 0) {
         w = TwipsToPixels(p.GoalWidth);
         h = TwipsToPixels(p.GoalHeight);
-    } else if (!image.isNull()) {
+    } else if (!image.isEmpty()) {
         w = image.width();
         h = image.height();
     } else if (p.Width > 0 && p.Height > 0) {
@@ -91,8 +103,7 @@ QImage Frame(const QSizeF& size) {
     return frame;
 }
 
-void AddResource(QTextDocument* doc, const TRichPicture& p, const QString& name, const QSizeF& shown) {
-    QImage image = Decode(p);
+void AddResource(QTextDocument* doc, QImage image, const QString& name, const QSizeF& shown) {
     if (image.isNull()) image = Frame(shown);
     doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
 }
@@ -100,8 +111,20 @@ void AddResource(QTextDocument* doc, const TRichPicture& p, const QString& name,
 } // namespace
 
 QTextImageFormat PictureFormat(QTextDocument* doc, const TRichPicture& p, const QString& name) {
-    const QSizeF shown = ShownSize(p, Decode(p));
-    AddResource(doc, p, name, shown);
+    // A document of ours decodes the picture when it is drawn; the size needs the picture only
+    // where the text gives none, and then only the header of a PNG or JPEG.
+    const bool later = DecodesPicturesWhenDrawn(doc);
+    QImage image;
+    QSizeF shown;
+    if (later && p.GoalWidth > 0 && p.GoalHeight > 0) {
+        shown = ShownSize(p, {});
+    } else if (const QSize size = later ? HeaderSize(p) : QSize(); size.isValid()) {
+        shown = ShownSize(p, size);
+    } else {
+        image = Decode(p);
+        shown = ShownSize(p, image.size());
+    }
+    if (!later) AddResource(doc, std::move(image), name, shown);
     QTextImageFormat f;
     f.setName(name);
     f.setWidth(shown.width());
@@ -116,6 +139,11 @@ QTextImageFormat PictureFormat(QTextDocument* doc, const TRichPicture& p, const 
     if (p.ScaleX != 100) f.setProperty(PictureScaleX, p.ScaleX);
     if (p.ScaleY != 100) f.setProperty(PictureScaleY, p.ScaleY);
     return f;
+}
+
+QImage PictureImage(const QTextImageFormat& f) {
+    QImage image = Decode(PictureOf(f));
+    return image.isNull() ? Frame({f.width(), f.height()}) : image;
 }
 
 TRichPicture PictureOf(const QTextFormat& f) {
@@ -139,7 +167,7 @@ void RestorePictures(QTextDocument* doc, const QSizeF& maxSize) {
             const QTextFragment fragment = it.fragment();
             QTextImageFormat f = fragment.charFormat().toImageFormat();
             if (!f.isValid() || !f.hasProperty(PictureData)) continue;
-            AddResource(doc, PictureOf(f), f.name(), {f.width(), f.height()});
+            AddResource(doc, Decode(PictureOf(f)), f.name(), {f.width(), f.height()});
             if (!maxSize.isValid()) continue;
             const double k = std::min({1.0, maxSize.width() / std::max(1.0, f.width()),
                                        maxSize.height() / std::max(1.0, f.height())});

@@ -4,6 +4,7 @@
 // cannot draw (metafiles, damaged data) is shown as an empty frame of its size.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTextImageFormat>
 
@@ -29,6 +30,9 @@ constexpr int kMaxPictureFrame = 2000;
 // The image format of the picture, named name, with its resource added to doc.
 QTextImageFormat PictureFormat(QTextDocument* doc, const TRichPicture& picture, const QString& name);
 TRichPicture PictureOf(const QTextFormat& format);
+// What Qt draws for the picture of an image format: the decoded picture, or an empty frame of the
+// format's size.
+QImage PictureImage(const QTextImageFormat& format);
 // Adds the resources of every picture again (a copied text has none) and makes pictures larger
 // than maxSize smaller, keeping their proportions.
 void RestorePictures(QTextDocument* doc, const QSizeF& maxSize = {});

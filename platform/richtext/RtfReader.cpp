@@ -33,6 +33,7 @@ constexpr int32_t kMaxPageTwips = 1000000;
 
 int HexValue(unsigned char c);
 bool IsLetter(unsigned char c);
+bool IsPlainText(unsigned char c);
 
 enum class Dest {
     Text, // the body, a header or footer, a field result
@@ -212,6 +213,7 @@ private:
     void Byte(unsigned char b);
     void Char(char32_t u, int symbolCode = -1);
     void TextChar(QChar c, int symbolCode);
+    void TextRun(std::string_view run);
     void EndParagraph();
     void BeforeContent(Sink& s);
     void EndCell(bool nested = false);
@@ -421,7 +423,7 @@ void Reader::StartBlockIfNeeded(Sink& s) {
 
 void Reader::Flush(Sink& s) {
     if (s.pending.isEmpty()) return;
-    s.cursor.insertText(s.pending, s.pendingFormat);
+    InsertTextQuietly(s.cursor, s.pending, s.pendingFormat);
     s.pending.clear();
 }
 
@@ -951,6 +953,25 @@ void Reader::TextChar(QChar c, int symbolCode) {
         s.pendingVersion = lastVersion_;
     }
     s.pending += c;
+}
+
+void Reader::TextRun(std::string_view run) {
+    // The first character takes every step of a character; after it the rest of a run of plain
+    // characters can only lengthen the text waiting for its paragraph, unless the first one was
+    // not text of the paragraph or went in on its own.
+    Char(static_cast<unsigned char>(run[0]));
+    run.remove_prefix(1);
+    if (run.empty()) return;
+    const Group& g = G();
+    if (g.dest == Dest::Text && !g.label && !pendingObject_.set) {
+        Sink& s = sinks_[g.sink];
+        if (!s.pending.isEmpty() && s.pendingVersion == lastVersion_ && lastValid_ && lastProps_ == g.chp) {
+            s.pending.append(QLatin1StringView(run.data(), static_cast<qsizetype>(run.size())));
+            return;
+        }
+    }
+    for (char c : run)
+        Char(static_cast<unsigned char>(c));
 }
 
 void Reader::Char(char32_t u, int symbolCode) {
@@ -1976,6 +1997,11 @@ int HexDigit(unsigned char c) {
     return -1;
 }
 
+// A character that stands for itself in any font and destination.
+bool IsPlainText(unsigned char c) {
+    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+}
+
 bool IsLetter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -2076,6 +2102,13 @@ TRtfReadResult Reader::Run() {
             ReadControl();
         } else if (c == '\r' || c == '\n' || c == 0) {
             ++pos_;
+        } else if (skipChars_ == 0 && lead_ < 0 && IsPlainText(c)) {
+            size_t end = pos_ + 1;
+            while (end < in_.size() && IsPlainText(static_cast<unsigned char>(in_[end])))
+                ++end;
+            const std::string_view run = in_.substr(pos_, end - pos_);
+            pos_ = end;
+            TextRun(run);
         } else {
             ++pos_;
             if (skipChars_ > 0) {

@@ -65,7 +65,7 @@ void TWPRichText::Clear() {
 }
 
 void TWPRichText::SetCPPosition(int position) {
-    cursor_.setPosition(qBound(0, position, CharCount()));
+    SetPositionQuietly(cursor_, qBound(0, position, CharCount()));
 }
 
 void TWPRichText::SelectAll() {
@@ -232,7 +232,7 @@ void TWPRichText::FootNoteInsert(QChar mark, int32_t number, const QString& text
     f.setProperty(Footnote, true);
     f.setProperty(FootnoteText, text);
     f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    cursor_.insertText(mark.isNull() ? QString::number(number) : QString(mark), f);
+    InsertTextQuietly(cursor_, mark.isNull() ? QString::number(number) : QString(mark), f);
 }
 
 void TWPRichText::AssignPart(TRichDocument::THeaderFooter which, const TWPRtfStorage* text) {

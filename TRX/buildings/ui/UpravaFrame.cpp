@@ -162,7 +162,7 @@ TFUpravaFrame::TFUpravaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     VXCheckBox1->Reference = "Stavba movita";
     VXCheckBox1->setText(Q("Stanovit reprodukční cenu staveb manuálně"));
     VXCheckBox1->SetTextAlignment(taRight);
-    rows->addWidget(VXCheckBox1, 0, 0, 1, 4, Qt::AlignLeft);
+    rows->addWidget(VXCheckBox1, 0, 0, 1, 4, Qt::AlignLeft | Qt::AlignAbsolute);
     VXDoubleEdit6 = Number(this, panel, "VXDoubleEdit6", "Jed cena", 2, 130);
     rows->addWidget(Label(this, panel, "Reprodukční cena hlavních staveb:"), 1, 0);
     rows->addWidget(VXDoubleEdit6, 1, 1);

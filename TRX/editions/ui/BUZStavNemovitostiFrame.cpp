@@ -84,7 +84,7 @@ TFBUZStavNemovitostiFrame::TFBUZStavNemovitostiFrame(TVXComponent* owner, QWidge
         prijezd->setMinimumWidth(kLabelWidth);
         grid->addWidget(prijezd, 0, 0);
         VXCheckBox31 = MakeBox(AccessPanel, this, "VXCheckBox31", "zpevněná komunikace", 5);
-        grid->addWidget(VXCheckBox31, 0, 1, 1, 5, Qt::AlignLeft);
+        grid->addWidget(VXCheckBox31, 0, 1, 1, 5, Qt::AlignLeft | Qt::AlignAbsolute);
         grid->addWidget(Label(AccessPanel, this, "Přípojky:"), 1, 0);
         // Each public connection with the mark of the owner's own before it.
         VXCheckBox30 = MakeBox(AccessPanel, this, "VXCheckBox30", "/", 10);

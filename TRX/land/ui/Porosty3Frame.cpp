@@ -202,7 +202,9 @@ TVXPanel* TFPorosty3Frame::NewSimplePanel(TGrowthTab tab, const char* name,
         auto* b = new TVXCheckBox(panel, this);
         b->setText(U(*text++));
         b->Reference = QString::fromLatin1(*item++);
-        stack->addWidget(b, 0, Qt::AlignLeft);
+        // Absolute: a box that draws its text before the square lays out right to left, and a plain
+        // left alignment would follow it to the right edge.
+        stack->addWidget(b, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         *box = b;
     }
     Stack(tab)->addWidget(panel);
@@ -363,7 +365,7 @@ void TFPorosty3Frame::Build(bool member4) {
         VXCheckBox5 = new TVXCheckBox(LesSimplePanel, this);
         VXCheckBox5->setText(U("Ocenění lesních porostů zjednodušeným způsobem:"));
         VXCheckBox5->Reference = "Simple les";
-        stack->addWidget(VXCheckBox5, 0, Qt::AlignLeft);
+        stack->addWidget(VXCheckBox5, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         VXSheet1 = MakeSimpleForestSheet(LesSimplePanel, this, member4);
         stack->addWidget(SheetWidget(VXSheet1), 0, Qt::AlignLeft);
     }
@@ -389,7 +391,7 @@ void TFPorosty3Frame::Build(bool member4) {
 }
 
 void TFPorosty3Frame::Finish() {
-    FinishFrame();
+    SetCommonHandlers();
 
     // The member's own grid handlers in place of the common ones.
     for (TVXGrid* g : {VXGrid1, VXGrid7}) {
@@ -435,6 +437,7 @@ void TFPorosty3Frame::Finish() {
     VXGrid6->OnEnableCell = [this](TVXGrid* s, int32_t c, int32_t r, uint8_t& st) {
         VXGrid6EnableCell(s, c, r, st);
     };
+    LoadFrame();
 }
 
 void TFPorosty3Frame::InitFrameParams(uint8_t) {

@@ -215,6 +215,11 @@ TVXGrid* TFPorostyFrameBase::AddGrid(QWidget* parent, QVBoxLayout* stack, const 
         widths.push_back(columns[c].Width);
     TVXGrid* grid = MakeLineGrid(parent, this, name, list, widths.data(), count);
     layouts_[grid] = {columns, count};
+    // Label columns carry their text, so that a line the grid adds has its labels at once.
+    QStringList labels = grid->ColControls;
+    for (int32_t c = 0; c < count; ++c)
+        if (columns[c].Cell == gcLabel) labels[c] = QLatin1Char('*') + U(columns[c].Text);
+    grid->ColControls = labels;
     const QString prefix = QString::fromLatin1(name);
     for (int32_t c = 0; c < count; ++c) {
         const TGrowthColumn& col = columns[c];
@@ -259,11 +264,6 @@ TVXGrid* TFPorostyFrameBase::AddGrid(QWidget* parent, QVBoxLayout* stack, const 
         }
         }
     }
-    // Label columns carry their text, so that a line the grid adds has its labels at once.
-    QStringList labels = grid->ColControls;
-    for (int32_t c = 0; c < count; ++c)
-        if (columns[c].Cell == gcLabel) labels[c] = QLatin1Char('*') + U(columns[c].Text);
-    grid->ColControls = labels;
     stack->addWidget(grid, 0, Qt::AlignLeft);
     return grid;
 }
@@ -387,6 +387,11 @@ void TFPorostyFrameBase::BuildDescription() {
 }
 
 void TFPorostyFrameBase::FinishFrame() {
+    SetCommonHandlers();
+    LoadFrame();
+}
+
+void TFPorostyFrameBase::SetCommonHandlers() {
     // The handlers that every member gives its grids of the same names.
     VXGrid2->OnGetData = [this](TVXGrid* s, bool& h) { VXGrid2GetData(s, h); };
     VXGrid2->OnEnableCell = [this](TVXGrid* s, int32_t c, int32_t r, uint8_t& st) {
@@ -405,6 +410,9 @@ void TFPorostyFrameBase::FinishFrame() {
     VXSelection2->OnSetParams = [this](TVXSelection* s) { VXSelection2SetParams(s); };
     VXSelection3->OnSetParams = [this](TVXSelection* s) { VXSelection3SetParams(s); };
     VXSelection4->OnSetParams = [this](TVXSelection* s) { VXSelection4SetParams(s); };
+}
+
+void TFPorostyFrameBase::LoadFrame() {
     // The set-up first, then the controls report their stored values, as when the object window
     // fills a frame it has made.
     if (TVXComponent* o = Owner(); o && o->Tag == TAG_VX_FORM)

@@ -179,6 +179,10 @@ protected:
     void AddPodilFrame();
     // The set-up and the loading of the controls; the last step of a member's constructor.
     void FinishFrame();
+    // FinishFrame in two steps, for a member that gives its grids their own handlers in between:
+    // the grids must have their handlers before the frame loads its data.
+    void SetCommonHandlers();
+    void LoadFrame();
     // The common part of InitFrameParams: the ownership share, the plot choice on top.
     void InitCommon(bool plotChoiceByCount);
 

@@ -75,7 +75,7 @@ void AddBoxes(QWidget* panel, TVXComponent* owner, const char* heading, const TB
         box->Reference = rows[i].item;
         box->setText(BoxCaption(rows[i].caption));
         box->SetTextAlignment(taRight);
-        column->addWidget(box, 0, Qt::AlignLeft);
+        column->addWidget(box, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     }
 }
 
@@ -132,13 +132,13 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXCheckBox31->setText(
             U("Pozemek v zastavěné části obce nebo do vzdálenosti 200 m od souvisle zast. části obce"));
         VXCheckBox31->SetTextAlignment(taRight);
-        column->addWidget(VXCheckBox31, 0, Qt::AlignLeft);
+        column->addWidget(VXCheckBox31, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         VXCheckBox32 = new TVXCheckBox(VXPanel14, this);
         VXCheckBox32->setObjectName("VXCheckBox32");
         VXCheckBox32->Reference = "Is bazina";
         VXCheckBox32->setText(U("Pozemek vedený v katastru nemovitostí jako močály a bažiny"));
         VXCheckBox32->SetTextAlignment(taRight);
-        column->addWidget(VXCheckBox32, 0, Qt::AlignLeft);
+        column->addWidget(VXCheckBox32, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     }
     stack->addWidget(VXPanel14);
 
@@ -192,7 +192,7 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXCheckBox1->Reference = "Kbel";
         VXCheckBox1->setText(U("Kbel"));
         VXCheckBox1->SetTextAlignment(taRight);
-        rows->addWidget(VXCheckBox1, row, 1, 1, 3, Qt::AlignLeft);
+        rows->addWidget(VXCheckBox1, row, 1, 1, 3, Qt::AlignLeft | Qt::AlignAbsolute);
         ++row;
         rows->addWidget(FrameLabel(VXPanel1, this, U("Stoky:")), row, 0, Qt::AlignTop);
 
