@@ -33,7 +33,7 @@ double ToTensOfThousands(double x) {
 // Adds the given values of the item over the three lists of the overview.
 void Sum(TVXDataObject* overview, const char* item, double& sum, bool& given) {
     if (!overview) return;
-    for (TUnitKind kind : {TUnitKind::Flats, TUnitKind::NonResidential, TUnitKind::Garages}) {
+    for (TUnitKind kind : {TUnitKind::Flat, TUnitKind::NonResidential, TUnitKind::Garage}) {
         TVXList* list = overview->GetList(UnitListName(kind));
         for (uint32_t i = 0; list && i < list->Count(); ++i)
             if (TVXDataObject* unit = Entry(list, i)) {
@@ -52,28 +52,6 @@ void Lower(TVXDataObject& appraisal, const char* item, double bound) {
 }
 
 } // namespace
-
-const char* UnitListName(TUnitKind kind) {
-    switch (kind) {
-    case TUnitKind::Flats:
-        return "Byty";
-    case TUnitKind::NonResidential:
-        return "Nebyty";
-    default:
-        return "Garaze";
-    }
-}
-
-const char* UnitTypeListName(TUnitKind kind) {
-    switch (kind) {
-    case TUnitKind::Flats:
-        return "Typy bytu";
-    case TUnitKind::NonResidential:
-        return "Typy nebytu";
-    default:
-        return "Typy garazi";
-    }
-}
 
 double UnitVatRate(TVXList* types, uint16_t typeId) {
     double rate = 0.0;

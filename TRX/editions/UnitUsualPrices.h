@@ -4,6 +4,8 @@
 // value, and the sums of the units' usual prices with the bound they set on the building's price.
 // Widget-free: the operations work on the appraisal's record and answer the cells to repaint.
 
+#include "UnitsOverview.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,11 +17,6 @@ class TVXString;
 constexpr bool IsApartmentBuilding(uint16_t propertyType) {
     return propertyType == 6 || propertyType == 106;
 }
-
-// The unit lists of an overview with their type lists: flats, non-residential units, garages.
-enum class TUnitKind : uint8_t { Flats, NonResidential, Garages };
-const char* UnitListName(TUnitKind kind);
-const char* UnitTypeListName(TUnitKind kind);
 
 // The "DPH" of the last type whose "Id" is the unit's type; 0 when none matches. A rate of -100 or
 // below would divide by zero or turn the sign: it counts as 0 too. A rate not given stays not given.

@@ -74,20 +74,20 @@ TEST_F(UnitUsualPrices, RateIsTheLastMatchingTypesAndNeverDividesByZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        TVXDataObject* unit = AddUnit(o, TUnitKind::Flats, c.type);
+        TVXDataObject* unit = AddUnit(o, TUnitKind::Flat, c.type);
         const int32_t row = static_cast<int32_t>(o->GetList("Byty")->Count() - 1);
         unit->SetDouble("OCB", c.ocb);
-        EXPECT_EQ(ApplyUnitVat(o, TUnitKind::Flats, row, 11), (std::vector<TUnitCell>{{12, row}}));
+        EXPECT_EQ(ApplyUnitVat(o, TUnitKind::Flat, row, 11), (std::vector<TUnitCell>{{12, row}}));
         EXPECT_DOUBLE_EQ(unit->GetDouble("OCBDPH"), c.without);
     }
     // A rate not given leaves the price without VAT not given; other columns change nothing.
-    TVXDataObject* unknown = AddUnit(o, TUnitKind::Flats, 4);
+    TVXDataObject* unknown = AddUnit(o, TUnitKind::Flat, 4);
     const int32_t row = static_cast<int32_t>(o->GetList("Byty")->Count() - 1);
     unknown->SetDouble("OCS", 1210000);
-    EXPECT_EQ(ApplyUnitVat(o, TUnitKind::Flats, row, 9), (std::vector<TUnitCell>{{10, row}}));
+    EXPECT_EQ(ApplyUnitVat(o, TUnitKind::Flat, row, 9), (std::vector<TUnitCell>{{10, row}}));
     EXPECT_TRUE(is_NaN(unknown->GetDouble("OCSDPH")));
-    EXPECT_TRUE(ApplyUnitVat(o, TUnitKind::Flats, row, 8).empty());
-    EXPECT_TRUE(ApplyUnitVat(o, TUnitKind::Flats, row + 1, 9).empty());
+    EXPECT_TRUE(ApplyUnitVat(o, TUnitKind::Flat, row, 8).empty());
+    EXPECT_TRUE(ApplyUnitVat(o, TUnitKind::Flat, row + 1, 9).empty());
 }
 
 TEST_F(UnitUsualPrices, CommandsRoundTheValueAndRewriteEveryUnit) {
@@ -106,13 +106,13 @@ TEST_F(UnitUsualPrices, CommandsRoundTheValueAndRewriteEveryUnit) {
         SetUp();
         TVXDataObject* o = Overview();
         AddType(o, "Typy garazi", 5, 15);
-        TVXDataObject* first = AddUnit(o, TUnitKind::Garages, 5);
-        TVXDataObject* second = AddUnit(o, TUnitKind::Garages, 7);
+        TVXDataObject* first = AddUnit(o, TUnitKind::Garage, 5);
+        TVXDataObject* second = AddUnit(o, TUnitKind::Garage, 7);
         for (TVXDataObject* u : {first, second}) {
             u->SetDouble("CV", c.source);
             u->SetDouble("Rozestavenost", c.completion);
         }
-        const std::vector<TUnitCell> cells = SetUnitUsualPrices(o, TUnitKind::Garages, "CV", c.state);
+        const std::vector<TUnitCell> cells = SetUnitUsualPrices(o, TUnitKind::Garage, "CV", c.state);
         EXPECT_EQ(cells.size(), c.state == 1 ? 8u : 4u);
         for (TVXDataObject* u : {first, second}) {
             EXPECT_EQ(u->GetDouble("OCB"), c.ocb);
@@ -126,8 +126,8 @@ TEST_F(UnitUsualPrices, CommandsRoundTheValueAndRewriteEveryUnit) {
 
 TEST_F(UnitUsualPrices, SumsBoundTheBuildingsPriceOnlyOnceAUnitIsPriced) {
     TVXDataObject* o = Overview();
-    AddUnit(o, TUnitKind::Flats, 0);
-    AddUnit(o, TUnitKind::Garages, 0);
+    AddUnit(o, TUnitKind::Flat, 0);
+    AddUnit(o, TUnitKind::Garage, 0);
     Data().SetDouble("Obvykla cena SS", 4350000);
     // No unit priced (a new unit holds 0): the price stays and the sums are 0.
     TUnitSums sums = UpdateUnitSums(Data(), true);
