@@ -2,12 +2,14 @@
 
 #include "ConstructionGrid.h"
 #include "ProtocolElements.h"
+#include "VXAppStatus.h"
 #include "VXDoubleEdit.h"
 #include "VXGroupBox.h"
 #include "VXLabel.h"
 #include "VXScrollBox.h"
 #include "VXStringEdit.h"
 #include "VXWinControl.h"
+#include "VXWindowHooks.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -125,4 +127,20 @@ void TFProtokolySubItem::FormClose() {
         edit->GetData();
         edit->ChangeData(false);
     }
+}
+
+TFProtokolySubItem* OpenProtocolBuilding(TVXDataObject* building, QWidget* sheet, TVXDataObject* protocol,
+                                         TVXForm* protocolWindow) {
+    if (!building) return nullptr;
+    SetNextFormData(building, nullptr);
+    auto* window = new TFProtokolySubItem();
+    // The appraisal is reached through the window that holds the list.
+    if (protocolWindow) window->CallerForm = protocolWindow->FormWidget();
+    window->SetOpener(sheet, protocol, protocolWindow);
+    if (VXLBasedApplication) {
+        if (protocolWindow) VXLBasedApplication->InsertChildWnd(window, protocolWindow);
+        VXLBasedApplication->ChangeActiveWnd(window);
+    }
+    WindowHooks().ShowWindow(window);
+    return window;
 }

@@ -45,3 +45,8 @@ public:
     TVXDataObject* Protocol = nullptr; // not owned
     QPointer<QWidget> ProtocolWindow;
 };
+
+// The window of one building of the protocol's list, opened from its buildings sheet: a child
+// window of the protocol window (closed with it), shown and active.
+TFProtokolySubItem* OpenProtocolBuilding(TVXDataObject* building, QWidget* sheet, TVXDataObject* protocol,
+                                         TVXForm* protocolWindow);

@@ -228,6 +228,12 @@ TEST_F(ProtocolWindows, DescriptionOffersAreThoseOfTheElement) {
     EXPECT_EQ(VXToUtf8(Element(b, 1)->GetString("Popis")), "zdivo cihelné");
 }
 
+// What the protocol window's completion edit was told, outliving the window.
+std::vector<double>& Notified() {
+    static std::vector<double> values;
+    return values;
+}
+
 // A stand-in for the protocol window: the buildings sheet and the completion edit it shows.
 class TProtocolHost : public TVXChildForm {
 public:
@@ -244,13 +250,14 @@ public:
         Edit->SetDecimalPlaces(2);
         Edit->Reference = QString::fromUtf8("Rozestavěnost");
         Edit->OnChangeData = [this](TVXDoubleEdit*, double v, bool onLoad) {
-            if (!onLoad) Notified.push_back(v);
+            if (onLoad) return;
+            Notified().push_back(v);
+            EXPECT_EQ(Edit->text(), "65,00") << "shown before it is told";
         };
         Loaded();
     }
     TVXSheet* Sheet;
     TVXDoubleEdit* Edit;
-    std::vector<double> Notified;
 };
 
 TEST_F(ProtocolWindows, ClosingFoldsTheBuildingsIntoTheProtocol) {
@@ -266,21 +273,24 @@ TEST_F(ProtocolWindows, ClosingFoldsTheBuildingsIntoTheProtocol) {
     EXPECT_DOUBLE_EQ(Completion(first), 100.0);
     EXPECT_DOUBLE_EQ(Completion(protocol_.get()), 5.0);
 
+    // Opened from the protocol window's sheet: it closes with the protocol window and folds.
     SetNextFormData(protocol_.get(), nullptr);
-    auto host = std::make_unique<TProtocolHost>();
+    QPointer<TProtocolHost> host = new TProtocolHost();
     host->show();
-    TFProtokolySubItem* w = Open(first);
-    w->SetOpener(host->Sheet, protocol_.get(), host.get());
-    w->CloseNow();
+    window_ = OpenProtocolBuilding(first, host->Sheet, protocol_.get(), host.data());
+    ASSERT_FALSE(window_.isNull());
+    EXPECT_EQ(status_->ActiveWindow, window_.data());
+    host->CloseNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull()) << "closed with the protocol window";
+    EXPECT_TRUE(host.isNull());
     EXPECT_DOUBLE_EQ(Completion(protocol_.get()), 65.0);
-    EXPECT_EQ(host->Edit->text(), "65,00");
-    EXPECT_EQ(host->Notified, std::vector<double>{65.0}) << "the protocol window recomputes its prices";
+    EXPECT_EQ(Notified(), std::vector<double>{65.0}) << "the protocol window recomputes its prices";
 
     // A protocol without buildings gets 0.
     protocol_->GetList("Stavby")->Clear(true);
     auto* only = new TVXDataClassObject(DC_COJ_PROTOKOLY_SUBITEM());
-    w = Open(only);
+    TFProtokolySubItem* w = Open(only);
     w->SetOpener(nullptr, protocol_.get(), nullptr);
     w->CloseNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
