@@ -2,6 +2,7 @@
 
 #include "BUZAnalyza.h"
 #include "MethodologyCallbacks.h"
+#include "Protokoly.h"
 
 #include <cstring>
 
@@ -14,6 +15,7 @@ TVXReviewInterfaceItem::PageCreator (*&PreviousFinder())(const char*, const char
 
 TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, const char* textItem) {
     if (creator && std::strcmp(creator, "CreateRentAnalysisFrame") == 0) return &CreateRentAnalysisFrame;
+    if (creator && std::strcmp(creator, "CreateProtocolsFrame") == 0) return &CreateProtokolySection;
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;
 }
