@@ -65,7 +65,9 @@ TFProtokoly::TFProtokoly(TVXComponent* owner, QWidget* parent) : TVXFrame(owner,
     VXDataSeq1->LastLineText = U("Vložte další protokol ...");
     VXDataSeq1->OnSetColumns = [this](TVXDataSeq*, void*) { VXDataSeq1SetColumns(); };
     VXDataSeq1->OnFillItems = [this](TVXDataSeq*, TVXList* list, void*) { VXDataSeq1FillItems(list); };
-    VXDataSeq1->OnUpdateItem = [this](TVXDataSeq*, QTreeWidgetItem* item, void*) { VXDataSeq1UpdateItem(item); };
+    VXDataSeq1->OnUpdateItem = [this](TVXDataSeq*, QTreeWidgetItem* item, void*) {
+        VXDataSeq1UpdateItem(item);
+    };
     VXDataSeq1->OnCreateItem = [this](TVXDataSeq*, TVXList*, TVXBasic* pattern, TVXBasic*& created) {
         VXDataSeq1CreateItem(pattern, created);
     };

@@ -75,8 +75,8 @@ public:
                   *VXDoubleEdit4 = nullptr, *VXDoubleEdit6 = nullptr, *VXDoubleEdit7 = nullptr,
                   *VXDoubleEdit8 = nullptr, *VXDoubleEdit9 = nullptr;
     TVXImage *VXImage1 = nullptr, *VXImage2 = nullptr;
-    TVXRichText *VXRichText1 = nullptr, *VXRichText2 = nullptr, *VXRichText3 = nullptr, *VXRichText4 = nullptr,
-                *VXRichText5 = nullptr, *VXRichText6 = nullptr;
+    TVXRichText *VXRichText1 = nullptr, *VXRichText2 = nullptr, *VXRichText3 = nullptr,
+                *VXRichText4 = nullptr, *VXRichText5 = nullptr, *VXRichText6 = nullptr;
     std::unique_ptr<TConstructionGrid> Grid;
     TVXLabel* VXLabel29 = nullptr;
     TVXSheet* VXSheet1 = nullptr;

@@ -8,6 +8,7 @@
 #include "ProtocolList.h"
 #include "Protokoly.h"
 #include "ProtokolySubItem.h"
+#include "RecordTables.h"
 #include "RtfStorage.h"
 #include "TextSnippetStore.h"
 #include "VXButton.h"
@@ -46,6 +47,7 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text, bool bol
     auto* l = new TVXLabel(parent, owner);
     l->SetAutoWidth(true);
     l->SetText(U(text));
+    l->setMinimumHeight(l->fontMetrics().height() + 4);
     if (bold) {
         QFont f = l->font();
         f.setBold(true);
@@ -62,7 +64,8 @@ TVXStringEdit* Text(QWidget* parent, TVXComponent* owner, const char* name, cons
     return e;
 }
 
-TVXDoubleEdit* Amount(QWidget* parent, TVXComponent* owner, const char* name, const char* item, int width = 130) {
+TVXDoubleEdit* Amount(QWidget* parent, TVXComponent* owner, const char* name, const char* item,
+                      int width = 130) {
     auto* e = new TVXDoubleEdit(parent, owner);
     e->setObjectName(name);
     e->Reference = U(item);
@@ -78,8 +81,8 @@ TVXButton* Button(QWidget* parent, TVXComponent* owner, const char* name, const 
     return b;
 }
 
-TVXGroupBox* Radios(QWidget* parent, TVXComponent* owner, const char* name, const char* title, const char* item,
-                    std::initializer_list<std::pair<const char*, int32_t>> radios) {
+TVXGroupBox* Radios(QWidget* parent, TVXComponent* owner, const char* name, const char* title,
+                    const char* item, std::initializer_list<std::pair<const char*, int32_t>> radios) {
     auto* box = new TVXGroupBox(parent, owner);
     box->setObjectName(name);
     box->setTitle(U(title));
@@ -94,16 +97,6 @@ TVXGroupBox* Radios(QWidget* parent, TVXComponent* owner, const char* name, cons
         row->addWidget(r);
     }
     return box;
-}
-
-// A row of a label and a control with its unit.
-QHBoxLayout* Row(QWidget* parent, TVXComponent* owner, const char* label, QWidget* control, const char* unit) {
-    auto* row = new QHBoxLayout;
-    if (label) row->addWidget(Label(parent, owner, label));
-    row->addWidget(control);
-    if (unit) row->addWidget(Label(parent, owner, unit));
-    row->addStretch(1);
-    return row;
 }
 
 QScrollArea* ScrollPage(QWidget* page, QWidget*& content) {
@@ -121,11 +114,13 @@ QScrollArea* ScrollPage(QWidget* page, QWidget*& content) {
 } // namespace
 
 SelItem* ProtocolReportTypes() {
+    // The captions in the records' code page, as the selection shows them.
     static SelItem table[] = {
-        {0, "standardní zpráva o stavu výstavby", "", SEL_NO_IMAGE},
-        {2, "standardní zpráva o stavu výstavby - seznam", "", SEL_NO_IMAGE},
-        {1, "zpráva o stavu výstavby spojená se stavebním monitoringem", "", SEL_NO_IMAGE},
-        {3, "zpráva o stavu výstavby spojená se stavebním monitoringem - seznam", "", SEL_NO_IMAGE},
+        {0, VXKeptText("standardní zpráva o stavu výstavby"), nullptr, SEL_NO_IMAGE},
+        {2, VXKeptText("standardní zpráva o stavu výstavby - seznam"), nullptr, SEL_NO_IMAGE},
+        {1, VXKeptText("zpráva o stavu výstavby spojená se stavebním monitoringem"), nullptr, SEL_NO_IMAGE},
+        {3, VXKeptText("zpráva o stavu výstavby spojená se stavebním monitoringem - seznam"), nullptr,
+         SEL_NO_IMAGE},
         {SEL_END, nullptr, nullptr, SEL_NO_IMAGE},
     };
     return table;
@@ -177,10 +172,17 @@ TFProtokolyItem::TFProtokolyItem(QWidget* parent, TVXComponent* owner) : TVXChil
     head->setColumnStretch(2, 1);
     v1->addLayout(head);
 
+    auto* costs = new QGridLayout;
     VXDoubleEdit2 = Amount(p1, this, "VXDoubleEdit2", "Náklady");
-    v1->addLayout(Row(p1, this, "Rozpočtové náklady celkem:", VXDoubleEdit2, "Kč"));
     VXDoubleEdit3 = Amount(p1, this, "VXDoubleEdit3", "Prostavěno");
-    v1->addLayout(Row(p1, this, "Prostavěno:", VXDoubleEdit3, "Kč"));
+    costs->addWidget(Label(p1, this, "Rozpočtové náklady celkem:"), 0, 0);
+    costs->addWidget(VXDoubleEdit2, 0, 1);
+    costs->addWidget(Label(p1, this, "Kč"), 0, 2);
+    costs->addWidget(Label(p1, this, "Prostavěno:"), 1, 0);
+    costs->addWidget(VXDoubleEdit3, 1, 1);
+    costs->addWidget(Label(p1, this, "Kč"), 1, 2);
+    costs->setColumnStretch(3, 1);
+    v1->addLayout(costs);
 
     v1->addWidget(Label(p1, this, "Aktualizace hodnoty zajišťovacího prostředku (NHZP):", true));
     auto* prices = new QGridLayout;
@@ -260,9 +262,11 @@ TFProtokolyItem::TFProtokolyItem(QWidget* parent, TVXComponent* owner) : TVXChil
     VXRichText5->Reference = "Smlouva";
     VXRichText5->setMinimumHeight(90);
     v2->addWidget(VXRichText5);
-    monitoring(VXRichText4, "VXRichText4", "Harmonogram", "Kontrola plnění stavebních prací dle harmonogramu výstavby:");
+    monitoring(VXRichText4, "VXRichText4", "Harmonogram",
+               "Kontrola plnění stavebních prací dle harmonogramu výstavby:");
     monitoring(VXRichText3, "VXRichText3", "Faktury", "Kontrola předložených faktur:");
-    monitoring(VXRichText1, "VXRichText1", "Vady", "Zjištěné vady/nedodělky a jiná rizika, návrh způsobu řešení:");
+    monitoring(VXRichText1, "VXRichText1", "Vady",
+               "Zjištěné vady/nedodělky a jiná rizika, návrh způsobu řešení:");
     VXPageControl1->AddPage(TabSheet2, U("Stavební monitoring"));
 
     // 3. Completion and the elements.
@@ -345,7 +349,9 @@ TFProtokolyItem::TFProtokolyItem(QWidget* parent, TVXComponent* owner) : TVXChil
     VXButton3->OnClick = [this](TVXButton*) { VXButton3Click(); };
     VXButton4->OnClick = [this](TVXButton*) { VXButton4Click(); };
     VXButton5->OnClick = [this](TVXButton*) { VXButton5Click(); };
-    VXSheet1->OnButtonClick = [this](TVXSheet*, int32_t row, int32_t, const QString&) { VXSheet1ButtonClick(row); };
+    VXSheet1->OnButtonClick = [this](TVXSheet*, int32_t row, int32_t, const QString&) {
+        VXSheet1ButtonClick(row);
+    };
     for (TVXRichText* rich : {VXRichText1, VXRichText2, VXRichText3, VXRichText4, VXRichText5, VXRichText6}) {
         rich->OnGetContext = [](TVXRichText*, uint16_t& context) { context = kProtocolTextContext; };
         rich->OnSetDefaultText = [this](TVXRichText* sender) {
@@ -423,9 +429,10 @@ void TFProtokolyItem::VXStringEdit7Validate(const char* text, bool& valid, TVXSt
     for (const char* c = text; c && *c; ++c)
         if (*c < '0' || *c > '9') valid = false;
     if (!valid)
-        message = "Číslo odhadu musí být pouze jedna číselná hodnota označující pořadové číslo dohlídky.Do tisku "
-                  "bude číslo odhadu automaticky složeno v požadovaném tvaru složeného z čísla původního odhadu a "
-                  "pořadového čísla dohlídky."_vx;
+        message =
+            "Číslo odhadu musí být pouze jedna číselná hodnota označující pořadové číslo dohlídky.Do tisku "
+            "bude číslo odhadu automaticky složeno v požadovaném tvaru složeného z čísla původního odhadu a "
+            "pořadového čísla dohlídky."_vx;
 }
 
 void TFProtokolyItem::CloseBuildingWindows() {

@@ -21,9 +21,13 @@ TVXImage* MakeProtocolPhoto(QWidget* parent, TFProtokolyItem* owner, const char*
     image->setObjectName(name);
     image->Reference = QString::fromUtf8(item);
     image->setFixedSize(320, 200);
-    image->OnConvert = [](QLabel*, QString& fileName, TVXImage* sender) { ConvertImageToJpeg(sender, fileName); };
+    image->OnConvert = [](QLabel*, QString& fileName, TVXImage* sender) {
+        ConvertImageToJpeg(sender, fileName);
+    };
     image->OnImageEdit = [owner](TVXImage* sender) { EditPictureFile(owner->DataObject, sender); };
-    image->OnGetPictureMatrix = [](QObject*, TPictureMatrix* matrix) { matrix->ResolutionDPI = PictureResolution(); };
+    image->OnGetPictureMatrix = [](QObject*, TPictureMatrix* matrix) {
+        matrix->ResolutionDPI = PictureResolution();
+    };
     return image;
 }
 
