@@ -53,6 +53,7 @@ TFProtokoly::TFProtokoly(TVXComponent* owner, QWidget* parent) : TVXFrame(owner,
     QFont bold = VXLabel1->font();
     bold.setBold(true);
     VXLabel1->setFont(bold);
+    VXLabel1->setMinimumHeight(VXLabel1->fontMetrics().height() + 4);
     head->addWidget(VXLabel1);
     head->addStretch(1);
     top->addWidget(VXPanel1);
@@ -73,8 +74,12 @@ TFProtokoly::TFProtokoly(TVXComponent* owner, QWidget* parent) : TVXFrame(owner,
     };
     VXDataSeq1->OnCreateInterface = [this](TVXDataSeq*, TVXBasic* data) { VXDataSeq1CreateInterface(data); };
     VXDataSeq1->OnRemovingItem = [this](TVXDataSeq*, TVXBasic* data) { VXDataSeq1RemovingItem(data); };
+    // The list takes the height of its lines, from the top.
     body->addWidget(VXDataSeq1);
+    body->addStretch(1);
     top->addWidget(VXPanel2, 1);
+    // The section area places frames at their own size.
+    resize(780, 560);
     FinishLoading();
 }
 

@@ -184,7 +184,7 @@ TEST_F(ProtocolFrames, TheListCreatesOpensAndShowsProtocols) {
     EXPECT_EQ(line->text(0), "1.");
     EXPECT_EQ(line->text(2), QString::fromUtf8("3460000,00 Kč"));
     EXPECT_EQ(line->text(3), QString::fromUtf8("první"));
-    EXPECT_TRUE(GrabTo(frame, "protocol_list"));
+    EXPECT_TRUE(GrabTo(window, "protocol_list"));
 }
 
 TEST_F(ProtocolFrames, DeletingTheLineOfAnOpenProtocolClosesItsWindowsFirst) {
