@@ -5,6 +5,7 @@
 #include "BankEditions.h"
 #include "BankExport.h"
 #include "EstimateData.h"
+#include "JudgedMessage.h"
 #include "Mail.h"
 #include "MailThread.h"
 #include "MainWindow.h"
@@ -78,16 +79,6 @@ std::string RtfText(const char* utf8) {
 
 bool Has(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
-}
-
-// The message as a mail reader sees it: subject, copy, body and the attachments' names.
-std::string JudgedMessage(const std::string& file) {
-    return RunCommand("python3 -c \"import sys,email,email.policy;"
-                      "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default);"
-                      "print(m['Subject']);print(m['Cc']);"
-                      "print(m.get_body(('plain',)).get_content().replace(chr(13),'').strip());"
-                      "[print(a.get_filename()) for a in m.iter_attachments()]\" '" +
-                      file + "'");
 }
 
 class ProtocolCommands : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "BankExport.h"
 #include "CatalogueRegistry.h"
 #include "FKatastr.h"
+#include "JudgedMessage.h"
 #include "Mail.h"
 #include "MailThread.h"
 #include "MainWindow.h"
@@ -342,16 +343,6 @@ TEST_F(BankExport, TextExportChecksTheAppraisalFirst) {
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.Shown()[0].text, "Výstup do formátu SPZ není v této instalaci k dispozici.");
     }
-}
-
-// The message as a mail reader sees it: subject, copy, body and the attachments' names and sizes.
-std::string JudgedMessage(const std::string& file) {
-    return RunCommand("python3 -c \"import sys,email,email.policy;"
-                      "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default);"
-                      "print(m['Subject']);print(m['Cc']);"
-                      "print(m.get_body(('plain',)).get_content().replace(chr(13),'').strip());"
-                      "[print(a.get_filename()) for a in m.iter_attachments()]\" '" +
-                      file + "'");
 }
 
 TEST_F(BankExport, MailCarriesTheExportThePdfAndTheSupportingDocuments) {
