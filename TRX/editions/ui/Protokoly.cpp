@@ -73,6 +73,10 @@ TFProtokoly::TFProtokoly(TVXComponent* owner, QWidget* parent) : TVXFrame(owner,
         VXDataSeq1CreateItem(pattern, created);
     };
     VXDataSeq1->OnCreateInterface = [this](TVXDataSeq*, TVXBasic* data) { VXDataSeq1CreateInterface(data); };
+    // A pasted protocol is the copied one exactly.
+    VXDataSeq1->OnPasteItem = [this](TVXDataSeq*, TVXBasic* created, TVXBasic* pasted) {
+        VXDataSeq1CreateItem(pasted, created);
+    };
     VXDataSeq1->OnRemovingItem = [this](TVXDataSeq*, TVXBasic* data) { VXDataSeq1RemovingItem(data); };
     // The list takes the height of its lines, from the top.
     body->addWidget(VXDataSeq1);
@@ -119,9 +123,15 @@ void TFProtokoly::VXDataSeq1UpdateItem(QTreeWidgetItem* item) {
 }
 
 void TFProtokoly::VXDataSeq1CreateItem(TVXBasic* pattern, TVXBasic*& created) {
+    auto* source = dynamic_cast<TVXDataObject*>(pattern);
+    if (source && created) {
+        // Pasting: the record made for the line takes the pasted one's values.
+        if (auto* record = dynamic_cast<TVXDataObject*>(created)) record->Assign(source);
+        return;
+    }
     auto* record = new TVXDataClassObject(DC_COJ_PROTOKOLY_ITEM());
     created = record;
-    if (auto* source = dynamic_cast<TVXDataObject*>(pattern)) {
+    if (source) {
         record->Assign(source);
         return;
     }

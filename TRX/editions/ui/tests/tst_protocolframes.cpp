@@ -25,6 +25,7 @@
 #include "VXPageControl.h"
 #include "VXSelection.h"
 #include "VXSheet.h"
+#include "VXStream.h"
 #include "VXStringEdit.h"
 
 #include <QTreeWidgetItem>
@@ -222,6 +223,31 @@ TEST_F(ProtocolFrames, DeletingTheLineOfAnOpenProtocolClosesItsWindowsFirst) {
     EXPECT_TRUE(building.isNull());
     EXPECT_EQ(review->ReviewData.GetList("Protokoly")->Count(), 0u);
     EXPECT_EQ(seq->topLevelItemCount(), 1);
+}
+
+TEST_F(ProtocolFrames, APastedProtocolIsAnExactCopy) {
+    ASSERT_NE(OpenList(), nullptr);
+    QPointer<TFProtokolyItem> w(NewProtocol());
+    ASSERT_FALSE(w.isNull());
+    auto* source = static_cast<TVXDataObject*>(w->DataObject);
+    w->CloseNow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    source->SetString("Číslo protokolu"_vx.c_str(), "4");
+    source->SetDouble("Obvyklá cena stavby B"_vx.c_str(), 1800000);
+    source->GetList("Konstrukce")->Clear(true);
+    source->GetList("Konstrukce")->Insert(new TVXDataClassObject(DC_COJ_KONSTRUKCE()));
+    TVXDataSeq* seq = frame->VXDataSeq1;
+    seq->setCurrentItem(seq->topLevelItem(0));
+    seq->CopyObject();
+    seq->setCurrentItem(seq->topLevelItem(seq->topLevelItemCount() - 1));
+    seq->PasteObject();
+    TVXList* protocols = review->ReviewData.GetList("Protokoly");
+    ASSERT_EQ(protocols->Count(), 2u);
+    TMemoryStream a, b;
+    static_cast<TVXDataObject*>(protocols->GetItem(0))->Write(&a);
+    static_cast<TVXDataObject*>(protocols->GetItem(1))->Write(&b);
+    EXPECT_EQ(testutils::Bytes(a), testutils::Bytes(b));
+    EXPECT_NE(protocols->GetItem(0), protocols->GetItem(1));
 }
 
 TEST_F(ProtocolFrames, ClosingTheReportWindowClosesItsProtocolWindows) {
