@@ -254,6 +254,7 @@ void TVXDataSeq::DeleteItem(QTreeWidgetItem* item) {
     const int index = indexOfTopLevelItem(item);
     if (index < 0) return;
     TVXBasic* object = LineObject(item);
+    if (object && OnRemovingItem) OnRemovingItem(this, object);
     // The handler gets the line without its object: the object is gone by then.
     item->setData(0, VXSeqObjectRole, QVariant::fromValue<quintptr>(0));
     if (List && object) List->Remove(object);

@@ -139,6 +139,8 @@ public:
     TCreateItem OnCreateItem;
     TUpdateItem OnUpdateItem;
     TDeleteItem OnDeleteItem;
+    // Before a line's object leaves the list (deleted or cut), while it still lives.
+    std::function<void(TVXDataSeq* sender, TVXBasic* data)> OnRemovingItem;
     TFillItems OnFillItems;
     TCanDeleteItem OnCanDeleteItem;
     TDragOver OnDragOver;

@@ -77,7 +77,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
     r.InitProfiles(true, false);
     ASSERT_NE(r.GetSouborProfilu(), nullptr);
-    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 6);
+    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 8);
     ASSERT_EQ(r.GetSouborProfilu()->Profily.Count(), 1);
     const TProfil* standard = r.GetSouborProfilu()->Profily.Find(1);
     ASSERT_NE(standard, nullptr);
@@ -86,7 +86,8 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     ASSERT_NE(r.dejRtfVarianty("ZMOR Odhad"), nullptr);
     ASSERT_NE(r.dejRtfVarianty("ZMOR Rekapitulace"), nullptr);
     ASSERT_NE(r.dejRtfVarianty("Vyhlaska"), nullptr);
-    for (const char* name : {"BUZ Odhad", "BUZ Věcná hodnota KOM", "BUZ Věcná hodnota KOS"})
+    for (const char* name :
+         {"BUZ Odhad", "BUZ Věcná hodnota KOM", "BUZ Věcná hodnota KOS", "BUZ Protokol", "BUZ Protokol SAO"})
         ASSERT_NE(r.dejRtfVarianty(Utf8ToVX(name).c_str()), nullptr) << name;
 
     TVXDataClassObject expert(ExpertClass());

@@ -58,14 +58,6 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// The 17 pictures of both tables, a strip of 16 × 16 images beside the program.
-void LoadImages(TVXImageList* list) {
-    QImage strip(VXToQString(GetExeDir() + "Graphics\\AMOImageList.png"));
-    if (strip.isNull()) strip = QImage(VXToQString(GetExeDir() + "Graphics/AMOImageList.png"));
-    for (int i = 0; i < 17; ++i)
-        list->Add(strip.isNull() ? QPixmap() : QPixmap::fromImage(strip.copy(i * 16, 0, 16, 16)));
-}
-
 TVXLabel* HeaderLabel(QWidget* parent, TVXComponent* owner, const char* text, int x, bool bold = true) {
     auto* l = new TVXLabel(parent, owner);
     l->SetAutoWidth(true);
@@ -124,6 +116,13 @@ void DataChanged(QWidget* w) {
 
 } // namespace
 
+void LoadAmoImageList(TVXImageList* list) {
+    QImage strip(VXToQString(GetExeDir() + "Graphics\\AMOImageList.png"));
+    if (strip.isNull()) strip = QImage(VXToQString(GetExeDir() + "Graphics/AMOImageList.png"));
+    for (int i = 0; i < 17; ++i)
+        list->Add(strip.isNull() ? QPixmap() : QPixmap::fromImage(strip.copy(i * 16, 0, 16, 16)));
+}
+
 void FillVybaveniCombo(const TEditorVybaveni* store, TVXComboBox* combo, VyhlaskaCode decree,
                        uint8_t category, uint8_t konstrukce, uint32_t typeKey) {
     if (!combo) return;
@@ -141,7 +140,7 @@ TFKVAMainFrame::TFKVAMainFrame(TVXComponent* owner, QWidget* parent) : TVXMainFr
     AMOImageList1 = new TVXImageList(16, 16, this, this);
     AMOImageList1->setObjectName("AMOImageList1");
     AMOImageList1->Reference = "Image idx";
-    LoadImages(AMOImageList1);
+    LoadAmoImageList(AMOImageList1);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);

@@ -1,12 +1,13 @@
 #include "BankSectionFrames.h"
 
 #include "BUZAnalyza.h"
-#include "BUZTitulniStranaFrame.h"
 #include "BUZPrehledJednotek.h"
 #include "BUZPrehledJednotekTypy.h"
+#include "BUZTitulniStranaFrame.h"
 #include "BUZVecnaFrame.h"
 #include "MethodologyCallbacks.h"
 #include "PorovTrhFrame2.h"
+#include "Protokoly.h"
 #include "VecnaThu.h"
 
 #include <cstring>
@@ -24,6 +25,7 @@ TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, con
     if (creator && std::strcmp(creator, "CreateUnitOverviewFrame") == 0) return &CreatePrehledJednotekSection;
     if (creator && std::strcmp(creator, "CreateFutureUnitOverviewFrame") == 0)
         return &CreatePrehledJednotekBSSection;
+    if (creator && std::strcmp(creator, "CreateProtocolsFrame") == 0) return &CreateProtokolySection;
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;
 }

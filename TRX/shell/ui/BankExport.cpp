@@ -288,15 +288,19 @@ void BankMailRecipients(TVXReview* review, TVXString& to, TVXString& copy) {
     }
 }
 
-TVXString BankMailSubject(TVXReview* review) {
-    TVXString subject;
+TVXString BankMailClient(TVXReview* review) {
+    TVXString client;
     if (review) {
         TVXDataObject& data = review->ReviewData;
-        subject = data.GetString("Objednatel.Spolecnost");
-        if (subject.IsEmpty())
-            subject = data.GetString("Objednatel.Jmeno") + " " + data.GetString("Objednatel.Prijmeni");
+        client = data.GetString("Objednatel.Spolecnost");
+        if (client.IsEmpty())
+            client = data.GetString("Objednatel.Jmeno") + " " + data.GetString("Objednatel.Prijmeni");
     }
-    return subject + " - SPZ a PDF soubor";
+    return client;
+}
+
+TVXString BankMailSubject(TVXReview* review) {
+    return BankMailClient(review) + " - SPZ a PDF soubor";
 }
 
 TVXString MailFailureReason(int32_t result) {

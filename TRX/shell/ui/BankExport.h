@@ -67,6 +67,8 @@ TVXString BankMailbox();
 // Recipient and copy recipient: the bank alone while "Kontakt.Email" is empty, else the client
 // with the bank in copy.
 void BankMailRecipients(TVXReview* review, TVXString& to, TVXString& copy);
+// The client as the subjects of the bank's mails name it: the firm, else first name and surname.
+TVXString BankMailClient(TVXReview* review);
 TVXString BankMailSubject(TVXReview* review);
 // The reason text of a mail result (1 to 26).
 TVXString MailFailureReason(int32_t result);

@@ -155,6 +155,23 @@ void SetHeadersAndFooters(TRichDocument& doc) {
     }
 }
 
+// The generated text into the main window's hidden control, on the options' page with their
+// headers and footers; the stream is freed.
+TVXRichText* LayOutGeneratedText(TFMainWindow* main, std::unique_ptr<TMemoryStream>& stream) {
+    TVXRichText* text = main->VXRichText1;
+    TWPRichText& editor = text->Editor();
+    editor.Clear();
+    SetPage(editor.Document());
+    text->LoadFromBuffer(reinterpret_cast<const char*>(stream->Memory()),
+                         static_cast<int64_t>(stream->Bytes().size()));
+    stream.reset();
+    SetHeadersAndFooters(editor.Document());
+    SetPage(editor.Document());
+    return text;
+}
+
+} // namespace
+
 void ShowDocument(TFMainWindow* main, TVXDocument* document) {
     TVXAppStatus& app = *main->TamApplication;
     app.InsertDocWnd(document->Window, document);
@@ -162,8 +179,6 @@ void ShowDocument(TFMainWindow* main, TVXDocument* document) {
     WindowHooks().SetCaption(document->Window, document->GetWindowCaption());
     WindowHooks().ShowWindow(document->Window);
 }
-
-} // namespace
 
 void RegisterReportDataClasses() {
     TReportClasses& c = Classes();
@@ -243,18 +258,23 @@ TVXRichText* GenerateReportText(TFMainWindow* main, TVXReview* review) {
         const char* name = review->Methodology ? review->Methodology->ReportTemplate : nullptr;
         if (name) stream = generator.ProcessTemplates(name);
         if (!stream) return nullptr;
-
-        TVXRichText* text = main->VXRichText1;
-        TWPRichText& editor = text->Editor();
-        editor.Clear();
-        SetPage(editor.Document());
-        text->LoadFromBuffer(reinterpret_cast<const char*>(stream->Memory()),
-                             static_cast<int64_t>(stream->Bytes().size()));
-        stream.reset();
-        SetHeadersAndFooters(editor.Document());
-        SetPage(editor.Document());
+        return LayOutGeneratedText(main, stream);
     }
-    return main->VXRichText1;
+}
+
+TVXRichText* GenerateRecordsText(TFMainWindow* main, const char* templateName,
+                                 std::initializer_list<TVXDataObject*> records) {
+    if (!main || !templateName || !main->VXRichText1) return nullptr;
+    TVXReporter& generator = *main->VXReporter1;
+    if (generator.Busy()) return nullptr;
+    ChooseProfile(generator);
+    ApplyNumberSymbols(generator);
+    TRunGuard guard(generator, true);
+    for (TVXDataObject* record : records)
+        generator.InsertDataObj(record);
+    std::unique_ptr<TMemoryStream> stream = generator.ProcessTemplates(templateName);
+    if (!stream) return nullptr;
+    return LayOutGeneratedText(main, stream);
 }
 
 std::unique_ptr<TWPRichText> GenerateTemplateFragment(TFMainWindow* main, const QString& templateName) {

@@ -9,12 +9,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 struct CalcInfo;
 class IObjektWindow;
 class TFMainWindow;
 class TVXDataClass;
+class TVXDataObject;
+class TVXDocument;
 class TVXReporter;
 class TVXReview;
 class TVXRichText;
@@ -40,6 +43,12 @@ int32_t CentimetresToTwips(double cm);
 // nothing (or the generator is busy with another run). An exception of the template processor
 // passes on with the data stack empty and the font switch restored.
 TVXRichText* GenerateReportText(TFMainWindow* main, TVXReview* review);
+// The text of the named template with the records on the data stack (the first pushed first),
+// laid out as the report text is; null when the template gave nothing or the generator is busy.
+TVXRichText* GenerateRecordsText(TFMainWindow* main, const char* templateName,
+                                 std::initializer_list<TVXDataObject*> records);
+// Registers the document's window (made by the caller), activates and shows it.
+void ShowDocument(TFMainWindow* main, TVXDocument* document);
 // The fragment of the named template for the active document; null without an active document or
 // when nothing was generated. The caller owns the result.
 std::unique_ptr<TWPRichText> GenerateTemplateFragment(TFMainWindow* main, const QString& templateName);

@@ -5,6 +5,7 @@
 #include "CatalogueRegistry.h"
 #include "EstimateData.h"
 #include "FKatastr.h"
+#include "JudgedMessage.h"
 #include "Mail.h"
 #include "MailThread.h"
 #include "MainWindow.h"
@@ -423,16 +424,6 @@ TEST_F(BankExport, OfferedSPZExportShowsItsItemsAndAsksInTheSaveDialog) {
                                      TVXString((dir + "/ZP_odhad.spz").c_str()), false,
                                      "Dokument ve formátu SPZ (*.spz)|*.spz"_vx, cancelled));
     EXPECT_TRUE(cancelled.IsEmpty());
-}
-
-// The message as a mail reader sees it: subject, copy, body and the attachments' names and sizes.
-std::string JudgedMessage(const std::string& file) {
-    return RunCommand("python3 -c \"import sys,email,email.policy;"
-                      "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default);"
-                      "print(m['Subject']);print(m['Cc']);"
-                      "print(m.get_body(('plain',)).get_content().replace(chr(13),'').strip());"
-                      "[print(a.get_filename()) for a in m.iter_attachments()]\" '" +
-                      file + "'");
 }
 
 TEST_F(BankExport, MailCarriesTheExportThePdfAndTheSupportingDocuments) {
