@@ -112,7 +112,7 @@ void PlotColumns(TVXSheet* sheet) {
     button->StaticText = QStringLiteral("...");
     button->ContentAlignment = taCenter;
     TGridColumn* stem = Column(sheet, "Parcelní číslo.Kmen", "Parcelní číslo pozemku", 70);
-    stem->HeaderColSpan = 3;
+    stem->HeaderColSpan = 2; // over the stem, "/" and the subdivision
     Fixed(sheet, "Lomitko", "/", 10);
     Column(sheet, "Parcelní číslo.PozDíl", "", 60);
 }
@@ -144,7 +144,7 @@ void StructureColumns(TVXSheet* sheet) {
     for (const auto& [item, caption] :
          {std::pair{"Rozestavenost", "Rozestavěnost [%]"}, std::pair{"RC", "Repr. cena [Kč]"},
           std::pair{"Opotrebeni", "Opotřebení [%]"}, std::pair{"VH", "Věcná hodnota [Kč]"}}) {
-        TGridColumn* c = Amount(sheet, item, caption, 110, true);
+        TGridColumn* c = Amount(sheet, item, caption, 125, true);
         if (std::strcmp(item, "Rozestavenost") == 0 || std::strcmp(item, "Opotrebeni") == 0) {
             c->SetMinValue(0);
             c->SetMaxValue(100);
@@ -350,7 +350,7 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(TVXComponent* owner) : TVXMainFrame(own
         Amount(PozemkyBytSheet, "Jednotková cena", "JC [Kč/m2]", 90, false);
         Check(PozemkyBytSheet, "SPodil", "SP", 40);
         TGridColumn* share = Column(PozemkyBytSheet, "SPodil 1", "Spoluvlastnický podíl", 70);
-        share->HeaderColSpan = 3;
+        share->HeaderColSpan = 2;
         share->ContentAlignment = taRightJustify;
         Fixed(PozemkyBytSheet, "LomitkoPodil", "/", 10);
         Column(PozemkyBytSheet, "SPodil 2", "", 70);

@@ -12,7 +12,9 @@
 #include "KorekceFrame.h"
 #include "ObjectFrameFixture.h"
 #include "PorovPozemekPM2.h"
+#include "RtfStorage.h"
 #include "SubItemsList.h"
+#include "TextSnippetStore.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDataClassObject.h"
@@ -20,7 +22,9 @@
 #include "VXLabel.h"
 #include "VXListView.h"
 #include "VXPopupMenu.h"
+#include "VXRichText.h"
 #include "VXSheet.h"
+#include "VXStream.h"
 #include "VXStringEdit.h"
 
 #include <QApplication>
@@ -339,6 +343,13 @@ TEST_F(PozemkyPMFrame, TitlePageDecidesWhatTheFrameShows) {
         EXPECT_EQ(ColumnShown(f->PozemkySheet, 12), c.areaColumns);
         EXPECT_EQ(ColumnShown(f->PozemkyBytSheet, 13), c.areaColumns);
         EXPECT_EQ(Cell(f->PozemkySheet, 0, 6), U(c.builtUp));
+        if (c.plots) {
+            // The edited line's box says the same.
+            Focus(f->PozemkySheet, 0, 7);
+            auto* box = dynamic_cast<TVXCheckBox*>(f->PozemkySheet->Columns.GetItem(6)->EditControl);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), U(c.builtUp));
+        }
         EXPECT_EQ(f->VXLabel15->text(), U(c.structuresCaption));
         // The description stays on top and the comparables follow the check box.
         auto* stack = static_cast<QVBoxLayout*>(PanelWidget(f->VXPanel5)->parentWidget()->layout());
@@ -590,6 +601,39 @@ TEST_F(PozemkyPMFrame, ComparablesAreAddedChangedAndRemovedThroughTheDialog) {
     GrabFrame("pozemkypm_comparables");
 }
 
+// A snippet store with one default text for the land descriptions' context.
+class TLandSnippets : public TZasobnikTextu {
+public:
+    explicit TLandSnippets(const std::string& rtf) { text_.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size())); }
+    TStream* FindText(uint16_t, const TVXString&) override { return nullptr; }
+    TStream* GetDefaultText(uint16_t context) override {
+        if (context != 404) return nullptr;
+        text_.SetPosition(0);
+        return &text_;
+    }
+    int32_t CountTexts(uint16_t context) override { return context == 404 ? 1 : 0; }
+
+private:
+    TMemoryStream text_;
+};
+
+TEST_F(PozemkyPMFrame, DescriptionsTakeTheLandContextAndItsDefaultText) {
+    TLandSnippets store("{\\rtf1\\ansi Pozemky leží v zastavěném území obce.\\par}");
+    ZasobnikTextu() = &store;
+    Appraisal(kLand, 0, 0);
+    OpenFrame();
+    ZasobnikTextu() = nullptr;
+    ASSERT_NE(frame_, nullptr);
+    EXPECT_EQ(frame_->VXRichText2->GetContext(), 404);
+    EXPECT_EQ(frame_->VXRichText1->GetContext(), 404);
+    const TWPRtfStorage* stored = In().GetRichText("Popis");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored->RtfText().find("Pozemky le"), std::string::npos);
+    // The other description has no default of its own.
+    const TWPRtfStorage* other = In().GetRichText("Popis srovnatelne");
+    EXPECT_TRUE(!other || other->RtfText().find("Pozemky le") == std::string::npos);
+}
+
 class PozemkyPMFrameSheets : public PozemkyPMFrame {
 protected:
     // Two ownership sheets: the first with an owner of half the property.
@@ -686,12 +730,12 @@ TEST_F(PozemkyPMFrameSheets, ChoosingPlotsOffersOnlyPlotsInNoValuation) {
     QPointer<TFSubItemsList> second = OpenList();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->VXSheet2->GetLineCnt(), 2);
+    second->grab().save(testutils::GrabPath("pozemkypm_subitems.png"));
 
     // One ownership sheet only unless the appraisal has several.
     review_->ReviewData.SetByte("Multi LV", 0);
     Click(frame_->VXButton7);
     EXPECT_EQ(Offered(), (TNames{"st. 120"}));
-    second->grab().save(testutils::GrabPath("pozemkypm_subitems.png"));
 
     // The window goes with the frame.
     QPointer<TFSubItemsList> last = OpenList();
