@@ -11,6 +11,7 @@
 #include "Review.h"
 #include "Rounding.h"
 #include "SharedRecords.h"
+#include "SheetParts.h"
 #include "SpellCheck.h"
 #include "SubItemsList.h"
 #include "TextEditorFrame.h"
@@ -74,12 +75,7 @@ TVXDataObject* Entry(TVXList* list, uint32_t i) {
 
 TGridColumn* Column(TVXSheet* sheet, const char* item, const char* caption, int width,
                     TGridColumnType type = gctAuto) {
-    TGridColumn* c = sheet->Columns.Add();
-    c->Reference = c->Name = U(item);
-    c->Caption = U(caption);
-    c->ColumnType = type;
-    c->SetWidth(width);
-    return c;
+    return AddSheetColumn(sheet, item, caption, type, width);
 }
 
 TGridColumn* Fixed(TVXSheet* sheet, const char* name, const char* text, int width) {
@@ -120,17 +116,6 @@ void PlotColumns(TVXSheet* sheet) {
 void CadastralColumns(TVXSheet* sheet) {
     Fixed(sheet, "KodKU", "kód kú:", 50);
     Column(sheet, "Katastrální území", "", 140);
-}
-
-TVXSheet* MakeSheet(QWidget* parent, TVXComponent* owner, const char* name, const char* list,
-                    bool extraLine) {
-    auto* sheet = new TVXSheet(parent, owner);
-    sheet->setObjectName(name);
-    sheet->Reference = U(list);
-    // No painting before the record is bound: the columns take their kinds from its items.
-    sheet->Ready = false;
-    sheet->SetShowExtraLine(extraLine);
-    return sheet;
 }
 
 // The structure sheets; degree of completion and wear are per cent, 0 to 100.
@@ -322,7 +307,7 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(TVXComponent* owner) : TVXMainFrame(own
         legend->addWidget(BJCLegendaLabel);
         legend->addStretch(1);
         l->addLayout(legend);
-        PozemkySheet = MakeSheet(w, this, "PozemkySheet", "Pozemky", false);
+        PozemkySheet = MakeListSheet(w, this, "PozemkySheet", "Pozemky", false);
         PlotColumns(PozemkySheet);
         Amount(PozemkySheet, "Rozloha", "Výměra [m2]", 85, true);
         Check(PozemkySheet, "Zastavěno", "ZHS", 50);
@@ -343,7 +328,7 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(TVXComponent* owner) : TVXMainFrame(own
         l->addWidget(FrameLabel(w, this,
                                 U("ZHS ... zastavěno hlavní stavbou     JC ... jednotková cena     SP ... "
                                   "stanovit  spoluvlastnický podíl")));
-        PozemkyBytSheet = MakeSheet(w, this, "PozemkyBytSheet", "Pozemky", false);
+        PozemkyBytSheet = MakeListSheet(w, this, "PozemkyBytSheet", "Pozemky", false);
         PlotColumns(PozemkyBytSheet);
         Amount(PozemkyBytSheet, "Rozloha", "Výměra [m2]", 85, true);
         Check(PozemkyBytSheet, "Zastavěno", "ZHS", 50);
@@ -391,7 +376,7 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(TVXComponent* owner) : TVXMainFrame(own
         TVXLabel* heading = FrameLabel(w, this, U(caption), true);
         if (label) *label = heading;
         l->addWidget(heading);
-        sheet = MakeSheet(w, this, sheetName, list, true);
+        sheet = MakeListSheet(w, this, sheetName, list, true);
         StructureColumns(sheet);
         l->addWidget(SheetHolder(sheet, w));
         stack->addWidget(w);
