@@ -47,6 +47,16 @@ void TVXDoubleEdit::GetData() {
     if (TVXDataObject* data = BoundData()) setText(FormatValue(data->GetDouble(Path().c_str())));
 }
 
+bool TVXDoubleEdit::WithinBounds(double x, TVXString& message) const {
+    if (!(MinValue < MaxValue || std::fabs(MinValue) > 0.0001) || (x >= MinValue && x <= MaxValue))
+        return true;
+    const QString range =
+        VXFormatNumber(MinValue, DecimalPlaces, true) + " - " + VXFormatNumber(MaxValue, DecimalPlaces, true);
+    message =
+        "Hodnota je mimo povolené meze !\nSprávná hodnota musí být v rozsahu\n"_vx + VXFromQString(range);
+    return false;
+}
+
 bool TVXDoubleEdit::SetData(void* value, eSetOperation operation) {
     TVXDataObject* data = BoundData();
     double x = NAN;
@@ -82,11 +92,8 @@ bool TVXDoubleEdit::SetData(void* value, eSetOperation operation) {
                 VXWarning(message);
                 return false;
             }
-        } else if ((MinValue < MaxValue || std::fabs(MinValue) > 0.0001) && (x < MinValue || x > MaxValue)) {
-            const QString range = VXFormatNumber(MinValue, DecimalPlaces, true) + " - " +
-                                  VXFormatNumber(MaxValue, DecimalPlaces, true);
-            VXWarning("Hodnota je mimo povolené meze !\nSprávná hodnota musí být v rozsahu\n"_vx +
-                      VXFromQString(range));
+        } else if (TVXString message; !WithinBounds(x, message)) {
+            VXWarning(message);
             return false;
         }
     }

@@ -23,6 +23,8 @@ public:
     void SetMinValue(double v) { MinValue = v; }
     void SetMaxValue(double v) { MaxValue = v; }
     void SetDecimalPlaces(int32_t v) { DecimalPlaces = v; }
+    // Whether x lies within the bounds (always, when none are set); else the message says the range.
+    bool WithinBounds(double x, TVXString& message) const;
     // floor(x * 10^n + 0.5) / 10^n; NaN stays NaN.
     static double RoundTo(double x, int32_t decimals);
 

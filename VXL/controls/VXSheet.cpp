@@ -1399,6 +1399,10 @@ void TVXSheet::onValidateDouble(TVXWinControl* sender, double value, TVXString& 
     if (ActiveLine && ActiveCellControl && OnValidateField)
         OnValidateField(sender, ActiveCellControl->SheetColumn, ActiveLine->Index(), &value,
                         ActiveCellControl->Reference, msg, rslt);
+    // The edit leaves its bounds to this check while the sheet validates for it: the column's
+    // bounds hold as well.
+    if (auto* edit = dynamic_cast<TVXDoubleEdit*>(sender); rslt && edit)
+        rslt = edit->WithinBounds(value, msg);
 }
 
 void TVXSheet::onValidateString(TVXWinControl* sender, const char* value, TVXString& msg, bool& rslt) {
@@ -1685,7 +1689,8 @@ void TVXSheet::PlaceControls() {
             if (auto* box = dynamic_cast<TVXCheckBox*>(c)) {
                 if (!col->StaticText.isEmpty()) {
                     cell->SetText(col->StaticText);
-                    box->setText(col->StaticText);
+                    // The text the program gave the cell, as the other lines show it.
+                    box->setText(cell->Text);
                 }
                 if (col->ContentAlignment == taCenter && box->text().isEmpty()) {
                     left = x + 3 + (col->Width - 2) / 2 - 6;

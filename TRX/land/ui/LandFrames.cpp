@@ -12,6 +12,7 @@
 #include "PozemkyFrames.h"
 #include "PozemkyOldFrames.h"
 #include "PozemkyPM.h"
+#include "PozemkyPMFrame.h"
 #include "PozemkyTPFrame.h"
 #include "Rybnik.h"
 #include "RybnikFrame.h"
@@ -45,4 +46,5 @@ void InstallLandFrames() {
     RybnikFrameHook() = &CreateDecreeFrame<TFRybnikFrame>;
     BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
     MarketLandFrameHooks().PozemkyTP = &CreateMarketLandFrame<TPozemkyTPMainFrame>;
+    MarketLandFrameHooks().PozemkyPM = &CreateMarketLandFrame<TPozemkyPMMainFrame>;
 }

@@ -10,6 +10,7 @@
 #include "VXImageList.h"
 #include "VXLabel.h"
 #include "VXList.h"
+#include "VXListView.h"
 #include "VXMessageBox.h"
 #include "VXRichText.h"
 #include "VXString.h"

@@ -14,6 +14,7 @@ class TVXDoubleEdit;
 class TVXImageList;
 class TVXLabel;
 class TVXList;
+class TVXListView;
 class TVXRichText;
 class TVXStringEdit;
 class TVXWinControl;
@@ -27,7 +28,7 @@ public:
     // plot) and the control that shows the list.
     TVXList* TargetList = nullptr;
     TVXDataObject* PlotToChange = nullptr;
-    TVXWinControl* ListControl = nullptr;
+    TVXListView* ListControl = nullptr;
     // Whether the dialog still owns its record (freed with the dialog).
     bool OwnsRecord = true;
 

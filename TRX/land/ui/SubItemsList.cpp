@@ -1,6 +1,7 @@
 #include "SubItemsList.h"
 
 #include "FrameParts.h"
+#include "SheetParts.h"
 #include "VXAppStatus.h"
 #include "VXBasic.h"
 #include "VXButton.h"
@@ -39,51 +40,31 @@ std::vector<std::pair<TVXDataObject*, QPointer<TFSubItemsList>>>& OpenWindows() 
     return windows;
 }
 
-TGridColumn* AddColumn(TVXSheet* sheet, const char* item, const char* caption, TGridColumnType type,
-                       int width) {
-    TGridColumn* c = sheet->Columns.Add();
-    c->Reference = c->Name = U(item);
-    c->Caption = U(caption);
-    c->ColumnType = type;
-    c->SetWidth(width);
-    return c;
-}
-
 void AddNameColumn(TVXSheet* sheet) {
-    AddColumn(sheet, "Název", "Název", gctStatic, 170);
+    AddSheetColumn(sheet, "Název", "Název", gctStatic, 170);
 }
 
 // "PČ" over stem "/" subdivision, then the area under "Výměra".
 void AddPlotColumns(TVXSheet* sheet) {
-    TGridColumn* stem = AddColumn(sheet, "Parcelní číslo.Kmen", "PČ", gctAuto, 60);
+    TGridColumn* stem = AddSheetColumn(sheet, "Parcelní číslo.Kmen", "PČ", gctAuto, 60);
     stem->HeaderColSpan = 2;
     stem->CaptionAlignment = taCenter;
-    TGridColumn* slash = AddColumn(sheet, "", "", gctStatic, 10);
+    TGridColumn* slash = AddSheetColumn(sheet, "", "", gctStatic, 10);
     slash->Name = QStringLiteral("Lomitko");
     slash->StaticText = QStringLiteral("/");
     slash->ContentAlignment = taCenter;
-    AddColumn(sheet, "Parcelní číslo.PozDíl", "", gctAuto, 45);
-    TGridColumn* area = AddColumn(sheet, "Rozloha", "Výměra", gctAuto, 80);
+    AddSheetColumn(sheet, "Parcelní číslo.PozDíl", "", gctAuto, 45);
+    TGridColumn* area = AddSheetColumn(sheet, "Rozloha", "Výměra", gctAuto, 80);
     area->CaptionAlignment = taCenter;
     area->DblDecimalPlaces = 2;
     area->DblDecimalPlacesFixed = true;
 }
 
 void AddButtonColumn(TVXSheet* sheet, const char* name, const char* text) {
-    TGridColumn* c = AddColumn(sheet, "", "", gctButton, 45);
+    TGridColumn* c = AddSheetColumn(sheet, "", "", gctButton, 45);
     c->Name = U(name);
     c->StaticText = U(text);
     c->ContentAlignment = taCenter;
-}
-
-TVXSheet* MakeSheet(QWidget* parent, TVXComponent* owner, const char* name, const char* list) {
-    auto* sheet = new TVXSheet(parent, owner);
-    sheet->setObjectName(name);
-    sheet->Reference = U(list);
-    // No painting before the record is taken over: the columns take their kinds from its items.
-    sheet->Ready = false;
-    sheet->SetShowExtraLine(false);
-    return sheet;
 }
 
 // The sheet in a scrolled box of a fixed width, so that a long list scrolls and a short one
@@ -145,11 +126,11 @@ TFSubItemsList::TFSubItemsList(QWidget* parent) : TVXDialogForm(parent) {
     Label3 = FrameLabel(panel1, this, U("Seznam pozemků v posudku"));
     grid->addWidget(Label3, 1, 2);
 
-    VXSheet2 = MakeSheet(panel1, this, "VXSheet2", kTmp);
+    VXSheet2 = MakeListSheet(panel1, this, "VXSheet2", kTmp, false);
     AddNameColumn(VXSheet2);
     AddPlotColumns(VXSheet2);
     AddButtonColumn(VXSheet2, "Presun", ">>>");
-    VXSheet5 = MakeSheet(panel1, this, "VXSheet5", kPlots);
+    VXSheet5 = MakeListSheet(panel1, this, "VXSheet5", kPlots, false);
     AddButtonColumn(VXSheet5, "Presun", "<<<");
     AddNameColumn(VXSheet5);
     AddPlotColumns(VXSheet5);

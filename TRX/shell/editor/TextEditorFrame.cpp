@@ -323,14 +323,17 @@ QString TFTextEditorFrame::RemoveHotkeyMarker(const QString& text) {
 }
 
 bool TFTextEditorFrame::ReplaceByDefaultText(TFTextEditorFrame* frame, TVXRichText* control, bool force) {
+    return frame && ReplaceDefaultText(frame->EditorData(), control, force);
+}
+
+bool ReplaceDefaultText(TVXDataObject* data, TVXRichText* control, bool force) {
     TZasobnikTextu* store = ZasobnikTextu();
-    if (!frame || !control || !store) return false;
+    if (!control || !store) return false;
     const uint16_t context = control->GetContext();
     if (context == 0) return false;
     TStream* text = store->GetDefaultText(context);
     if (!text) return false;
     text->SetPosition(0);
-    TVXDataObject* data = frame->EditorData();
     if (control->Reference.isEmpty() || !data) return false;
     const TVXString path = VXFromQString(control->Reference);
     if (!force && !data->IsDefault(path.c_str())) return false;

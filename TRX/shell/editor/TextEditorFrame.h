@@ -19,6 +19,7 @@
 #include <memory>
 
 class QTextCharFormat;
+class TVXDataObject;
 class TVXImageList;
 class TVXPopupMenu;
 class TVXRichText;
@@ -84,6 +85,11 @@ private:
     QPointer<QWidget> followed_;
     bool loaded_ = false;
 };
+
+// The default text of the control's context from the snippet store into the control's item of
+// data (cleared first), while the item still holds its default unless forced; false when nothing
+// was loaded.
+bool ReplaceDefaultText(TVXDataObject* data, TVXRichText* control, bool force);
 
 // The menu pictures of the editors (16 x 16): 3 add to the dictionary, 4 skip, 5 spelling, 6 cut,
 // 7 copy, 8 paste, 9 default text.
