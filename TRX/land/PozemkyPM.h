@@ -20,6 +20,8 @@ using TMarketLandFrameCreator = TVXFrame* (*)(TVXMethod* method, TVXForm* object
 struct TMarketLandFrameHooks {
     TMarketLandFrameCreator PozemkyPM = nullptr;
     TMarketLandFrameCreator PozemkyTP = nullptr;
+    TMarketLandFrameCreator PozemkyIM = nullptr;
+    TMarketLandFrameCreator PozemkyCM = nullptr;
 };
 TMarketLandFrameHooks& MarketLandFrameHooks();
 
