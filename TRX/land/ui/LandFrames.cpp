@@ -9,7 +9,9 @@
 #include "Porosty3Frame.h"
 #include "Porosty4Frame.h"
 #include "Pozemky.h"
+#include "PozemkyCMFrame.h"
 #include "PozemkyFrames.h"
+#include "PozemkyIMFrame.h"
 #include "PozemkyOldFrames.h"
 #include "PozemkyPM.h"
 #include "PozemkyTPFrame.h"
@@ -45,4 +47,6 @@ void InstallLandFrames() {
     RybnikFrameHook() = &CreateDecreeFrame<TFRybnikFrame>;
     BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
     MarketLandFrameHooks().PozemkyTP = &CreateMarketLandFrame<TPozemkyTPMainFrame>;
+    MarketLandFrameHooks().PozemkyIM = &CreateMarketLandFrame<TPozemkyIMMainFrame>;
+    MarketLandFrameHooks().PozemkyCM = &CreateMarketLandFrame<TPozemkyCMMainFrame>;
 }

@@ -27,6 +27,9 @@ TVXGrid* MakePlotGrid(QWidget* parent, TVXComponent* owner, const char* name, co
     std::vector<int32_t> widths(kWidths, kWidths + kColumns);
     widths.insert(widths.end(), extraWidths.begin(), extraWidths.end());
     TVXGrid* grid = MakeLineGrid(parent, owner, name, list, widths.data(), int32_t(widths.size()));
+    // Label columns name their text, so that a row the grid inserts shows it before the next fill.
+    for (int32_t c = 0; c < kColumns; ++c)
+        if (kLabels[c]) grid->ColControls[c] = QLatin1Char('*') + QString::fromUtf8(kLabels[c]);
     const QString prefix = QString::fromLatin1(name);
     for (auto [col, item] : {std::pair{1, "Nazev"}, std::pair{3, "PC"}}) {
         auto* text = new TVXStringEdit(parent, owner);
