@@ -35,18 +35,13 @@ TPozemkyCMMainFrame::TPozemkyCMMainFrame(TVXComponent* owner) : TVXMainFrame(own
     VXPanel2 = FramePanel(content, this, "VXPanel2");
     VXPanel2->SetBevelOuter(bvRaised);
     {
-        auto* column = new QVBoxLayout(VXPanel2);
-        column->setContentsMargins(8, 4, 8, 4);
-        column->setSpacing(2);
-        column->addWidget(FrameLabel(VXPanel2, this, U("Oceňované pozemky"), true));
-        VXGrid1 = MakePlotGrid(VXPanel2, this, "VXGrid1", "Pozemky", {112, 90, 40});
+        VXGrid1 = MakePlotGridPanel(VXPanel2, this, "Oceňované pozemky", "VXGrid1", "Pozemky", {112, 90, 40});
         VXGrid1->ColControls[kUnitPriceLabel] = U("*Jednotková cena:");
         VXGrid1->ColControls[kUnit] = U("*Kč/m2");
         auto* unitPrice = new TVXDoubleEdit(VXPanel2, this);
         unitPrice->allowedNaN = true;
         unitPrice->SetDecimalPlaces(2);
         MakeGridPattern(VXGrid1, unitPrice, unitPrice, kUnitPrice, "Jedn_cena", "VXGrid1Jedn_cena");
-        column->addWidget(VXGrid1);
     }
     stack->addWidget(VXPanel2, 0, Qt::AlignLeft);
 

@@ -26,7 +26,7 @@ QString TFPozemkyIFrame::ValueText(uint16_t hundredths) {
                           : QStringLiteral("%1.%2").arg(whole).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
-TFPozemkyIFrame::TFPozemkyIFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {
+TFPozemkyIFrame::TFPozemkyIFrame(TVXComponent* owner, QWidget* parent) : THostedFrame(owner, parent) {
     setObjectName("FPozemkyIFrame");
     AutoSize = true;
     auto* top = new QVBoxLayout(this);
@@ -83,18 +83,4 @@ TFPozemkyIFrame::TFPozemkyIFrame(TVXComponent* owner, QWidget* parent) : TVXFram
     }
     top->addStretch(1);
     FinishLoading();
-}
-
-void TFPozemkyIFrame::FinishLoading() {
-    finishing_ = true;
-    TVXFrame::FinishLoading();
-    finishing_ = false;
-}
-
-void TFPozemkyIFrame::Loaded() {
-    const bool bound = DataObject != nullptr;
-    TVXFrame::Loaded();
-    if (!bound && DataObject && !finishing_)
-        for (TVXComponent* c : Components())
-            c->Loaded();
 }

@@ -4,7 +4,7 @@
 // the options' values beside them, and "vlastní:" with the own description and value, which stay
 // stored when an option is chosen again. It has no handlers and no state.
 
-#include "VXFrame.h"
+#include "HostedFrame.h"
 
 #include <QString>
 
@@ -14,15 +14,11 @@ class TVXDoubleEdit;
 class TVXGroupBox;
 class TVXStringEdit;
 
-class TFPozemkyIFrame : public TVXFrame {
+class TFPozemkyIFrame : public THostedFrame {
 public:
     static constexpr int Coefficients = 6;
 
     explicit TFPozemkyIFrame(TVXComponent* owner, QWidget* parent = nullptr);
-
-    // Binds when the host's record arrives after construction, and lets the controls show it.
-    void Loaded() override;
-    void FinishLoading() override;
 
     // A table value as the sheet shows it: "0.6", "1.25", "2.0".
     static QString ValueText(uint16_t hundredths);
@@ -31,7 +27,4 @@ public:
     TVXGroupBox* Groups[Coefficients] = {};
     TVXStringEdit* OwnTexts[Coefficients] = {};
     TVXDoubleEdit* OwnValues[Coefficients] = {};
-
-private:
-    bool finishing_ = false;
 };

@@ -19,18 +19,6 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// A caption over a plot grid.
-TVXGrid* GridPanel(TVXPanel* panel, TVXComponent* owner, const char* caption, const char* name,
-                   const char* list) {
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(8, 4, 8, 4);
-    column->setSpacing(2);
-    column->addWidget(FrameLabel(panel, owner, U(caption), true));
-    TVXGrid* grid = MakePlotGrid(panel, owner, name, list);
-    column->addWidget(grid);
-    return grid;
-}
-
 } // namespace
 
 TPozemkyIMMainFrame::TPozemkyIMMainFrame(TVXComponent* owner) : TVXMainFrame(owner) {
@@ -50,10 +38,10 @@ TPozemkyIMMainFrame::TPozemkyIMMainFrame(TVXComponent* owner) : TVXMainFrame(own
         plots->setContentsMargins(2, 2, 2, 2);
         plots->setSpacing(0);
         VXPanel2 = FramePanel(VXPanel6, this, "VXPanel2");
-        VXGrid1 = GridPanel(VXPanel2, this, "Stavební pozemky", "VXGrid1", "Pozemky");
+        VXGrid1 = MakePlotGridPanel(VXPanel2, this, "Stavební pozemky", "VXGrid1", "Pozemky");
         plots->addWidget(VXPanel2);
         VXPanel3 = FramePanel(VXPanel6, this, "VXPanel3");
-        VXGrid2 = GridPanel(VXPanel3, this, "Ostatní pozemky", "VXGrid2", "Pozemky_ostatni");
+        VXGrid2 = MakePlotGridPanel(VXPanel3, this, "Ostatní pozemky", "VXGrid2", "Pozemky_ostatni");
         plots->addWidget(VXPanel3);
     }
     stack->addWidget(VXPanel6, 0, Qt::AlignLeft);
