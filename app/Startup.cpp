@@ -20,6 +20,7 @@
 #include "Pozemky.h"
 #include "PozemkyCM.h"
 #include "PozemkyIM.h"
+#include "PozemkySIM.h"
 #include "PozemkyLookups.h"
 #include "PozemkyPM.h"
 #include "PozemkyTP.h"
@@ -393,6 +394,7 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterPozemkyTP();
     RegisterPozemkyIM();
     RegisterPozemkyCM();
+    RegisterPozemkySIM();
     RegisterPorosty();
     RegisterRybnik();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.

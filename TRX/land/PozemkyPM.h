@@ -22,6 +22,7 @@ struct TMarketLandFrameHooks {
     TMarketLandFrameCreator PozemkyTP = nullptr;
     TMarketLandFrameCreator PozemkyIM = nullptr;
     TMarketLandFrameCreator PozemkyCM = nullptr;
+    TMarketLandFrameCreator PozemkySIM = nullptr;
 };
 TMarketLandFrameHooks& MarketLandFrameHooks();
 

@@ -136,6 +136,12 @@ DataItem* PozemkySimVRows() {
     return t.Rows();
 }
 
+DataItem* PozemkySimDbRows(TVXDataClass* comparable) {
+    static TVXRowTable t;
+    t.Add("Seznam", dtList, comparable);
+    return t.Rows();
+}
+
 void InitPlot(TVXDataObject* r) {
     r->SetDouble("Vymera", 0.0);
 }
@@ -313,6 +319,7 @@ struct MarketLandClasses {
     TVXDataClass pozemkySim{"DC_POZEMKY_SIM", 0, PozemkySimRows(&pozemekSim, &srovPozemekSim, &korekce), 0,
                             &InitPozemkySim};
     TVXDataClass pozemkySimV{"DC_POZEMKY_SIM_V", 0, PozemkySimVRows()};
+    TVXDataClass pozemkySimDb{"DC_POZEMKY_SIM_DB", 0, PozemkySimDbRows(&srovPozemekSim)};
     TVXDataClass pozemekCm{"DC_POZEMEK_CM", 0, PozemekCmRows(), 0, &InitPozemekCm};
     TVXDataClass pozemkyCm{"DC_POZEMKY_CM", 0, PozemkyCmRows(&pozemekCm, &korekce), 0, &InitPozemkyCm};
     TVXDataClass pozemkyCmV{"DC_POZEMKY_CM_V", 0, PozemkyCmVRows()};
@@ -360,6 +367,12 @@ TVXDataClass* DC_POZEMKY_SIM() {
 }
 TVXDataClass* DC_POZEMKY_SIM_V() {
     return &Classes().pozemkySimV;
+}
+TVXDataClass* DC_SROV_POZEMEK_SIM() {
+    return &Classes().srovPozemekSim;
+}
+TVXDataClass* DC_POZEMKY_SIM_DB() {
+    return &Classes().pozemkySimDb;
 }
 TVXDataClass* DC_POZEMKY_CM() {
     return &Classes().pozemkyCm;
