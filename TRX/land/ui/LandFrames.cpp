@@ -14,6 +14,7 @@
 #include "PozemkyIMFrame.h"
 #include "PozemkyOldFrames.h"
 #include "PozemkyPM.h"
+#include "PozemkySIMFrame.h"
 #include "PozemkyTPFrame.h"
 #include "Rybnik.h"
 #include "RybnikFrame.h"
@@ -49,4 +50,5 @@ void InstallLandFrames() {
     MarketLandFrameHooks().PozemkyTP = &CreateMarketLandFrame<TPozemkyTPMainFrame>;
     MarketLandFrameHooks().PozemkyIM = &CreateMarketLandFrame<TPozemkyIMMainFrame>;
     MarketLandFrameHooks().PozemkyCM = &CreateMarketLandFrame<TPozemkyCMMainFrame>;
+    MarketLandFrameHooks().PozemkySIM = &CreateMarketLandFrame<TPozemkySIMMainFrame>;
 }
