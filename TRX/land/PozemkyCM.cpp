@@ -4,6 +4,7 @@
 #include "CatalogueVariants.h"
 #include "DecreeCommon.h"
 #include "Korekce.h"
+#include "MarketLandChecks.h"
 #include "MarketLandRecords.h"
 #include "Method.h"
 #include "PozemkyPM.h"
@@ -17,14 +18,6 @@ namespace {
 
 constexpr const char* kVariant = "Pozemky CM";
 
-bool Positive(double x) {
-    return x > 0.0; // false for NaN too
-}
-
-TVXDataObject* Entry(TVXList* list, uint32_t i) {
-    return list && i < list->Count() ? dynamic_cast<TVXDataObject*>(list->GetItem(uint16_t(i))) : nullptr;
-}
-
 } // namespace
 
 bool CheckPozemkyCM(TVXMethod* method, TVXConsistList& list) {
@@ -37,12 +30,10 @@ void CheckPozemkyCMRecord(TVXDataObject& in, TVXConsistList& list) {
     const uint32_t n = plots ? plots->Count() : 0;
     if (n == 0) list.AddError("Musí být zadán alespoň jeden pozemek."_vx, "Pozemky"_vx);
     for (uint32_t i = 0; i < n; ++i) {
-        TVXDataObject* plot = Entry(plots, i);
+        TVXDataObject* plot = MarketListEntry(plots, i);
         if (!plot) continue;
-        if (plot->GetString("Nazev").IsEmpty()) list.AddError("Musí být zadán název pozemku."_vx, "Nazev"_vx);
-        if (!Positive(plot->GetDouble("Vymera")))
-            list.AddError("Musí být zadána výměra pozemku."_vx, "Vymera"_vx);
-        if (!Positive(plot->GetDouble("Jedn_cena")))
+        CheckMarketPlot(*plot, list);
+        if (!MarketPositive(plot->GetDouble("Jedn_cena")))
             list.AddError("Musí být zadána jednotková cena pozemku."_vx, "Jedn_cena"_vx);
     }
     CheckKorekce(in.GetDataObject("Korekce"), list);
@@ -52,7 +43,7 @@ double CalcPozemkyCMRecord(TVXDataObject& in, TVXDataObject* result) {
     TVXList* plots = in.GetList("Pozemky");
     double sum = 0.0;
     for (uint32_t i = 0, n = plots ? plots->Count() : 0; i < n; ++i) {
-        TVXDataObject* plot = Entry(plots, i);
+        TVXDataObject* plot = MarketListEntry(plots, i);
         if (!plot) continue;
         const double price = RoundTo2(plot->GetDouble("Vymera") * plot->GetDouble("Jedn_cena"));
         plot->SetDouble("Cena", price);

@@ -6,6 +6,7 @@
 #include "DecreeTableTypes.h"
 #include "IndexKoeficienty.h"
 #include "Korekce.h"
+#include "MarketLandChecks.h"
 #include "MarketLandRecords.h"
 #include "Method.h"
 #include "PozemkyPM.h"
@@ -18,21 +19,11 @@ namespace {
 constexpr const char* kVariant = "Pozemky IM";
 constexpr double kOtherPlots = 0.15;
 
-bool Positive(double x) {
-    return x > 0.0; // false for NaN too
-}
-
-TVXDataObject* Entry(TVXList* list, uint32_t i) {
-    return list && i < list->Count() ? dynamic_cast<TVXDataObject*>(list->GetItem(uint16_t(i))) : nullptr;
-}
-
 void CheckPlots(TVXList* plots, TVXConsistList& list) {
     for (uint32_t i = 0, n = plots ? plots->Count() : 0; i < n; ++i) {
-        TVXDataObject* plot = Entry(plots, i);
+        TVXDataObject* plot = MarketListEntry(plots, i);
         if (!plot) continue;
-        if (plot->GetString("Nazev").IsEmpty()) list.AddError("Musí být zadán název pozemku."_vx, "Nazev"_vx);
-        if (!Positive(plot->GetDouble("Vymera")))
-            list.AddError("Musí být zadána výměra pozemku."_vx, "Vymera"_vx);
+        CheckMarketPlot(*plot, list);
     }
 }
 
@@ -45,7 +36,7 @@ struct Sums {
 Sums PricePlots(TVXList* plots, double unit) {
     Sums s;
     for (uint32_t i = 0, n = plots ? plots->Count() : 0; i < n; ++i) {
-        TVXDataObject* plot = Entry(plots, i);
+        TVXDataObject* plot = MarketListEntry(plots, i);
         if (!plot) continue;
         s.any = true;
         const double area = plot->GetDouble("Vymera");
@@ -110,7 +101,7 @@ void CheckPozemkyIMRecord(TVXDataObject& in, TVXConsistList& list) {
         list.AddError("Musí být zadán alespoň jeden pozemek."_vx, "Pozemky"_vx);
     CheckPlots(building, list);
     CheckPlots(other, list);
-    if (!Positive(in.GetDouble("Zakl_cena")))
+    if (!MarketPositive(in.GetDouble("Zakl_cena")))
         list.AddError("Musí být zadána základní cena."_vx, "Zakl_cena"_vx);
     CheckKorekce(in.GetDataObject("Korekce"), list);
 }

@@ -4,6 +4,7 @@
 #include "CatalogueVariants.h"
 #include "DecreeCommon.h"
 #include "Korekce.h"
+#include "MarketLandChecks.h"
 #include "MarketLandRecords.h"
 #include "Method.h"
 #include "PozemkyIM.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr const char* kVariant = "Pozemky SIM";
 
-bool Positive(double x) {
-    return x > 0.0; // false for NaN too
-}
-
-TVXDataObject* Entry(TVXList* list, uint32_t i) {
-    return list && i < list->Count() ? dynamic_cast<TVXDataObject*>(list->GetItem(uint16_t(i))) : nullptr;
-}
-
 } // namespace
 
 bool CheckPozemkySIM(TVXMethod* method, TVXConsistList& list) {
@@ -41,11 +34,9 @@ void CheckPozemkySIMRecord(TVXDataObject& in, TVXConsistList& list) {
     const uint32_t n = plots ? plots->Count() : 0;
     if (n == 0) list.AddError("Musí být zadán alespoň jeden pozemek."_vx, "Pozemky"_vx);
     for (uint32_t i = 0; i < n; ++i) {
-        TVXDataObject* plot = Entry(plots, i);
+        TVXDataObject* plot = MarketListEntry(plots, i);
         if (!plot) continue;
-        if (plot->GetString("Nazev").IsEmpty()) list.AddError("Musí být zadán název pozemku."_vx, "Nazev"_vx);
-        if (!Positive(plot->GetDouble("Vymera")))
-            list.AddError("Musí být zadána výměra pozemku."_vx, "Vymera"_vx);
+        CheckMarketPlot(*plot, list);
     }
     TVXList* comparables = in.GetList("Srov_pozemky");
     if (!comparables || comparables->Count() == 0)
@@ -63,7 +54,7 @@ double CalcPozemkySIMRecord(TVXDataObject& in, TVXDataObject* result) {
     double sum = 0.0;
     int counted = 0;
     for (uint32_t i = 0, n = comparables ? comparables->Count() : 0; i < n; ++i) {
-        TVXDataObject* c = Entry(comparables, i);
+        TVXDataObject* c = MarketListEntry(comparables, i);
         if (!c) continue;
         const double own = RoundTo2(c->GetDouble("Index"));
         // An own coefficient left at 0 or a file entry without an index would divide by zero.
@@ -84,7 +75,7 @@ double CalcPozemkySIMRecord(TVXDataObject& in, TVXDataObject* result) {
     TVXList* plots = in.GetList("Pozemky");
     double area = 0.0;
     for (uint32_t i = 0, n = plots ? plots->Count() : 0; i < n; ++i)
-        if (TVXDataObject* plot = Entry(plots, i)) area += plot->GetDouble("Vymera");
+        if (TVXDataObject* plot = MarketListEntry(plots, i)) area += plot->GetDouble("Vymera");
     r.SetDouble("Vymera", area);
     const double before = RoundTo2(area * u);
     r.SetDouble("Cena_oc", before);

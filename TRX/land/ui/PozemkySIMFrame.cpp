@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString U(const char* utf8) {
@@ -51,8 +53,8 @@ QMdiArea* MdiAreaOf(QWidget* w) {
 }
 
 // Into the MDI area of the form that holds near (a window of its own without one), registered
-// with the application status, in front and active.
-void ShowChildForm(TVXChildForm* form, QWidget* near, bool childOfHost) {
+// with the application status, in front and active; a centred one in the middle of the area.
+void ShowChildForm(TVXChildForm* form, QWidget* near, bool childOfHost, bool centred) {
     TVXForm* host = ParentFormOf(near);
     if (VXLBasedApplication) {
         if (childOfHost && host)
@@ -64,6 +66,9 @@ void ShowChildForm(TVXChildForm* form, QWidget* near, bool childOfHost) {
         const QSize size = form->size();
         QMdiSubWindow* sub = area->addSubWindow(form);
         sub->resize(sub->size().expandedTo(size));
+        if (centred)
+            sub->move(std::max(0, (area->width() - sub->width()) / 2),
+                      std::max(0, (area->height() - sub->height()) / 2));
         sub->show();
         KeepInsideMdiArea(sub);
         area->setActiveSubWindow(sub);
@@ -115,6 +120,19 @@ TVXListView* ListView(QWidget* parent, TVXComponent* owner, const char* list,
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return view;
+}
+
+// The form's scroll box VXScrollBox1 filling it, and the stack of its content.
+QVBoxLayout* ScrolledContent(TVXChildForm* form, TVXScrollBox*& box) {
+    auto* top = new QVBoxLayout(form);
+    top->setContentsMargins(0, 0, 0, 0);
+    box = new TVXScrollBox(form, form);
+    box->setObjectName("VXScrollBox1");
+    box->setWidgetResizable(true);
+    top->addWidget(box);
+    auto* stack = new QVBoxLayout(box->Content());
+    stack->setContentsMargins(4, 4, 4, 4);
+    return stack;
 }
 
 bool LineSelected(const QTreeWidgetItem* item) {
@@ -218,7 +236,8 @@ TPozemkySIMMainFrame::~TPozemkySIMMainFrame() {
     TFSrovPozemekSIM* dialog = DialogSlot();
     if (!dialog || dialog->Frame() != this) return;
     QPointer<TFSrovPozemekSIM> guard(dialog);
-    dialog->CloseNow();
+    // Its object window may have closed it already; it is freed now in any case.
+    if (dialog->isVisible()) dialog->CloseNow();
     if (!guard) return;
     QWidget* holder = qobject_cast<QMdiSubWindow*>(guard->parentWidget());
     delete (holder ? holder : static_cast<QWidget*>(guard.data()));
@@ -265,7 +284,7 @@ void TPozemkySIMMainFrame::OpenDialog(bool edit) {
     DialogSlot() = dialog;
     dialog->Setup(this, selected);
     dialog->setWindowTitle(U(edit ? "Upravit srovnávací pozemek" : "Přidat srovnávací pozemek"));
-    ShowChildForm(dialog, this, true);
+    ShowChildForm(dialog, this, true, false);
 }
 
 void TPozemkySIMMainFrame::VXButton1Click() {
@@ -299,15 +318,8 @@ void TPozemkySIMMainFrame::VXButton4Click() {
 TFSrovPozemekSIM::TFSrovPozemekSIM(QWidget* parent, TVXComponent* owner) : TVXChildForm(parent, owner) {
     setObjectName("FSrovPozemekSIM");
     HandleNeeded();
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    VXScrollBox1 = new TVXScrollBox(this, this);
-    VXScrollBox1->setObjectName("VXScrollBox1");
-    VXScrollBox1->setWidgetResizable(true);
-    top->addWidget(VXScrollBox1);
+    QVBoxLayout* stack = ScrolledContent(this, VXScrollBox1);
     QWidget* content = VXScrollBox1->Content();
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(4, 4, 4, 4);
 
     FPozemkyIFrame1 = new TFPozemkyIFrame(this, content);
     FPozemkyIFrame1->setObjectName("FPozemkyIFrame1");
@@ -414,15 +426,8 @@ TFPozemkySIMdb::TFPozemkySIMdb(QWidget* parent, TVXComponent* owner) : TVXChildF
     setObjectName("FPozemkySIMdb");
     HandleNeeded();
     setWindowTitle(U("Databáze srovnávacích pozemků pro srovnávací indexovou metodu"));
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    VXScrollBox1 = new TVXScrollBox(this, this);
-    VXScrollBox1->setObjectName("VXScrollBox1");
-    VXScrollBox1->setWidgetResizable(true);
-    top->addWidget(VXScrollBox1);
+    QVBoxLayout* stack = ScrolledContent(this, VXScrollBox1);
     QWidget* content = VXScrollBox1->Content();
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(4, 4, 4, 4);
 
     VXPanel1 = FramePanel(content, this, "VXPanel1");
     {
@@ -512,7 +517,7 @@ TFPozemkySIMdb* ShowPozemkySIMdb(TPozemkySIMMainFrame* frame) {
         window->VXListView1->GetData();
         window->SetTarget(frame);
         window->VXPanel3->show();
-        ShowChildForm(window, frame, false);
+        ShowChildForm(window, frame, false, true);
     } else {
         window->SetTarget(frame);
         window->VXPanel3->show();

@@ -270,6 +270,27 @@ TEST_F(PozemkySIMFrame, EditingReplacesTheEntryOnOkOnlyAndRemovingAsksFirst) {
     EXPECT_FALSE(frame_->VXButton3->isEnabled());
 }
 
+// The entry being edited is removed meanwhile: OK keeps the valuer's work as a new comparable.
+TEST_F(PozemkySIMFrame, EditOfARemovedEntryIsAddedAnew) {
+    ASSERT_NE(OpenObject([](TVXDataObject& in) { AddComparable(in, "puvodni", 1000, 2.5); }), nullptr);
+    SelectLine(frame_->VXListView1, 0);
+    Click(frame_->VXButton3);
+    TFSrovPozemekSIM* dialog = OpenSrovPozemekSIM();
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog->VXStringEdit1, "upraveny");
+    SelectLine(frame_->VXListView1, 0);
+    {
+        testutils::MessageBoxRecorder yes(IDYES);
+        Click(frame_->VXButton4);
+    }
+    ASSERT_EQ(List()->Count(), 0u);
+    Click(dialog->VXButton1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(List()->Count(), 1u);
+    EXPECT_EQ(VXToUtf8(Comparable(0)->GetString("Nazev")), "upraveny");
+    EXPECT_DOUBLE_EQ(Comparable(0)->GetDouble("Jedn_cena"), 1000);
+}
+
 TEST_F(PozemkySIMFrame, ComparablesWindowAddsCopiesOfTheSelectedLines) {
     ASSERT_NE(OpenObject(), nullptr);
     // Without the file: empty, nothing to add.
@@ -350,7 +371,7 @@ TEST_F(PozemkySIMFrame, ClosingTheFrameClosesItsDialogAndLeavesTheWindowWithoutT
 
     // The first object's window closes with its dialog open: the dialog goes with it.
     window_ = firstWindow;
-    delete firstWindow.data();
+    firstWindow->CloseNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dialog);
     EXPECT_EQ(OpenSrovPozemekSIM(), nullptr);
