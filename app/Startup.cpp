@@ -14,10 +14,13 @@
 #include "MarketMethodologies.h"
 #include "MethodologyCallbacks.h"
 #include "Options.h"
-#include "PorovAdmin.h"
 #include "Porosty.h"
+#include "PorovAdmin.h"
 #include "PorovTrh.h"
 #include "Pozemky.h"
+#include "PozemkyCM.h"
+#include "PozemkyIM.h"
+#include "PozemkySIM.h"
 #include "PozemkyLookups.h"
 #include "PozemkyPM.h"
 #include "PozemkyTP.h"
@@ -389,6 +392,9 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterPozemky();
     RegisterPozemkyPM();
     RegisterPozemkyTP();
+    RegisterPozemkyIM();
+    RegisterPozemkyCM();
+    RegisterPozemkySIM();
     RegisterPorosty();
     RegisterRybnik();
     // The title page stores the municipality's agricultural surcharge class by the appraisal's decree.

@@ -317,3 +317,14 @@ struct PorovZnakRow {
     uint8_t Korekce;
     const char *Level1, *Level2, *Level3, *Level4, *Level5;
 };
+
+// One row of the index method's coefficients: code 0 is the heading of coefficient Element with its
+// range Value to High; codes 1 to 254 are its options with their values. Values in hundredths; the
+// caption is cp1250; the end row has element 255.
+struct TIndexCoefRow {
+    uint8_t Element;
+    uint8_t Code;
+    const char* Caption;
+    uint16_t Value;
+    uint16_t High;
+};

@@ -20,6 +20,9 @@ using TMarketLandFrameCreator = TVXFrame* (*)(TVXMethod* method, TVXForm* object
 struct TMarketLandFrameHooks {
     TMarketLandFrameCreator PozemkyPM = nullptr;
     TMarketLandFrameCreator PozemkyTP = nullptr;
+    TMarketLandFrameCreator PozemkyIM = nullptr;
+    TMarketLandFrameCreator PozemkyCM = nullptr;
+    TMarketLandFrameCreator PozemkySIM = nullptr;
 };
 TMarketLandFrameHooks& MarketLandFrameHooks();
 

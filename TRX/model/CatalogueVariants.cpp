@@ -105,6 +105,8 @@ const TVariantFacts kKnown[] = {
      &DC_POZEMKY_IM, &DC_POZEMKY_IM_V},
     {"Pozemky SIM", 203, 0, 205, "Pozemky SIM", "Tržní ocenění pozemků indexovou metodou", "Pozemky SIM",
      &DC_POZEMKY_SIM, &DC_POZEMKY_SIM_V},
+    {"Pozemky CM", 204, 0, 205, "Pozemky CM", "Tržní ocenění pozemků jednotkovými cenami", "Pozemky CM",
+     &DC_POZEMKY_CM, &DC_POZEMKY_CM_V},
     {"Pozemky PM", 202, 0, 205, "Pozemek", "Tržní ocenění pozemků porovnávací metodou", "BUZ Pozemek",
      &DC_POZEMKY_PM, &DC_POZEMKY_PM_V},
     // Cost value by price indicators, market comparison and market income.

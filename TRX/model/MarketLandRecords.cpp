@@ -137,6 +137,47 @@ DataItem* PozemkySimVRows() {
     return t.Rows();
 }
 
+DataItem* PozemkySimDbRows(TVXDataClass* comparable) {
+    static TVXRowTable t;
+    t.Add("Seznam", dtList, comparable);
+    return t.Rows();
+}
+
+void InitPlot(TVXDataObject* r) {
+    r->SetDouble("Vymera", 0.0);
+}
+
+DataItem* PozemekCmRows() {
+    static TVXRowTable t;
+    t.Run(dtString, {"Nazev", "PC"})
+        .Run(dtDouble, {"Vymera", "Jedn_cena"})
+        .Add("Cena", dtDouble, DataItemSub(), 0);
+    return t.Rows();
+}
+
+DataItem* PozemkyCmRows(TVXDataClass* plot, TVXDataClass* korekce) {
+    static TVXRowTable t;
+    t.Add("Pozemky", dtList, plot)
+        .Add("Korekce", dtDataObject, korekce)
+        .Add("Cena_final", dtDouble, DataItemSub(), 0);
+    return t.Rows();
+}
+
+DataItem* PozemkyCmVRows() {
+    static TVXRowTable t;
+    t.Add("Celk_cena", dtDouble, DataItemSub(), 0);
+    return t.Rows();
+}
+
+void InitPozemekCm(TVXDataObject* r) {
+    r->SetDouble("Vymera", 0.0);
+    r->SetDouble("Jedn_cena", 0.0);
+}
+
+void InitPozemkyCm(TVXDataObject* r) {
+    r->CreateDataObject("Korekce");
+}
+
 void InitPozemkyIm(TVXDataObject* r) {
     r->SetDouble("Zakl_cena", 0.0);
     InitCoefficients(r);
@@ -278,14 +319,18 @@ struct MarketLandClasses {
                            &InitPozemkyTp};
     TVXDataClass pozemkyTpV{"DC_POZEMKY_TP_V", 0, PozemkyTpVRows()};
     TVXRowTable imPlotRows, simPlotRows;
-    TVXDataClass pozemekIm{"DC_POZEMEK_IM", 0, PlotRows(imPlotRows)};
+    TVXDataClass pozemekIm{"DC_POZEMEK_IM", 0, PlotRows(imPlotRows), 0, &InitPlot};
     TVXDataClass pozemkyIm{"DC_POZEMKY_IM", 0, PozemkyImRows(&pozemekIm, &korekce), 0, &InitPozemkyIm};
     TVXDataClass pozemkyImV{"DC_POZEMKY_IM_V", 0, PozemkyImVRows()};
-    TVXDataClass pozemekSim{"DC_POZEMEK_SIM", 0, PlotRows(simPlotRows)};
+    TVXDataClass pozemekSim{"DC_POZEMEK_SIM", 0, PlotRows(simPlotRows), 0, &InitPlot};
     TVXDataClass srovPozemekSim{"DC_SROV_POZEMEK_SIM", 0, SrovPozemekSimRows(), 0, &InitSrovPozemekSim};
     TVXDataClass pozemkySim{"DC_POZEMKY_SIM", 0, PozemkySimRows(&pozemekSim, &srovPozemekSim, &korekce), 0,
                             &InitPozemkySim};
     TVXDataClass pozemkySimV{"DC_POZEMKY_SIM_V", 0, PozemkySimVRows()};
+    TVXDataClass pozemkySimDb{"DC_POZEMKY_SIM_DB", 0, PozemkySimDbRows(&srovPozemekSim)};
+    TVXDataClass pozemekCm{"DC_POZEMEK_CM", 0, PozemekCmRows(), 0, &InitPozemekCm};
+    TVXDataClass pozemkyCm{"DC_POZEMKY_CM", 0, PozemkyCmRows(&pozemekCm, &korekce), 0, &InitPozemkyCm};
+    TVXDataClass pozemkyCmV{"DC_POZEMKY_CM_V", 0, PozemkyCmVRows()};
     TVXDataClass cojPozemek{"DC_COJ_POZEMEK", 1, CojPozemekRows(), 0, &InitCojPozemek, &UpgradeCojPozemek};
     TVXDataClass porovPozemekPm{"DC_POROV_POZEMEK_PM", 0, PorovPozemekPmRows(), 0, &InitPorovPozemekPm};
     TVXDataClass pozemkyPm{"DC_POZEMKY_PM", 0, PozemkyPmRows(&cojPozemek, &porovPozemekPm, &korekce), 0,
@@ -330,6 +375,18 @@ TVXDataClass* DC_POZEMKY_SIM() {
 }
 TVXDataClass* DC_POZEMKY_SIM_V() {
     return &Classes().pozemkySimV;
+}
+TVXDataClass* DC_SROV_POZEMEK_SIM() {
+    return &Classes().srovPozemekSim;
+}
+TVXDataClass* DC_POZEMKY_SIM_DB() {
+    return &Classes().pozemkySimDb;
+}
+TVXDataClass* DC_POZEMKY_CM() {
+    return &Classes().pozemkyCm;
+}
+TVXDataClass* DC_POZEMKY_CM_V() {
+    return &Classes().pozemkyCmV;
 }
 TVXDataClass* DC_COJ_POZEMEK() {
     return &Classes().cojPozemek;

@@ -522,6 +522,23 @@ const std::vector<KindDef>& Kinds() {
          false,
          0,
          0},
+        {"indexcoef",
+         "TIndexCoefRow",
+         {{"element", FieldType::U8, 254},
+          {"code", FieldType::U8, 254},
+          {"caption", FieldType::Text},
+          {"value", FieldType::U16},
+          {"high", FieldType::U16}},
+         -1,
+         "",
+         "{255, 0, nullptr, 0, 0}",
+         [](const Row& r) {
+             if (Num(r[1]) == 0 ? Num(r[3]) > Num(r[4]) : Num(r[4]) != 0)
+                 throw std::string(Num(r[1]) == 0 ? "range low above high" : "an option has no upper bound");
+         },
+         false,
+         0,
+         -1},
     };
     return kinds;
 }

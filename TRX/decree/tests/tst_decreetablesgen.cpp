@@ -93,6 +93,8 @@ TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
         {"TABLE\tshares\tX\tsample\t2\nORDER\t0\t0\nEND\n", 2, "listed twice in ORDER"},
         {"TABLE\tshares\tX\tsample\t2\nORDER\t0\n500\t500\n600\t400\nEND\n", 4, "more share rows than ORDER"},
         {"TABLE\tlifetimes\tX\tcomplete\n1\t200\t150\nEND\n", 2, "minimum above maximum"},
+        {"TABLE\tindexcoef\tX\tcomplete\n0\t0\tA\t150\t60\nEND\n", 2, "range low above high"},
+        {"TABLE\tindexcoef\tX\tcomplete\n0\t1\ta\t60\t150\nEND\n", 2, "an option has no upper bound"},
         {"TABLE\tchoice\tX\tcomplete\n0\tЖ\nEND\n", 2, "outside cp1250"},
         {"TABLE\tbpej\tX\tsample\n0\t100\nEND\n", 2, "code 0 is the end row's"},
         {"TABLE\tbpej\tX\tsample\n100\t1244\n100\t1250\nEND\n", 3, "code 100 does not rise"},

@@ -35,7 +35,7 @@ constexpr int32_t kOperatorColumn = 3;
 
 } // namespace
 
-TFKorekceFrame::TFKorekceFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, parent) {
+TFKorekceFrame::TFKorekceFrame(TVXComponent* owner, QWidget* parent) : THostedFrame(owner, parent) {
     setObjectName("FKorekceFrame");
     Hint = "Korekce";
     AutoSize = true;
@@ -101,21 +101,6 @@ TFKorekceFrame::TFKorekceFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
         VXSheet1DataChanged(r, c);
     };
     FinishLoading();
-}
-
-void TFKorekceFrame::FinishLoading() {
-    finishing_ = true;
-    TVXFrame::FinishLoading();
-    finishing_ = false;
-}
-
-void TFKorekceFrame::Loaded() {
-    const bool bound = DataObject != nullptr;
-    TVXFrame::Loaded();
-    // A host frame binds after it has built this one: the controls then show the record now bound.
-    if (!bound && DataObject && !finishing_)
-        for (TVXComponent* c : Components())
-            c->Loaded();
 }
 
 QString TFKorekceFrame::LabelText(uint8_t op) {

@@ -3,7 +3,7 @@
 // host's record to the nested chain "Korekce": a check box switches the chain on, the sheet lists
 // its steps (name, operation, amount or coefficient). The frame keeps no state of its own.
 
-#include "VXFrame.h"
+#include "HostedFrame.h"
 
 #include <QString>
 
@@ -14,13 +14,9 @@ class TVXCheckBox;
 class TVXPanel;
 class TVXSheet;
 
-class TFKorekceFrame : public TVXFrame {
+class TFKorekceFrame : public THostedFrame {
 public:
     explicit TFKorekceFrame(TVXComponent* owner, QWidget* parent = nullptr);
-
-    // Binds when the host's record arrives after construction, and lets the controls report it.
-    void Loaded() override;
-    void FinishLoading() override;
 
     void VXCheckBox1ChangeData(bool checked);
     void VXSheet1SelectionSetParams(SelItem** table);
@@ -39,5 +35,4 @@ public:
 private:
     // The operation of the step on the line; false for the extra line and past the list.
     bool LineOperator(int32_t row, uint8_t& op);
-    bool finishing_ = false;
 };

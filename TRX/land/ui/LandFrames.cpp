@@ -9,10 +9,13 @@
 #include "Porosty3Frame.h"
 #include "Porosty4Frame.h"
 #include "Pozemky.h"
+#include "PozemkyCMFrame.h"
 #include "PozemkyFrames.h"
+#include "PozemkyIMFrame.h"
 #include "PozemkyOldFrames.h"
 #include "PozemkyPM.h"
 #include "PozemkyPMFrame.h"
+#include "PozemkySIMFrame.h"
 #include "PozemkyTPFrame.h"
 #include "Rybnik.h"
 #include "RybnikFrame.h"
@@ -47,4 +50,7 @@ void InstallLandFrames() {
     BremenaFrameHook() = &CreateDecreeFrame<TFBremenaFrame>;
     MarketLandFrameHooks().PozemkyTP = &CreateMarketLandFrame<TPozemkyTPMainFrame>;
     MarketLandFrameHooks().PozemkyPM = &CreateMarketLandFrame<TPozemkyPMMainFrame>;
+    MarketLandFrameHooks().PozemkyIM = &CreateMarketLandFrame<TPozemkyIMMainFrame>;
+    MarketLandFrameHooks().PozemkyCM = &CreateMarketLandFrame<TPozemkyCMMainFrame>;
+    MarketLandFrameHooks().PozemkySIM = &CreateMarketLandFrame<TPozemkySIMMainFrame>;
 }

@@ -5,11 +5,14 @@
 #include "VXDataObject.h"
 #include "VXDoubleEdit.h"
 #include "VXGrid.h"
+#include "VXLabel.h"
 #include "VXList.h"
+#include "VXScrollBox.h"
 #include "VXString.h"
 #include "VXStringEdit.h"
 
 #include <QLocale>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <vector>
@@ -27,6 +30,9 @@ TVXGrid* MakePlotGrid(QWidget* parent, TVXComponent* owner, const char* name, co
     std::vector<int32_t> widths(kWidths, kWidths + kColumns);
     widths.insert(widths.end(), extraWidths.begin(), extraWidths.end());
     TVXGrid* grid = MakeLineGrid(parent, owner, name, list, widths.data(), int32_t(widths.size()));
+    // Label columns name their text, so that a row the grid inserts shows it before the next fill.
+    for (int32_t c = 0; c < kColumns; ++c)
+        if (kLabels[c]) grid->ColControls[c] = QLatin1Char('*') + QString::fromUtf8(kLabels[c]);
     const QString prefix = QString::fromLatin1(name);
     for (auto [col, item] : {std::pair{1, "Nazev"}, std::pair{3, "PC"}}) {
         auto* text = new TVXStringEdit(parent, owner);
@@ -35,6 +41,17 @@ TVXGrid* MakePlotGrid(QWidget* parent, TVXComponent* owner, const char* name, co
     auto* area = new TVXDoubleEdit(parent, owner);
     area->allowedNaN = true;
     MakeGridPattern(grid, area, area, 5, "Vymera", prefix + "Vymera");
+    return grid;
+}
+
+TVXGrid* MakePlotGridPanel(TVXPanel* panel, TVXComponent* owner, const char* caption, const char* name,
+                           const char* list, std::initializer_list<int32_t> extraWidths) {
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(2);
+    column->addWidget(FrameLabel(panel, owner, QString::fromUtf8(caption), true));
+    TVXGrid* grid = MakePlotGrid(panel, owner, name, list, extraWidths);
+    column->addWidget(grid);
     return grid;
 }
 

@@ -13,11 +13,15 @@ class QWidget;
 class TVXComponent;
 class TVXDataObject;
 class TVXGrid;
+class TVXPanel;
 
 // The grid on the list (a sequence editor), its hidden patterns on "Nazev", "PC" and "Vymera";
 // extraWidths give the widths of further columns.
 TVXGrid* MakePlotGrid(QWidget* parent, TVXComponent* owner, const char* name, const char* list,
                       std::initializer_list<int32_t> extraWidths = {});
+// The panel's content: a bold caption over the plot grid.
+TVXGrid* MakePlotGridPanel(TVXPanel* panel, TVXComponent* owner, const char* caption, const char* name,
+                           const char* list, std::initializer_list<int32_t> extraWidths = {});
 // Writes every plot of the grid's list in record and the new row; extra writes the further columns
 // of a row (item null for the new row).
 void FillPlotGrid(TVXGrid* grid, TVXDataObject* record,

@@ -105,14 +105,7 @@ TPozemkyTPMainFrame::TPozemkyTPMainFrame(TVXComponent* owner) : TVXMainFrame(own
     QVBoxLayout* stack = pages.Stack;
 
     VXPanel2 = FramePanel(content, this, "VXPanel2");
-    {
-        auto* column = new QVBoxLayout(VXPanel2);
-        column->setContentsMargins(8, 4, 8, 4);
-        column->setSpacing(2);
-        column->addWidget(FrameLabel(VXPanel2, this, U("Oceňované pozemky"), true));
-        VXGrid1 = MakePlotGrid(VXPanel2, this, "VXGrid1", "Pozemky");
-        column->addWidget(VXGrid1);
-    }
+    VXGrid1 = MakePlotGridPanel(VXPanel2, this, "Oceňované pozemky", "VXGrid1", "Pozemky");
     stack->addWidget(VXPanel2);
 
     VXPanel1 = FramePanel(content, this, "VXPanel1");
