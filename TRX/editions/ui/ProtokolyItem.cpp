@@ -10,7 +10,6 @@
 #include "ProtokolySubItem.h"
 #include "RecordTables.h"
 #include "RtfStorage.h"
-#include "TextSnippetStore.h"
 #include "VXButton.h"
 #include "VXDataObject.h"
 #include "VXDataSeq.h"
@@ -25,6 +24,7 @@
 #include "VXStream.h"
 #include "VXStringEdit.h"
 #include "WindowHelpers.h"
+#include "ZasobnikTextu.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -14,7 +14,6 @@
 #include "PorovPozemekPM2.h"
 #include "RtfStorage.h"
 #include "SubItemsList.h"
-#include "TextSnippetStore.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDataClassObject.h"
@@ -26,6 +25,7 @@
 #include "VXSheet.h"
 #include "VXStream.h"
 #include "VXStringEdit.h"
+#include "ZasobnikTextu.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -521,22 +521,18 @@ TEST_F(PozemkyPMFrame, ComparablesAreAddedChangedAndRemovedThroughTheDialog) {
     GrabFrame("pozemkypm_comparables");
 }
 
-// A snippet store with one default text for the land descriptions' context.
+// A text store with one default text for the land descriptions' context.
 class TLandSnippets : public TZasobnikTextu {
 public:
     explicit TLandSnippets(const std::string& rtf) {
-        text_.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+        ZTItem item;
+        item.Category = 404;
+        item.Default = true;
+        item.Kind = false;
+        item.Text = std::make_unique<TMemoryStream>();
+        item.Text->WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+        AddItem(std::move(item));
     }
-    TStream* FindText(uint16_t, const TVXString&) override { return nullptr; }
-    TStream* GetDefaultText(uint16_t context) override {
-        if (context != 404) return nullptr;
-        text_.SetPosition(0);
-        return &text_;
-    }
-    int32_t CountTexts(uint16_t context) override { return context == 404 ? 1 : 0; }
-
-private:
-    TMemoryStream text_;
 };
 
 TEST_F(PozemkyPMFrame, DescriptionsTakeTheLandContextAndItsDefaultText) {
