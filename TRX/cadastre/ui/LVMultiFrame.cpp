@@ -107,6 +107,7 @@ TFLVMultiFrame::TFLVMultiFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 8);
     top->setSpacing(8);
+    top->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* caption = new TVXLabel(this, this);
     caption->SetText(U("Seznam LV:"));
@@ -114,7 +115,7 @@ TFLVMultiFrame::TFLVMultiFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     VXDataSeq2 = new TVXDataSeq(this, this);
     VXDataSeq2->setObjectName("VXDataSeq2");
     VXDataSeq2->LastLineText = U("Vložte další list vlastnictví ...");
-    VXDataSeq2->setMinimumSize(640, 200);
+    VXDataSeq2->setFixedWidth(680);
     VXDataSeq2->OnAttachData = [this](TVXDataSeq*) { VXDataSeq2AttachData(); };
     VXDataSeq2->OnSetColumns = [this](TVXDataSeq*, void*) { VXDataSeq2SetColumns(); };
     VXDataSeq2->OnFillItems = [this](TVXDataSeq*, TVXList* list, void*) { VXDataSeq2FillItems(list); };

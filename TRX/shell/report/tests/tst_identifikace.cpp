@@ -329,6 +329,8 @@ TEST_F(IdentifikaceSheets, TheListShowsItsColumnsByMultiAndNumbersNewSheetsPastE
         }
         EXPECT_EQ(Row(f->VXDataSeq2, 2)[0], "3.");
         EXPECT_EQ(Row(f->VXDataSeq2, 2).back(), "ne");
+        QApplication::processEvents();
+        EXPECT_GE(f->VXPanel1->y(), f->VXDataSeq2->geometry().bottom()) << "the list pushes the rest down";
         EXPECT_TRUE(Grab(window, c.grab));
     }
 }
