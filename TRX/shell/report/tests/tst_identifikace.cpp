@@ -10,6 +10,7 @@
 #include "KatastrServer.h"
 #include "LVFrame.h"
 #include "LVMultiFrame.h"
+#include "LVViewer.h"
 #include "Method.h"
 #include "Object.h"
 #include "OwnershipRecords.h"
@@ -253,6 +254,35 @@ TEST_F(Identifikace, TheLandsSheetNumberFollowsTheBuildingsWhenMarkedSo) {
     QApplication::processEvents();
     EXPECT_TRUE(f->VXStringEdit5->isEnabled());
     EXPECT_EQ(Utf(sheet->GetString("LVPozemek")), "2048") << "the copied number stays";
+}
+
+TEST(LVViewer, TheAddressIsHttpsOnlyAndTheIdStaysInTheQuery) {
+    struct Case {
+        const char *base, *kind, *id, *url;
+    };
+    const Case cases[] = {
+        {"https://nahlizeni.example/", "budova", "1024",
+         "https://nahlizeni.example/ZobrazObjekt.aspx?typ=budova&id=1024"},
+        {"HTTPS://kn.example//", "parcela", "5", "HTTPS://kn.example/ZobrazObjekt.aspx?typ=parcela&id=5"},
+        {"https://kn.example", "jednotka", "7&typ=x #č/",
+         "https://kn.example/ZobrazObjekt.aspx?typ=jednotka&id=7%26typ%3Dx%20%23%C4%8D%2F"},
+        {"http://kn.example", "budova", "1", ""},
+        {"javascript:alert(1)", "budova", "1", ""},
+        {"", "budova", "1", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LVViewerUrl(Utf8ToVX(c.base), c.kind, Utf8ToVX(c.id)).toStdString(), c.url)
+            << c.base << " " << c.id;
+}
+
+TEST_F(Identifikace, TheViewerWithoutAnAddressSaysWhereToSetIt) {
+    GetOptions(OPT_KOMUNIKACE)->SetString("KN nahlizeni", TVXString("http://kn.example"));
+    shown.clear();
+    OpenLVViewer("budova", "12"_vx);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0],
+        "Ověření v KN: Adresa pro nahlížení do katastru nemovitostí není nastavena (Volby, Komunikace).");
 }
 
 class IdentifikaceSheets : public Identifikace {
@@ -547,6 +577,34 @@ TEST_F(IdentifikaceVerification, VerifyAllShowsTheProblemsAndTheOutcomeOnItsButt
     ASSERT_NE(other, pages.end());
     Show<QWidget>(other->c_str());
     EXPECT_EQ(land->Input.GetList("Pozemky")->Count(), 2u);
+}
+
+TEST_F(IdentifikaceVerification, VerifyAllOfTheListGivesEverySheetTheSharedLocation) {
+    if (!Open(GetMethodologyMarvelna(), [](TVXReview& r) {
+            r.ReviewData.SetByte("Multi LV", 1);
+            r.ReviewData.SetString("Obec TXT", "Kamenice"_vx);
+            r.ReviewData.SetString("Kód region"_vx.c_str(), "CZ063"_vx);
+            auto* sheet = new TVXDataClassObject(DC_LV());
+            sheet->SetDword("Id", 1);
+            sheet->SetString("Název"_vx.c_str(), "LV 12"_vx);
+            auto* owner = new TVXDataClassObject(DC_LV_VLASTNIK());
+            owner->SetString("Vlastnik.ICO", "515101/1234");
+            sheet->GetList("Vlastnici")->Insert(owner);
+            r.ReviewData.GetList("Listy vlastnictvi")->Insert(sheet);
+        }))
+        FAIL();
+    auto* f = Show<TFLVMultiFrame>("Identifikace nemovitosti");
+    ASSERT_NE(f, nullptr);
+    server->Queue(200, Answer("<v:OS><v:idOS>OS1</v:idOS><v:jmeno>Jan</v:jmeno><v:prijmeni>Novák</v:prijmeni>"
+                              "<v:vlastnikTyp>OFO</v:vlastnikTyp></v:OS>"));
+    f->VXButton2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f->ButtonImage, 0);
+    EXPECT_EQ(f->VXButton2->text(), QString::fromUtf8("Úspěšně ověřeno v katastru nemovitostí"));
+    EXPECT_TRUE(review->ReviewData.GetBool("IsValidated"));
+    EXPECT_EQ(Utf(Sheet()->GetString("Obec TXT")), "Kamenice");
+    EXPECT_EQ(Utf(Sheet()->GetString("Kód region"_vx.c_str())), "CZ063");
+    EXPECT_EQ(f->VXDataSeq2->topLevelItem(0)->text(2).toStdString(), "ano");
 }
 
 } // namespace
