@@ -6,6 +6,7 @@
 #include "ILexikon.h"
 #include "K5.h"
 #include "KatastrEval.h"
+#include "LVLocationWiring.h"
 #include "LVPozemky.h"
 #include "LVValidation.h"
 #include "LexiconChoices.h"
@@ -225,16 +226,7 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet,
 
     VXPanel1 = MakePanel(this, "VXPanel1");
     location_.Build(VXPanel1, this);
-    VXSelection4 = location_.VXSelection4;
-    VXSelection6 = location_.VXSelection6;
-    VXSelection7 = location_.VXSelection7;
-    VXSelection8 = location_.VXSelection8;
-    VXStringEdit2 = location_.VXStringEdit2;
-    VXStringEdit3 = location_.VXStringEdit3;
-    VXStringEdit8 = location_.VXStringEdit8;
-    VXStringEdit9 = location_.VXStringEdit9;
-    VXIntEdit1 = location_.VXIntEdit1;
-    VXIntEdit3 = location_.VXIntEdit3;
+    TakeLocationControls(this, location_);
 
     VXPanel2 = SheetPanel(this, this, "VXPanel2", "VLASTNÍCI", "VXLabel2", nullptr,
                           [](QWidget* p, TVXComponent* o) { return Sheet(p, o, "VXSheet1", "Vlastnici"); });
@@ -289,17 +281,7 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet,
     VXImageList1 = MakeVerifyImages(this, this);
     VXButton2->Images = VXImageList1;
 
-    VXSelection4->OnSetParams = [this](TVXSelection*) { VXSelection4SetParams(); };
-    VXSelection6->OnSetParams = [this](TVXSelection*) { VXSelection6SetParams(); };
-    VXSelection7->OnSetParams = [this](TVXSelection*) { VXSelection7SetParams(); };
-    VXSelection8->OnSetParams = [this](TVXSelection*) { VXSelection8SetParams(); };
-    VXSelection4->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection4ChangeData(v, l); };
-    VXSelection6->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection6ChangeData(v, l); };
-    VXSelection7->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection7ChangeData(v, l); };
-    VXSelection8->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection8ChangeData(v, l); };
-    VXIntEdit3->OnChangeData = [this](TVXIntEdit*, int32_t v, bool l) {
-        VXIntEdit3ChangeData(static_cast<uint32_t>(v), l);
-    };
+    WireLocationHandlers(this);
     VXIntEdit3->OnValidate = [this](TVXIntEdit*, int32_t v, TVXString& message, bool& valid) {
         VXIntEdit3Validate(static_cast<uint32_t>(v), message, valid);
     };

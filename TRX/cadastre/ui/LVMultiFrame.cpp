@@ -3,6 +3,7 @@
 #include "FrameFit.h"
 #include "ILexikon.h"
 #include "KatastrEval.h"
+#include "LVLocationWiring.h"
 #include "LVPozemky.h"
 #include "LVValidation.h"
 #include "OwnershipRecords.h"
@@ -131,16 +132,7 @@ TFLVMultiFrame::TFLVMultiFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     VXPanel2 = new QWidget(this);
     VXPanel2->setObjectName("VXPanel2");
     location_.Build(VXPanel2, this);
-    VXSelection4 = location_.VXSelection4;
-    VXSelection6 = location_.VXSelection6;
-    VXSelection7 = location_.VXSelection7;
-    VXSelection8 = location_.VXSelection8;
-    VXStringEdit2 = location_.VXStringEdit2;
-    VXStringEdit3 = location_.VXStringEdit3;
-    VXStringEdit8 = location_.VXStringEdit8;
-    VXStringEdit9 = location_.VXStringEdit9;
-    VXIntEdit1 = location_.VXIntEdit1;
-    VXIntEdit3 = location_.VXIntEdit3;
+    TakeLocationControls(this, location_);
     top->addWidget(VXPanel2);
 
     VXPanel1 = new QWidget(this);
@@ -158,17 +150,7 @@ TFLVMultiFrame::TFLVMultiFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     VXImageList1 = MakeVerifyImages(this, this);
     VXButton2->Images = VXImageList1;
 
-    VXSelection4->OnSetParams = [this](TVXSelection*) { VXSelection4SetParams(); };
-    VXSelection6->OnSetParams = [this](TVXSelection*) { VXSelection6SetParams(); };
-    VXSelection7->OnSetParams = [this](TVXSelection*) { VXSelection7SetParams(); };
-    VXSelection8->OnSetParams = [this](TVXSelection*) { VXSelection8SetParams(); };
-    VXSelection4->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection4ChangeData(v, l); };
-    VXSelection6->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection6ChangeData(v, l); };
-    VXSelection7->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection7ChangeData(v, l); };
-    VXSelection8->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection8ChangeData(v, l); };
-    VXIntEdit3->OnChangeData = [this](TVXIntEdit*, int32_t v, bool l) {
-        VXIntEdit3ChangeData(static_cast<uint32_t>(v), l);
-    };
+    WireLocationHandlers(this);
     VXButton2->OnClick = [this](TVXButton*) { VXButton2Click(); };
     FinishLoading();
     VXDataSeq2AttachData();

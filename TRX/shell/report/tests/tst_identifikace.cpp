@@ -412,6 +412,26 @@ TEST_F(IdentifikaceSheets, ACopiedSheetNumbersItsItemsAnewAndKeepsItsOwnBuilding
     EXPECT_EQ(static_cast<TVXDataObject*>(source->GetList("Stavby")->GetItem(1))->GetDword("Index"), 9u);
 }
 
+TEST_F(IdentifikaceSheets, ASheetsDialogTakesTheModeOfThePropertyKind) {
+    TFLVMultiFrame* f = OpenList(1);
+    ASSERT_NE(f, nullptr);
+    // A property type of each kind under the savings-bank methodology.
+    struct Case {
+        uint8_t kind;
+        int32_t mode;
+    };
+    const Case cases[] = {{8, 3}, {4, 1}, {5, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        uint16_t code = 0;
+        while (code < 1000 && GetPropertyCategory(review.get(), code) != c.kind)
+            ++code;
+        ASSERT_LT(code, 1000);
+        review->ReviewData.SetWord("Typ nemovitosti", code);
+        EXPECT_EQ(f->SheetMode(), c.mode);
+    }
+}
+
 TEST_F(IdentifikaceSheets, ASheetOpensInItsDialogWithTheSharedLocationAndANewAreaUnverifiesAll) {
     TFLVMultiFrame* f = OpenList(1);
     ASSERT_NE(f, nullptr);
