@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -243,6 +244,8 @@ void TFLVMultiFrame::VXDataSeq2CreateItem(TVXBasic* pattern, TVXBasic*& created)
     sheet->SetDword("Id", id);
     DataObject->SetDword("Last LV Index", id);
     created = sheet;
+    // The new line is placed after this returns.
+    QTimer::singleShot(0, this, [this] { FitColumns(); });
 }
 
 int32_t TFLVMultiFrame::SheetMode() const {
