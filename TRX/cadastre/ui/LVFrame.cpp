@@ -1,9 +1,12 @@
 #include "LVFrame.h"
 
+#include "LVMultiFrame.h"
+
 #include "FrameFit.h"
 #include "ILexikon.h"
 #include "K5.h"
 #include "KatastrEval.h"
+#include "LVLocationWiring.h"
 #include "LVPozemky.h"
 #include "LVValidation.h"
 #include "LexiconChoices.h"
@@ -202,7 +205,8 @@ TVXString OfficialDistrictCode(uint8_t region, uint8_t district) {
     return code;
 }
 
-TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet) : TVXFrame(owner, parent) {
+TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet, TVXReview* review)
+    : TVXFrame(owner, parent), review_(review) {
     setObjectName("FLVFrame");
     DataObject = sheet;
     stack_ = new QVBoxLayout(this);
@@ -221,43 +225,8 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet)
     }
 
     VXPanel1 = MakePanel(this, "VXPanel1");
-    {
-        auto* g = new QGridLayout(VXPanel1);
-        g->setContentsMargins(0, 0, 0, 0);
-        g->setHorizontalSpacing(8);
-        VXSelection4 = Selection(VXPanel1, this, "VXSelection4", "Region", TVXSelection::itByte);
-        VXSelection6 = Selection(VXPanel1, this, "VXSelection6", "Okres", TVXSelection::itByte);
-        VXSelection7 = Selection(VXPanel1, this, "VXSelection7", "Obec", TVXSelection::itDWord);
-        VXSelection8 = Selection(VXPanel1, this, "VXSelection8", "KU", TVXSelection::itDWord);
-        VXStringEdit3 = Edit(VXPanel1, this, "VXStringEdit3", "Kód region", 90);
-        VXStringEdit2 = Edit(VXPanel1, this, "VXStringEdit2", "Kód okres", 90);
-        VXIntEdit1 = IntEdit(VXPanel1, this, "VXIntEdit1", "Kód obce");
-        VXIntEdit3 = IntEdit(VXPanel1, this, "VXIntEdit3", "Kód KU");
-        VXIntEdit3->allowedNaN = true;
-        for (QWidget* w : std::initializer_list<QWidget*>{VXStringEdit3, VXStringEdit2, VXIntEdit1})
-            w->setEnabled(false);
-        VXStringEdit8 = Edit(VXPanel1, this, "VXStringEdit8", "Ulice", 260);
-        VXStringEdit9 = Edit(VXPanel1, this, "VXStringEdit9", "ČO", 90);
-        const std::pair<const char*, QWidget*> left[] = {{"Kraj:", VXSelection4},
-                                                         {"Okres:", VXSelection6},
-                                                         {"Obec:", VXSelection7},
-                                                         {"Katastrální území:", VXSelection8},
-                                                         {"Ulice:", VXStringEdit8}};
-        const std::pair<const char*, QWidget*> right[] = {{"Kód kraje:", VXStringEdit3},
-                                                          {"Kód okresu:", VXStringEdit2},
-                                                          {"Kód obce:", VXIntEdit1},
-                                                          {"Kód kú:", VXIntEdit3},
-                                                          {"č.o.:", VXStringEdit9}};
-        for (int r = 0; r < 5; ++r) {
-            TVXLabel* caption = Label(VXPanel1, this, left[r].first);
-            caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->text()) + 6);
-            g->addWidget(caption, r, 0);
-            g->addWidget(left[r].second, r, 1, Qt::AlignLeft);
-            g->addWidget(Label(VXPanel1, this, right[r].first), r, 2);
-            g->addWidget(right[r].second, r, 3, Qt::AlignLeft);
-        }
-        g->setColumnStretch(4, 1);
-    }
+    location_.Build(VXPanel1, this);
+    TakeLocationControls(this, location_);
 
     VXPanel2 = SheetPanel(this, this, "VXPanel2", "VLASTNÍCI", "VXLabel2", nullptr,
                           [](QWidget* p, TVXComponent* o) { return Sheet(p, o, "VXSheet1", "Vlastnici"); });
@@ -309,30 +278,10 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet)
         l->addWidget(VXButton1);
     }
 
-    // Image 1 stays empty: the button shows 0 once verified, 2 while it is to verify.
-    const TVXString graphics = GetExeDir() + "Graphics\\";
-    VXImageList1 = new TVXImageList(16, 16, this, this);
-    VXImageList1->setObjectName("VXImageList1");
-    VXImageList1->hide();
-    for (const char* file : {"LVOvereno.png", "", "LVOverit.png"}) {
-        QPixmap picture(16, 16);
-        picture.fill(Qt::transparent);
-        if (*file) picture.load(QString::fromStdString(NativePath(graphics + file)));
-        VXImageList1->Add(picture);
-    }
+    VXImageList1 = MakeVerifyImages(this, this);
     VXButton2->Images = VXImageList1;
 
-    VXSelection4->OnSetParams = [this](TVXSelection*) { VXSelection4SetParams(); };
-    VXSelection6->OnSetParams = [this](TVXSelection*) { VXSelection6SetParams(); };
-    VXSelection7->OnSetParams = [this](TVXSelection*) { VXSelection7SetParams(); };
-    VXSelection8->OnSetParams = [this](TVXSelection*) { VXSelection8SetParams(); };
-    VXSelection4->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection4ChangeData(v, l); };
-    VXSelection6->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection6ChangeData(v, l); };
-    VXSelection7->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection7ChangeData(v, l); };
-    VXSelection8->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection8ChangeData(v, l); };
-    VXIntEdit3->OnChangeData = [this](TVXIntEdit*, int32_t v, bool l) {
-        VXIntEdit3ChangeData(static_cast<uint32_t>(v), l);
-    };
+    WireLocationHandlers(this);
     VXIntEdit3->OnValidate = [this](TVXIntEdit*, int32_t v, TVXString& message, bool& valid) {
         VXIntEdit3Validate(static_cast<uint32_t>(v), message, valid);
     };
@@ -343,7 +292,7 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet)
     VXButton2->OnClick = [this](TVXButton*) { VXButton2Click(); };
     VXButton1->OnClick = [this](TVXButton*) { VXButton1Click(); };
     FinishLoading();
-    review_ = GetControlReview(this);
+    if (!review_) review_ = GetControlReview(this);
     SetMode(0);
 }
 
@@ -354,7 +303,10 @@ TFLVFrame::~TFLVFrame() {
 }
 
 ILexikon* TFLVFrame::Lexicon() const {
-    TVXReview* review = Review();
+    return ReviewLexicon(Review());
+}
+
+ILexikon* ReviewLexicon(TVXReview* review) {
     if (!review) return nullptr;
     try {
         return review->GetLexicon();
@@ -414,11 +366,30 @@ void TFLVFrame::SetMode(int32_t value) {
 }
 
 void TFLVFrame::ShowButton(bool validated) {
-    ButtonImage = validated ? 0 : 2;
-    VXButton2->SetImageIndex(static_cast<uint16_t>(ButtonImage));
-    VXButton2->setText(validated ? U("Úspěšně ověřeno v katastru nemovitostí")
-                                 : U("Ověřit v katastru nemovitostí"));
-    VXButton2->update();
+    ButtonImage = ShowVerifyButton(VXButton2, validated, "Ověřit v katastru nemovitostí");
+}
+
+TVXImageList* MakeVerifyImages(TVXComponent* owner, QWidget* parent) {
+    // Image 1 stays empty: the button shows 0 once verified, 2 while it is to verify.
+    const TVXString graphics = GetExeDir() + "Graphics\\";
+    auto* images = new TVXImageList(16, 16, parent, owner);
+    images->setObjectName("VXImageList1");
+    images->hide();
+    for (const char* file : {"LVOvereno.png", "", "LVOverit.png"}) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        if (*file) picture.load(QString::fromStdString(NativePath(graphics + file)));
+        images->Add(picture);
+    }
+    return images;
+}
+
+int32_t ShowVerifyButton(TVXButton* button, bool validated, const char* toVerify) {
+    const int32_t image = validated ? 0 : 2;
+    button->SetImageIndex(static_cast<uint16_t>(image));
+    button->setText(validated ? U("Úspěšně ověřeno v katastru nemovitostí") : U(toVerify));
+    button->update();
+    return image;
 }
 
 void TFLVFrame::SetValidated(bool flag) {
@@ -428,99 +399,193 @@ void TFLVFrame::SetValidated(bool flag) {
     ShowButton(flag);
 }
 
-// ---- choice lists ----
+// ---- the location section ----
 
-void TFLVFrame::VXSelection4SetParams() {
-    ILexikon* lex = Lexicon();
+void TLVLocation::Build(QWidget* panel, TVXComponent* owner) {
+    auto* g = new QGridLayout(panel);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(8);
+    VXSelection4 = Selection(panel, owner, "VXSelection4", "Region", TVXSelection::itByte);
+    VXSelection6 = Selection(panel, owner, "VXSelection6", "Okres", TVXSelection::itByte);
+    VXSelection7 = Selection(panel, owner, "VXSelection7", "Obec", TVXSelection::itDWord);
+    VXSelection8 = Selection(panel, owner, "VXSelection8", "KU", TVXSelection::itDWord);
+    VXStringEdit3 = Edit(panel, owner, "VXStringEdit3", "Kód region", 90);
+    VXStringEdit2 = Edit(panel, owner, "VXStringEdit2", "Kód okres", 90);
+    VXIntEdit1 = IntEdit(panel, owner, "VXIntEdit1", "Kód obce");
+    VXIntEdit3 = IntEdit(panel, owner, "VXIntEdit3", "Kód KU");
+    VXIntEdit3->allowedNaN = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{VXStringEdit3, VXStringEdit2, VXIntEdit1})
+        w->setEnabled(false);
+    VXStringEdit8 = Edit(panel, owner, "VXStringEdit8", "Ulice", 260);
+    VXStringEdit9 = Edit(panel, owner, "VXStringEdit9", "ČO", 90);
+    const std::pair<const char*, QWidget*> left[] = {{"Kraj:", VXSelection4},
+                                                     {"Okres:", VXSelection6},
+                                                     {"Obec:", VXSelection7},
+                                                     {"Katastrální území:", VXSelection8},
+                                                     {"Ulice:", VXStringEdit8}};
+    const std::pair<const char*, QWidget*> right[] = {{"Kód kraje:", VXStringEdit3},
+                                                      {"Kód okresu:", VXStringEdit2},
+                                                      {"Kód obce:", VXIntEdit1},
+                                                      {"Kód kú:", VXIntEdit3},
+                                                      {"č.o.:", VXStringEdit9}};
+    for (int r = 0; r < 5; ++r) {
+        TVXLabel* caption = Label(panel, owner, left[r].first);
+        caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->text()) + 6);
+        g->addWidget(caption, r, 0);
+        g->addWidget(left[r].second, r, 1, Qt::AlignLeft);
+        g->addWidget(Label(panel, owner, right[r].first), r, 2);
+        g->addWidget(right[r].second, r, 3, Qt::AlignLeft);
+    }
+    g->setColumnStretch(4, 1);
+}
+
+void TLVLocation::RegionParams(TVXDataObject*, ILexikon* lex) {
     VXSelection4->SetParams(RegionTable(lex));
 }
 
-void TFLVFrame::VXSelection6SetParams() {
-    ILexikon* lex = Lexicon();
-    const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
-    VXSelection6->SetParams(DistrictTable(lex, region));
+void TLVLocation::DistrictParams(TVXDataObject* data, ILexikon* lex) {
+    VXSelection6->SetParams(DistrictTable(lex, data ? data->GetByte("Region") : 0));
 }
 
-void TFLVFrame::VXSelection7SetParams() {
-    ILexikon* lex = Lexicon();
-    const uint8_t region = DataObject ? DataObject->GetByte("Region") : 0;
-    const uint8_t okres = DataObject ? DataObject->GetByte("Okres") : 0;
+void TLVLocation::MunicipalityParams(TVXDataObject* data, ILexikon* lex) {
+    const uint8_t region = data ? data->GetByte("Region") : 0;
+    const uint8_t okres = data ? data->GetByte("Okres") : 0;
     VXSelection7->SetParams(MunicipalityTable(lex, region, okres));
 }
 
-void TFLVFrame::VXSelection8SetParams() {
-    ILexikon* lex = Lexicon();
-    const uint32_t obec = DataObject ? DataObject->GetDword("Obec") : 0;
-    SelItem* table = AreaTable(lex, obec, true);
+void TLVLocation::AreaParams(TVXDataObject* data, ILexikon* lex) {
+    SelItem* table = AreaTable(lex, data ? data->GetDword("Obec") : 0, true);
     RenameAreas(table);
     VXSelection8->SetParams(table);
 }
 
-// ---- the location chosen ----
-
-void TFLVFrame::ComputeCodes(uint8_t region, uint8_t district, uint32_t municipality) {
-    DataObject->SetString(Item("Kód region").c_str(), OfficialRegionCode(region));
-    DataObject->SetString(Item("Kód okres").c_str(), OfficialDistrictCode(region, district));
-    DataObject->SetDword(Item("Kód obce").c_str(), municipality);
+void TLVLocation::ComputeCodes(TVXDataObject* data, uint8_t region, uint8_t district, uint32_t municipality) {
+    data->SetString(Item("Kód region").c_str(), OfficialRegionCode(region));
+    data->SetString(Item("Kód okres").c_str(), OfficialDistrictCode(region, district));
+    data->SetDword(Item("Kód obce").c_str(), municipality);
     VXStringEdit3->GetData();
     VXStringEdit2->GetData();
     VXIntEdit1->GetData();
 }
 
-void TFLVFrame::VXSelection4ChangeData(uint32_t value, bool onLoad) {
-    if (onLoad || !DataObject) return;
-    VXSelection6SetParams();
-    DataObject->SetString(Item("Kód region").c_str(), OfficialRegionCode(static_cast<uint8_t>(value)));
+void TLVLocation::RegionChosen(TVXDataObject* data, ILexikon* lex, uint32_t value) {
+    DistrictParams(data, lex);
+    data->SetString(Item("Kód region").c_str(), OfficialRegionCode(static_cast<uint8_t>(value)));
     VXStringEdit3->GetData();
     uint32_t first = 0;
     if (FirstCode(VXSelection6->ChoiceTable(), first)) VXSelection6->SetData(&first, soNormalSet);
 }
 
-void TFLVFrame::VXSelection6ChangeData(uint32_t value, bool onLoad) {
-    if (onLoad || !DataObject) return;
+void TLVLocation::DistrictChosen(TVXDataObject* data, ILexikon* lex, uint32_t value) {
     TVXString name;
     VXSelection6->GetText(name);
-    DataObject->SetString("Okres TXT", name);
-    VXSelection7SetParams();
-    DataObject->SetString(Item("Kód okres").c_str(),
-                          OfficialDistrictCode(DataObject->GetByte("Region"), static_cast<uint8_t>(value)));
+    data->SetString("Okres TXT", name);
+    MunicipalityParams(data, lex);
+    data->SetString(Item("Kód okres").c_str(),
+                    OfficialDistrictCode(data->GetByte("Region"), static_cast<uint8_t>(value)));
     uint32_t first = 0;
     if (FirstCode(VXSelection7->ChoiceTable(), first)) VXSelection7->SetData(&first, soNormalSet);
     VXStringEdit2->GetData();
 }
 
-void TFLVFrame::VXSelection7ChangeData(uint32_t value, bool onLoad) {
-    if (onLoad || !DataObject) return;
-    ILexikon* lex = Lexicon();
+void TLVLocation::MunicipalityChosen(TVXDataObject* data, ILexikon* lex, uint32_t value) {
     SelItem* table = AreaTable(lex, value, false);
     RenameAreas(table);
     VXSelection8->SetParams(table);
-    DataObject->SetDword(Item("Kód obce").c_str(), value);
+    data->SetDword(Item("Kód obce").c_str(), value);
     VXIntEdit1->GetData();
     uint32_t first = 0;
     if (FirstCode(VXSelection8->ChoiceTable(), first)) VXSelection8->SetData(&first, soNormalSet);
 }
 
-void TFLVFrame::VXSelection8ChangeData(uint32_t value, bool onLoad) {
-    if (onLoad || !DataObject) return;
-    DataObject->SetDword(Item("Kód KU").c_str(), value);
-    ILexikon* lex = Lexicon();
+bool TLVLocation::AreaChosen(TVXDataObject* data, ILexikon* lex, uint32_t value, bool withAreaName) {
+    data->SetDword(Item("Kód KU").c_str(), value);
     if (value == kNone || !lex) {
         VXIntEdit3->GetData();
-        return;
+        return false;
     }
     lex->put_KodKU(value);
-    DataObject->SetString("KU TXT", LexText(&ILexikon::get_NazevKU, lex));
-    DataObject->SetString("Kraj TXT", LexText(&ILexikon::get_NazevKraje, lex));
-    DataObject->SetString("Okres TXT", LexText(&ILexikon::get_NazevOkresu, lex));
-    DataObject->SetString("Obec TXT", LexText(&ILexikon::get_NazevObce, lex));
+    if (withAreaName) data->SetString("KU TXT", LexText(&ILexikon::get_NazevKU, lex));
+    data->SetString("Kraj TXT", LexText(&ILexikon::get_NazevKraje, lex));
+    data->SetString("Okres TXT", LexText(&ILexikon::get_NazevOkresu, lex));
+    data->SetString("Obec TXT", LexText(&ILexikon::get_NazevObce, lex));
     VXIntEdit3->GetData();
     uint8_t region = 0, district = 0;
     uint32_t municipality = 0;
     lex->get_KodKraje(&region);
     lex->get_KodOkresu(&district);
     lex->get_KodObce(&municipality);
-    ComputeCodes(region, district, municipality);
+    ComputeCodes(data, region, district, municipality);
+    return true;
+}
+
+bool TLVLocation::CodeTyped(TVXDataObject* data, ILexikon* lex, uint32_t value, bool onLoad) {
+    if (value == 0 || value == kNone || !data || !lex) return false;
+    lex->put_KodKU(value);
+    char valid = 0;
+    lex->get_ValidData(&valid);
+    if (!valid) {
+        const char* message = nullptr;
+        lex->get_ErrorMessage(&message);
+        VXMessageBox(TVXString(message ? message : ""), "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (onLoad) return false;
+    uint8_t region = 0, district = 0;
+    uint32_t municipality = 0;
+    lex->get_KodKraje(&region);
+    lex->get_KodOkresu(&district);
+    lex->get_KodObce(&municipality);
+    data->SetByte("Region", region);
+    VXSelection4->GetData();
+    VXSelection6->SetParams(DistrictTable(lex, region));
+    data->SetByte("Okres", district);
+    VXSelection6->GetData();
+    VXSelection7->SetParams(MunicipalityTable(lex, region, district));
+    data->SetDword("Obec", municipality);
+    VXSelection7->GetData();
+    VXSelection8->SetParams(AreaTable(lex, municipality, false));
+    data->SetDword("KU", value);
+    VXSelection8->GetData();
+    ComputeCodes(data, region, district, municipality);
+    return true;
+}
+
+// ---- choice lists ----
+
+void TFLVFrame::VXSelection4SetParams() {
+    location_.RegionParams(DataObject, Lexicon());
+}
+
+void TFLVFrame::VXSelection6SetParams() {
+    location_.DistrictParams(DataObject, Lexicon());
+}
+
+void TFLVFrame::VXSelection7SetParams() {
+    location_.MunicipalityParams(DataObject, Lexicon());
+}
+
+void TFLVFrame::VXSelection8SetParams() {
+    location_.AreaParams(DataObject, Lexicon());
+}
+
+// ---- the location chosen ----
+
+void TFLVFrame::VXSelection4ChangeData(uint32_t value, bool onLoad) {
+    if (!onLoad && DataObject) location_.RegionChosen(DataObject, Lexicon(), value);
+}
+
+void TFLVFrame::VXSelection6ChangeData(uint32_t value, bool onLoad) {
+    if (!onLoad && DataObject) location_.DistrictChosen(DataObject, Lexicon(), value);
+}
+
+void TFLVFrame::VXSelection7ChangeData(uint32_t value, bool onLoad) {
+    if (!onLoad && DataObject) location_.MunicipalityChosen(DataObject, Lexicon(), value);
+}
+
+void TFLVFrame::VXSelection8ChangeData(uint32_t value, bool onLoad) {
+    if (onLoad || !DataObject) return;
+    if (!location_.AreaChosen(DataObject, Lexicon(), value, true)) return;
     ResetItems();
     SetValidated(false);
 }
@@ -541,36 +606,8 @@ void TFLVFrame::ResetItems() {
 }
 
 void TFLVFrame::VXIntEdit3ChangeData(uint32_t value, bool onLoad) {
-    if (value == 0 || value == kNone || !DataObject) return;
     ILexikon* lex = Lexicon();
-    if (!lex) return;
-    lex->put_KodKU(value);
-    char valid = 0;
-    lex->get_ValidData(&valid);
-    if (!valid) {
-        const char* message = nullptr;
-        lex->get_ErrorMessage(&message);
-        VXMessageBox(TVXString(message ? message : ""), "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    if (onLoad) return;
-    uint8_t region = 0, district = 0;
-    uint32_t municipality = 0;
-    lex->get_KodKraje(&region);
-    lex->get_KodOkresu(&district);
-    lex->get_KodObce(&municipality);
-    DataObject->SetByte("Region", region);
-    VXSelection4->GetData();
-    VXSelection6->SetParams(DistrictTable(lex, region));
-    DataObject->SetByte("Okres", district);
-    VXSelection6->GetData();
-    VXSelection7->SetParams(MunicipalityTable(lex, region, district));
-    DataObject->SetDword("Obec", municipality);
-    VXSelection7->GetData();
-    VXSelection8->SetParams(AreaTable(lex, municipality, false));
-    DataObject->SetDword("KU", value);
-    VXSelection8->GetData();
-    ComputeCodes(region, district, municipality);
+    if (!location_.CodeTyped(DataObject, lex, value, onLoad)) return;
     VXSelection8ChangeData(value, false);
     DataObject->SetDouble("Koeficient K5", K5Coefficient(GetK5Category(lex, VyhlaskaFromDate(kK5Date))));
 }
@@ -640,15 +677,20 @@ TVXFrame* CreateLVFrame(TVXForm* owner, QWidget* parent) {
     if (!review || !owner) return nullptr;
     TVXList* sheets = review->ReviewData.GetList("Listy vlastnictvi");
     if (!sheets) return nullptr;
+    if (review->ReviewData.GetByte("Multi LV") != 0) {
+        owner->TakeMainFrameData();
+        auto* list = new TFLVMultiFrame(owner, parent);
+        list->setParent(parent);
+        return list;
+    }
     // The page edits the first sheet itself, not the record reserved for it.
     owner->TakeMainFrameData();
     if (sheets->Count() == 0) {
         // Numbers never repeat: one more than the counter and than every sheet's.
-        uint32_t last = review->ReviewData.GetDword("Last LV Index");
-        if (last == kNone) last = 0;
+        const uint32_t id = NextSheetId(&review->ReviewData);
         auto* sheet = new TVXDataClassObject(DC_LV());
-        sheet->SetDword("Id", last + 1);
-        review->ReviewData.SetDword("Last LV Index", last + 1);
+        sheet->SetDword("Id", id);
+        review->ReviewData.SetDword("Last LV Index", id);
         sheets->Insert(sheet);
     }
     auto* sheet = dynamic_cast<TVXDataObject*>(sheets->GetItem(0));

@@ -25,10 +25,40 @@ class TVXStringEdit;
 struct ILexikon;
 struct SelItem;
 
+// The location section shared by the sheet's frame and the list of sheets: its controls and the
+// cascade of region, district, municipality and area on the record edited (a sheet or the appraisal).
+struct TLVLocation {
+    TVXSelection *VXSelection4 = nullptr, *VXSelection6 = nullptr, *VXSelection7 = nullptr,
+                 *VXSelection8 = nullptr;
+    TVXStringEdit *VXStringEdit3 = nullptr, *VXStringEdit2 = nullptr, *VXStringEdit8 = nullptr,
+                  *VXStringEdit9 = nullptr;
+    TVXIntEdit *VXIntEdit1 = nullptr, *VXIntEdit3 = nullptr;
+
+    // The controls in a grid on panel, owned by owner.
+    void Build(QWidget* panel, TVXComponent* owner);
+    void RegionParams(TVXDataObject* data, ILexikon* lex);
+    void DistrictParams(TVXDataObject* data, ILexikon* lex);
+    void MunicipalityParams(TVXDataObject* data, ILexikon* lex);
+    void AreaParams(TVXDataObject* data, ILexikon* lex);
+    // A user's choice runs down the cascade: the first district, municipality and area follow.
+    void RegionChosen(TVXDataObject* data, ILexikon* lex, uint32_t region);
+    void DistrictChosen(TVXDataObject* data, ILexikon* lex, uint32_t district);
+    void MunicipalityChosen(TVXDataObject* data, ILexikon* lex, uint32_t municipality);
+    // A given area: the lexicon set to it, the region's, district's and municipality's names and the
+    // official codes (the area's own name with withAreaName). False for an area not given.
+    bool AreaChosen(TVXDataObject* data, ILexikon* lex, uint32_t area, bool withAreaName);
+    // A typed area code sets the lexicon; a valid one typed by the user fills region to area with
+    // their lists and codes (true). An invalid one shows the lexicon's text and changes nothing.
+    bool CodeTyped(TVXDataObject* data, ILexikon* lex, uint32_t area, bool onLoad);
+    void ComputeCodes(TVXDataObject* data, uint8_t region, uint8_t district, uint32_t municipality);
+};
+
 class TFLVFrame : public TVXFrame, public ISectionFrameParams {
 public:
-    // sheet: the record edited; null binds as a frame of its owner does.
-    TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet = nullptr);
+    // sheet: the record edited; null binds as a frame of its owner does. review: the sheet's
+    // appraisal; null finds it through the parents.
+    TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet = nullptr,
+              TVXReview* review = nullptr);
     // The land plot list follows the parcels, while the appraisal still exists.
     ~TFLVFrame() override;
 
@@ -77,18 +107,26 @@ private:
     ILexikon* Lexicon() const;
     TVXReview* Review() const;
     void ShowButton(bool validated);
-    void ComputeCodes(uint8_t region, uint8_t district, uint32_t municipality);
     // The sheet's items lose their verification and their links to the area's buildings.
     void ResetItems();
     void Refit();
 
+    TLVLocation location_;
     QVBoxLayout* stack_ = nullptr;
     TVXReview* review_ = nullptr;
 };
 
 // The page "Identifikace nemovitosti": the first sheet of the appraisal (made when there is none) in a
 // TFLVFrame.
+// TFLVFrame; with "Multi LV" not 0 the list of sheets (TFLVMultiFrame).
 TVXFrame* CreateLVFrame(TVXForm* owner, QWidget* parent);
+// The appraisal's lexicon, null when it has none.
+ILexikon* ReviewLexicon(TVXReview* review);
+
+// The verify-all button's pictures (image 0 verified, 2 to verify), and the button showing the state
+// (toVerify: its caption while not verified); answers the image shown.
+TVXImageList* MakeVerifyImages(TVXComponent* owner, QWidget* parent);
+int32_t ShowVerifyButton(TVXButton* button, bool validated, const char* toVerify);
 
 // The official region code ("CZ0" and the region with 21 as 20 and 81 as 80) and district code (the
 // region code and the district as one base-36 digit; the region code alone for a district of 36 or

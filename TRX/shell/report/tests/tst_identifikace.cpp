@@ -9,12 +9,15 @@
 #include "ILexikon.h"
 #include "KatastrServer.h"
 #include "LVFrame.h"
+#include "LVMultiFrame.h"
+#include "LVViewer.h"
 #include "Method.h"
 #include "Object.h"
 #include "OwnershipRecords.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDataClassObject.h"
+#include "VXDataSeq.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -23,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <vector>
@@ -252,6 +256,227 @@ TEST_F(Identifikace, TheLandsSheetNumberFollowsTheBuildingsWhenMarkedSo) {
     EXPECT_EQ(Utf(sheet->GetString("LVPozemek")), "2048") << "the copied number stays";
 }
 
+TEST(LVViewer, TheAddressIsHttpsOnlyAndTheIdStaysInTheQuery) {
+    struct Case {
+        const char *base, *kind, *id, *url;
+    };
+    const Case cases[] = {
+        {"https://nahlizeni.example/", "budova", "1024",
+         "https://nahlizeni.example/ZobrazObjekt.aspx?typ=budova&id=1024"},
+        {"HTTPS://kn.example//", "parcela", "5", "HTTPS://kn.example/ZobrazObjekt.aspx?typ=parcela&id=5"},
+        {"https://kn.example", "jednotka", "7&typ=x #č/",
+         "https://kn.example/ZobrazObjekt.aspx?typ=jednotka&id=7%26typ%3Dx%20%23%C4%8D%2F"},
+        {"http://kn.example", "budova", "1", ""},
+        {"javascript:alert(1)", "budova", "1", ""},
+        {"", "budova", "1", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LVViewerUrl(Utf8ToVX(c.base), c.kind, Utf8ToVX(c.id)).toStdString(), c.url)
+            << c.base << " " << c.id;
+}
+
+TEST_F(Identifikace, TheViewerWithoutAnAddressSaysWhereToSetIt) {
+    GetOptions(OPT_KOMUNIKACE)->SetString("KN nahlizeni", TVXString("http://kn.example"));
+    shown.clear();
+    OpenLVViewer("budova", "12"_vx);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0],
+        "Ověření v KN: Adresa pro nahlížení do katastru nemovitostí není nastavena (Volby, Komunikace).");
+}
+
+class IdentifikaceSheets : public Identifikace {
+protected:
+    // An appraisal on several sheets: the first sheet "Id" 1 though the counter was never moved.
+    TFLVMultiFrame* OpenList(uint8_t multi) {
+        if (!Open(GetMethodologyMarvelna(), [multi](TVXReview& r) {
+                r.ReviewData.SetByte("Multi LV", multi);
+                auto* sheet = new TVXDataClassObject(DC_LV());
+                sheet->SetDword("Id", 1);
+                sheet->SetString("Název"_vx.c_str(), "1024"_vx);
+                sheet->SetString("KU TXT", "Kamenice"_vx);
+                sheet->SetString("Okres TXT", "Jihlava"_vx);
+                sheet->SetBool("IsValidated", true);
+                r.ReviewData.GetList("Listy vlastnictvi")->Insert(sheet);
+            }))
+            return nullptr;
+        return Show<TFLVMultiFrame>("Identifikace nemovitosti");
+    }
+    static std::vector<std::string> Row(TVXDataSeq* list, int row) {
+        std::vector<std::string> out;
+        QTreeWidgetItem* item = row < 0 ? list->headerItem() : list->topLevelItem(row);
+        for (int c = 0; c < list->columnCount(); ++c)
+            out.push_back(item->text(c).toStdString());
+        return out;
+    }
+    // Runs f on the sheet dialog once it is shown modally, then closes it.
+    static void WhenDialogShown(std::function<void(TFLV*)> f) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, f] {
+            auto* dialog = dynamic_cast<TFLV*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer->stop();
+            timer->deleteLater();
+            f(dialog);
+            dialog->reject();
+        });
+        timer->start(5);
+    }
+};
+
+TEST_F(IdentifikaceSheets, TheListShowsItsColumnsByMultiAndNumbersNewSheetsPastEveryId) {
+    struct Case {
+        uint8_t multi;
+        std::vector<std::string> header, first;
+        bool location;
+        const char* grab;
+    };
+    const Case cases[] = {
+        {1, {"Poř. č.", "Číslo LV", "Ověřeno v KN"}, {"1.", "1024", "ano"}, true, "lv_multi1"},
+        {2,
+         {"Poř. č.", "Číslo LV", "Katastrální území", "Okres", "Ověřeno v KN"},
+         {"1.", "1024", "Kamenice", "Jihlava", "ano"},
+         false,
+         "lv_multi2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.multi));
+        TFLVMultiFrame* f = OpenList(c.multi);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(Row(f->VXDataSeq2, -1), c.header);
+        EXPECT_EQ(Row(f->VXDataSeq2, 0), c.first);
+        EXPECT_EQ(!f->VXPanel2->isHidden(), c.location);
+        EXPECT_EQ(f->VXButton2->text(), QString::fromUtf8("Ověřit v katastru nemovitostí."));
+        f->InitFrameParams(-1, -1);
+        EXPECT_EQ(f->multi, c.multi) << "parameters not given keep the appraisal's";
+
+        // The counter stood at 0 with sheet 1 on the list: the new sheets are 2 and 3.
+        for (uint32_t expected : {2u, 3u}) {
+            ASSERT_NE(f->VXDataSeq2->InsertOneItem(-1, nullptr, false), nullptr);
+            TVXDataObject* added = Sheet(static_cast<int>(expected - 1));
+            EXPECT_EQ(added->GetDword("Id"), expected);
+            EXPECT_EQ(review->ReviewData.GetDword("Last LV Index"), expected);
+        }
+        EXPECT_EQ(Row(f->VXDataSeq2, 2)[0], "3.");
+        EXPECT_EQ(Row(f->VXDataSeq2, 2).back(), "ne");
+        QApplication::processEvents();
+        EXPECT_GE(f->VXPanel1->y(), f->VXDataSeq2->geometry().bottom()) << "the list pushes the rest down";
+        EXPECT_TRUE(Grab(window, c.grab));
+    }
+}
+
+TEST_F(IdentifikaceSheets, ACopiedSheetNumbersItsItemsAnewAndKeepsItsOwnBuildings) {
+    TFLVMultiFrame* f = OpenList(2);
+    ASSERT_NE(f, nullptr);
+    TVXDataObject* source = Sheet();
+    auto add = [source](TVXDataClass* cls, const char* list, uint32_t index, uint32_t building) {
+        auto* item = new TVXDataClassObject(cls);
+        item->SetDword("Index", index);
+        item->SetBool("IsValidated", true);
+        if (building) item->SetDword("StavbaIdx", building);
+        source->GetList(list)->Insert(item);
+    };
+    add(DC_LV_VLASTNIK(), "Vlastnici", 1, 0);
+    add(DC_LV_STAVBA(), "Stavby", 2, 0);
+    add(DC_LV_STAVBA(), "Stavby", 9, 0);
+    add(DC_LV_POZEMEK(), "Pozemky", 4, 9);
+    add(DC_LV_JEDNOTKA(), "Jednotky", 5, 2);
+    add(DC_LV_JEDNOTKA(), "Jednotky", 6, 77);
+    review->ReviewData.SetDword("Last LV ID", 6);
+    const size_t links = review->ReviewData.GetList("Vazby")->Count();
+
+    ASSERT_NE(f->VXDataSeq2->InsertOneItem(-1, f->VXDataSeq2->topLevelItem(0), false), nullptr);
+    TVXDataObject* copy = Sheet(1);
+    EXPECT_EQ(copy->GetDword("Id"), 2u);
+    EXPECT_EQ(Utf(copy->GetString("Název"_vx.c_str())), "1024");
+    EXPECT_FALSE(copy->GetBool("IsValidated"));
+    auto item = [copy](const char* list, int i) {
+        return static_cast<TVXDataObject*>(copy->GetList(list)->GetItem(static_cast<uint16_t>(i)));
+    };
+    // Numbered past the highest in use (9), in the order owners, buildings, parcels, units.
+    struct Expect {
+        const char* list;
+        int i;
+        uint32_t index, building;
+    };
+    const Expect expected[] = {{"Vlastnici", 0, 10, 0}, {"Stavby", 0, 11, 0},    {"Stavby", 1, 12, 0},
+                               {"Pozemky", 0, 13, 12},  {"Jednotky", 0, 14, 11}, {"Jednotky", 1, 15, 77}};
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(std::string(e.list) + std::to_string(e.i));
+        EXPECT_EQ(item(e.list, e.i)->GetDword("Index"), e.index);
+        EXPECT_FALSE(item(e.list, e.i)->GetBool("IsValidated"));
+        if (e.building) EXPECT_EQ(item(e.list, e.i)->GetDword("StavbaIdx"), e.building);
+    }
+    EXPECT_EQ(review->ReviewData.GetDword("Last LV ID"), 15u);
+    EXPECT_EQ(review->ReviewData.GetList("Vazby")->Count(), links) << "no links are copied";
+    EXPECT_EQ(static_cast<TVXDataObject*>(source->GetList("Stavby")->GetItem(1))->GetDword("Index"), 9u);
+}
+
+TEST_F(IdentifikaceSheets, ASheetsDialogTakesTheModeOfThePropertyKind) {
+    TFLVMultiFrame* f = OpenList(1);
+    ASSERT_NE(f, nullptr);
+    // A property type of each kind under the savings-bank methodology.
+    struct Case {
+        uint8_t kind;
+        int32_t mode;
+    };
+    const Case cases[] = {{8, 3}, {4, 1}, {5, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        uint16_t code = 0;
+        while (code < 1000 && GetPropertyCategory(review.get(), code) != c.kind)
+            ++code;
+        ASSERT_LT(code, 1000);
+        review->ReviewData.SetWord("Typ nemovitosti", code);
+        EXPECT_EQ(f->SheetMode(), c.mode);
+    }
+}
+
+TEST_F(IdentifikaceSheets, ASheetOpensInItsDialogWithTheSharedLocationAndANewAreaUnverifiesAll) {
+    TFLVMultiFrame* f = OpenList(1);
+    ASSERT_NE(f, nullptr);
+    ILexikon* lex = Lex();
+    const std::vector<TStrCode> regions = List([lex](TStrCode* l) { return lex->GetKraje(l); });
+    ASSERT_FALSE(regions.empty());
+    Set(f->VXSelection4, static_cast<uint8_t>(regions[0].Kod));
+    TVXDataObject& data = review->ReviewData;
+    const uint32_t area = data.GetDword("KU");
+    ASSERT_NE(area, 0xFFFFFFFFu);
+    EXPECT_EQ(data.GetDword("Kód KU"_vx.c_str()), area);
+    EXPECT_FALSE(Utf(data.GetString("Obec TXT")).empty());
+    EXPECT_EQ(Row(f->VXDataSeq2, 0).back(), "ne") << "a new area unverifies every sheet";
+    EXPECT_FALSE(Sheet()->GetBool("IsValidated"));
+    EXPECT_EQ(Utf(data.GetString("Kód region"_vx.c_str())), Utf(OfficialRegionCode(regions[0].Kod)));
+
+    bool seen = false;
+    WhenDialogShown([&](TFLV* dialog) {
+        seen = true;
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("List vlastnictví - LV"));
+        EXPECT_EQ(dialog->FLVFrame1->DataObject, Sheet());
+        EXPECT_EQ(dialog->FLVFrame1->mode, f->SheetMode());
+        EXPECT_TRUE(dialog->FLVFrame1->VXPanel1->isHidden()) << "the list holds the location";
+        EXPECT_TRUE(dialog->FLVFrame1->VXButton1->isHidden());
+        EXPECT_TRUE(Grab(dialog, "lv_sheet_dialog"));
+        Sheet()->SetString("Název"_vx.c_str(), "2048"_vx);
+    });
+    data.SetBool("IsValidated", true);
+    f->VXDataSeq2CreateInterface(Sheet());
+    EXPECT_TRUE(seen);
+    TVXDataObject* sheet = Sheet();
+    EXPECT_EQ(sheet->GetDword("KU"), area);
+    EXPECT_EQ(sheet->GetDword("Kód KU"_vx.c_str()), area);
+    EXPECT_EQ(Utf(sheet->GetString("Kód region"_vx.c_str())), Utf(data.GetString("Kód region"_vx.c_str())));
+    EXPECT_EQ(Utf(sheet->GetString("Obec TXT")), Utf(data.GetString("Obec TXT")));
+    lex->put_KodKU(area);
+    const char* name = nullptr;
+    lex->get_NazevKU(&name);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(Utf(sheet->GetString("KU TXT")), Utf(TVXString(name))) << "the area's name from the lexicon";
+    EXPECT_EQ(Row(f->VXDataSeq2, 0)[1], "2048") << "the row follows the dialog";
+    EXPECT_FALSE(data.GetBool("IsValidated"));
+    EXPECT_EQ(f->ButtonImage, 2);
+}
+
 class IdentifikaceVerification : public Identifikace {
 protected:
     static void SetUpTestSuite() {
@@ -372,6 +597,34 @@ TEST_F(IdentifikaceVerification, VerifyAllShowsTheProblemsAndTheOutcomeOnItsButt
     ASSERT_NE(other, pages.end());
     Show<QWidget>(other->c_str());
     EXPECT_EQ(land->Input.GetList("Pozemky")->Count(), 2u);
+}
+
+TEST_F(IdentifikaceVerification, VerifyAllOfTheListGivesEverySheetTheSharedLocation) {
+    if (!Open(GetMethodologyMarvelna(), [](TVXReview& r) {
+            r.ReviewData.SetByte("Multi LV", 1);
+            r.ReviewData.SetString("Obec TXT", "Kamenice"_vx);
+            r.ReviewData.SetString("Kód region"_vx.c_str(), "CZ063"_vx);
+            auto* sheet = new TVXDataClassObject(DC_LV());
+            sheet->SetDword("Id", 1);
+            sheet->SetString("Název"_vx.c_str(), "LV 12"_vx);
+            auto* owner = new TVXDataClassObject(DC_LV_VLASTNIK());
+            owner->SetString("Vlastnik.ICO", "515101/1234");
+            sheet->GetList("Vlastnici")->Insert(owner);
+            r.ReviewData.GetList("Listy vlastnictvi")->Insert(sheet);
+        }))
+        FAIL();
+    auto* f = Show<TFLVMultiFrame>("Identifikace nemovitosti");
+    ASSERT_NE(f, nullptr);
+    server->Queue(200, Answer("<v:OS><v:idOS>OS1</v:idOS><v:jmeno>Jan</v:jmeno><v:prijmeni>Novák</v:prijmeni>"
+                              "<v:vlastnikTyp>OFO</v:vlastnikTyp></v:OS>"));
+    f->VXButton2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f->ButtonImage, 0);
+    EXPECT_EQ(f->VXButton2->text(), QString::fromUtf8("Úspěšně ověřeno v katastru nemovitostí"));
+    EXPECT_TRUE(review->ReviewData.GetBool("IsValidated"));
+    EXPECT_EQ(Utf(Sheet()->GetString("Obec TXT")), "Kamenice");
+    EXPECT_EQ(Utf(Sheet()->GetString("Kód region"_vx.c_str())), "CZ063");
+    EXPECT_EQ(f->VXDataSeq2->topLevelItem(0)->text(2).toStdString(), "ano");
 }
 
 } // namespace
