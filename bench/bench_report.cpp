@@ -1,6 +1,8 @@
 // One run of a 60-page report, which the valuer waits for at every preview, print and PDF: a main
 // template of 40 included chapters, a table over 200 rows and 20 pictures.
 
+#include "RichDocument.h"
+#include "Rtf.h"
 #include "SouborProfilu.h"
 #include "TemplateProfiles.h"
 #include "VXDataClass.h"
@@ -72,12 +74,10 @@ std::map<std::string, std::string> Templates() {
                          PictureHex() + "}\\par\\pard {\\v endtemplate}\\par}"}};
 }
 
-void ReportRun(benchmark::State& state) {
-    TVXReporter reporter;
+// The sample profile's templates and the report's data: a price, a name and 200 rows.
+void Prepare(TVXReporter& reporter, TVXDataClassObject& data) {
     reporter.SetSouborProfilu(rpt::ProfileSet(Templates(), "Bench"));
     reporter.IdAktualnihoProfilu = 1;
-
-    TVXDataClassObject data(ReportClass());
     data.SetDouble("Cena", 1234567.891);
     data.SetString("Nazev", "Rodinn\xFD d\xF9m");
     for (int i = 0; i < 200; ++i) {
@@ -86,6 +86,12 @@ void ReportRun(benchmark::State& state) {
         row->SetDouble("Cena", 1000.0 * i);
         data.GetList("Radky")->Insert(row);
     }
+}
+
+void ReportRun(benchmark::State& state) {
+    TVXReporter reporter;
+    TVXDataClassObject data(ReportClass());
+    Prepare(reporter, data);
     int64_t bytes = 0;
     for (auto _ : state) {
         reporter.InsertDataObj(&data);
@@ -95,7 +101,27 @@ void ReportRun(benchmark::State& state) {
     state.counters["rtf_bytes"] = static_cast<double>(bytes);
 }
 
+// Writing the RTF of the report that the run makes, the reference of the run's figure.
+void ReportRtfWrite(benchmark::State& state) {
+    TVXReporter reporter;
+    TVXDataClassObject data(ReportClass());
+    Prepare(reporter, data);
+    reporter.InsertDataObj(&data);
+    std::unique_ptr<TMemoryStream> out = reporter.ProcessTemplates("hlavni");
+    if (!out) {
+        state.SkipWithError("the run made no report");
+        return;
+    }
+    TRichDocument doc;
+    ReadRtf(
+        std::string_view(reinterpret_cast<const char*>(out->Memory()), static_cast<size_t>(out->GetSize())),
+        doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteRtf(doc));
+}
+
 BENCHMARK(ReportRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReportRtfWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -82,10 +84,9 @@ void WriteReport(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ReportRtf().size()));
 }
 
-// The valuer waits for this at every PDF output and bank e-mail: the report laid out on A4 pages
-// with a header and page numbers, and 20 photos of 1600 x 1200 pixels, written as PDF.
-void PdfReport(benchmark::State& state) {
-    TRichDocument doc;
+// The report laid out on A4 pages with a header and page numbers, and 20 photos of 1600 x 1200
+// pixels: what the valuer waits for at every PDF output and bank e-mail.
+void MakePdfReport(TRichDocument& doc) {
     ReadRtf(ReportRtf(), doc);
     QTextCursor(doc.HeaderFooter(TRichDocument::hfHeaderAll))
         .insertText(QString::fromUtf8("číslo posudku 123/2026"));
@@ -113,15 +114,52 @@ void PdfReport(benchmark::State& state) {
         at.insertBlock();
         at.insertImage(PictureFormat(doc.Body(), picture, QString("foto%1").arg(i)));
     }
+}
+
+std::string BenchFile(const char* name) {
     const char* root = std::getenv("TRX_ROOT");
-    const QString path = QString::fromLocal8Bit(root ? root : "/tmp") + "/bench-report.pdf";
+    return std::string(root ? root : "/tmp") + "/" + name;
+}
+
+void PdfReport(benchmark::State& state) {
+    TRichDocument doc;
+    MakePdfReport(doc);
+    const QString path = QString::fromStdString(BenchFile("bench-report.pdf"));
     for (auto _ : state)
         WriteRichPdf(doc, path);
     state.counters["pages"] = TRichPaginator(doc).PageCount();
 }
 
+// The same report converted by LibreOffice headless from its RTF, the reference of the figure above.
+void LibreOfficePdfReport(benchmark::State& state) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
+        state.SkipWithError("LibreOffice is not installed");
+        return;
+    }
+    TRichDocument doc;
+    MakePdfReport(doc);
+    const std::string rtf = BenchFile("bench-report-lo.rtf");
+    {
+        std::ofstream out(rtf, std::ios::binary);
+        out << WriteRtf(doc);
+    }
+    const std::string command = "soffice -env:UserInstallation=file://" + BenchFile("lo-profile") +
+                                " --headless --convert-to pdf --outdir '" + BenchFile("") + "' '" + rtf +
+                                "' >/dev/null 2>&1";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("LibreOffice failed");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
 BENCHMARK(ReadReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibreOfficePdfReport)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteReport)->Unit(benchmark::kMillisecond);
 
 } // namespace
