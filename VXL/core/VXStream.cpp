@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,8 +123,29 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     return pos_;
 }
 
+namespace {
+
+// From this size a stream's memory is asked for in large pages: touching a hundred megabytes page by
+// page of 4 kB costs more than the work that fills them.
+constexpr size_t kLargeStream = 32u << 20;
+
+void AskForLargePages(uint8_t* data, size_t size) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+    // Only advice: where the system keeps to small pages nothing changes.
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+} // namespace
+
 void TMemoryStream::SetSize(int64_t size) {
-    data_.resize(static_cast<size_t>(size < 0 ? 0 : size));
+    const auto n = static_cast<size_t>(size < 0 ? 0 : size);
+    if (n >= kLargeStream && n > data_.capacity()) {
+        data_.reserve(n);
+        AskForLargePages(data_.data(), data_.capacity());
+    }
+    data_.resize(n);
     if (pos_ > size) pos_ = size;
 }
 
