@@ -81,6 +81,7 @@ void BM_Base64Encode(benchmark::State& state) {
     // is the system's work, not the encoder's (on a virtual machine it can take longer than the
     // encoding; BM_Base64EncodeText, which allocates every time, shows it).
     TMemoryStream out;
+    in.SetPosition(0);
     EncodeBase64(&in, &out, 80);
     for (auto _ : state) {
         in.SetPosition(0);
