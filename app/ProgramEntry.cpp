@@ -18,6 +18,7 @@
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "Prilohy.h"
+#include "REVExport.h"
 #include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
@@ -215,6 +216,14 @@ int main(int argc, char** argv) {
                 return review && ExportSPZ(*review, files, mode == 1);
             };
             OfferSPZExport(window);
+            // The menu command answers the overwrite question itself, so the package's export never asks.
+            ExportREVHook() = [](TVXReview* review, TVXString& files, TBankPackage& archive, uint8_t mode) {
+                TVXString name;
+                if (!review || !ExportREV(*review, name, &archive, mode == 1)) return false;
+                files += name + ";";
+                return true;
+            };
+            OfferREVExport(window);
             SetInstanceRequests(
                 {[window] {
                      if (window->isMinimized()) window->showNormal();
@@ -229,6 +238,7 @@ int main(int argc, char** argv) {
             QApplication::exec();
             ShutDown(window);
             SignDataHook() = nullptr;
+            ExportREVHook() = nullptr;
             SetFKatastr(nullptr);
             SetKatastrEval(nullptr);
             katastrEval.reset();

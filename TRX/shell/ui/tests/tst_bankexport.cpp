@@ -23,6 +23,7 @@
 #include "SmtpServer.h"
 #include "SouborProfilu.h"
 #include "SystemProfiles.h"
+#include "TestSigner.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
@@ -552,27 +553,6 @@ TEST_F(BankExport, MailWithoutAnAttachmentIsSentAgainBare) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Signs with a throwaway certificate through the openssl command: a detached PKCS #7 in DER.
-struct TestSigner {
-    std::string dir, cert, key;
-    explicit TestSigner(const std::string& folder)
-        : dir(folder), cert(folder + "/cert.pem"), key(folder + "/key.pem") {
-        RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Znalec' -keyout '" + key +
-                   "' -out '" + cert + "' 2>/dev/null");
-    }
-    std::unique_ptr<TMemoryStream> Sign(TMemoryStream& data) const {
-        WriteBytes(dir + "/data.bin", std::string(reinterpret_cast<const char*>(data.Memory()),
-                                                  static_cast<size_t>(data.GetSize())));
-        RunCommand("openssl cms -sign -binary -in '" + dir + "/data.bin' -signer '" + cert + "' -inkey '" +
-                   key + "' -outform DER -out '" + dir + "/data.p7s' 2>/dev/null");
-        const std::string signature = ReadBytes(dir + "/data.p7s");
-        if (signature.empty()) return nullptr;
-        auto out = std::make_unique<TMemoryStream>();
-        out->WriteBuffer(signature.data(), static_cast<int64_t>(signature.size()));
-        return out;
-    }
-};
-
 TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
     OrderedReview();
     const TestSigner signer(MakeTempDir("signer"));
@@ -602,7 +582,7 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
          nullptr},
         {"signing fails",
          [] { SignDataHook() = [](TMemoryStream&) { return std::unique_ptr<TMemoryStream>(); }; },
-         "Výstup se nepodařilo dokončit, kvůli problémům s elektronickým podpisem.\nZkontrolujte, prosím, "
+         "Výstup se nepodařilo dokončit, kvůli problémům s elektronickým podpisem.\r\nZkontrolujte, prosím, "
          "zda máte "
          "certifikát z klíčenky zaregistrovaný ve Windows zda je klíčenka správně zasunuta v USB portu."},
         {"no report PDF", [] { GetMethodologyMarvelna()->ReportTemplate = "Chybi"; },
@@ -647,10 +627,7 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
     const std::string check = MakeTempDir("check");
     RunCommand("cd '" + check + "' && unzip -q '" + target + "'");
     EXPECT_EQ(ReadBytes(check + "/" + pdfName), ReadBytes(dir + "/" + pdfName)) << "the PDF of the report";
-    const std::string verified = RunCommand(
-        "openssl cms -verify -inform DER -binary -in '" + check + "/" + pdfName + ".p7s' -content '" + check +
-        "/" + pdfName + "' -CAfile '" + signer.cert + "' -purpose any -out /dev/null 2>&1");
-    EXPECT_NE(verified.find("Verification successful"), std::string::npos) << verified;
+    EXPECT_TRUE(signer.Verifies(check + "/" + pdfName + ".p7s", check + "/" + pdfName));
 
     // Cancelled in the dialog: nothing happens.
     OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
