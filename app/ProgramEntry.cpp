@@ -18,7 +18,6 @@
 #include "ModelRegistration.h"
 #include "Posudek.h"
 #include "Prilohy.h"
-#include "REVExport.h"
 #include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
@@ -216,13 +215,6 @@ int main(int argc, char** argv) {
                 return review && ExportSPZ(*review, files, mode == 1);
             };
             OfferSPZExport(window);
-            // The menu command answers the overwrite question itself, so the package's export never asks.
-            ExportREVHook() = [](TVXReview* review, TVXString& files, TBankPackage& archive, uint8_t mode) {
-                TVXString name;
-                if (!review || !ExportREV(*review, name, &archive, mode == 1)) return false;
-                files += name + ";";
-                return true;
-            };
             OfferREVExport(window);
             SetInstanceRequests(
                 {[window] {

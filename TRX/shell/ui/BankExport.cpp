@@ -4,6 +4,7 @@
 #include "Mail.h"
 #include "MainWindow.h"
 #include "Options.h"
+#include "REVExport.h"
 #include "ReportOutput.h"
 #include "Review.h"
 #include "SPZExport.h"
@@ -469,6 +470,13 @@ void OfferSPZExport(TFMainWindow* main) {
 }
 
 void OfferREVExport(TFMainWindow* main) {
+    // The command answers the overwrite question itself (mode 1), so the export never asks.
+    ExportREVHook() = [](TVXReview* review, TVXString& files, TBankPackage& archive, uint8_t mode) {
+        TVXString name;
+        if (!review || !ExportREV(*review, name, &archive, mode == 1)) return false;
+        files += name + ";";
+        return true;
+    };
     if (auto* action = main ? main->findChild<QAction*>(QStringLiteral("CreateForREV")) : nullptr)
         action->setVisible(true);
 }

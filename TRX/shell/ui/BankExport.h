@@ -54,5 +54,6 @@ void InstallBankCommands(TFMainWindow* main);
 // The savings-bank edition's SPZ export: its save dialog is the main window's, and "Export SPZ
 // souboru" and "Odeslat SPZ a PDF soubor emailem" are shown.
 void OfferSPZExport(TFMainWindow* main);
-// The package for the bank's system: "Vygenerovat odhad pro systém REV" is shown.
+// The package for the bank's system: its export is installed and "Vygenerovat odhad pro systém REV"
+// is shown.
 void OfferREVExport(TFMainWindow* main);

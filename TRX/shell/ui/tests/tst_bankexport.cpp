@@ -636,6 +636,49 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
     EXPECT_EQ(ReadBytes(target), before);
 }
 
+// The valuer's command with the real export on a saved appraisal: the archive's name asked in the
+// dialog, the signed package committed with the SPZ member and the PDF, each beside its signature.
+TEST_F(BankExport, OfferedPackageCommandWritesTheSignedPackage) {
+    TVXReview* review = OrderedReview();
+    review->FileName = TVXString((dir + "/odhad.tam").c_str());
+    TVXDataObject* sheet =
+        review->ReviewData.GetList("Listy vlastnictvi")->Count()
+            ? dynamic_cast<TVXDataObject*>(review->ReviewData.GetList("Listy vlastnictvi")->GetItem(0))
+            : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetString("Název"_vx.c_str(), "1234");
+    sheet->SetString("Kód region"_vx.c_str(), "62");
+    sheet->SetString("Kód okres"_vx.c_str(), "2");
+    sheet->SetDword("Kód KU"_vx.c_str(), 610771);
+    const TestSigner signer(MakeTempDir("signer-rev"));
+    SignDataHook() = [&](TMemoryStream& data) { return signer.Sign(data); };
+    auto* item = main->findChild<QAction*>(QStringLiteral("CreateForREV"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isVisible());
+    OfferREVExport(main.get());
+    EXPECT_TRUE(item->isVisible());
+
+    const std::string target = MakeTempDir("rev-out") + "/balik.zip";
+    MessageBoxRecorder boxes(IDYES);
+    Choose(target);
+    item->trigger();
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].text;
+    const std::string base = "ZP_@2026_12_2026";
+    const std::vector<std::string> members = {base + ".spz", base + ".spz.p7s", base + ".pdf",
+                                              base + ".pdf.p7s"};
+    std::string listed;
+    for (const std::string& m : members)
+        listed += m + "\n";
+    EXPECT_EQ(RunCommand("unzip -Z1 '" + target + "'"), listed);
+    EXPECT_NE(RunCommand("unzip -t '" + target + "'").find("No errors detected"), std::string::npos);
+    const std::string check = MakeTempDir("rev-check");
+    RunCommand("cd '" + check + "' && unzip -q '" + target + "'");
+    for (const std::string& m : {members[0], members[2]})
+        EXPECT_TRUE(signer.Verifies(check + "/" + m + ".p7s", check + "/" + m)) << m;
+    EXPECT_EQ(ReadBytes(check + "/" + members[0]), ReadBytes(dir + "/" + members[0]));
+    EXPECT_NE(ReadBytes(check + "/" + members[0]).find("<NazevKU>Černá Pole</NazevKU>"), std::string::npos);
+}
+
 // The package signed through the hook by the cadastre module's signing, with the valuer's PKCS #12
 // file chosen in the certificate prompt.
 TEST_F(BankExport, PackageSignedWithTheValuersCertificate) {
