@@ -5,6 +5,7 @@
 #include "CatalogueRegistry.h"
 #include "EstimateData.h"
 #include "FKatastr.h"
+#include "Grab.h"
 #include "JudgedMessage.h"
 #include "Mail.h"
 #include "MailThread.h"
@@ -13,6 +14,7 @@
 #include "MethodologyCallbacks.h"
 #include "ModelRegistration.h"
 #include "Options.h"
+#include "OwnershipRecords.h"
 #include "Posudek.h"
 #include "ProgramTestSetup.h"
 #include "Review.h"
@@ -49,6 +51,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
@@ -641,11 +644,8 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
 TEST_F(BankExport, OfferedPackageCommandWritesTheSignedPackage) {
     TVXReview* review = OrderedReview();
     review->FileName = TVXString((dir + "/odhad.tam").c_str());
-    TVXDataObject* sheet =
-        review->ReviewData.GetList("Listy vlastnictvi")->Count()
-            ? dynamic_cast<TVXDataObject*>(review->ReviewData.GetList("Listy vlastnictvi")->GetItem(0))
-            : nullptr;
-    ASSERT_NE(sheet, nullptr);
+    auto* sheet = new TVXDataClassObject(DC_LV());
+    ListOf(&review->ReviewData, "Listy vlastnictvi")->Insert(sheet);
     sheet->SetString("Název"_vx.c_str(), "1234");
     sheet->SetString("Kód region"_vx.c_str(), "62");
     sheet->SetString("Kód okres"_vx.c_str(), "2");
@@ -657,6 +657,10 @@ TEST_F(BankExport, OfferedPackageCommandWritesTheSignedPackage) {
     EXPECT_FALSE(item->isVisible());
     OfferREVExport(main.get());
     EXPECT_TRUE(item->isVisible());
+    if (auto* menu = main->findChild<QMenu*>(QStringLiteral("BVystup"))) {
+        menu->adjustSize();
+        EXPECT_TRUE(menu->grab().save(GrabPath("vystup_rev.png")));
+    }
 
     const std::string target = MakeTempDir("rev-out") + "/balik.zip";
     MessageBoxRecorder boxes(IDYES);
