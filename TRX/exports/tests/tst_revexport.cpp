@@ -207,6 +207,20 @@ protected:
         WriteBytes(dir + "/lv.xml", xml);
         return RunCommand("xmllint --noout --schema '" TRX_IDENTKN_XSD "' '" + dir + "/lv.xml' 2>&1");
     }
+    // The one message of an export that returns false into a package, which then is not kept.
+    ShownMessage Refusal(TVXReview& r) {
+        const std::string target = dir + "/odmitnuto.zip";
+        MessageBoxRecorder boxes;
+        {
+            TBankPackage package;
+            EXPECT_TRUE(package.Create(TVXString(target.c_str())));
+            TVXString name;
+            EXPECT_FALSE(ExportREV(r, name, &package, true));
+        }
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        return boxes.Shown().empty() ? ShownMessage{} : boxes.Shown()[0];
+    }
     // The archive's members, in order; the package committed to target.
     std::string Members(const std::string& target) { return RunCommand("unzip -Z1 '" + target + "'"); }
     // unzip -t finds no error, and every signature verifies against its member.
@@ -438,16 +452,10 @@ TEST_F(REVExport, FailuresLeaveNothingOfTheExportInThePackage) {
     {
         auto r = Make(0);
         Entry(r->ReviewData, "Listy vlastnictvi")->SetString("Název"_vx.c_str(), "12a");
-        const std::string target = dir + "/chyba.zip";
-        TBankPackage package;
-        ASSERT_TRUE(package.Create(TVXString(target.c_str())));
-        MessageBoxRecorder boxes;
-        TVXString name;
-        EXPECT_FALSE(ExportREV(*r, name, &package, true));
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
-        EXPECT_EQ(boxes.Shown()[0].text, VXToUtf8(ProgramXSDExporter().GetErrors()));
-        EXPECT_NE(boxes.Shown()[0].text.find("Číslo LV"), std::string::npos) << boxes.Shown()[0].text;
+        const ShownMessage shown = Refusal(*r);
+        EXPECT_EQ(shown.title, "Chyba");
+        EXPECT_EQ(shown.text, VXToUtf8(ProgramXSDExporter().GetErrors()));
+        EXPECT_NE(shown.text.find("Číslo LV"), std::string::npos) << shown.text;
         EXPECT_EQ(signatures, 0);
         EXPECT_FALSE(fs::exists(MainFile()));
     }
@@ -467,16 +475,10 @@ TEST_F(REVExport, FailuresLeaveNothingOfTheExportInThePackage) {
         for (const char* n : {"1", "2"})
             Add(overview, "Byty", DC_PREHLED_JEDNOTEK_ITEM())->SetString("Cislo", n);
         refuseAt = 3;
-        const std::string target = dir + "/podpis.zip";
-        TBankPackage package;
-        ASSERT_TRUE(package.Create(TVXString(target.c_str())));
-        MessageBoxRecorder boxes;
-        TVXString name;
-        EXPECT_FALSE(ExportREV(*r, name, &package, true));
-        ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, VXToUtf8(SignatureFailureText()));
-        EXPECT_NE(boxes.Shown()[0].text.find("podpisem.\r\nZkontrolujte"), std::string::npos);
-        EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
+        const ShownMessage shown = Refusal(*r);
+        EXPECT_EQ(shown.text, VXToUtf8(SignatureFailureText()));
+        EXPECT_NE(shown.text.find("podpisem.\r\nZkontrolujte"), std::string::npos);
+        EXPECT_EQ(shown.title, "Chyba");
         EXPECT_EQ(signatures, 3);
     }
 }
