@@ -26,6 +26,7 @@
 #include "UnitsOverviewRecords.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
+#include "VXException.h"
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXStream.h"
@@ -207,9 +208,11 @@ protected:
         WriteBytes(dir + "/lv.xml", xml);
         return RunCommand("xmllint --noout --schema '" TRX_IDENTKN_XSD "' '" + dir + "/lv.xml' 2>&1");
     }
-    // The one message of an export that returns false into a package, which then is not kept.
+    // The one message of an export that returns false into a package, which then is not kept: an
+    // earlier package of that name stays as it was.
     ShownMessage Refusal(TVXReview& r) {
         const std::string target = dir + "/odmitnuto.zip";
+        WriteBytes(target, "dřívější balík");
         MessageBoxRecorder boxes;
         {
             TBankPackage package;
@@ -217,7 +220,10 @@ protected:
             TVXString name;
             EXPECT_FALSE(ExportREV(r, name, &package, true));
         }
-        EXPECT_FALSE(fs::exists(target));
+        EXPECT_EQ(ReadBytes(target), "dřívější balík");
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().rfind("odmitnuto.zip.", 0), std::string::npos)
+                << "nothing left beside it: " << e.path();
         EXPECT_EQ(boxes.Shown().size(), 1u);
         return boxes.Shown().empty() ? ShownMessage{} : boxes.Shown()[0];
     }
@@ -481,6 +487,27 @@ TEST_F(REVExport, FailuresLeaveNothingOfTheExportInThePackage) {
         EXPECT_EQ(shown.title, "Chyba");
         EXPECT_EQ(signatures, 3);
     }
+}
+
+// Without the lexicon server the export ends by the server's error before anything is written or
+// signed, and nothing is shown.
+TEST_F(REVExport, MissingLexiconServerEndsTheExport) {
+    auto r = Make(0);
+    ASSERT_EQ(CallServerEntry(TRX_LEXIKON_SERVER, "DllUnregisterServer"), 0);
+    const std::string target = dir + "/bez-lexikonu.zip";
+    MessageBoxRecorder boxes;
+    TBankPackage package;
+    ASSERT_TRUE(package.Create(TVXString(target.c_str())));
+    TVXString name;
+    try {
+        ExportREV(*r, name, &package, true);
+        ADD_FAILURE() << "the export went on without the lexicon";
+    } catch (const EVXException& e) {
+        EXPECT_EQ(VXToUtf8(e.Message()), "Třída není registrována. (0x80040154)");
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(signatures, 0);
+    EXPECT_FALSE(fs::exists(MainFile()));
 }
 
 // A valuer who declines to replace the main SPZ file and cancels the dialog gets nothing written.
