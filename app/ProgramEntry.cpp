@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
                 return review && ExportSPZ(*review, files, mode == 1);
             };
             OfferSPZExport(window);
+            OfferREVExport(window);
             SetInstanceRequests(
                 {[window] {
                      if (window->isMinimized()) window->showNormal();
@@ -229,6 +230,7 @@ int main(int argc, char** argv) {
             QApplication::exec();
             ShutDown(window);
             SignDataHook() = nullptr;
+            ExportREVHook() = nullptr;
             SetFKatastr(nullptr);
             SetKatastrEval(nullptr);
             katastrEval.reset();
