@@ -437,8 +437,8 @@ void TFZasobnikEdit::AddText() {
     ClearEditor();
     auto* record = new TVXDataClassObject(DC_ZT_ITEM());
     record->SetWord("Typ", preset);
-    if (OpenItemDialog(record, 0, -1) == mrOk && FTextEditorFrame1->VXRichText1->CanFocus())
-        FTextEditorFrame1->VXRichText1->SetFocus();
+    if (OpenItemDialog(record, 0, -1) != mrOk) return ShowAgain();
+    if (FTextEditorFrame1->VXRichText1->CanFocus()) FTextEditorFrame1->VXRichText1->SetFocus();
 }
 
 void TFZasobnikEdit::UpdateText() {
@@ -460,9 +460,10 @@ void TFZasobnikEdit::DelText() {
     ZTItem* item = NodeItem(node);
     if (!item || !store) return Warn("zrušit.");
     const QString question = U("Chystáte se odstranit položku - ") + node->text(0);
-    if (VXMessageBox(VXFromQString(question), "Upozornění"_vx, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    if (VXMessageBox(VXFromQString(question), "Upozornění"_vx, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return ShowAgain();
     const int32_t index = store->IndexOf(item);
-    if (index < 0 || !store->DeleteItem(size_t(index))) return;
+    if (index < 0 || !store->DeleteItem(size_t(index))) return ShowAgain();
     filling_ = true;
     delete node;
     VXTreeView1->Tree()->setCurrentItem(nullptr);
@@ -482,11 +483,19 @@ void TFZasobnikEdit::SetDefaultText() {
 void TFZasobnikEdit::ImportText() {
     ClearEditor();
     if (ZasobnikExpImpHook()) ZasobnikExpImpHook()(4, this);
+    ShowAgain();
 }
 
 void TFZasobnikEdit::ExportText() {
     ClearEditor();
     if (ZasobnikExpImpHook()) ZasobnikExpImpHook()(5, this);
+    ShowAgain();
+}
+
+void TFZasobnikEdit::ShowAgain() {
+    // A node that stays selected shows its text again, so that what is typed next has its item.
+    QTreeWidgetItem* node = VXTreeView1->Tree()->currentItem();
+    if (!editing_ && NodeItem(node)) VXTreeView1Select(node);
 }
 
 TFZasobnikEdit* OpenZasobnikEdit(QMdiArea* area, const QIcon& icon) {

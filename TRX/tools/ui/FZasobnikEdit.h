@@ -81,6 +81,7 @@ protected:
 
 private:
     void EnableCommands(bool item);
+    void ShowAgain();
     void SetNodeImage(QTreeWidgetItem* node, int image);
     int OpenItemDialog(TVXDataObject* record, int mode, int32_t index);
     ZTItem* editing_ = nullptr;
