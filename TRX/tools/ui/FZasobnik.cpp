@@ -55,6 +55,7 @@ TFZasobnik::TFZasobnik(QWidget* parent) : TVXDialogForm(parent) {
         auto* l = new TVXLabel(Panel3, this);
         l->SetAutoWidth(true);
         l->SetText(U(text));
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 8);
         upper->addWidget(l, row, 0);
     };
     label("Popis:", 0);

@@ -246,6 +246,9 @@ TFZasobnikEdit::TFZasobnikEdit(QWidget* parent) : TVXChildForm(parent) {
     r->addLayout(head);
     FTextEditorFrame1 = new TFTextEditorFrame(this, right);
     r->addWidget(FTextEditorFrame1, 1);
+    // A stored text is a piece of a chapter, not a page: it runs at the editor's width.
+    FTextEditorFrame1->VXRichText1->SetLayoutMode(wplayNormal);
+    FTextEditorFrame1->VXRichText1SetLayoutMode(FTextEditorFrame1->VXRichText1);
     FTextEditorFrame1->show();
     Splitter1->setStretchFactor(1, 1);
 

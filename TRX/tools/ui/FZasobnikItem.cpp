@@ -66,7 +66,8 @@ TFZasobnikItem::TFZasobnikItem(QWidget* parent) : TVXDialogForm(parent) {
     VXCheckBox1->setObjectName("VXCheckBox1");
     VXCheckBox1->Reference = "Default";
     VXCheckBox1->setText(U("Použít tento text jako výchozí při tvorbě posudků"));
-    grid->addWidget(VXCheckBox1, 3, 1);
+    VXCheckBox1->SetTextAlignment(taRight);
+    grid->addWidget(VXCheckBox1, 3, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "FZasobnikItem.h"
 #include "Grab.h"
 #include "ProgramFolders.h"
+#include "RichPagePainter.h"
 #include "TestUtils.h"
 #include "TextEditorFrame.h"
 #include "VXAppStatus.h"
@@ -84,7 +85,11 @@ void Type(QWidget* w, const QString& text) {
 
 class Zasobnik : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { VXLibraryInit(); }
+    static void SetUpTestSuite() {
+        VXLibraryInit();
+        // The chapter editor shows its pages as in the program.
+        InstallRichPagePainter();
+    }
     void SetUp() override {
         testutils::UseCzechLocale();
         InitVXControls();
@@ -423,7 +428,9 @@ TEST_F(Zasobnik, AnEditIsKeptByEveryCommandThatClearsTheEditor) {
 }
 
 TEST_F(Zasobnik, TheItemDialogAddsAndChangesItems) {
-    Add("Starý", "st", 5, "s", true, true);
+    Add("Starý", "st", 5,
+        "Rodinný dům je samostatně stojící, zděný, s jedním nadzemním podlažím a obytným podkrovím.", true,
+        true);
     Add("Globální", "gl", 0, "g");
     TFZasobnikEdit* w = OpenEditor();
     QTreeWidget* tree = w->VXTreeView1->Tree();
@@ -487,6 +494,8 @@ TEST_F(Zasobnik, TheItemDialogAddsAndChangesItems) {
     w->resize(860, 520);
     w->show();
     tree->expandAll();
+    Flush();
+    EXPECT_TRUE(EditorText(w).startsWith(U("Rodinný dům"))) << EditorText(w).toStdString();
     EXPECT_TRUE(w->grab().save(testutils::GrabPath("zasobnik-edit.png")));
 }
 
