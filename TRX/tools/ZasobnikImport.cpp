@@ -51,13 +51,14 @@ bool OldShort(TByteReader& in, std::string& out) {
     return in.U8(length) && length < 255 && in.Bytes(length, out);
 }
 
-// The context key: a number (named empty) or a name shorter than its key byte.
-bool ContextKey(TByteReader& in, uint16_t& number, std::string& name) {
+// The context key: a number, or a name shorter than its key byte.
+bool ContextKey(TByteReader& in, bool& named, uint16_t& number, std::string& name) {
     uint8_t k = 0;
     if (!in.U8(k)) return false;
-    if (k == 0) return in.U16(number);
+    named = k != 0;
+    if (!named) return in.U16(number);
     uint8_t length = 0;
-    return in.U8(length) && length < k && in.Bytes(length, name) && !name.empty();
+    return in.U8(length) && length < k && in.Bytes(length, name);
 }
 
 // The record whose 0xFFFFFFFF field ends at e (R = e - 8), read from there; false when it does
@@ -87,7 +88,7 @@ bool RecordAt(TByteReader& in, uint64_t start, uint64_t e, uint64_t end, std::st
     uint8_t hidden = 0;
     if (in.Position() + 5 > end || !in.U8(hidden) || !in.Skip(4)) return false;
     const uint64_t used = in.Position() - (r + 4);
-    if (static_cast<uint16_t>(used) > length || used > length) return false;
+    if (used > length) return false;
     std::string last;
     if (!in.Bytes(r + 4 + length - in.Position(), last)) return false;
     if (hidden == 0) collected += last;
@@ -151,14 +152,15 @@ TOldStoreRead ReadOldStore(const std::string& bytes, std::vector<TOldText>& text
         return TOldStoreRead::Damaged;
     std::vector<TOldText> read;
     for (uint32_t c = 0; c < contexts; ++c) {
+        bool named = false;
         uint16_t number = 0;
         std::string name;
         uint32_t offset = 0;
-        if (!ContextKey(in, number, name) || !in.U32(offset)) return TOldStoreRead::Damaged;
+        if (!ContextKey(in, named, number, name) || !in.U32(offset)) return TOldStoreRead::Damaged;
         const uint64_t back = in.Position();
         std::vector<uint16_t> categories;
         uint16_t oldCode = 0;
-        if (!name.empty())
+        if (named)
             categories = OldNamedContextCategories(name);
         else if (OldUnnamedContextCode(number, oldCode))
             categories.push_back(ConvertOldCategory(oldCode));

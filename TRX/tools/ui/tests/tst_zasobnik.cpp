@@ -10,6 +10,7 @@
 #include "RichPagePainter.h"
 #include "TestUtils.h"
 #include "TextEditorFrame.h"
+#include "ToolWindowHooks.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
@@ -116,6 +117,8 @@ protected:
         status.reset();
         OldTextRtfConverter() = nullptr;
         ZasobnikExpImpHook() = nullptr;
+        ToolWindowHooks().OpenZasobnik = nullptr;
+        ToolWindowHooks().OpenZasobnikEdit = nullptr;
         TZasobnikTextu::MakerFolder().clear();
     }
     static void Flush() {
@@ -156,10 +159,12 @@ protected:
             out << list->GetItemText(i);
         return out;
     }
+    // Through the main window's hook, as the menu command opens it.
     TFZasobnikEdit* OpenEditor() {
-        TFZasobnikEdit* w = OpenZasobnikEdit(nullptr, QIcon());
+        InstallZasobnikWindows({}, {});
+        ToolWindowHooks().OpenZasobnikEdit();
         Flush();
-        return w;
+        return WZasobnikEdit();
     }
     static QTreeWidgetItem* Node(TFZasobnikEdit* w, int top, const char* name) {
         QTreeWidgetItem* t = w->VXTreeView1->Tree()->topLevelItem(top);
@@ -222,7 +227,8 @@ TEST_F(Zasobnik, ThePickWindowRefusesByTheGlobalAndLocalRules) {
         Add("Jiný", "jj", 402, "jiný");
         SetChapter("Alfa Beta Gama", 5, 9);
         testutils::MessageBoxRecorder boxes;
-        OpenZasobnik(editor, 0, false);
+        InstallZasobnikWindows({}, {});
+        ToolWindowHooks().OpenZasobnik(editor, 0, false);
         TFZasobnik* w = PickWindow();
         ASSERT_NE(w, nullptr) << what;
         EXPECT_TRUE(w->Panel3->isVisible());
