@@ -1,6 +1,7 @@
 // The reader of the older program's text store on files built byte by byte: contexts unnamed and
 // named, the three block formats, records that do not check out, and damaged files.
 
+#include "LittleEndian.h"
 #include "TestUtils.h"
 #include "ZasobnikImport.h"
 #include "ZasobnikTextu.h"
@@ -11,21 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string U32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-}
-
-std::string U16(uint16_t v) {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-}
-
-std::string Short(const std::string& s) {
-    return static_cast<char>(s.size()) + s;
-}
 
 // The old file's texts are cp1250.
 std::string Cp(const std::string& utf8) {

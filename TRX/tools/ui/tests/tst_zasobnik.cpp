@@ -283,8 +283,9 @@ TEST_F(Zasobnik, APickedTextGoesInAtTheCaret) {
         EXPECT_EQ(Lines(w->VXListBox1), (QStringList{"Ahoj", "Beton"}));
         EXPECT_EQ(Lines(w->VXListBox2), (QStringList{U("Zeď")}));
         EXPECT_EQ(w->focusWidget(), w->VXListBox2);
+        // Enter on the chosen line, as the valuer picks it.
         w->VXListBox2->SetCurSel(0);
-        w->VXListBoxSelected(w->VXListBox2);
+        QTest::keyClick(w->VXListBox2, Qt::Key_Return);
         Flush();
         EXPECT_EQ(PickWindow(), nullptr);
         EXPECT_EQ(editor->Editor().Body()->toPlainText(), U("Stěna zděná je nová")) << c.chapter;
