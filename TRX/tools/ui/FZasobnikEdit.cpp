@@ -513,25 +513,11 @@ TFZasobnikEdit* OpenZasobnikEdit(QMdiArea* area, const QIcon& icon) {
             VXLBasedApplication->ChangeActiveWnd(window);
         }
         message.Hide();
-        if (area) {
-            QMdiSubWindow* sub = area->addSubWindow(window);
-            sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            sub->setWindowIcon(icon);
-            sub->resize(820, 540);
-            sub->show();
-            KeepInsideMdiArea(sub);
-        } else {
-            window->show();
-        }
+        ShowInMdiArea(area, window, QSize(820, 540));
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->setWindowIcon(icon);
     }
     TFZasobnikEdit* window = WZasobnikEdit();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        if (QMdiArea* a = sub->mdiArea()) a->setActiveSubWindow(sub);
-        sub->raise();
-    } else {
-        window->raise();
-        window->activateWindow();
-    }
+    BringMdiChildForward(window);
     return window;
 }
 
