@@ -7,6 +7,7 @@
 #include "CostValueRecords.h"
 #include "EstimateData.h"
 #include "FURS.h"
+#include "KVAMainFrame.h"
 #include "Method.h"
 #include "ObjectFramePages.h"
 #include "Review.h"
@@ -17,12 +18,15 @@
 #include "VXBasic.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
+#include "VXComboBox.h"
 #include "VXConfig.h"
 #include "VXDataObject.h"
 #include "VXDoubleEdit.h"
 #include "VXException.h"
 #include "VXForm.h"
 #include "VXGrid.h"
+#include "VXGroupBox.h"
+#include "VXImageList.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -37,6 +41,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,11 +52,6 @@
 namespace {
 
 constexpr uint16_t kStatementContext = 403;
-constexpr int kGridColumns = 19;
-// The widths of the constructions grid as designed; 15 to 18 are the progress and demolition
-// columns that the state mode opens.
-constexpr int kGridWidths[kGridColumns] = {22, 200, 60, 60, 60, 60, 40, 60, 60, 60,
-                                           60, 60,  60, 60, 60, 0,  0,  0,  0};
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -606,64 +606,172 @@ void TFBUZVecnaFrame::BuildZatrideni() {
     stack->addStretch(1);
 }
 
+namespace {
+
+constexpr int kGridColumns = 20;
+// The constructions grid as designed; the state mode opens 15 to 18 (progress and demolition).
+constexpr int kGridWidths[kGridColumns] = {18, 178, 43, 11, 234, 38, 15, 17, 17, 18,
+                                           19, 84,  22, 43, 15,  44, 16, 44, 15, 141};
+constexpr int kGridRowHeight = 22;
+
+int GridX(int col) {
+    int x = 0;
+    for (int c = 0; c < col; ++c)
+        x += kGridWidths[c];
+    return x;
+}
+
+template <typename E>
+E* GridPattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item, int col) {
+    auto* e = new E(parent, owner);
+    e->setObjectName(name);
+    e->Reference = U(item);
+    e->ControlFunction = cfGridPattern;
+    e->resize(kGridWidths[col], kGridRowHeight);
+    e->hide();
+    return e;
+}
+
+TVXDoubleEdit* PercentPattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item,
+                              int col) {
+    auto* e = GridPattern<TVXDoubleEdit>(owner, parent, name, item, col);
+    e->SetDecimalPlaces(2);
+    e->SetMaxValue(100.005);
+    return e;
+}
+
+} // namespace
+
 void TFBUZVecnaFrame::BuildVybaveni() {
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName("TabSheet3");
     auto* v = new QVBoxLayout(TabSheet3);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
-    auto* header = new QHBoxLayout;
-    VXLabel24 = Label(this, TabSheet3, "Rozestav.:", "VXLabel24");
-    VXLabel25 = Label(this, TabSheet3, "Bourací p.:", "VXLabel25");
+
+    AMOImageList1 = new TVXImageList(16, 16, TabSheet3, this);
+    AMOImageList1->setObjectName("AMOImageList1");
+    AMOImageList1->Reference = "Image idx";
+    LoadAmoImageList(AMOImageList1);
+
+    // The headings stand over their columns; the progress and demolition ones follow the mode.
+    auto* header = new QWidget(TabSheet3);
+    header->setFixedHeight(30);
+    const std::pair<int, const char*> headings[] = {{1, "Název konstrukce:"},
+                                                    {2, "Obj. podíl"},
+                                                    {4, "Popis konstrukce:"},
+                                                    {5, "Podíl:"},
+                                                    {7, "P"},
+                                                    {8, "S"},
+                                                    {9, "N"},
+                                                    {10, "C"},
+                                                    {11, "Cena:"},
+                                                    {13, "Upr. obj .p.:"}};
+    for (const auto& [col, text] : headings) {
+        auto* l = new QLabel(U(text), header);
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 0.8);
+        l->setFont(f);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        const int span = col == 2 || col == 11 || col == 13 ? 2 : 1;
+        l->setGeometry(GridX(col) + (col >= 7 && col <= 10 ? 3 : 0), 0,
+                       std::max(GridX(col + span) - GridX(col) - 2, 12), 30);
+    }
+    VXLabel24 = Label(this, header, "Rozestav.:", "VXLabel24");
+    VXLabel25 = Label(this, header, "Bourací p.:", "VXLabel25");
+    VXLabel24->move(GridX(15), 30 - VXLabel24->minimumHeight());
+    VXLabel25->move(GridX(17), 30 - VXLabel25->minimumHeight());
     VXLabel24->hide();
     VXLabel25->hide();
-    header->addStretch(1);
-    header->addWidget(VXLabel24);
-    header->addWidget(VXLabel25);
-    v->addLayout(header);
+    v->addWidget(header);
+
     VSGrid1 = new TVXGrid(TabSheet3, this);
     VSGrid1->setObjectName("VSGrid1");
     VSGrid1->Reference = "Vybaveni";
     VSGrid1->ReferenceType = rtSeq;
-    VSGrid1->DefaultRowHeight = 22;
+    VSGrid1->DefaultRowHeight = kGridRowHeight;
+    VSGrid1->SkipOrder = soAlwaysManual;
     VSGrid1->SetColCount(kGridColumns);
-    // The cells' editors come with the constructions of the building type.
-    VSGrid1->ColControls = QStringList(kGridColumns, QString());
+    VSGrid1->ColControls = {"AMOImageList1",
+                            "",
+                            "VSDoubleEdit2",
+                            "",
+                            "VSComboBox1",
+                            "VSIntEdit1",
+                            "",
+                            "VSRadioButtonG1",
+                            "VSRadioButtonG2",
+                            "VSRadioButtonG3",
+                            "VSRadioButtonG4",
+                            "VSDoubleEdit3",
+                            "",
+                            "VXDoubleEdit8",
+                            "",
+                            "VSDoubleEdit1",
+                            "",
+                            "VXDoubleEdit2",
+                            "",
+                            "VSButton1"};
     for (int col = 0; col < kGridColumns; ++col)
         VSGrid1->SetColWidth(col, kGridWidths[col]);
+    VSGrid1->setMinimumWidth(GridX(kGridColumns) + 20);
+    VSGrid1->setMinimumHeight(kGridRowHeight * 8);
     v->addWidget(VSGrid1, 1);
-    auto* progress = new QHBoxLayout;
+
+    VSDoubleEdit2 = PercentPattern(this, TabSheet3, "VSDoubleEdit2", "ZP", 2);
+    VSComboBox1 = GridPattern<TVXComboBox>(this, TabSheet3, "VSComboBox1", "Popis", 4);
+    VSComboBox1->WriteInEdit = true;
+    VSComboBox1->setEditable(true);
+    VSComboBox1->ReferenceInt = "Select";
+    VSComboBox1->IntType = TVXComboBox::itWord;
+    VSComboBox1->SetImages(AMOImageList1);
+    VSComboBox1->SetType(TVXComboBox::tImageList);
+    VSIntEdit1 = GridPattern<TVXIntEdit>(this, TabSheet3, "VSIntEdit1", "Podil", 5);
+    VSIntEdit1->SetIntType(itByte);
+    TVXRadioButtonG** radios[4] = {&VSRadioButtonG1, &VSRadioButtonG2, &VSRadioButtonG3, &VSRadioButtonG4};
+    const char* radioNames[4] = {"VSRadioButtonG1", "VSRadioButtonG2", "VSRadioButtonG3", "VSRadioButtonG4"};
+    const char* radioItems[4] = {"S1", "S2", "S3", "S4"};
+    for (int m = 0; m < 4; ++m) {
+        *radios[m] = GridPattern<TVXRadioButtonG>(this, TabSheet3, radioNames[m], radioItems[m], 7 + m);
+        (*radios[m])->IntType = TVXRadioButtonG::itBool;
+    }
+    VSDoubleEdit3 = GridPattern<TVXDoubleEdit>(this, TabSheet3, "VSDoubleEdit3", "Cena", 11);
+    VSDoubleEdit3->SetDecimalPlaces(2);
+    VXDoubleEdit8 = PercentPattern(this, TabSheet3, "VXDoubleEdit8", "UP", 13);
+    VSDoubleEdit1 = PercentPattern(this, TabSheet3, "VSDoubleEdit1", "Rozestavenost", 15);
+    VXDoubleEdit2 = PercentPattern(this, TabSheet3, "VXDoubleEdit2", "Bouraci_prace", 17);
+    VSButton1 = GridPattern<TVXButton>(this, TabSheet3, "VSButton1", "", 19);
+    VSButton1->setText(U("Rozdělit konstrukci"));
+    VSButton1->setIcon(AMOImageList1->GetImage(12));
+
+    auto* below = new QHBoxLayout;
     VXLabel26 = Label(this, TabSheet3, "Celková rozestavěnost:", "VXLabel26");
     VXDoubleEdit9 = Double(this, TabSheet3, "VXDoubleEdit9", "Rozestavenost", 80);
     VXDoubleEdit9->setEnabled(false);
     VXLabel27 = Label(this, TabSheet3, "%", "VXLabel27");
-    progress->addWidget(VXLabel26);
-    progress->addWidget(VXDoubleEdit9);
-    progress->addWidget(VXLabel27);
-    progress->addStretch(1);
-    v->addLayout(progress);
+    below->addWidget(VXLabel26);
+    below->addWidget(VXDoubleEdit9);
+    below->addWidget(VXLabel27);
+    below->addSpacing(16);
+    AddConstButton = Button(this, TabSheet3, "AddConstButton", "Přidat konstrukci");
+    EditConstButton = Button(this, TabSheet3, "EditConstButton", "Upravit konstrulci");
+    DelConstButton = Button(this, TabSheet3, "DelConstButton", "Odstranit konstrulci");
+    AddConstButton->setIcon(AMOImageList1->GetImage(14));
+    EditConstButton->setIcon(AMOImageList1->GetImage(15));
+    DelConstButton->setIcon(AMOImageList1->GetImage(16));
+    EditConstButton->hide();
+    DelConstButton->hide();
+    below->addWidget(AddConstButton);
+    below->addWidget(EditConstButton);
+    below->addWidget(DelConstButton);
+    below->addStretch(1);
+    v->addLayout(below);
     for (QWidget* w : {static_cast<QWidget*>(VXLabel26), static_cast<QWidget*>(VXDoubleEdit9),
                        static_cast<QWidget*>(VXLabel27)})
         w->hide();
     VXPageControl1->AddPage(TabSheet3, U("Vybavení"));
-}
-
-void TFBUZVecnaFrame::BuildJednotky() {
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName("TabSheet2");
-    auto* v = new QVBoxLayout(TabSheet2);
-    v->setContentsMargins(4, 4, 4, 4);
-    auto* line = new QHBoxLayout;
-    VXButton7 = Button(this, TabSheet2, "VXButton7", "Přepočítat");
-    line->addWidget(VXButton7);
-    line->addStretch(1);
-    v->addLayout(line);
-    VXPageControl2 = new TVXPageControl(TabSheet2, this);
-    VXPageControl2->setObjectName("VXPageControl2");
-    for (const char* caption : {"Bytové prostory", "Nebytové prostory", "Garáže a garážová stání"})
-        VXPageControl2->AddPage(new QWidget, U(caption));
-    v->addWidget(VXPageControl2, 1);
-    VXPageControl1->AddPage(TabSheet2, U("Jednotky"));
 }
 
 void TFBUZVecnaFrame::BindEvents() {
@@ -683,11 +791,8 @@ void TFBUZVecnaFrame::BindEvents() {
     VXSelection7->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection7ChangeData(v, l); };
     for (TVXSelection* s : {VXSelection5, VXSelection6, VXSelection7})
         s->AutoEraseData = true;
-    VXSelection8->OnSetParams = [this](TVXSelection* s) {
-        SetTypeCategoryFilter();
-        tables_->types = ThuTypItems(BuildingCategory);
-        s->SetParams(tables_->types.get());
-    };
+    VXSelection8->OnSetParams = [this](TVXSelection* s) { VXSelection8SetParams(s); };
+    VXSelection8->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection8ChangeData(v, l); };
     VXButton1->OnClick = [this](TVXButton*) { VXButton1Click(); };
     VXButton2->OnClick = [this](TVXButton*) { VXButton2Click(); };
     QObject::connect(VXListView1, &QTreeWidget::itemSelectionChanged, this,
@@ -703,6 +808,8 @@ void TFBUZVecnaFrame::BindEvents() {
     VXRichText2->SetOnSpellCheckWord(&TFBUZVecnaFrame::VXRichText2SpellCheckWord);
 
     BindSubFrameEvents();
+    BindConstructionEvents();
+    BindUnitEvents();
     VXPageControl1->OnChange = [this](TVXPageControl*) { VXPageControl1Change(); };
 }
 
@@ -716,6 +823,12 @@ void TFBUZVecnaFrame::Notify(QWidget* control) {
 
 void TFBUZVecnaFrame::AfterChange() {
     if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);
+}
+
+void TFBUZVecnaFrame::VXSelection8SetParams(TVXSelection* sender) {
+    SetTypeCategoryFilter();
+    tables_->types = ThuTypItems(BuildingCategory);
+    sender->SetParams(tables_->types.get());
 }
 
 void TFBUZVecnaFrame::SetTypeCategoryFilter() {
@@ -791,6 +904,7 @@ void TFBUZVecnaFrame::InitFrameParams(uint8_t) {
     Notify(VXCheckBox2);
     if (m == 3) VXPanel5->hide();
     ShowOtherStructuresProgress(m == 2);
+    ShowUnitProgress(m == 1 || m == 2);
     HasProgress = progress;
     ReproductionItem = m >= 2 ? "Reprodukcni BS" : "Reprodukcni SS";
     if (m == 0) VXCheckBox3->setVisible(!IsExternalPropertyType(static_cast<uint16_t>(t)));

@@ -476,6 +476,12 @@ TEST_F(BUZVecnaFrame, CostPageOfTheProgramHostsTheFrameAndTheStatusBarShowsTheVa
     auto* volume = new TVXDataClassObject(in.GetListClass("OP"));
     volume->SetExpression("OP", TVXExpression("500"));
     in.GetList("OP")->Insert(volume);
+    // The sample decree tables hold no volume shares of buildings: the first construction takes
+    // the whole volume.
+    TVXList* constructions = in.GetList("Vybaveni");
+    ASSERT_EQ(constructions->Count(), 26u);
+    for (uint16_t i = 0; i < constructions->Count(); ++i)
+        dynamic_cast<TVXDataObject&>(*constructions->GetItem(i)).SetDouble("ZP", i == 0 ? 100.0 : 0.0);
     uint32_t rts = 0;
     f->VXSelection1->SetData(&rts, soNormalSet);
     QApplication::processEvents();
