@@ -117,6 +117,14 @@ void TFBUZVecnaFrame::VSGrid1DataChanged(int32_t col, int32_t row) {
     if (!r) return;
     const uint8_t k = static_cast<uint8_t>(r->GetByte("Konstrukce") + 1);
     if (col == kConstrColDescription) {
+        // A picked offer edited afterwards is typed text: it names an offer only while it is the
+        // offer's own text.
+        const uint32_t type = DataObject->GetDword("Typ");
+        bool offered = false;
+        for (const VybaveniOffer& o : VybaveniOffers(EditorVybaveniStore(), VYHLASKA_3_2008, BuildingCategory,
+                                                     k, ThuTypPodilIndex(type)))
+            offered = offered || o.text == r->GetString("Popis");
+        if (!offered) r->SetWord("Select", NaN_Word);
         if (r->GetWord("Select") == NaN_Word)
             StoreVybaveniItem(EditorVybaveniStore(), r->GetString("Popis"), BuildingCategory, k);
         else
