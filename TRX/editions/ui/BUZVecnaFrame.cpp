@@ -292,6 +292,8 @@ TFBUZVecnaFrame::TFBUZVecnaFrame(TVXComponent* owner, QWidget* parent)
     BuildVybaveni();
     BuildJednotky();
     FTextEditorFrame1 = AddDescriptionPage(this, VXPageControl1, "Popis");
+    // The page was shown while not the current one; it would shine through the other tabs.
+    FTextEditorFrame1->setVisible(VXPageControl1->currentWidget() == FTextEditorFrame1);
     TabSheet7 = FTextEditorFrame1;
     TabSheet7->setObjectName("TabSheet7");
     FTextEditorFrame1->setObjectName("FTextEditorFrame1");
@@ -609,8 +611,9 @@ void TFBUZVecnaFrame::BuildZatrideni() {
 namespace {
 
 constexpr int kGridColumns = 20;
-// The constructions grid as designed; the state mode opens 15 to 18 (progress and demolition).
-constexpr int kGridWidths[kGridColumns] = {18, 178, 43, 11, 234, 38, 15, 17, 17, 18,
+// The constructions grid; the names' column holds the longest names whole. The state mode opens
+// 15 to 18 (progress and demolition).
+constexpr int kGridWidths[kGridColumns] = {18, 230, 43, 11, 234, 38, 15, 17, 17, 18,
                                            19, 84,  22, 43, 15,  44, 16, 44, 15, 141};
 constexpr int kGridRowHeight = 22;
 
@@ -653,6 +656,7 @@ void TFBUZVecnaFrame::BuildVybaveni() {
     AMOImageList1->setObjectName("AMOImageList1");
     AMOImageList1->Reference = "Image idx";
     LoadAmoImageList(AMOImageList1);
+    AMOImageList1->hide();
 
     // The headings stand over their columns; the progress and demolition ones follow the mode.
     auto* header = new QWidget(TabSheet3);

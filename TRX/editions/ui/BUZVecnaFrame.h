@@ -265,6 +265,8 @@ private:
     // The parts that work on sheets.
     void BuildFloorFrames(QWidget* parent, QVBoxLayout* stack);
     QWidget* BuildOtherStructuresSheet(QWidget* parent);
+    // A holder of the sheet's own size, for the layouts.
+    static QWidget* SheetHolder(TVXSheet* sheet, QWidget* parent);
     void BindSubFrameEvents();
     void BindConstructionEvents();
     // kind: 0 flats, 1 non-residential spaces, 2 garages.

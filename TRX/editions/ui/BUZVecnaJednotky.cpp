@@ -83,7 +83,7 @@ void TFBUZVecnaFrame::BuildJednotky() {
         auto* pv = new QVBoxLayout(page);
         pv->setContentsMargins(2, 2, 2, 2);
         *sheets[i] = BuildUnitSheet(page, i);
-        pv->addWidget(*sheets[i], 0, Qt::AlignLeft | Qt::AlignTop);
+        pv->addWidget(SheetHolder(*sheets[i], page), 0, Qt::AlignLeft | Qt::AlignTop);
         pv->addStretch(1);
         VXPageControl2->AddPage(page, QString::fromUtf8(captions[i]));
     }
