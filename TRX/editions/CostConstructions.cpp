@@ -4,10 +4,10 @@
 #include "ConstructionShares.h"
 #include "DecreeTableTypes.h"
 #include "HouseTables.h"
+#include "KonstrukceTable.h"
 #include "ThuTypes.h"
 #include "VXBasic.h"
 #include "VXDataClassObject.h"
-#include "VXException.h"
 #include "VXList.h"
 
 #include <cstdio>
@@ -16,48 +16,11 @@
 
 namespace {
 
-// Per category row, per kind of construction: that category's construction number + 1, 0 when
-// it has no such construction.
-constexpr uint8_t kCorrespondence[6][31] = {
-    {1, 0,  2,  3,  4,  5,  6,  7,  8,  0,  9,  10, 11, 12, 13, 14,
-     0, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0,  25, 26, 0},
-    {1, 0,  2,  3,  4,  5,  6,  7,  8,  0,  9,  10, 11, 12, 13, 14,
-     0, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0,  25, 0,  0},
-    {1,  0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 0, 13, 14,
-     15, 16, 17, 18, 19, 22, 21, 20, 23, 24, 0,  25, 26, 0, 0},
-    {1, 2,  3,  4, 5,  6,  7,  8,  0, 0,  0, 9,  10, 0, 11, 12,
-     0, 13, 14, 0, 15, 18, 17, 16, 0, 21, 0, 19, 22, 0, 20},
-    {1, 0, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 8, 10, 9, 11, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 0, 2, 3, 4, 5, 6, 7, 0, 0, 0, 8, 9, 0, 10, 11, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 // How a construction of a unit in a building or hall (A) and in a family house (B) counts.
 constexpr int8_t kUnitPicturesA[26] = {7, 7, 7, 7, 7, 7, 6, 7, 6, 7, 6, 7, 6,
                                        6, 6, 7, 7, 6, 6, 6, 6, 6, 6, 7, 6, 6};
 constexpr int8_t kUnitPicturesB[26] = {7, 7, 7, 7, 7, 7, 6, 7, 7, 6, 7, 6, 6,
                                        6, 6, 6, 6, 7, 6, 6, 6, 6, 6, 6, 6, 6};
-
-int32_t CorrespondenceRow(uint8_t category) {
-    switch (category) {
-    case 0:
-    case 101:
-        return 0;
-    case 1:
-    case 102:
-        return 1;
-    case 2:
-    case 103:
-        return 2;
-    case 3:
-        return 3;
-    case 4:
-        return 4;
-    case 9:
-        return 5;
-    default:
-        return -1;
-    }
-}
 
 TVXList* Rows(TVXDataObject& record) {
     return record.GetList("Vybaveni");
@@ -76,15 +39,7 @@ const char* TitleItem() {
 } // namespace
 
 TVXString TConstructionTable::Title(int32_t k) const {
-    const char* name = "";
-    for (int32_t i = 0; Names && Names[i].Code != SEL_END; ++i)
-        if (i == k) {
-            name = Names[i].Name ? Names[i].Name : "";
-            break;
-        }
-    TVXString title;
-    title.PrintF("%d. %s", k + 1, name);
-    return title;
+    return KonstrukceName(Names, static_cast<uint8_t>(k));
 }
 
 double TConstructionTable::Share(int32_t k) const {
@@ -94,24 +49,29 @@ double TConstructionTable::Share(int32_t k) const {
 TConstructionTable ConstructionTable(uint8_t category, VyhlaskaCode decree, int32_t shareRow) {
     TConstructionTable t;
     t.Category = category;
-    switch (CorrespondenceRow(category)) {
+    t.Count = KonstrukceCount(category);
+    t.Names = KonstrukceList(category, decree);
+    switch (category) {
     case 0:
-        t = {category, 26, BudovaKonstrukce(decree), BudovaPodilyRow(decree, shareRow)};
+    case 101:
+        t.Shares = BudovaPodilyRow(decree, shareRow);
         break;
     case 1:
-        t = {category, 25, HalaKonstrukce(decree), HalaPodilyRow(decree, shareRow)};
+    case 102:
+        t.Shares = HalaPodilyRow(decree, shareRow);
         break;
     case 2:
-        t = {category, 26, DomekKonstrukce(decree), DomekPodilyRow(decree, shareRow)};
+    case 103:
+        t.Shares = DomekPodilyRow(decree, shareRow);
         break;
     case 3:
-        t = {category, 22, ChataKonstrukce(decree), ChataPodilyRow(decree, shareRow)};
+        t.Shares = ChataPodilyRow(decree, shareRow);
         break;
     case 4:
-        t = {category, 12, GarazKonstrukce(decree), GarazPodilyRow(decree, shareRow)};
+        t.Shares = GarazPodilyRow(decree, shareRow);
         break;
-    case 5:
-        t = {category, 12, VedlejsiKonstrukce(decree), VedlejsiPodilyRow(decree, shareRow)};
+    case 9:
+        t.Shares = VedlejsiPodilyRow(decree, shareRow);
         break;
     default:
         break;
@@ -136,28 +96,7 @@ TVXString ConstructionName(TVXList* rows, uint8_t k) {
 }
 
 uint8_t MapConstruction(uint8_t oldCategory, uint8_t newCategory, uint8_t x) {
-    const int32_t from = CorrespondenceRow(oldCategory);
-    const int32_t to = CorrespondenceRow(newCategory);
-    if (from >= 0 && to >= 0)
-        for (int32_t pos = 0; pos < 31; ++pos)
-            if (kCorrespondence[to][pos] == x) return kCorrespondence[from][pos];
-    throw EVXException(" chyba při konverzi dat při přepnutí metody"_vx);
-}
-
-TVXString RenumberedTitle(const TVXString& title, int32_t number) {
-    const char* text = title.c_str();
-    size_t digits = 0;
-    while (text[digits] >= '0' && text[digits] <= '9')
-        ++digits;
-    // The text after the old number and its ". "; a title without one keeps all its text.
-    const char* rest = text;
-    if (digits > 0 && text[digits] == '.') {
-        rest = text + digits + 1;
-        if (*rest == ' ') ++rest;
-    }
-    TVXString out;
-    out.PrintF("%d. %s", number, rest);
-    return out;
+    return MapKonstrukce(oldCategory, newCategory, x);
 }
 
 void RebuildConstructions(TVXDataObject& record, const TConstructionTable& table, bool underConstruction) {
@@ -228,7 +167,7 @@ bool ConvertConstructions(TVXDataObject& record, uint8_t oldCategory, uint8_t ne
         }
         const uint8_t moved = static_cast<uint8_t>(k - old.Count + table.Count);
         r->SetByte("Konstrukce", moved);
-        r->SetString(TitleItem(), RenumberedTitle(r->GetString(TitleItem()), moved + 1));
+        r->SetString(TitleItem(), RenumberName(r->GetString(TitleItem()), moved + 1u));
         built.push_back(r);
     }
     for (TVXBasic* r : built)
@@ -290,7 +229,7 @@ void RemoveConstruction(TVXList* rows, uint8_t k) {
         const uint8_t own = r ? r->GetByte("Konstrukce") : kNoConstruction;
         if (own > k && own != kNoConstruction) {
             r->SetByte("Konstrukce", static_cast<uint8_t>(own - 1));
-            r->SetString(TitleItem(), RenumberedTitle(r->GetString(TitleItem()), own));
+            r->SetString(TitleItem(), RenumberName(r->GetString(TitleItem()), own));
         }
         ++i;
     }

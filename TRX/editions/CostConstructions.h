@@ -43,10 +43,8 @@ int8_t ConstructionImageIndex(uint8_t category, uint8_t count, uint8_t k);
 // The name of the first row of construction k, which all its parts show; empty when none.
 TVXString ConstructionName(TVXList* rows, uint8_t k);
 // The old category's number + 1 of the new category's construction x (1-based), 0 when the old
-// category lacks it. Throws EVXException when the new category's row does not hold x.
+// category lacks it.
 uint8_t MapConstruction(uint8_t oldCategory, uint8_t newCategory, uint8_t x);
-// The title with its leading number replaced: "%d. " and the text after the old "N. ".
-TVXString RenumberedTitle(const TVXString& title, int32_t number);
 
 // Every row freed; one row per construction of the table with the data class's defaults, progress
 // 0 for a building under construction; "Typ stavby" := the table's category.

@@ -10,7 +10,6 @@
 #include "ProtocolElements.h"
 #include "VXBasic.h"
 #include "VXDataClassObject.h"
-#include "VXException.h"
 #include "VXList.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +176,6 @@ TEST_F(CostConstructions, ConvertingBackRestoresTheNumberingAndAnUnknownCategory
     EXPECT_EQ(record->GetByte("Typ stavby"), 2);
     EXPECT_EQ(ListCount(Rows()), before);
     EXPECT_EQ(Text(At(0)->GetString("Popis")), "k0");
-    EXPECT_THROW(MapConstruction(2, 7, 1), EVXException);
     EXPECT_EQ(MapConstruction(2, 4, 10), 0);
 }
 
@@ -210,7 +208,6 @@ TEST_F(CostConstructions, AddedConstructionsAreNumberedAfterTheLargestAndRenumbe
     EXPECT_EQ(Title(At(99)), "99. Kůlna");
     EXPECT_EQ(At(99)->GetByte("Konstrukce"), 98);
     EXPECT_EQ(Title(At(ListCount(Rows()) - 1)), "254. Kůlna");
-    EXPECT_EQ(Text(RenumberedTitle("bez čísla"_vx, 7)), "7. bez čísla");
     EXPECT_EQ(Text(ConstructionName(Rows(), 98)), "99. Kůlna");
     EXPECT_EQ(Text(ConstructionName(Rows(), 254)), "");
 }
