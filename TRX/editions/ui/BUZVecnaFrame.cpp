@@ -7,6 +7,7 @@
 #include "CostValueRecords.h"
 #include "EstimateData.h"
 #include "FURS.h"
+#include "GridPatterns.h"
 #include "KVAMainFrame.h"
 #include "Method.h"
 #include "ObjectFramePages.h"
@@ -624,25 +625,6 @@ int GridX(int col) {
     return x;
 }
 
-template <typename E>
-E* GridPattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item, int col) {
-    auto* e = new E(parent, owner);
-    e->setObjectName(name);
-    e->Reference = U(item);
-    e->ControlFunction = cfGridPattern;
-    e->resize(kGridWidths[col], kGridRowHeight);
-    e->hide();
-    return e;
-}
-
-TVXDoubleEdit* PercentPattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item,
-                              int col) {
-    auto* e = GridPattern<TVXDoubleEdit>(owner, parent, name, item, col);
-    e->SetDecimalPlaces(2);
-    e->SetMaxValue(100.005);
-    return e;
-}
-
 } // namespace
 
 void TFBUZVecnaFrame::BuildVybaveni() {
@@ -724,29 +706,20 @@ void TFBUZVecnaFrame::BuildVybaveni() {
     VSGrid1->setMinimumHeight(kGridRowHeight * 8);
     v->addWidget(VSGrid1, 1);
 
-    VSDoubleEdit2 = PercentPattern(this, TabSheet3, "VSDoubleEdit2", "ZP", 2);
-    VSComboBox1 = GridPattern<TVXComboBox>(this, TabSheet3, "VSComboBox1", "Popis", 4);
-    VSComboBox1->WriteInEdit = true;
-    VSComboBox1->setEditable(true);
-    VSComboBox1->ReferenceInt = "Select";
-    VSComboBox1->IntType = TVXComboBox::itWord;
-    VSComboBox1->SetImages(AMOImageList1);
-    VSComboBox1->SetType(TVXComboBox::tImageList);
-    VSIntEdit1 = GridPattern<TVXIntEdit>(this, TabSheet3, "VSIntEdit1", "Podil", 5);
+    const int h = kGridRowHeight;
+    VSDoubleEdit2 = PercentPattern(this, TabSheet3, "VSDoubleEdit2", "ZP", kGridWidths[2], h);
+    VSComboBox1 = DescriptionPattern(this, TabSheet3, AMOImageList1, kGridWidths[4], h);
+    VSIntEdit1 = GridPattern<TVXIntEdit>(this, TabSheet3, "VSIntEdit1", "Podil", kGridWidths[5], h);
     VSIntEdit1->SetIntType(itByte);
-    TVXRadioButtonG** radios[4] = {&VSRadioButtonG1, &VSRadioButtonG2, &VSRadioButtonG3, &VSRadioButtonG4};
-    const char* radioNames[4] = {"VSRadioButtonG1", "VSRadioButtonG2", "VSRadioButtonG3", "VSRadioButtonG4"};
-    const char* radioItems[4] = {"S1", "S2", "S3", "S4"};
-    for (int m = 0; m < 4; ++m) {
-        *radios[m] = GridPattern<TVXRadioButtonG>(this, TabSheet3, radioNames[m], radioItems[m], 7 + m);
-        (*radios[m])->IntType = TVXRadioButtonG::itBool;
-    }
-    VSDoubleEdit3 = GridPattern<TVXDoubleEdit>(this, TabSheet3, "VSDoubleEdit3", "Cena", 11);
+    TVXRadioButtonG** const radios[4] = {&VSRadioButtonG1, &VSRadioButtonG2, &VSRadioButtonG3,
+                                         &VSRadioButtonG4};
+    StandardPatterns(this, TabSheet3, radios, kGridWidths, 7, h);
+    VSDoubleEdit3 = GridPattern<TVXDoubleEdit>(this, TabSheet3, "VSDoubleEdit3", "Cena", kGridWidths[11], h);
     VSDoubleEdit3->SetDecimalPlaces(2);
-    VXDoubleEdit8 = PercentPattern(this, TabSheet3, "VXDoubleEdit8", "UP", 13);
-    VSDoubleEdit1 = PercentPattern(this, TabSheet3, "VSDoubleEdit1", "Rozestavenost", 15);
-    VXDoubleEdit2 = PercentPattern(this, TabSheet3, "VXDoubleEdit2", "Bouraci_prace", 17);
-    VSButton1 = GridPattern<TVXButton>(this, TabSheet3, "VSButton1", "", 19);
+    VXDoubleEdit8 = PercentPattern(this, TabSheet3, "VXDoubleEdit8", "UP", kGridWidths[13], h);
+    VSDoubleEdit1 = PercentPattern(this, TabSheet3, "VSDoubleEdit1", "Rozestavenost", kGridWidths[15], h);
+    VXDoubleEdit2 = PercentPattern(this, TabSheet3, "VXDoubleEdit2", "Bouraci_prace", kGridWidths[17], h);
+    VSButton1 = GridPattern<TVXButton>(this, TabSheet3, "VSButton1", "", kGridWidths[19], h);
     VSButton1->setText(U("Rozdělit konstrukci"));
     VSButton1->setIcon(AMOImageList1->GetImage(12));
 

@@ -38,19 +38,8 @@ const TUnitColumns& ColumnsOf(TUnitKind kind) {
 
 TGridColumn* UnitColumn(TVXSheet* sheet, const char* item, const char* caption, int width, bool readOnly,
                         int decimals = -1, TGridColumnType type = gctAuto) {
-    TGridColumn* c = AddSheetColumn(sheet, item, caption, width, type);
-    // At least as wide as its caption, so that the header is read whole.
-    c->SetWidth(std::max(width, QFontMetrics(sheet->HeaderFont).horizontalAdvance(c->Caption) + 10));
+    TGridColumn* c = AddFittedSheetColumn(sheet, item, caption, width, type, decimals);
     c->Enabled = !readOnly;
-    if (decimals >= 0) {
-        c->ContentAlignment = taRightJustify;
-        c->DblDecimalPlaces = decimals;
-        c->DblDecimalPlacesFixed = true;
-    }
-    if (type == gctSelection) {
-        c->SelEraseData = true;
-        c->AllowedNaN = true;
-    }
     return c;
 }
 

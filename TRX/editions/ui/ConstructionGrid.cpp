@@ -2,6 +2,7 @@
 
 #include "ConstructionShares.h"
 #include "EditorVybaveni.h"
+#include "GridPatterns.h"
 #include "KVAMainFrame.h"
 #include "ProtocolElements.h"
 #include "VXButton.h"
@@ -46,25 +47,6 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
     l->SetAutoWidth(true);
     l->SetText(U(text));
     return l;
-}
-
-template <typename E>
-E* Pattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item, int col) {
-    auto* e = new E(parent, owner);
-    e->setObjectName(name);
-    e->Reference = U(item);
-    e->ControlFunction = cfGridPattern;
-    e->resize(kWidths[col], kRowHeight);
-    e->hide();
-    return e;
-}
-
-TVXDoubleEdit* PercentPattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item,
-                              int col) {
-    auto* e = Pattern<TVXDoubleEdit>(owner, parent, name, item, col);
-    e->SetDecimalPlaces(2);
-    e->SetMaxValue(100.005);
-    return e;
 }
 
 } // namespace
@@ -118,19 +100,13 @@ TConstructionGrid::TConstructionGrid(TVXComponent* owner, QWidget* parent, TComp
     VSGrid1->setMinimumHeight(kRowHeight * 8);
     v->addWidget(VSGrid1, 1);
 
-    VSDoubleEdit2 = PercentPattern(owner, Panel, "VSDoubleEdit2", "Podíl", 2);
-    VSComboBox1 = Pattern<TVXComboBox>(owner, Panel, "VSComboBox1", "Popis", 4);
-    VSComboBox1->WriteInEdit = true;
-    VSComboBox1->setEditable(true);
-    VSComboBox1->ReferenceInt = "Select";
-    VSComboBox1->IntType = TVXComboBox::itWord;
-    VSComboBox1->SetImages(AMOImageList1);
-    VSComboBox1->SetType(TVXComboBox::tImageList);
-    VSIntEdit1 = Pattern<TVXIntEdit>(owner, Panel, "VSIntEdit1", "Podil100", 5);
+    VSDoubleEdit2 = PercentPattern(owner, Panel, "VSDoubleEdit2", "Podíl", kWidths[2], kRowHeight);
+    VSComboBox1 = DescriptionPattern(owner, Panel, AMOImageList1, kWidths[4], kRowHeight);
+    VSIntEdit1 = GridPattern<TVXIntEdit>(owner, Panel, "VSIntEdit1", "Podil100", kWidths[5], kRowHeight);
     VSIntEdit1->SetIntType(itByte);
-    VSDoubleEdit3 = PercentPattern(owner, Panel, "VSDoubleEdit3", "UP", 7);
-    VSDoubleEdit1 = PercentPattern(owner, Panel, "VSDoubleEdit1", "Rozestavěnost", 9);
-    VSButton1 = Pattern<TVXButton>(owner, Panel, "VSButton1", "", 11);
+    VSDoubleEdit3 = PercentPattern(owner, Panel, "VSDoubleEdit3", "UP", kWidths[7], kRowHeight);
+    VSDoubleEdit1 = PercentPattern(owner, Panel, "VSDoubleEdit1", "Rozestavěnost", kWidths[9], kRowHeight);
+    VSButton1 = GridPattern<TVXButton>(owner, Panel, "VSButton1", "", kWidths[11], kRowHeight);
     VSButton1->setText(U("Rozdělit konstrukci"));
     VSButton1->setIcon(AMOImageList1->GetImage(12));
 
