@@ -4,10 +4,14 @@
 
 #include "VXComboBox.h"
 #include "VXDoubleEdit.h"
+#include "VXGrid.h"
 #include "VXGroupBox.h"
 #include "VXWinControl.h"
 
+#include <QFont>
+#include <QLabel>
 #include <QString>
+#include <QStringList>
 
 class TVXImageList;
 
@@ -56,4 +60,45 @@ inline void StandardPatterns(TVXComponent* owner, QWidget* parent, TVXRadioButto
             GridPattern<TVXRadioButtonG>(owner, parent, names[m], items[m], widths[first + m], height);
         (*radios[m])->IntType = TVXRadioButtonG::itBool;
     }
+}
+
+// The left edge of column col of a grid with these column widths.
+inline int GridColumnX(const int* widths, int col) {
+    int x = 0;
+    for (int c = 0; c < col; ++c)
+        x += widths[c];
+    return x;
+}
+
+// The grid "VSGrid1" of construction rows bound to the list reference, its columns edited through
+// the named pattern controls; room for all its columns and eight rows.
+inline TVXGrid* ConstructionsGrid(QWidget* parent, TVXComponent* owner, const char* reference,
+                                  const QStringList& controls, const int* widths, int rowHeight) {
+    auto* g = new TVXGrid(parent, owner);
+    g->setObjectName("VSGrid1");
+    g->Reference = QString::fromUtf8(reference);
+    g->ReferenceType = rtSeq;
+    g->DefaultRowHeight = rowHeight;
+    g->SkipOrder = soAlwaysManual;
+    const int count = int(controls.size());
+    g->SetColCount(count);
+    g->ColControls = controls;
+    for (int c = 0; c < count; ++c)
+        g->SetColWidth(c, widths[c]);
+    g->setMinimumWidth(GridColumnX(widths, count) + 20);
+    g->setMinimumHeight(rowHeight * 8);
+    return g;
+}
+
+// A heading above a grid's columns: bold, a little smaller, wrapping onto a second line rather
+// than running under the next heading.
+inline QLabel* GridHeading(QWidget* header, const QString& text) {
+    auto* l = new QLabel(text, header);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    l->setFont(f);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    return l;
 }

@@ -75,10 +75,7 @@ TVXLabel* HeaderLabel(QWidget* parent, TVXComponent* owner, const char* text, in
 }
 
 int ColumnX(const int32_t* widths, int col) {
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += widths[c];
-    return x;
+    return GridColumnX(widths, col);
 }
 
 // The grid's column widths, and room for all its columns and eight rows.
@@ -195,28 +192,11 @@ void TFKVAMainFrame::BuildVybaveniTab() {
     HeaderLabel(header, this, "Rozestav.:", ColumnX(w, 11));
     v->addWidget(header);
 
-    VSGrid1 = new TVXGrid(TabSheet3, this);
-    VSGrid1->setObjectName("VSGrid1");
-    VSGrid1->Reference = "Vybaveni";
-    VSGrid1->ReferenceType = rtSeq;
-    VSGrid1->DefaultRowHeight = 22;
-    VSGrid1->SkipOrder = soAlwaysManual;
-    VSGrid1->SetColCount(14);
-    VSGrid1->ColControls = {"AMOImageList1",
-                            "",
-                            "VSDoubleEdit2",
-                            "",
-                            "VSComboBox1",
-                            "VSIntEdit1",
-                            "",
-                            "VSRadioButtonG1",
-                            "VSRadioButtonG2",
-                            "VSRadioButtonG3",
-                            "VSRadioButtonG4",
-                            "VSDoubleEdit1",
-                            "",
-                            "VSButton1"};
-    SizeGrid(VSGrid1, w, 14, 22);
+    VSGrid1 = ConstructionsGrid(TabSheet3, this, "Vybaveni",
+                                {"AMOImageList1", "", "VSDoubleEdit2", "", "VSComboBox1", "VSIntEdit1", "",
+                                 "VSRadioButtonG1", "VSRadioButtonG2", "VSRadioButtonG3", "VSRadioButtonG4",
+                                 "VSDoubleEdit1", "", "VSButton1"},
+                                w, 22);
     v->addWidget(VSGrid1, 1);
 
     const int h = 22;

@@ -619,10 +619,7 @@ constexpr int kGridWidths[kGridColumns] = {18, 230, 43, 11, 234, 38, 15, 17, 17,
 constexpr int kGridRowHeight = 22;
 
 int GridX(int col) {
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += kGridWidths[c];
-    return x;
+    return GridColumnX(kGridWidths, col);
 }
 
 } // namespace
@@ -654,13 +651,7 @@ void TFBUZVecnaFrame::BuildVybaveni() {
                                                     {11, "Cena:"},
                                                     {13, "Upr. obj .p.:"}};
     for (const auto& [col, text] : headings) {
-        auto* l = new QLabel(U(text), header);
-        QFont f = l->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 0.8);
-        l->setFont(f);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        QLabel* l = GridHeading(header, U(text));
         const int span = col == 2 || col == 11 || col == 13 ? 2 : 1;
         l->setGeometry(GridX(col) + (col >= 7 && col <= 10 ? 3 : 0), 0,
                        std::max(GridX(col + span) - GridX(col) - 2, 12), 30);
@@ -673,37 +664,28 @@ void TFBUZVecnaFrame::BuildVybaveni() {
     VXLabel25->hide();
     v->addWidget(header);
 
-    VSGrid1 = new TVXGrid(TabSheet3, this);
-    VSGrid1->setObjectName("VSGrid1");
-    VSGrid1->Reference = "Vybaveni";
-    VSGrid1->ReferenceType = rtSeq;
-    VSGrid1->DefaultRowHeight = kGridRowHeight;
-    VSGrid1->SkipOrder = soAlwaysManual;
-    VSGrid1->SetColCount(kGridColumns);
-    VSGrid1->ColControls = {"AMOImageList1",
-                            "",
-                            "VSDoubleEdit2",
-                            "",
-                            "VSComboBox1",
-                            "VSIntEdit1",
-                            "",
-                            "VSRadioButtonG1",
-                            "VSRadioButtonG2",
-                            "VSRadioButtonG3",
-                            "VSRadioButtonG4",
-                            "VSDoubleEdit3",
-                            "",
-                            "VXDoubleEdit8",
-                            "",
-                            "VSDoubleEdit1",
-                            "",
-                            "VXDoubleEdit2",
-                            "",
-                            "VSButton1"};
-    for (int col = 0; col < kGridColumns; ++col)
-        VSGrid1->SetColWidth(col, kGridWidths[col]);
-    VSGrid1->setMinimumWidth(GridX(kGridColumns) + 20);
-    VSGrid1->setMinimumHeight(kGridRowHeight * 8);
+    VSGrid1 = ConstructionsGrid(TabSheet3, this, "Vybaveni",
+                                {"AMOImageList1",
+                                 "",
+                                 "VSDoubleEdit2",
+                                 "",
+                                 "VSComboBox1",
+                                 "VSIntEdit1",
+                                 "",
+                                 "VSRadioButtonG1",
+                                 "VSRadioButtonG2",
+                                 "VSRadioButtonG3",
+                                 "VSRadioButtonG4",
+                                 "VSDoubleEdit3",
+                                 "",
+                                 "VXDoubleEdit8",
+                                 "",
+                                 "VSDoubleEdit1",
+                                 "",
+                                 "VXDoubleEdit2",
+                                 "",
+                                 "VSButton1"},
+                                kGridWidths, kGridRowHeight);
     v->addWidget(VSGrid1, 1);
 
     const int h = kGridRowHeight;

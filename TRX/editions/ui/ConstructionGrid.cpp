@@ -36,10 +36,7 @@ QString U(const char* utf8) {
 }
 
 int ColumnX(int col) {
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += kWidths[c];
-    return x;
+    return GridColumnX(kWidths, col);
 }
 
 TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
@@ -71,33 +68,17 @@ TConstructionGrid::TConstructionGrid(TVXComponent* owner, QWidget* parent, TComp
                                                     {7, "Upr. obj .p.:"},     {9, "Rozestav.:"}};
     for (size_t i = 0; i < std::size(headings); ++i) {
         const auto& [col, text] = headings[i];
-        // Bold and a little smaller; a heading wider than its columns up to the next heading
-        // wraps onto a second line instead of running under it.
+        // A heading is as wide as its columns up to the next heading.
         const int end = i + 1 < std::size(headings) ? headings[i + 1].first : kElementColSplit;
-        auto* l = new QLabel(U(text), header);
-        QFont f = l->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 0.8);
-        l->setFont(f);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        QLabel* l = GridHeading(header, U(text));
         l->setGeometry(ColumnX(col), 0, ColumnX(end) - ColumnX(col) - 2, 30);
     }
     v->addWidget(header);
 
-    VSGrid1 = new TVXGrid(Panel, owner);
-    VSGrid1->setObjectName("VSGrid1");
-    VSGrid1->Reference = "Konstrukce";
-    VSGrid1->ReferenceType = rtSeq;
-    VSGrid1->DefaultRowHeight = kRowHeight;
-    VSGrid1->SkipOrder = soAlwaysManual;
-    VSGrid1->SetColCount(kElementColumns);
-    VSGrid1->ColControls = {"AMOImageList1", "", "VSDoubleEdit2", "", "VSComboBox1", "VSIntEdit1", "",
-                            "VSDoubleEdit3", "", "VSDoubleEdit1", "", "VSButton1"};
-    for (int c = 0; c < kElementColumns; ++c)
-        VSGrid1->SetColWidth(c, kWidths[c]);
-    VSGrid1->setMinimumWidth(ColumnX(kElementColumns) + 20);
-    VSGrid1->setMinimumHeight(kRowHeight * 8);
+    VSGrid1 = ConstructionsGrid(Panel, owner, "Konstrukce",
+                                {"AMOImageList1", "", "VSDoubleEdit2", "", "VSComboBox1", "VSIntEdit1", "",
+                                 "VSDoubleEdit3", "", "VSDoubleEdit1", "", "VSButton1"},
+                                kWidths, kRowHeight);
     v->addWidget(VSGrid1, 1);
 
     VSDoubleEdit2 = PercentPattern(owner, Panel, "VSDoubleEdit2", "Podíl", kWidths[2], kRowHeight);
