@@ -643,7 +643,7 @@ TEST_F(BUZVecnaTabs, DescriptionsComeFromTheStoreAndAddedConstructionsArePricedB
     EXPECT_EQ(VybaveniOffers(&store, 13, 2, 2, 0).size(), 2u);
 
     // The valuer's own construction: after the table's, no standard, the price as entered.
-    testutils::OnNextModal([](QWidget* dialog) {
+    const auto enterPergola = [](QWidget* dialog) {
         auto* name = dialog->findChild<TVXStringEdit*>("VXStringEdit1");
         ASSERT_NE(name, nullptr);
         name->setText(QString::fromUtf8("Pergola"));
@@ -651,7 +651,8 @@ TEST_F(BUZVecnaTabs, DescriptionsComeFromTheStoreAndAddedConstructionsArePricedB
         double price = 15000;
         dialog->findChild<TVXDoubleEdit*>("VXDoubleEdit2")->SetData(&price, soNormalSet);
         dialog->findChild<TVXButton*>("VXButton1")->click();
-    });
+    };
+    testutils::OnNextModal(enterPergola);
     f->AddConstButton->click();
     ASSERT_EQ(rows->Count(), 27u);
     TVXDataObject* added = At(rows, 26);
@@ -662,6 +663,18 @@ TEST_F(BUZVecnaTabs, DescriptionsComeFromTheStoreAndAddedConstructionsArePricedB
     EXPECT_TRUE(grid->AllowedCell(7, 26));
     EXPECT_TRUE(grid->AllowedCell(10, 26));
     EXPECT_FALSE(grid->AllowedCell(11, 26));
+    // No number is left after 254: the valuer is told and nothing is added.
+    added->SetByte("Konstrukce", 254);
+    {
+        testutils::MessageBoxRecorder boxes;
+        testutils::OnNextModal(enterPergola);
+        f->AddConstButton->click();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Další konstrukci nelze přidat.");
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba!!");
+    }
+    EXPECT_EQ(rows->Count(), 27u);
+    added->SetByte("Konstrukce", 26);
     ASSERT_TRUE(grid->NewSelection(4, 26));
     EXPECT_FALSE(f->DelConstButton->isHidden());
     EXPECT_FALSE(f->EditConstButton->isHidden());
