@@ -6,6 +6,7 @@
 #include "ILexikon.h"
 #include "K5.h"
 #include "KatastrEval.h"
+#include "LVBuildingChoice.h"
 #include "LVLocationWiring.h"
 #include "LVPozemky.h"
 #include "LVValidation.h"
@@ -282,6 +283,7 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet,
     VXButton2->Images = VXImageList1;
 
     WireLocationHandlers(this);
+    BuildItemSheets();
     VXIntEdit3->OnValidate = [this](TVXIntEdit*, int32_t v, TVXString& message, bool& valid) {
         VXIntEdit3Validate(static_cast<uint32_t>(v), message, valid);
     };
