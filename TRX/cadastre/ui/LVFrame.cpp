@@ -117,7 +117,12 @@ QWidget* SheetPanel(QWidget* parent, TVXComponent* owner, const char* name, cons
     v->setSpacing(2);
     TVXLabel* l = Title(p, owner, title, labelName);
     v->addWidget(l);
-    v->addWidget(make(p, owner));
+    // The sheet sizes itself to its columns and lines; the layout takes a holder that follows it.
+    auto* holder = new QWidget(p);
+    TVXSheet* sheet = make(holder, owner);
+    sheet->move(0, 0);
+    holder->setFixedSize(sheet->size());
+    v->addWidget(holder);
     if (label) *label = l;
     return p;
 }

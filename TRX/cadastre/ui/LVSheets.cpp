@@ -22,6 +22,8 @@
 #include "VXSheet.h"
 #include "VXValidators.h"
 
+#include <QTimer>
+
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -159,14 +161,14 @@ void TFLVFrame::BuildItemSheets() {
     Column(s, "ICO", "Vlastnik.ICO", "RČ / IČO", 95);
     Column(s, "Nazev", "Nazev", "  Jméno a příjmení / SJM / Společnost", 230);
     Column(s, "Adresa", "Adresa", "Adresa", 230);
-    Column(s, "Podil1", "Podil 1", "Vlastnický podíl", 55)->HeaderColSpan = 3;
+    Column(s, "Podil1", "Podil 1", "Vlastnický podíl", 55)->HeaderColSpan = 2;
     Fixed(s, "Lomitko", "/", 12);
     Column(s, "Podil2", "Podil 2", "VP jmenovatel", 55);
     Closing(s);
 
     s = VXSheet2;
     Column(s, "CastObce", "CastObceCode", "  Část obce", 170, gctSelection)->SelEraseData = true;
-    Column(s, "TypStavby", "TypStavbyCode", "Typ stavby", 170, gctSelection);
+    Column(s, "TypStavby", "TypStavbyCode", "Typ stavby", 215, gctSelection);
     Column(s, "Cislo", "CPAll", "Číslo budovy", 150);
     Column(s, "Pouzit", "IsUsed", "Použít", 50, gctCheck);
     Closing(s);
@@ -189,12 +191,20 @@ void TFLVFrame::BuildItemSheets() {
     Column(s, "Stavba", "StavbaIdx", "  Jednotka v budově", 230, gctSelection);
     Column(s, "CisloStavby", "CisloStavby", "Č. p.", 60);
     Column(s, "CisloJednotky", "CisloJednotky", "Číslo jednotky", 90);
-    Column(s, "SPodil1", "SPodil 1", "Spoluvlastnický podíl", 60)->HeaderColSpan = 3;
+    Column(s, "SPodil1", "SPodil 1", "Spoluvlastnický podíl", 60)->HeaderColSpan = 2;
     Fixed(s, "Lomitko", "/", 12);
     Column(s, "SPodil2", "SPodil 2", "SP jmenovatel", 60);
     Column(s, "Zpusob", "ZpusobVyuziti", "Způsob využití", 120);
     Column(s, "Pouzit", "IsUsed", "Použít", 50, gctCheck);
     Closing(s);
+
+    for (TVXSheet* sheet : {VXSheet1, VXSheet2, VXSheet3, VXSheet4}) {
+        sheet->setMinimumWidth(0);
+        sheet->OnResize = [this](TVXSheet* resized) {
+            resized->parentWidget()->setFixedSize(resized->size());
+            QTimer::singleShot(0, this, [this] { Refit(); });
+        };
+    }
 
     VXSheet1->OnSelectionSetParams = [this](void*, int32_t row, int32_t col, const QString&, SelItem** t) {
         VXSheet1SelectionSetParams(row, col, t);

@@ -148,8 +148,8 @@ TEST_F(ItemSheets, TheSheetsShowTheirColumnsAndCaptions) {
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(items, c.items);
     }
-    EXPECT_EQ(frame->VXSheet1->Columns.GetItem(4)->HeaderColSpan, 3);
-    EXPECT_EQ(frame->VXSheet4->Columns.GetItem(3)->HeaderColSpan, 3);
+    EXPECT_EQ(frame->VXSheet1->Columns.GetItem(4)->HeaderColSpan, 2);
+    EXPECT_EQ(frame->VXSheet4->Columns.GetItem(3)->HeaderColSpan, 2);
     EXPECT_TRUE(frame->VXSheet2->Columns.GetItem(0)->SelEraseData);
 }
 
@@ -200,6 +200,9 @@ TEST_F(ItemSheets, ARowEditsOnlyItsCellsAndItsButtonSaysWhetherItIsVerified) {
         EXPECT_EQ(editable, c.editable);
         EXPECT_EQ(button, c.button);
     }
+    frame->SetMode(1); // all four sheets
+    QApplication::processEvents();
+    EXPECT_TRUE(Grab(frame, "lv_item_sheets"));
 }
 
 TEST_F(ItemSheets, NewRowsTakeOneCounterAndThePartNamedLikeTheArea) {
