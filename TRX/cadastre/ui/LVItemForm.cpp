@@ -20,6 +20,7 @@ QString U(const char* utf8) {
 TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* name, const char* text) {
     auto* l = new TVXLabel(parent, owner);
     if (name) l->setObjectName(name);
+    l->SetAutoWidth(true);
     l->SetText(U(text));
     l->setMinimumHeight(l->fontMetrics().height() + 4);
     return l;

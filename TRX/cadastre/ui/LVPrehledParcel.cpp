@@ -37,6 +37,7 @@ TFLVPrehledParcel::TFLVPrehledParcel(QWidget* parent) : TVXDialogForm(parent) {
         {QString::fromUtf8("List vlastnictví"), QString::fromUtf8("Parcelní číslo")});
     VXListView1->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     VXListView1->setColumnWidth(0, 160);
+    VXListView1->header()->setStretchLastSection(true);
     VXListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     VXListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     VXListView1->setMinimumSize(340, 220);

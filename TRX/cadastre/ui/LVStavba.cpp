@@ -113,6 +113,7 @@ TFLVStavba::TFLVStavba(QWidget* parent, TVXReview* review) : TLVItemForm(parent,
     VXLabel5 = Label(VXPanel1, this, "VXLabel5", "Pomocná identifikace:");
     VXStringEdit3 = Edit(VXPanel1, this, "VXStringEdit3", "PomocnaIdent", 300);
     VXCheckBox1 = MakeRegisteredBox(VXPanel1, "VXCheckBox1", "Budova je zapsána v KN");
+    VXCheckBox1->SetTextAlignment(taRight);
     int row = 0;
     for (auto [label, control] : {std::pair<QWidget*, QWidget*>{VXLabel1, VXSelection2},
                                   {VXLabel2, VXSelection1},
@@ -125,10 +126,9 @@ TFLVStavba::TFLVStavba(QWidget* parent, TVXReview* review) : TLVItemForm(parent,
     g->setColumnStretch(1, 1);
     top->addWidget(VXPanel1);
 
+    // The panel holds the sheet at its own size; the form follows the panel.
     VXPanel2 = new QWidget(this);
     VXPanel2->setObjectName("VXPanel2");
-    auto* p2 = new QVBoxLayout(VXPanel2);
-    p2->setContentsMargins(0, 0, 0, 0);
     VXSheet1 = new TVXSheet(VXPanel2, this);
     VXSheet1->setObjectName("VXSheet1");
     VXSheet1->Reference = "CastiBudovy";
@@ -141,8 +141,12 @@ TFLVStavba::TFLVStavba(QWidget* parent, TVXReview* review) : TLVItemForm(parent,
     number->Reference = number->Name = U("Název");
     number->Caption = U("Části budovy");
     number->SetWidth(250);
-    p2->addWidget(VXSheet1, 0, Qt::AlignLeft);
-    top->addWidget(VXPanel2);
+    VXSheet1->move(0, 0);
+    VXSheet1->OnResize = [this](TVXSheet* s) {
+        VXPanel2->setFixedSize(s->size());
+        if (isVisible()) adjustSize();
+    };
+    top->addWidget(VXPanel2, 0, Qt::AlignLeft);
 
     VXPanel4 = new QWidget(this);
     VXPanel4->setObjectName("VXPanel4");
@@ -157,6 +161,7 @@ TFLVStavba::TFLVStavba(QWidget* parent, TVXReview* review) : TLVItemForm(parent,
     VXListView1 = new TLVParcelList(VXPanel4, U("Budova na pozemcích"));
     VXListView1->setObjectName("VXListView1");
     VXListView1->setFixedHeight(110);
+    VXListView1->header()->setStretchLastSection(true);
     p4->addWidget(VXListView1, 1, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     VXButton1 = new TVXButton(VXPanel4, this);

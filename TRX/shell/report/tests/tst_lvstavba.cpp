@@ -358,12 +358,12 @@ TEST_F(LVStavba, TheOverviewListsTheParcelsNotOnThisBuildingAndLinksTheChosenOne
             p->SetString("PCPoddeleni", poddeleni);
             s->GetList("Pozemky")->Insert(p);
         };
-        TVXDataObject* first = sheet("LV 12");
+        TVXDataObject* first = sheet("12");
         first->GetList("Stavby")->Insert(other);
         parcel(first, 11, "120", "2");
         parcel(first, 12, "121", "");
         parcel(first, 13, "122", "");
-        parcel(sheet("LV 40"), 21, "300", "1");
+        parcel(sheet("40"), 21, "300", "1");
         LinkParcelToBuilding(&r.ReviewData, 1, 12);
         LinkParcelToBuilding(&r.ReviewData, 2, 13);
     };
@@ -372,8 +372,8 @@ TEST_F(LVStavba, TheOverviewListsTheParcelsNotOnThisBuildingAndLinksTheChosenOne
         std::vector<std::vector<std::string>> rows;
     };
     const Case cases[] = {
-        {0, {{"LV 12", "120/2"}, {"LV 12", "122"}}},
-        {1, {{"LV 12", "120/2"}, {"LV 12", "122"}, {"LV 40", "300/1"}}},
+        {0, {{"12", "120/2"}, {"12", "122"}}},
+        {1, {{"12", "120/2"}, {"12", "122"}, {"40", "300/1"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.multi));
