@@ -10,7 +10,11 @@
 #include "LVBuildingChoice.h"
 #include "LVItemValidation.h"
 #include "LVItems.h"
+#include "LVJednotka.h"
+#include "LVPozemek.h"
+#include "LVStavba.h"
 #include "LVViewer.h"
+#include "LVVlastnik.h"
 #include "OwnershipRecords.h"
 #include "Review.h"
 #include "SharedRecords.h"
@@ -612,7 +616,23 @@ void TFLVFrame::VXSheet4ButtonClick(int32_t row, int32_t col) {
 void TFLVFrame::OpenItemForm(TVXSheet* sheet, TVXDataObject* item) {
     if (DataObject && (sheet == VXSheet2 || sheet == VXSheet3))
         item->SetDword("Obec", DataObject->GetDword("Obec"));
-    // The item forms follow; until then the row only repaints.
+    SetNextFormData(item, nullptr);
+    std::unique_ptr<TLVItemForm> form;
+    if (sheet == VXSheet1) {
+        form = std::make_unique<TFLVVlastnik>(this, Review());
+    } else if (sheet == VXSheet2) {
+        form = std::make_unique<TFLVStavba>(this, Review());
+    } else if (sheet == VXSheet3) {
+        auto parcel = std::make_unique<TFLVPozemek>(this, Review());
+        parcel->SetSheet(DataObject);
+        form = std::move(parcel);
+    } else {
+        form = std::make_unique<TFLVJednotka>(this, Review());
+    }
+    // The owner form tells no host: the sheet hears of it when the form closes.
+    if (sheet != VXSheet1) form->SetHostFrame(this);
+    form->ShowModal();
+    form.reset();
     if (!item->GetBool("IsValidated")) SetValidated(false);
     sheet->Refresh();
 }
