@@ -79,6 +79,7 @@ TFLVJednotka::TFLVJednotka(QWidget* parent, TVXReview* review) : TLVItemForm(par
     TVXLabel* building = Label(VXPanel1, this, "VXLabel7", "Jednotka v budově:");
     VXSelection2 = Choice(VXPanel1, this, "VXSelection2", "StavbaIdx", 330);
     VXCheckBox2 = MakeRegisteredBox(VXPanel1, "VXCheckBox2", "Jednotka je zapsána v KN");
+    VXCheckBox2->SetTextAlignment(taRight);
     AuxLabel = Label(VXPanel1, this, "VXLabel8", "Pomocná identifikace:");
     VXStringEdit3 = Edit(VXPanel1, this, "VXStringEdit3", "PomocnaIdent", 330);
     g->addWidget(NumbersLabel, 0, 0);

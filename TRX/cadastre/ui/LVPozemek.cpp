@@ -77,6 +77,7 @@ TFLVPozemek::TFLVPozemek(QWidget* parent, TVXReview* review) : TLVItemForm(paren
         g1->addLayout(h, 0, 1);
     }
     VXCheckBox1 = MakeRegisteredBox(VXPanel1, "VXCheckBox1", "Pozemek je zapsán v KN");
+    VXCheckBox1->SetTextAlignment(taRight);
     g1->addWidget(VXCheckBox1, 1, 1, Qt::AlignLeft);
     AuxLabel = Label(VXPanel1, this, "VXLabel5", "Pomocná identifikace:");
     VXStringEdit3 = Edit(VXPanel1, this, "VXStringEdit3", "PomocnaIdent", width);
@@ -135,8 +136,10 @@ TFLVPozemek::TFLVPozemek(QWidget* parent, TVXReview* review) : TLVItemForm(paren
     top->addWidget(VXPanel3);
     // The labels of the three panels line up.
     const int labels = FormerAreaLabel->sizeHint().width() + 8;
-    for (QGridLayout* g : {g1, g2, g3})
+    for (QGridLayout* g : {g1, g2, g3}) {
         g->setColumnMinimumWidth(0, labels);
+        g->setColumnStretch(1, 1);
+    }
 
     VXPanel4 = MakeButtonPanel(this, "VXPanel4", "VXButton2");
     VXButton2 = OKButton;
