@@ -6,18 +6,28 @@
 #include "ReportTestKit.h"
 
 #include "FKatastrEval.h"
+#include "ILexikon.h"
 #include "KatastrEval.h"
 #include "LVFrame.h"
+#include "LVJednotka.h"
+#include "LVPozemek.h"
 #include "LVTestSupport.h"
+#include "Method.h"
+#include "Object.h"
 #include "TestUtils.h"
 #include "VXButton.h"
 #include "VXDataClassObject.h"
+#include "VXIntEdit.h"
 #include "VXList.h"
 #include "VXSelection.h"
 #include "VXSheet.h"
 #include "VXStream.h"
+#include "VXStringEdit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <set>
 #include <string>
@@ -526,6 +536,157 @@ TEST_F(ItemSheetsVerification, EachRowVerifiesItselfAgainstTheCadastre) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("Adresa pro nahlížení"), std::string::npos) << shown[0];
     EXPECT_EQ(server->RequestCount(), requests + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The valued land object's plots (the first kind-202 method of the appraisal's objects).
+TVXList* PlotList(TVXReview* review) {
+    TVXList* objects = review->GetObjects();
+    for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
+        auto* o = static_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        for (uint32_t m = 0; m < o->MethodCount(); ++m)
+            if (o->GetMethod(m)->Variant && o->GetMethod(m)->Variant->Kind == 202)
+                return o->GetMethod(m)->Input.GetList("Pozemky");
+    }
+    return nullptr;
+}
+
+TEST_F(ItemSheetsVerification, AFlatOnOneSheetIsDescribedInTheSheetsAndFormsAndVerifiedWhole) {
+    // A flat: the first property type of that kind.
+    ASSERT_TRUE(Open(GetMethodologyMarvelna()));
+    uint16_t flat = 0;
+    while (flat < 1000 && GetPropertyCategory(review.get(), flat) != 4)
+        ++flat;
+    ASSERT_LT(flat, 1000);
+    ASSERT_TRUE(Open(GetMethodologyMarvelna(),
+                     [flat](TVXReview& r) { r.ReviewData.SetWord("Typ nemovitosti", flat); }));
+    frame = Show<TFLVFrame>("Identifikace nemovitosti");
+    ASSERT_NE(frame, nullptr);
+    frame->InitFrameParams(0, 2);
+    QApplication::processEvents();
+    // The location from the lexicon: Prague's area Nusle.
+    ILexikon* lex = review->GetLexicon();
+    ASSERT_NE(lex, nullptr);
+    std::vector<TStrCode> areas(static_cast<size_t>(std::max(lex->GetKUForObec(kPraha, nullptr), 1)));
+    ASSERT_EQ(lex->GetKUForObec(kPraha, areas.data()), 0);
+    uint32_t area = 0;
+    for (const TStrCode& a : areas)
+        if (a.Text && U(TVXString(a.Text)) == "Nusle") area = a.Kod;
+    ASSERT_NE(area, 0u);
+    frame->VXIntEdit3->SetData(&area, soNormalSet);
+    QApplication::processEvents();
+    ASSERT_EQ(SheetRecord()->GetDword("KU"), area) << (shown.empty() ? "" : shown[0]);
+    ASSERT_EQ(U(SheetRecord()->GetString("KU TXT")), "Nusle");
+    ASSERT_EQ(SheetRecord()->GetDword("Kód KU"_vx.c_str()), area);
+
+    Type(frame->VXStringEdit4, "456"); // the house's sheet
+    for (TVXSheet* s : {frame->VXSheet1, frame->VXSheet2, frame->VXSheet3, frame->VXSheet4})
+        NewRow(s);
+    Enter(frame->VXSheet1, 0, 1, "515101/1234");
+    Enter(frame->VXSheet2, 0, 2, "123");
+    Enter(frame->VXSheet3, 0, 0, "1024");
+    Enter(frame->VXSheet4, 0, 1, "123");
+    Enter(frame->VXSheet4, 0, 2, "5");
+    // The unit in its form: its building (a changed number would drop it again).
+    const uint32_t building = Item("Stavby", 0)->GetDword("Index");
+    bool unitForm = false;
+    testutils::OnNextModal([&](QWidget* w) {
+        auto* f = dynamic_cast<TFLVJednotka*>(w);
+        ASSERT_NE(f, nullptr);
+        unitForm = true;
+        uint32_t b = building;
+        f->VXSelection2->SetData(&b, soNormalSet);
+        f->VXButton1Click();
+    });
+    ClickCell(frame->VXSheet4, 0, frame->VXSheet4->GetColCnt() - 2);
+    ASSERT_TRUE(unitForm);
+    TVXDataObject* unit = Item("Jednotky", 0);
+    EXPECT_EQ(unit->GetDword("StavbaIdx"), building);
+    EXPECT_EQ(U(unit->GetString("CisloJednotky")), "5");
+    // The parcel's form shows what the cadastre will fill; OK leaves it as it is.
+    bool parcelForm = false;
+    testutils::OnNextModal([&](QWidget* w) {
+        auto* f = dynamic_cast<TFLVPozemek*>(w);
+        ASSERT_NE(f, nullptr);
+        parcelForm = f->Sheet == SheetRecord();
+        f->VXButton1Click();
+    });
+    ClickCell(frame->VXSheet3, 0, frame->VXSheet3->GetColCnt() - 2);
+    ASSERT_TRUE(parcelForm);
+
+    // The cadastre: the owner, the building on its parcel and the unit in the building.
+    server->SetReply("NajdiOSRequest", OSAnswer({Person("OS1", "OFO", "Jan", "Novák")}));
+    server->SetReply("NajdiStavbuRequest", StavbaAnswer({StavbaRecord("ST1", "123", "LV1", "P1", "")}));
+    server->SetReply("NajdiParceluRequest", ParcelaAnswer({ParcelaRecord("P1", 640, "ST1")}));
+    server->SetReply("NajdiJednotkuRequest", JednotkaAnswer({JednotkaRecord("J1", "", "", "ST1", "LV1")}));
+    std::vector<std::string> problems;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [this, timer, &problems] {
+        if (!eval->Waiting()) return;
+        timer->stop();
+        timer->deleteLater();
+        problems.push_back(eval->Memo1->toPlainText().toStdString());
+        QTest::mouseClick(eval->BitBtn3, Qt::LeftButton);
+    });
+    timer->start(5);
+    frame->VXButton2->click();
+    QApplication::processEvents();
+    if (problems.empty()) delete timer;
+    EXPECT_TRUE(problems.empty()) << problems.front();
+
+    const auto verified = [this] {
+        EXPECT_EQ(Editable(frame->VXSheet1, 0).second, "Ověřeno");
+        EXPECT_EQ(Editable(frame->VXSheet2, 0).second, "Ověřeno");
+        EXPECT_EQ(Editable(frame->VXSheet3, 0).second, "Nahlížení do KN");
+        EXPECT_EQ(Editable(frame->VXSheet4, 0).second, "Ověřeno");
+        EXPECT_EQ(frame->VXButton2->text(), QString::fromUtf8("Úspěšně ověřeno v katastru nemovitostí"));
+        EXPECT_EQ(FindBuildingOfParcel(&review->ReviewData, Item("Pozemky", 0)->GetDword("Index")),
+                  static_cast<int32_t>(Item("Stavby", 0)->GetDword("Index")));
+        TVXList* plots = PlotList(review.get());
+        ASSERT_NE(plots, nullptr);
+        EXPECT_EQ(plots->Count(), 1u);
+    };
+    verified();
+    EXPECT_TRUE(Grab(frame, "lv_walk_verified"));
+
+    TMemoryStream file;
+    review->Write(&file);
+    review->Saved = true;
+    window->CloseNow();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    file.SetPosition(0);
+    review = std::make_unique<TVXReview>();
+    review->Read(&file);
+    window = dynamic_cast<TFPosudekBar*>(CreateReportWindowOfMethodology(review.get()));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    frame = Show<TFLVFrame>("Identifikace nemovitosti");
+    ASSERT_NE(frame, nullptr);
+    frame->InitFrameParams(0, 2);
+    QApplication::processEvents();
+    verified();
+}
+
+TEST_F(ItemSheetsVerification, WithoutAServiceARowSaysSoAndStaysUnverified) {
+    GetOptions(OPT_KOMUNIKACE)->SetString("KN sluzba", TVXString());
+    ASSERT_NE(OpenPage([](TVXReview&, TVXDataObject& s) {
+                  s.GetList("Vlastnici")->Insert(Owner(0, "515101/1234", "").release());
+              }),
+              nullptr);
+    shown.clear();
+    const int verify = frame->VXSheet1->GetColCnt() - 1;
+    Focus(frame->VXSheet1, 0, verify - 1);
+    ClickCell(frame->VXSheet1, 0, verify);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Ověření v KN: ", 0), 0u) << shown[0];
+    EXPECT_GT(shown[0].size(), std::string("Ověření v KN: ").size() + 5) << shown[0];
+    EXPECT_FALSE(Item("Vlastnici", 0)->GetBool("IsValidated"));
+    EXPECT_FALSE(SheetRecord()->GetBool("IsValidated"));
+    EXPECT_EQ(Editable(frame->VXSheet1, 0).second, "Ověřit v KN");
 }
 
 } // namespace
