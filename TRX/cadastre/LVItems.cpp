@@ -89,3 +89,9 @@ void InvalidateUnitsOfBuildingData(TVXDataObject* reviewData, uint32_t building,
         });
     });
 }
+
+bool ValidateShareValue(int32_t value, TVXString& message) {
+    if (value >= 1) return true;
+    message = "Zadaná hodnota musí být větší než 1."_vx;
+    return false;
+}

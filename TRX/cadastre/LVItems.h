@@ -29,3 +29,7 @@ TVXString BuildingChoiceText(TVXDataObject* building, const char* numberItem, co
 
 // Every unit of the building on every sheet: not verified, its "CastObce" the text given.
 void InvalidateUnitsOfBuildingData(TVXDataObject* reviewData, uint32_t building, const TVXString& castObce);
+
+// A share's numerator or denominator in the item forms: at least 1, else "Zadaná hodnota musí být větší
+// než 1." (1 itself is accepted).
+bool ValidateShareValue(int32_t value, TVXString& message);

@@ -274,7 +274,9 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet,
         VXButton2 = new TVXButton(VXPanel6, this);
         VXButton2->setObjectName("VXButton2");
         VXButton2->setText(U("Ověřit v katastru nemovitostí"));
-        VXButton2->setMinimumWidth(280);
+        // Wide enough for the verified caption with its picture.
+        VXButton2->setMinimumWidth(
+            VXButton2->fontMetrics().horizontalAdvance(U("Úspěšně ověřeno v katastru nemovitostí")) + 48);
         l->addWidget(VXButton2);
         l->addStretch(1);
         VXButton1 = new TVXButton(VXPanel6, this);

@@ -179,9 +179,7 @@ void TFLVJednotka::UnValidate(bool onLoad) {
 }
 
 void TFLVJednotka::VXIntEditValidate(int32_t value, TVXString& message, bool& valid) {
-    if (value >= 1) return;
-    valid = false;
-    message = "Zadaná hodnota musí být větší než 1."_vx;
+    valid = ValidateShareValue(value, message);
 }
 
 void TFLVJednotka::VXIntEdit1ChangeData(bool onLoad) {

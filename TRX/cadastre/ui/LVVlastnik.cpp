@@ -2,6 +2,7 @@
 
 #include "KatastrCodes.h"
 #include "LVItemValidation.h"
+#include "LVItems.h"
 #include "VXButton.h"
 #include "VXDataObject.h"
 #include "VXIntEdit.h"
@@ -405,9 +406,7 @@ void TFLVVlastnik::VXIntEditChangeData(bool onLoad) {
 }
 
 void TFLVVlastnik::VXIntEdit1Validate(int32_t value, TVXString& message, bool& valid) {
-    if (value >= 1) return;
-    valid = false;
-    message = "Zadaná hodnota musí být větší než 1."_vx;
+    valid = ValidateShareValue(value, message);
 }
 
 void TFLVVlastnik::VXStringEdit3Validate(const char* text, bool& valid, TVXString& message) {

@@ -4,6 +4,8 @@
 
 #include "ReportTestKit.h"
 
+#include "KatastrServerKit.h"
+
 #include "FKatastr.h"
 #include "FKatastrEval.h"
 #include "ILexikon.h"
@@ -477,31 +479,16 @@ TEST_F(IdentifikaceSheets, ASheetOpensInItsDialogWithTheSharedLocationAndANewAre
     EXPECT_EQ(f->ButtonImage, 2);
 }
 
-class IdentifikaceVerification : public Identifikace {
+class IdentifikaceVerification : public Identifikace, public KatastrServerKit {
 protected:
-    static void SetUpTestSuite() {
-        certificates = new Certificates(MakeCertificates("ca", "IP:127.0.0.1"));
-        server =
-            new TestKatastrServer(testutils::MakeTempDir("server"), certificates->cert, certificates->key);
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        delete certificates;
-    }
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { Stop(); }
     void SetUp() override {
         Identifikace::SetUp();
-        ASSERT_TRUE(server->Running());
-        TVXDataObject* komunikace = GetOptions(OPT_KOMUNIKACE);
-        komunikace->SetString("KN sluzba", TVXString(server->Address().c_str()));
-        komunikace->SetString("KN CA", TVXString(certificates->ca.c_str()));
-        SetFKatastr(std::make_unique<TFKatastr>());
-        eval = std::make_unique<TFKatastrEval>();
-        SetKatastrEval(eval.get());
+        Use();
     }
     void TearDown() override {
-        SetKatastrEval(nullptr);
-        eval.reset();
-        SetFKatastr(nullptr);
+        Release();
         Identifikace::TearDown();
     }
     static std::string Answer(const std::string& persons) {
@@ -510,13 +497,7 @@ protected:
                "<v:NajdiOSResponse xmlns:v=\"urn:v\"><v:vysledek/><v:OSList>" +
                persons + "</v:OSList></v:NajdiOSResponse></S:Body></S:Envelope>";
     }
-    static Certificates* certificates;
-    static TestKatastrServer* server;
-    std::unique_ptr<TFKatastrEval> eval;
 };
-
-Certificates* IdentifikaceVerification::certificates = nullptr;
-TestKatastrServer* IdentifikaceVerification::server = nullptr;
 
 TEST_F(IdentifikaceVerification, VerifyAllShowsTheProblemsAndTheOutcomeOnItsButton) {
     TFLVFrame* f = OpenPage([](TVXReview& r) {

@@ -5,6 +5,8 @@
 
 #include "ReportTestKit.h"
 
+#include "KatastrServerKit.h"
+
 #include "FKatastrEval.h"
 #include "ILexikon.h"
 #include "KatastrEval.h"
@@ -118,6 +120,23 @@ protected:
         for (uint32_t i = 0; i < parts->Count(); ++i)
             out.push_back(U(At(parts, i)->GetString("Název"_vx.c_str())));
         return out;
+    }
+    // The appraisal written, read back and its page opened in a new report window.
+    bool Reopen() {
+        TMemoryStream file;
+        review->Write(&file);
+        review->Saved = true;
+        window->CloseNow();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        file.SetPosition(0);
+        review = std::make_unique<TVXReview>();
+        review->Read(&file);
+        window = dynamic_cast<TFPosudekBar*>(CreateReportWindowOfMethodology(review.get()));
+        if (!window) return false;
+        window->show();
+        frame = Show<TFLVFrame>("Identifikace nemovitosti");
+        return frame != nullptr;
     }
     TFLVFrame* frame = nullptr;
 };
@@ -433,20 +452,7 @@ TEST_F(ItemSheets, ASheetSurvivesSaveAndReopen) {
     Item("Pozemky", 0)->SetBool("IsValidated", true);
     Item("Pozemky", 0)->SetString("Id", "P1");
 
-    TMemoryStream file;
-    review->Write(&file);
-    review->Saved = true;
-    window->CloseNow();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    file.SetPosition(0);
-    review = std::make_unique<TVXReview>();
-    review->Read(&file);
-    window = dynamic_cast<TFPosudekBar*>(CreateReportWindowOfMethodology(review.get()));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    frame = Show<TFLVFrame>("Identifikace nemovitosti");
-    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Reopen());
 
     EXPECT_EQ(frame->VXSheet2->GetLineCnt(), 2); // the building and the extra line
     EXPECT_EQ(Parts(Item("Stavby", 0)), (std::vector<std::string>{"12", "14"}));
@@ -459,40 +465,19 @@ TEST_F(ItemSheets, ASheetSurvivesSaveAndReopen) {
     EXPECT_EQ(review->ReviewData.GetDword("Last LV ID"), Item("Jednotky", 0)->GetDword("Index"));
 }
 
-class ItemSheetsVerification : public ItemSheets {
+class ItemSheetsVerification : public ItemSheets, public KatastrServerKit {
 protected:
-    static void SetUpTestSuite() {
-        certificates = new Certificates(MakeCertificates("ca", "IP:127.0.0.1"));
-        server =
-            new TestKatastrServer(testutils::MakeTempDir("server"), certificates->cert, certificates->key);
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        delete certificates;
-    }
+    static void SetUpTestSuite() { Start(); }
+    static void TearDownTestSuite() { Stop(); }
     void SetUp() override {
         ItemSheets::SetUp();
-        ASSERT_TRUE(server->Running());
-        TVXDataObject* komunikace = GetOptions(OPT_KOMUNIKACE);
-        komunikace->SetString("KN sluzba", TVXString(server->Address().c_str()));
-        komunikace->SetString("KN CA", TVXString(certificates->ca.c_str()));
-        SetFKatastr(std::make_unique<TFKatastr>());
-        eval = std::make_unique<TFKatastrEval>();
-        SetKatastrEval(eval.get());
+        Use();
     }
     void TearDown() override {
-        SetKatastrEval(nullptr);
-        eval.reset();
-        SetFKatastr(nullptr);
+        Release();
         ItemSheets::TearDown();
     }
-    static Certificates* certificates;
-    static TestKatastrServer* server;
-    std::unique_ptr<TFKatastrEval> eval;
 };
-
-Certificates* ItemSheetsVerification::certificates = nullptr;
-TestKatastrServer* ItemSheetsVerification::server = nullptr;
 
 TEST_F(ItemSheetsVerification, EachRowVerifiesItselfAgainstTheCadastre) {
     ASSERT_NE(OpenPage([](TVXReview&, TVXDataObject& s) {
@@ -652,20 +637,7 @@ TEST_F(ItemSheetsVerification, AFlatOnOneSheetIsDescribedInTheSheetsAndFormsAndV
     verified();
     EXPECT_TRUE(Grab(frame, "lv_walk_verified"));
 
-    TMemoryStream file;
-    review->Write(&file);
-    review->Saved = true;
-    window->CloseNow();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    file.SetPosition(0);
-    review = std::make_unique<TVXReview>();
-    review->Read(&file);
-    window = dynamic_cast<TFPosudekBar*>(CreateReportWindowOfMethodology(review.get()));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    frame = Show<TFLVFrame>("Identifikace nemovitosti");
-    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Reopen());
     frame->InitFrameParams(0, 2);
     QApplication::processEvents();
     verified();
