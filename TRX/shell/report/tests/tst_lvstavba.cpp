@@ -9,6 +9,7 @@
 #include "ILexikon.h"
 #include "KatastrServer.h"
 #include "LVFrame.h"
+#include "LVMultiFrame.h"
 #include "LVPrehledParcel.h"
 #include "LVStavba.h"
 #include "LVTestSupport.h"
@@ -16,10 +17,12 @@
 #include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDataClassObject.h"
+#include "VXDataSeq.h"
 #include "VXLabel.h"
 #include "VXList.h"
 #include "VXSelection.h"
 #include "VXSheet.h"
+#include "VXStream.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -435,6 +438,49 @@ TEST_F(LVStavba, TheOverviewListsTheParcelsNotOnThisBuildingAndLinksTheChosenOne
     EXPECT_EQ(FindBuildingOfParcel(&review->ReviewData, parcel), -1);
     EXPECT_EQ(f->VXListView1->topLevelItemCount(), 1);
     EXPECT_TRUE(Grab(f, "lv_stavba_parcels"));
+}
+
+TEST_F(LVStavba, TheSheetsTheirLocationAndBuildingsSurviveSaveAndReopen) {
+    ASSERT_TRUE(OpenSheet([](TVXDataObject& b) { b.SetDword("CastObceCode", 5); }));
+    ILexikon* lex = review->GetLexicon();
+    std::vector<TStrCode> regions(static_cast<size_t>(std::max(lex->GetKraje(nullptr), 1)));
+    ASSERT_EQ(lex->GetKraje(regions.data()), 0);
+    ASSERT_GE(regions.size(), 3u);
+    Set(host->VXSelection4, regions[1].Kod);
+    TVXDataObject* sheet = Sheet();
+    const uint32_t area = sheet->GetDword("KU");
+    ASSERT_NE(area, 0xFFFFFFFFu);
+    const std::string town = U(sheet->GetString("Obec TXT"));
+    const std::string region = U(sheet->GetString("Kód region"_vx.c_str()));
+
+    TFLVStavba* f = OpenForm();
+    for (const char* n : {"12", "14"}) {
+        auto* part = new TVXDataClassObject(DC_LV_CAST_STAVBY());
+        part->SetString("Název"_vx.c_str(), Utf8ToVX(n));
+        Building()->GetList("CastiBudovy")->Insert(part);
+    }
+    Building()->SetString("CP", "12");
+    Click(f->VXButton2);
+    LinkParcelToBuilding(&review->ReviewData, 1, 7);
+    TMemoryStream file;
+    review->Write(&file);
+    file.SetPosition(0);
+
+    ASSERT_TRUE(Open(GetMethodologyMarvelna(), [&file](TVXReview& r) { r.Read(&file); }));
+    host = Show<TFLVFrame>("Identifikace nemovitosti");
+    ASSERT_NE(host, nullptr);
+    sheet = Sheet();
+    EXPECT_EQ(review->ReviewData.GetList("Listy vlastnictvi")->Count(), 1u);
+    EXPECT_EQ(U(sheet->GetString("Název"_vx.c_str())), "LV 12");
+    EXPECT_EQ(sheet->GetDword("KU"), area);
+    EXPECT_EQ(sheet->GetDword("Kód KU"_vx.c_str()), area);
+    EXPECT_EQ(U(sheet->GetString("Obec TXT")), town);
+    EXPECT_EQ(U(sheet->GetString("Kód region"_vx.c_str())), region);
+    EXPECT_EQ(host->VXStringEdit3->text().toStdString(), region) << "the page shows what was saved";
+    EXPECT_FALSE(host->VXSelection7->text().isEmpty());
+    EXPECT_EQ(U(Building()->GetString("CPAll")), "12,14");
+    EXPECT_EQ(Building()->GetList("CastiBudovy")->Count(), 2u);
+    EXPECT_EQ(FindBuildingOfParcel(&review->ReviewData, 7), 1) << "the link survives";
 }
 
 class LVStavbaVerification : public LVStavba {
