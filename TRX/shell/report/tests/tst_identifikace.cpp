@@ -4,8 +4,6 @@
 
 #include "ReportTestKit.h"
 
-#include "KatastrServerKit.h"
-
 #include "FKatastr.h"
 #include "FKatastrEval.h"
 #include "ILexikon.h"
@@ -479,16 +477,31 @@ TEST_F(IdentifikaceSheets, ASheetOpensInItsDialogWithTheSharedLocationAndANewAre
     EXPECT_EQ(f->ButtonImage, 2);
 }
 
-class IdentifikaceVerification : public Identifikace, public KatastrServerKit {
+class IdentifikaceVerification : public Identifikace {
 protected:
-    static void SetUpTestSuite() { Start(); }
-    static void TearDownTestSuite() { Stop(); }
+    static void SetUpTestSuite() {
+        certificates = new Certificates(MakeCertificates("ca", "IP:127.0.0.1"));
+        server =
+            new TestKatastrServer(testutils::MakeTempDir("server"), certificates->cert, certificates->key);
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete certificates;
+    }
     void SetUp() override {
         Identifikace::SetUp();
-        Use();
+        ASSERT_TRUE(server->Running());
+        TVXDataObject* komunikace = GetOptions(OPT_KOMUNIKACE);
+        komunikace->SetString("KN sluzba", TVXString(server->Address().c_str()));
+        komunikace->SetString("KN CA", TVXString(certificates->ca.c_str()));
+        SetFKatastr(std::make_unique<TFKatastr>());
+        eval = std::make_unique<TFKatastrEval>();
+        SetKatastrEval(eval.get());
     }
     void TearDown() override {
-        Release();
+        SetKatastrEval(nullptr);
+        eval.reset();
+        SetFKatastr(nullptr);
         Identifikace::TearDown();
     }
     static std::string Answer(const std::string& persons) {
@@ -497,7 +510,13 @@ protected:
                "<v:NajdiOSResponse xmlns:v=\"urn:v\"><v:vysledek/><v:OSList>" +
                persons + "</v:OSList></v:NajdiOSResponse></S:Body></S:Envelope>";
     }
+    static Certificates* certificates;
+    static TestKatastrServer* server;
+    std::unique_ptr<TFKatastrEval> eval;
 };
+
+Certificates* IdentifikaceVerification::certificates = nullptr;
+TestKatastrServer* IdentifikaceVerification::server = nullptr;
 
 TEST_F(IdentifikaceVerification, VerifyAllShowsTheProblemsAndTheOutcomeOnItsButton) {
     TFLVFrame* f = OpenPage([](TVXReview& r) {

@@ -5,7 +5,7 @@
 
 #include "ReportTestKit.h"
 
-#include "KatastrServerKit.h"
+#include "KatastrServerTest.h"
 
 #include "FKatastrEval.h"
 #include "ILexikon.h"
@@ -465,19 +465,7 @@ TEST_F(ItemSheets, ASheetSurvivesSaveAndReopen) {
     EXPECT_EQ(review->ReviewData.GetDword("Last LV ID"), Item("Jednotky", 0)->GetDword("Index"));
 }
 
-class ItemSheetsVerification : public ItemSheets, public KatastrServerKit {
-protected:
-    static void SetUpTestSuite() { Start(); }
-    static void TearDownTestSuite() { Stop(); }
-    void SetUp() override {
-        ItemSheets::SetUp();
-        Use();
-    }
-    void TearDown() override {
-        Release();
-        ItemSheets::TearDown();
-    }
-};
+class ItemSheetsVerification : public WithKatastrServer<ItemSheets> {};
 
 TEST_F(ItemSheetsVerification, EachRowVerifiesItselfAgainstTheCadastre) {
     ASSERT_NE(OpenPage([](TVXReview&, TVXDataObject& s) {
