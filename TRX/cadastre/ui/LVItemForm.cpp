@@ -23,6 +23,7 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* name, const ch
     l->SetAutoWidth(true);
     l->SetText(U(text));
     l->setMinimumHeight(l->fontMetrics().height() + 4);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(U(text)) + 6);
     return l;
 }
 
@@ -64,7 +65,19 @@ using namespace lvitem;
 
 TLVItemForm::TLVItemForm(QWidget* parent, TVXReview* review, const char* viewerKind)
     : TVXDialogForm(parent), review_(review), viewerKind_(viewerKind) {
-    OnCloseQuery = [this](TVXForm*, bool& canClose) { canClose = FormCloseQuery(); };
+    // Whatever closes the form, the value being typed is kept first.
+    OnCloseQuery = [this](TVXForm*, bool& canClose) {
+        CommitActiveEditor(this);
+        canClose = FormCloseQuery();
+    };
+}
+
+void TLVItemForm::SetHostFrame(TFLVFrame* host) {
+    host_ = host;
+}
+
+TFLVFrame* TLVItemForm::Host() const {
+    return static_cast<TFLVFrame*>(host_.data());
 }
 
 TVXReview* TLVItemForm::Review() const {
@@ -115,7 +128,6 @@ void TLVItemForm::Warn(const char* utf8) {
 }
 
 void TLVItemForm::OKButtonClick() {
-    CommitActiveEditor(this);
     Close();
 }
 
@@ -157,7 +169,7 @@ void TLVItemForm::ResetVerification() {
         ShowVerifyCaption();
         RefreshControls();
     }
-    if (HostFrame) HostFrame->SetValidated(false);
+    if (TFLVFrame* host = Host()) host->SetValidated(false);
 }
 
 void TLVItemForm::ManualChangeData(bool state, bool onLoad) {

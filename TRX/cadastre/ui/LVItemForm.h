@@ -12,6 +12,7 @@
 #include "VXForm.h"
 #include "VXSelection.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <initializer_list>
@@ -32,8 +33,8 @@ public:
     TLVItemForm(QWidget* parent, TVXReview* review, const char* viewerKind);
 
     // The ownership-sheet frame that opened the form; told when the item loses its verification.
-    void SetHostFrame(TFLVFrame* host) { HostFrame = host; }
-    TFLVFrame* HostFrame = nullptr;
+    void SetHostFrame(TFLVFrame* host);
+    TFLVFrame* Host() const;
     TVXReview* Review() const;
 
     // "OK": the close check, then closed.
@@ -90,6 +91,7 @@ protected:
     TVXButton* OKButton = nullptr;
 
 private:
+    QPointer<QWidget> host_;
     TVXReview* review_ = nullptr;
     const char* viewerKind_ = nullptr;
 };

@@ -206,6 +206,8 @@ void TFLVMultiFrame::FitColumns() {
         sum += w;
     }
     for (int c = 1; c < columns; ++c) {
+        // A stretched section would ignore the width given here.
+        VXDataSeq2->header()->setSectionResizeMode(c, QHeaderView::Interactive);
         const int w = wanted[static_cast<size_t>(c)];
         VXDataSeq2->setColumnWidth(c, sum < free ? w + (free - sum) / (columns - 1) : w);
     }

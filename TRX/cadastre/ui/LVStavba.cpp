@@ -124,6 +124,9 @@ TFLVStavba::TFLVStavba(QWidget* parent, TVXReview* review) : TLVItemForm(parent,
     }
     g->addWidget(VXCheckBox1, row, 1, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
+    // The edits of both panels stand in one column.
+    const int labels = VXLabel5->minimumWidth() + 8;
+    g->setColumnMinimumWidth(0, labels);
     top->addWidget(VXPanel1);
 
     // The panel holds the sheet at its own size; the form follows the panel.
@@ -179,6 +182,7 @@ TFLVStavba::TFLVStavba(QWidget* parent, TVXReview* review) : TLVItemForm(parent,
     buttons->addStretch(1);
     p4->addLayout(buttons, 2, 0, 1, 2);
     p4->setColumnStretch(1, 1);
+    p4->setColumnMinimumWidth(0, labels);
     top->addWidget(VXPanel4);
 
     VXPanel3 = MakeButtonPanel(this, "VXPanel3", "VXButton2");

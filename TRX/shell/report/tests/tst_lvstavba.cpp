@@ -4,6 +4,8 @@
 
 #include "ReportTestKit.h"
 
+#include "KatastrServerTest.h"
+
 #include "FKatastr.h"
 #include "FKatastrEval.h"
 #include "ILexikon.h"
@@ -154,6 +156,8 @@ TEST_F(LVStavba, TheTypeSetsTheNumberAndThePartsAndTheControlsFollowTheEntry) {
         SCOPED_TRACE(testing::Message() << int(e.registered) << e.byHand);
         Building()->SetByte("IsPomocnaIdent", e.registered);
         Building()->SetBool("IsManual", e.byHand);
+        f->Manual->GetData();
+        f->VXCheckBox1->GetData();
         f->UpdateControls();
         EXPECT_EQ(f->VXCheckBox1->isEnabled(), e.registeredBox);
         EXPECT_EQ(f->VXSelection1->isEnabled(), e.typeChoice);
@@ -253,6 +257,23 @@ TEST_F(LVStavba, ABuildingEnteredByHandClosesOnlyWithItsNumberAndPart) {
         }
         delete form.data();
     }
+
+    // The number still being typed when the close box is pressed is kept and passes the check.
+    ASSERT_TRUE(OpenSheet([](TVXDataObject& b) {
+        b.SetBool("IsManual", true);
+        b.SetDword("CastObceCode", 5);
+    }));
+    TFLVStavba* f = OpenForm();
+    QApplication::setActiveWindow(f);
+    f->VXStringEdit2->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(f->VXStringEdit2, "33");
+    shown.clear();
+    f->reject();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(U(Building()->GetString("CP")), "33");
+    EXPECT_EQ(U(Building()->GetString("CPAll")), "33");
 }
 
 TEST_F(LVStavba, HandEntryClearedLetsTheCadastreSpeakAgain) {
@@ -483,40 +504,7 @@ TEST_F(LVStavba, TheSheetsTheirLocationAndBuildingsSurviveSaveAndReopen) {
     EXPECT_EQ(FindBuildingOfParcel(&review->ReviewData, 7), 1) << "the link survives";
 }
 
-class LVStavbaVerification : public LVStavba {
-protected:
-    static void SetUpTestSuite() {
-        certificates = new Certificates(MakeCertificates("ca", "IP:127.0.0.1"));
-        server =
-            new TestKatastrServer(testutils::MakeTempDir("server"), certificates->cert, certificates->key);
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        delete certificates;
-    }
-    void SetUp() override {
-        LVStavba::SetUp();
-        ASSERT_TRUE(server->Running());
-        TVXDataObject* komunikace = GetOptions(OPT_KOMUNIKACE);
-        komunikace->SetString("KN sluzba", TVXString(server->Address().c_str()));
-        komunikace->SetString("KN CA", TVXString(certificates->ca.c_str()));
-        SetFKatastr(std::make_unique<TFKatastr>());
-        eval = std::make_unique<TFKatastrEval>();
-        SetKatastrEval(eval.get());
-    }
-    void TearDown() override {
-        SetKatastrEval(nullptr);
-        eval.reset();
-        SetFKatastr(nullptr);
-        LVStavba::TearDown();
-    }
-    static Certificates* certificates;
-    static TestKatastrServer* server;
-    std::unique_ptr<TFKatastrEval> eval;
-};
-
-Certificates* LVStavbaVerification::certificates = nullptr;
-TestKatastrServer* LVStavbaVerification::server = nullptr;
+using LVStavbaVerification = WithKatastrServer<LVStavba>;
 
 TEST_F(LVStavbaVerification, VerifyFillsTheBuildingAndThenOpensTheViewer) {
     ASSERT_TRUE(OpenSheet([](TVXDataObject& b) {
