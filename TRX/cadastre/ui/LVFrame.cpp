@@ -7,6 +7,7 @@
 #include "K5.h"
 #include "KatastrEval.h"
 #include "LVBuildingChoice.h"
+#include "LVItemForm.h"
 #include "LVLocationWiring.h"
 #include "LVPozemky.h"
 #include "LVValidation.h"
@@ -76,13 +77,7 @@ TVXSelection* Selection(QWidget* parent, TVXComponent* owner, const char* name, 
     return s;
 }
 
-TVXStringEdit* Edit(QWidget* parent, TVXComponent* owner, const char* name, const char* item, int width) {
-    auto* e = new TVXStringEdit(parent, owner);
-    e->setObjectName(name);
-    e->Reference = U(item);
-    e->setFixedWidth(width);
-    return e;
-}
+using lvitem::Edit;
 
 TVXIntEdit* IntEdit(QWidget* parent, TVXComponent* owner, const char* name, const char* item) {
     auto* e = new TVXIntEdit(parent, owner);

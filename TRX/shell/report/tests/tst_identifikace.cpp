@@ -313,16 +313,10 @@ protected:
     }
     // Runs f on the sheet dialog once it is shown modally, then closes it.
     static void WhenDialogShown(std::function<void(TFLV*)> f) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, f] {
-            auto* dialog = dynamic_cast<TFLV*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            timer->stop();
-            timer->deleteLater();
+        WhenModalShown<TFLV>([f](TFLV* dialog) {
             f(dialog);
             dialog->reject();
         });
-        timer->start(5);
     }
 };
 
@@ -411,7 +405,9 @@ TEST_F(IdentifikaceSheets, ACopiedSheetNumbersItsItemsAnewAndKeepsItsOwnBuilding
         SCOPED_TRACE(std::string(e.list) + std::to_string(e.i));
         EXPECT_EQ(item(e.list, e.i)->GetDword("Index"), e.index);
         EXPECT_FALSE(item(e.list, e.i)->GetBool("IsValidated"));
-        if (e.building) EXPECT_EQ(item(e.list, e.i)->GetDword("StavbaIdx"), e.building);
+        if (e.building) {
+            EXPECT_EQ(item(e.list, e.i)->GetDword("StavbaIdx"), e.building);
+        }
     }
     EXPECT_EQ(review->ReviewData.GetDword("Last LV ID"), 15u);
     EXPECT_EQ(review->ReviewData.GetList("Vazby")->Count(), links) << "no links are copied";

@@ -26,7 +26,6 @@
 #include "VXSheet.h"
 #include "VXStream.h"
 
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -88,18 +87,6 @@ protected:
     static void Click(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton);
         QApplication::processEvents();
-    }
-    // Runs f on the modal dialog of type D once it is shown.
-    template <class D> static void WhenShown(std::function<void(D*)> f) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, f] {
-            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            timer->stop();
-            timer->deleteLater();
-            f(dialog);
-        });
-        timer->start(5);
     }
     void TearDown() override {
         delete form.data();
@@ -427,7 +414,7 @@ TEST_F(LVStavba, TheOverviewListsTheParcelsNotOnThisBuildingAndLinksTheChosenOne
     ASSERT_EQ(f->VXListView1->topLevelItemCount(), 1);
     EXPECT_TRUE(f->VXButton1->isVisible());
     bool grabbed = false;
-    WhenShown<TFLVPrehledParcel>([&grabbed](TFLVPrehledParcel* d) {
+    WhenModalShown<TFLVPrehledParcel>([&grabbed](TFLVPrehledParcel* d) {
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Přehled parcel"));
         EXPECT_FALSE(d->VXButton1->isEnabled());
         d->VXListView1->setCurrentItem(d->VXListView1->topLevelItem(2));
@@ -440,7 +427,7 @@ TEST_F(LVStavba, TheOverviewListsTheParcelsNotOnThisBuildingAndLinksTheChosenOne
     EXPECT_EQ(FindBuildingOfParcel(&review->ReviewData, 21), 1);
     EXPECT_EQ(f->VXListView1->topLevelItemCount(), 2);
 
-    WhenShown<TFLVPrehledParcel>([](TFLVPrehledParcel* d) {
+    WhenModalShown<TFLVPrehledParcel>([](TFLVPrehledParcel* d) {
         d->VXListView1->setCurrentItem(d->VXListView1->topLevelItem(0));
         d->reject();
     });
