@@ -4,6 +4,7 @@
 #include "LVViewer.h"
 #include "VXButton.h"
 #include "VXDataObject.h"
+#include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXMessageBox.h"
 #include "VXStringEdit.h"
@@ -43,6 +44,16 @@ TVXSelection* Choice(QWidget* parent, TVXComponent* owner, const char* name, con
     s->AutoWidth = false;
     s->setFixedWidth(width);
     return s;
+}
+
+TVXIntEdit* Share(QWidget* parent, TVXComponent* owner, const char* name, const char* item) {
+    auto* e = new TVXIntEdit(parent, owner);
+    e->setObjectName(name);
+    e->Reference = U(item);
+    e->IntType = itDWord;
+    e->UseNrSeparator = false;
+    e->setFixedWidth(70);
+    return e;
 }
 
 TVXCheckBox* Check(QWidget* parent, TVXComponent* owner, const char* name, const char* text, const char* item,

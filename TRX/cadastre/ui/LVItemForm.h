@@ -21,6 +21,7 @@
 class QWidget;
 class TFLVFrame;
 class TVXButton;
+class TVXIntEdit;
 class TVXLabel;
 class TVXReview;
 class TVXStringEdit;
@@ -105,6 +106,8 @@ TVXStringEdit* Edit(QWidget* parent, TVXComponent* owner, const char* name, cons
 TVXSelection* Choice(QWidget* parent, TVXComponent* owner, const char* name, const char* item, int width);
 TVXCheckBox* Check(QWidget* parent, TVXComponent* owner, const char* name, const char* text, const char* item,
                    TVXCheckBox::eIntType type = TVXCheckBox::itBool);
+// A share's numerator or denominator: a 32-bit number without separators.
+TVXIntEdit* Share(QWidget* parent, TVXComponent* owner, const char* name, const char* item);
 // The item's text, as UTF-8 item name.
 TVXString Text(TVXDataObject* item, const char* name);
 } // namespace lvitem

@@ -23,16 +23,6 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-TVXIntEdit* Share(QWidget* parent, TVXComponent* owner, const char* name, const char* item) {
-    auto* e = new TVXIntEdit(parent, owner);
-    e->setObjectName(name);
-    e->Reference = U(item);
-    e->IntType = itDWord;
-    e->UseNrSeparator = false;
-    e->setFixedWidth(70);
-    return e;
-}
-
 QWidget* Pair(QWidget* parent, QWidget* a, QWidget* slash, QWidget* b) {
     auto* w = new QWidget(parent);
     auto* h = new QHBoxLayout(w);

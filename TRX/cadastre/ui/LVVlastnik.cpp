@@ -126,17 +126,8 @@ TFLVVlastnik::TFLVVlastnik(QWidget* parent, TVXReview* review) : TLVItemForm(par
     Row(Grid(VXPanel6), 0, label(VXPanel6, "Rodné číslo:"), {VXStringEdit5, VXStringEdit12});
 
     VXPanel5 = panel("VXPanel5");
-    const auto share = [this](const char* name, const char* item) {
-        auto* e = new TVXIntEdit(VXPanel5, this);
-        e->setObjectName(name);
-        e->Reference = U(item);
-        e->IntType = itDWord;
-        e->UseNrSeparator = false;
-        e->setFixedWidth(70);
-        return e;
-    };
-    VXIntEdit1 = share("VXIntEdit1", "Podil 1");
-    VXIntEdit2 = share("VXIntEdit2", "Podil 2");
+    VXIntEdit1 = Share(VXPanel5, this, "VXIntEdit1", "Podil 1");
+    VXIntEdit2 = Share(VXPanel5, this, "VXIntEdit2", "Podil 2");
     Row(Grid(VXPanel5), 0, label(VXPanel5, "Vlastnický podíl:"),
         {VXIntEdit1, label(VXPanel5, "/"), VXIntEdit2});
 
