@@ -7,6 +7,7 @@
 #include "CadastreFrames.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
+#include "EditorVybaveni.h"
 #include "ExpImp.h"
 #include "FKatastr.h"
 #include "FKatastrEval.h"
@@ -179,6 +180,17 @@ int main(int argc, char** argv) {
                 if (snippets) snippets->Save();
             };
             services.FreeContextTexts = &FreeKontexty;
+            services.LoadEquipmentEditor = [&services] {
+                if (services.EquipmentStore) services.EquipmentStore->Load();
+            };
+            services.SaveEquipmentEditor = [&services] {
+                if (!services.EquipmentStore) return;
+                try {
+                    services.EquipmentStore->Save();
+                } catch (const EVXException& e) {
+                    VXMessageBox(e.Message(), "Chyba při ukládání souboru:"_vx, MB_OK | MB_ICONWARNING);
+                }
+            };
             services.SpellCheckAvailable = &SpellCheckAvailable;
             services.RegisterReportFunctions = [] {
                 if (TFMainWindow* main = TFMainWindow::Instance())

@@ -2,6 +2,7 @@
 
 #include "ConstructionShares.h"
 #include "EditorVybaveni.h"
+#include "VybaveniCombo.h"
 #include "KVAMainFrame.h"
 #include "ProtocolElements.h"
 #include "VXButton.h"
