@@ -226,8 +226,8 @@ void TEditorVybaveni::Save() {
     if (userFileDamaged_ && FileExist(path)) {
         const TVXString kept = TrimExtension(path) + ".ERR";
         RemoveFile(kept);
-        if (std::rename(path.c_str(), kept.c_str()) != 0)
-            throw EVXException("Soubor "_vx + path + " nelze přejmenovat."_vx);
+        RenameFile(path.c_str(), kept.c_str());
+        if (FileExist(path)) throw EVXException("Soubor "_vx + path + " nelze přejmenovat."_vx);
     }
     userFileDamaged_ = false;
     SaveBytesReplacing(path, bytes.Memory(), bytes.Bytes().size());

@@ -10,8 +10,6 @@
 #include "VXException.h"
 #include "VXStreamIO.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -197,13 +195,17 @@ TEST_F(Store, SaveWritesTheValuersRecordsOnlyAndKeepsAnUnreadFile) {
     again.Save();
     EXPECT_EQ(ReadBytes(user + "EVYB_USR.ERR"), newer);
     EXPECT_EQ(ReadBytes(user + "EVYB_USR.DAT"), saved);
-    fs::permissions(user, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(user.c_str(), W_OK) != 0) {
-        StoreVybaveniItem(&again, "další"_vx, 4, 2);
-        EXPECT_THROW(again.Save(), EVXException);
-        EXPECT_EQ(ReadBytes(user + "EVYB_USR.DAT"), saved);
-    }
-    fs::permissions(user, fs::perms::owner_all);
+    // A save that cannot keep the unread file aside raises and leaves that file whole.
+    WriteBytes(user + "EVYB_USR.DAT", newer);
+    fs::remove(user + "EVYB_USR.ERR");
+    fs::create_directories(user + "EVYB_USR.ERR/obsah");
+    TEditorVybaveni blocked;
+    blocked.MakerFolder = maker.c_str();
+    blocked.UserFolder = user.c_str();
+    blocked.Load();
+    EXPECT_THROW(blocked.Save(), EVXException);
+    EXPECT_EQ(ReadBytes(user + "EVYB_USR.DAT"), newer);
+    fs::remove_all(user + "EVYB_USR.ERR");
 }
 
 TEST_F(Store, OffersByDecreeClassAndOrigin) {

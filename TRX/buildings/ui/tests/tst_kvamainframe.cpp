@@ -247,7 +247,7 @@ TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
     EXPECT_GT(g_changes, 0);
 
     // A typed description is kept in the store and leaves the marks alone; chosen later from the
-    // list it is the user's own item (kind 8), which marks the part standard.
+    // list it is a typed text (image 8), which marks the part standard.
     ASSERT_TRUE(f->VSGrid1->NewSelection(4, 2));
     auto* combo = dynamic_cast<TVXComboBox*>(f->VSGrid1->CurrentEditor());
     ASSERT_NE(combo, nullptr);
@@ -271,7 +271,8 @@ TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
     EXPECT_TRUE(Part(2)->GetBool("S2"));
     EXPECT_FALSE(Part(2)->GetBool("S3"));
     EXPECT_EQ(Row(2)->GetByte("Typ"), 1);
-    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Counter"), 1);
+    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Typ"), 2);
+    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Counter"), 0);
 
     // The offer edited into another text is a typed description again.
     ASSERT_TRUE(f->VSGrid1->NewSelection(4, 2));
@@ -281,6 +282,7 @@ TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
     ASSERT_TRUE(f->VSGrid1->SetData(4, 2));
     EXPECT_EQ(Part(2)->GetWord("Select"), NaN_Word);
     EXPECT_EQ(store_.GetCount(0), 2);
+    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Counter"), 1); // the newer typed text ages it
     EXPECT_TRUE(Part(2)->GetBool("S2"));
 
     // Selecting a row shows its standard description and the buttons of added constructions.
