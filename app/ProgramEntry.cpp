@@ -11,6 +11,7 @@
 #include "ExpImp.h"
 #include "FKatastr.h"
 #include "FKatastrEval.h"
+#include "FZnaleckyDenik.h"
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "KorekceCeny.h"
@@ -34,6 +35,8 @@
 #include "StartupServices.h"
 #include "TemplateRecords.h"
 #include "TextSections.h"
+#include "TitulniStranaFrame.h"
+#include "ToolWindowHooks.h"
 #include "VXBasic.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
@@ -170,6 +173,13 @@ int main(int argc, char** argv) {
             InstallMarketFrames();
             InstallCadastreFrames();
             InstallAttachmentFrames(&RemoveFilesWith);
+            InstallZnaleckyDenik();
+            ToolWindowHooks().OpenEditorKontextu = [] {
+                OpenEditorKontextu(TVXForm::MainForm() ? TVXForm::MainForm()->FormWidget() : nullptr);
+            };
+            TFTitulniStranaFrame::ClientChoiceHook() = [](TVXDataObject* target) {
+                return ChooseObjednatel(QApplication::activeWindow(), target);
+            };
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.LoadTextSnippets = [&snippets] {
