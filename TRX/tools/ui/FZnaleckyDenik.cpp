@@ -142,6 +142,7 @@ bool NumberDesc(TVXBasic* a, TVXBasic* b) {
 
 TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
     auto* l = new TVXLabel(parent, owner);
+    l->SetAutoWidth(true);
     l->SetText(U(text));
     return l;
 }
@@ -229,6 +230,13 @@ void TFDenikListView::keyPressEvent(QKeyEvent* e) {
     default:
         TVXListView::keyPressEvent(e);
     }
+}
+
+void TFDenikListView::GetData() {
+    TVXListView::GetData();
+    // The adding line's text runs across the columns.
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (LineIndex(topLevelItem(i)) == -1) topLevelItem(i)->setFirstColumnSpanned(true);
 }
 
 void TFDenikListView::mouseDoubleClickEvent(QMouseEvent* e) {

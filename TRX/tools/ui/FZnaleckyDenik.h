@@ -30,6 +30,7 @@ class TFDenikListView : public TVXListView {
 public:
     TFDenikListView(QWidget* parent, TVXComponent* owner) : TVXListView(parent, owner) {}
     std::function<void()> OnOpen, OnAdd, OnRemove;
+    void GetData() override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
