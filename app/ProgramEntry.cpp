@@ -57,6 +57,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -249,6 +250,9 @@ int main(int argc, char** argv) {
             StartUp(window, Utf8ToVX(commandLine.c_str()));
             window->show();
             QApplication::exec();
+            // The journal writes its files while the options still name the user-data folder.
+            for (TFZnaleckyDenik* journal : std::vector<TFZnaleckyDenik*>(ZnaleckyDenikWindows()))
+                delete journal;
             ShutDown(window);
             SignDataHook() = nullptr;
             SetFKatastr(nullptr);

@@ -7,6 +7,7 @@
 #include "DecreeMethodologies.h"
 #include "Directories.h"
 #include "ExpImp.h"
+#include "FZnaleckyDenik.h"
 #include "FileWrite.h"
 #include "FotoEditorMDI.h"
 #include "Grab.h"
@@ -43,6 +44,7 @@
 #include "WidgetTestUtils.h"
 #include "XsdElement.h"
 #include "XsdRestriction.h"
+#include "ZnaleckyDenik.h"
 
 #include <gtest/gtest.h>
 
@@ -931,19 +933,24 @@ TEST_F(MainWindowTest, TheProgramsXmlExporterLeavesUndecidedRecordsOut) {
     ASSERT_EQ(main->VXXSDExporter1, &ProgramXSDExporter());
     static DataItem items[] = {{"Nazev", dtString, 0, 0, 0, 1, nullptr}, {nullptr, 0, 0, 0, 0, 0, nullptr}};
     static TVXDataClass dataClass("DC_XSD_MAINWINDOW", 0, items);
-    static XSD::Element end = {nullptr, XSD::EndOfArray, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr};
+    static XSD::Element end = {nullptr, XSD::EndOfArray, XSD::pnoRestr, nullptr, 0, nullptr, nullptr,
+                               0,       nullptr,         nullptr};
     static XSD::Element alternative[] = {
         {"Alt", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, "a", nullptr}, end};
-    static XSD::Element alternatives[] = {
-        {"A", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, alternative, nullptr, XSD::Required, nullptr, nullptr}, end};
+    static XSD::Element alternatives[] = {{"A", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, alternative,
+                                           nullptr, XSD::Required, nullptr, nullptr},
+                                          end};
     static XSD::Element rows[] = {
-        {"Pevny", XSD::String, XSD::pnoRestr, "Nazev", dtString, nullptr, nullptr, XSD::Required, nullptr, nullptr},
+        {"Pevny", XSD::String, XSD::pnoRestr, "Nazev", dtString, nullptr, nullptr, XSD::Required, nullptr,
+         nullptr},
         {"Nevim", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::NotSet, "ne", nullptr},
-        {"V", XSD::HandlerChoice, XSD::pnoRestr, nullptr, 0, alternatives, nullptr, XSD::Required, nullptr, nullptr},
+        {"V", XSD::HandlerChoice, XSD::pnoRestr, nullptr, 0, alternatives, nullptr, XSD::Required, nullptr,
+         nullptr},
         {"Z", XSD::SpecialType, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Optional, nullptr, nullptr},
         end};
     static XSD::Element root[] = {
-        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, rows, nullptr, XSD::Required, nullptr, nullptr}, end};
+        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, rows, nullptr, XSD::Required, nullptr, nullptr},
+        end};
     TVXDataClassObject data(&dataClass);
     data.GetString("Nazev") = "Dům"_vx;
     TVXXSDExporter& exporter = *main->VXXSDExporter1;
@@ -951,5 +958,46 @@ TEST_F(MainWindowTest, TheProgramsXmlExporterLeavesUndecidedRecordsOut) {
     TMemoryStream* stream = nullptr;
     ASSERT_TRUE(exporter.GenerateMemoryStream(stream));
     std::unique_ptr<TMemoryStream> owned(stream);
-    EXPECT_EQ(Bytes(*owned), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Doc>\r\n  <Pevny>D\xC5\xAFm</Pevny>\r\n</Doc>\r\n");
+    EXPECT_EQ(
+        Bytes(*owned),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Doc>\r\n  <Pevny>D\xC5\xAFm</Pevny>\r\n</Doc>\r\n");
+}
+
+TEST_F(MainWindowTest, SavingAnAppraisalRecordsItInTheJournalOnce) {
+    InstallZnaleckyDenik();
+    fs::remove(Utf8(TZnaleckyDenik::FilePath("denik.dat")));
+    fs::remove(Utf8(TZnaleckyDenik::FilePath("objednatele.dat")));
+    TVXReview review(GetMethodologyVyhlaska003());
+    review.FileName = Vx(dir + "/Zaznam.pos");
+    review.ReviewData.SetString(ZDItem("Číslo odhadu"), "5/2026"_vx);
+    TVXDataObject* client = review.ReviewData.GetDataObject("Objednatel");
+    client->SetString("Jmeno", "Jan"_vx);
+    client->SetString("Prijmeni", "Novák"_vx);
+    client->SetString("Mesto", "Praha"_vx);
+    bool dialogShown = false;
+    OnNextModal([&dialogShown](QWidget* w) {
+        dialogShown = w->windowTitle() == QString::fromUtf8("Položka znaleckého deníku");
+        w->findChild<TVXButton*>("VXButton1")->click();
+    });
+    {
+        MessageBoxRecorder boxes(IDYES);
+        ASSERT_TRUE(main->SaveReview(&review));
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Zadaný objednatel není v databázi objednatelů. Chcete ho do databáze přidat?");
+        EXPECT_EQ(boxes.Shown()[1].text, "Přidat odhad do znaleckého deníku?");
+        EXPECT_EQ(boxes.Shown()[1].title, "Dotaz");
+    }
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(review.ReviewData.GetBool("ZD updated"));
+    {
+        TZnaleckyDenik zd;
+        ASSERT_EQ(zd.DenikCount(), 1);
+        EXPECT_EQ(Utf8(zd.GetDenik(0)->GetString(ZDItem("Číslo odhadu"))), "5/2026");
+        EXPECT_EQ(zd.ObjednatelCount(), 1);
+    }
+    // Recorded once: the next save asks nothing.
+    MessageBoxRecorder boxes(IDYES);
+    ASSERT_TRUE(main->SaveReview(&review));
+    EXPECT_TRUE(boxes.Shown().empty());
 }
