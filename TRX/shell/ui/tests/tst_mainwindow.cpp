@@ -933,24 +933,19 @@ TEST_F(MainWindowTest, TheProgramsXmlExporterLeavesUndecidedRecordsOut) {
     ASSERT_EQ(main->VXXSDExporter1, &ProgramXSDExporter());
     static DataItem items[] = {{"Nazev", dtString, 0, 0, 0, 1, nullptr}, {nullptr, 0, 0, 0, 0, 0, nullptr}};
     static TVXDataClass dataClass("DC_XSD_MAINWINDOW", 0, items);
-    static XSD::Element end = {nullptr, XSD::EndOfArray, XSD::pnoRestr, nullptr, 0, nullptr, nullptr,
-                               0,       nullptr,         nullptr};
+    static XSD::Element end = {nullptr, XSD::EndOfArray, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr};
     static XSD::Element alternative[] = {
         {"Alt", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Required, "a", nullptr}, end};
-    static XSD::Element alternatives[] = {{"A", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, alternative,
-                                           nullptr, XSD::Required, nullptr, nullptr},
-                                          end};
+    static XSD::Element alternatives[] = {
+        {"A", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, alternative, nullptr, XSD::Required, nullptr, nullptr}, end};
     static XSD::Element rows[] = {
-        {"Pevny", XSD::String, XSD::pnoRestr, "Nazev", dtString, nullptr, nullptr, XSD::Required, nullptr,
-         nullptr},
+        {"Pevny", XSD::String, XSD::pnoRestr, "Nazev", dtString, nullptr, nullptr, XSD::Required, nullptr, nullptr},
         {"Nevim", XSD::String, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::NotSet, "ne", nullptr},
-        {"V", XSD::HandlerChoice, XSD::pnoRestr, nullptr, 0, alternatives, nullptr, XSD::Required, nullptr,
-         nullptr},
+        {"V", XSD::HandlerChoice, XSD::pnoRestr, nullptr, 0, alternatives, nullptr, XSD::Required, nullptr, nullptr},
         {"Z", XSD::SpecialType, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, XSD::Optional, nullptr, nullptr},
         end};
     static XSD::Element root[] = {
-        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, rows, nullptr, XSD::Required, nullptr, nullptr},
-        end};
+        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, rows, nullptr, XSD::Required, nullptr, nullptr}, end};
     TVXDataClassObject data(&dataClass);
     data.GetString("Nazev") = "Dům"_vx;
     TVXXSDExporter& exporter = *main->VXXSDExporter1;
@@ -958,9 +953,7 @@ TEST_F(MainWindowTest, TheProgramsXmlExporterLeavesUndecidedRecordsOut) {
     TMemoryStream* stream = nullptr;
     ASSERT_TRUE(exporter.GenerateMemoryStream(stream));
     std::unique_ptr<TMemoryStream> owned(stream);
-    EXPECT_EQ(
-        Bytes(*owned),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Doc>\r\n  <Pevny>D\xC5\xAFm</Pevny>\r\n</Doc>\r\n");
+    EXPECT_EQ(Bytes(*owned), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Doc>\r\n  <Pevny>D\xC5\xAFm</Pevny>\r\n</Doc>\r\n");
 }
 
 TEST_F(MainWindowTest, SavingAnAppraisalRecordsItInTheJournalOnce) {
@@ -975,7 +968,7 @@ TEST_F(MainWindowTest, SavingAnAppraisalRecordsItInTheJournalOnce) {
     client->SetString("Prijmeni", "Novák"_vx);
     client->SetString("Mesto", "Praha"_vx);
     bool dialogShown = false;
-    OnNextModal([&dialogShown](QWidget* w) {
+    testutils::OnNextModal([&dialogShown](QWidget* w) {
         dialogShown = w->windowTitle() == QString::fromUtf8("Položka znaleckého deníku");
         w->findChild<TVXButton*>("VXButton1")->click();
     });
