@@ -13,6 +13,7 @@
 #include "K5.h"
 #include "Kp.h"
 #include "MarketMethodologies.h"
+#include "ProgramFolders.h"
 #include "SharedRecords.h"
 #include "TitulniStranaFrame.h"
 #include "VXButton.h"
@@ -22,6 +23,8 @@
 #include "VXGroupBox.h"
 #include "VXLabel.h"
 #include "VXList.h"
+#include "VXListView.h"
+#include "VXPageControl.h"
 #include "VXSelection.h"
 #include "VXStream.h"
 #include "WidgetTestUtils.h"
@@ -391,6 +394,7 @@ TEST_F(TitulniStrana, ClientFromTheJournalIsReadIntoTheEdits) {
 namespace {
 
 TEST_F(TitulniStrana, TheJournalsPickerPutsTheChosenClientIntoTheAppraisal) {
+    MakeDefaultFolders(); // the journal's files live in the user-data folder that start-up makes
     {
         TZnaleckyDenik zd;
         auto* client = new TVXDataClassObject(DC_OBJEDNATEL());
