@@ -31,6 +31,7 @@
 #include "VXPopupMenu.h"
 #include "VXScrollBox.h"
 #include "VlozKonstr.h"
+#include "VybaveniCombo.h"
 #include "Wear.h"
 
 #include <QContextMenuEvent>
@@ -108,18 +109,6 @@ void LoadAmoImageList(TVXImageList* list) {
     if (strip.isNull()) strip = QImage(VXToQString(GetExeDir() + "Graphics/AMOImageList.png"));
     for (int i = 0; i < 17; ++i)
         list->Add(strip.isNull() ? QPixmap() : QPixmap::fromImage(strip.copy(i * 16, 0, 16, 16)));
-}
-
-void FillVybaveniCombo(const TEditorVybaveni* store, TVXComboBox* combo, VyhlaskaCode decree,
-                       uint8_t category, uint8_t konstrukce, uint32_t typeKey) {
-    if (!combo) return;
-    const QString text = combo->currentText();
-    combo->ResetContent();
-    for (const VybaveniOffer& o : VybaveniOffers(store, decree, category, konstrukce, typeKey))
-        combo->AddItem(VXToQString(o.text), o.kind, o.kind);
-    // Filling picks the first item; only the offer of the shown text stays chosen.
-    combo->SetCurSel(combo->findText(text));
-    if (combo->isEditable()) combo->setEditText(text);
 }
 
 TFKVAMainFrame::TFKVAMainFrame(TVXComponent* owner, QWidget* parent) : TVXMainFrame(owner, parent) {

@@ -23,6 +23,7 @@
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VlozKonstr.h"
+#include "VybaveniCombo.h"
 #include "WindowHelpers.h"
 
 #include <QLocale>

@@ -17,6 +17,7 @@
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXStringEdit.h"
+#include "VybaveniCombo.h"
 #include "VyhlaskaCode.h"
 
 #include <QFont>

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "ZnaleckyDenik.h"
 
 #include "BankExport.h"
 #include "CreateFileDialog.h"
@@ -469,7 +470,14 @@ bool TFMainWindow::WriteDocument(TVXDocument* document, const TVXString& path, c
 bool TFMainWindow::SaveReview(TVXDocument* document) {
     if (!document) return false;
     if (document->FileName.IsEmpty()) return SaveReviewAs(document);
-    return WriteDocument(document, document->FileName, "Probíhá ukládání posudku ...");
+    if (!WriteDocument(document, document->FileName, "Probíhá ukládání posudku ...")) return false;
+    RecordSavedReview(document);
+    return true;
+}
+
+void TFMainWindow::RecordSavedReview(TVXDocument* document) {
+    // The journal takes a saved appraisal as its options say; only what was written is recorded.
+    if (auto* review = dynamic_cast<TVXReview*>(document)) RecordReviewInJournal(&review->ReviewData);
 }
 
 bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
@@ -484,8 +492,11 @@ bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
     SaveDialog1->setNameFilters(NameFilters(document->GetFilter()));
     SaveDialog1->selectFile(VXToQString(TrimExtension(document->FileName)));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return false;
-    return WriteDocument(document, VXFromQString(SaveDialog1->selectedFiles().first()),
-                         "Probíhá ukládání odhadu ...");
+    if (!WriteDocument(document, VXFromQString(SaveDialog1->selectedFiles().first()),
+                       "Probíhá ukládání odhadu ..."))
+        return false;
+    RecordSavedReview(document);
+    return true;
 }
 
 void TFMainWindow::BSouborClick() {

@@ -132,6 +132,8 @@ public:
     // written (cancelled, or the failure was shown).
     bool SaveReview(TVXDocument* document);
     bool SaveReviewAs(TVXDocument* document);
+    // A saved appraisal goes into the expert's journal as the journal's options say.
+    void RecordSavedReview(TVXDocument* document);
 
     // On the timer: the snapshots are taken here, the writing runs on a worker at low priority.
     void AutoSave();
