@@ -622,6 +622,8 @@ TEST_F(BUZVecnaTabs, DescriptionsComeFromTheStoreAndAddedConstructionsArePricedB
     TVXGrid* grid = f->VSGrid1;
     TVXList* rows = method->Input.GetList("Vybaveni");
 
+    // An offer used long ago: choosing it makes it the most recent of its construction again.
+    store.GetItem(0, 2)->SetByte("Counter", 5);
     ASSERT_TRUE(grid->NewSelection(4, 1));
     auto* combo = dynamic_cast<TVXComboBox*>(grid->CurrentEditor());
     ASSERT_NE(combo, nullptr);
@@ -631,7 +633,7 @@ TEST_F(BUZVecnaTabs, DescriptionsComeFromTheStoreAndAddedConstructionsArePricedB
     ASSERT_TRUE(grid->SetData(4, 1));
     EXPECT_EQ(VXToUtf8(At(rows, 1)->GetString("Popis")), "zdivo cihelné");
     ASSERT_EQ(store.GetCount(2), 2);
-    EXPECT_EQ(store.GetItem(0, 2)->GetByte("Counter"), 1);
+    EXPECT_EQ(store.GetItem(0, 2)->GetByte("Counter"), 0);
     // A typed description becomes the valuer's own offer of that construction.
     ASSERT_TRUE(grid->NewSelection(4, 1));
     combo = dynamic_cast<TVXComboBox*>(grid->CurrentEditor());
