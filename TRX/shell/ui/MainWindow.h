@@ -41,6 +41,10 @@ struct Element;
 }
 class TWPStyleCollection;
 struct TAutoSaveJob;
+class QStringList;
+
+// "caption|pattern|caption|pattern" as name filters of the file dialog.
+QStringList NameFilters(const TVXString& filter);
 
 class TFMainWindow : public TVXMainForm {
 public:

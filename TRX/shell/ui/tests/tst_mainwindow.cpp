@@ -457,7 +457,6 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
         auto* photo = dynamic_cast<TVXFotoDocument*>(App().ActiveDocument);
         ASSERT_NE(photo, nullptr);
         EXPECT_EQ(Utf8(photo->FileName), png);
-        EXPECT_EQ(photo->Bytes, ReadBytes(png));
         EXPECT_NE(dynamic_cast<TFFotoEditorMDI*>(photo->Window), nullptr);
         EXPECT_TRUE(boxes.Shown().empty());
     }

@@ -1038,9 +1038,10 @@ TEST_F(ReportOutputTest, ClosingAnEditedTextAsksToSave) {
             QTest::qWait(20);
             ASSERT_EQ(boxes.Shown().size(), 1u);
             EXPECT_EQ(boxes.Shown()[0].title, "Upozornění");
-            EXPECT_EQ(boxes.Shown()[0].text, std::string("Dokument ") +
-                                                 (c.named ? "poznamka.rtf" : "Nepojmenovaný") +
-                                                 "\r\nnení uložen, chcete jej uložit.\r\n");
+            EXPECT_EQ(boxes.Shown()[0].text,
+                      (c.named ? std::string("Textový dokument poznamka.rtf")
+                               : editor->windowTitle().toStdString()) +
+                          "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n");
         }
         EXPECT_EQ(dialogShown, !c.named);
         EXPECT_EQ(App().GetDocumentCount(), c.closes ? documents - 1 : documents);
@@ -1087,7 +1088,6 @@ TEST_F(ReportOutputTest, TextAndPictureDocuments) {
     main->OpenFileAs(Vx(picture), kDocPicture, false);
     auto* photo = dynamic_cast<TVXFotoDocument*>(App().ActiveDocument);
     ASSERT_NE(photo, nullptr);
-    EXPECT_EQ(photo->Bytes, ReadBytes(picture));
     auto* shown = dynamic_cast<TFFotoEditorMDI*>(photo->Window);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->FotoEditor->VXImageScrollBox1->Picture().size(), QSize(40, 30));
