@@ -7,6 +7,7 @@
 #include "VXString.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -41,7 +42,6 @@ struct Element;
 }
 class TWPStyleCollection;
 struct TAutoSaveJob;
-class QStringList;
 
 // "caption|pattern|caption|pattern" as name filters of the file dialog.
 QStringList NameFilters(const TVXString& filter);

@@ -55,6 +55,8 @@ TVXRichText* MakeDocumentText() {
     page.Landscape = false;
     ApplyOptionMargins(page);
     text->SetDefaultFont(QStringLiteral("Times New Roman"), 12);
+    text->Editor().Document().DefaultFontName = QStringLiteral("Times New Roman");
+    text->Editor().Document().DefaultFontSize = 12;
     return text;
 }
 
@@ -108,6 +110,10 @@ TVXTextDocument::TVXTextDocument(const TVXTextDocument& other)
 
 TVXTextDocument::~TVXTextDocument() {
     delete text_.data();
+}
+
+TVXRichText* TVXTextDocument::RichText() const {
+    return text_.data();
 }
 
 std::string TVXTextDocument::CurrentRtf() const {

@@ -52,7 +52,7 @@ class TVXTextDocument : public TVXDocument {
     // The document's RTF: the open editor's when there is one, else the document's own.
     std::string CurrentRtf() const;
     // The document's own hidden rich text; null only once the main window is gone.
-    TVXRichText* RichText() const { return text_; }
+    TVXRichText* RichText() const;
 
 private:
     QPointer<TVXRichText> text_;

@@ -16,6 +16,7 @@
 #include "TestUtils.h"
 #include "TextDocument.h"
 #include "TextEditorFrame.h"
+#include "TextRuler.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
 #include "VXDataObject.h"
@@ -38,6 +39,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QTextDocument>
@@ -376,7 +378,8 @@ TEST_F(TextDocumentTest, SaveAsProposesTheFirstWordsAndWritesPlainRtf) {
     EXPECT_EQ(proposed, Q("Znalecký posudek"));
     ASSERT_TRUE(fs::exists(path));
     EXPECT_TRUE(text->Saved);
-    EXPECT_EQ(EditorOf(text)->windowTitle(), Q("Textový dokument - ") + QString::fromStdString(path));
+    EXPECT_EQ(EditorOf(text)->windowTitle(),
+              VXToQString("Textový dokument - "_vx + TrimDir(Vx(path), GetDefaultReportsDir())));
     const std::string bytes = ReadBytes(path);
     EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
     EXPECT_EQ(bytes.find_last_not_of("\r\n"), bytes.find_last_of('}'));
@@ -400,7 +403,8 @@ TEST_F(TextDocumentTest, PictureWindowWritesInTheFilesOwnFormat) {
     ASSERT_NE(photo, nullptr);
     auto* window = dynamic_cast<TFFotoEditorMDI*>(photo->Window);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), Q("Obrázek, fotografie - foto.png"));
+    EXPECT_EQ(window->windowTitle(),
+              VXToQString("Obrázek, fotografie - "_vx + TrimDir(Vx(png), GetDefaultReportsDir())));
     EXPECT_EQ(window->FotoEditor->VXImageScrollBox1->Picture().size(), QSize(40, 30));
     EXPECT_TRUE(photo->Picture.isNull());
 
