@@ -415,9 +415,22 @@ TEST_F(TextDocumentTest, PictureWindowWritesInTheFilesOwnFormat) {
     EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(30, 40));
     EXPECT_EQ(App().ActiveDocument, photo);
 
+    // Save-as writes the picture in the chosen file's format and names the document after it.
+    const std::string bmp = dir + "/foto-kopie.bmp";
+    OnNextModal([&](QWidget* w) { Choose(qobject_cast<QFileDialog*>(w), bmp); });
+    main->SaveAs();
+    EXPECT_EQ(QImageReader(QString::fromStdString(bmp)).format(), "bmp");
+    EXPECT_EQ(QImage(QString::fromStdString(bmp)).size(), QSize(30, 40));
+    EXPECT_EQ(Utf8(photo->FileName), bmp);
+    photo->FileName = Vx(png);
+
     // Auto-save never puts the empty stream form over the picture: a recovery copy names the file.
     QTest::mouseClick(window->FotoEditor->RotationRightButton, Qt::LeftButton);
     const std::string before = ReadBytes(png);
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", true);
+    main->AutoSave();
+    main->WaitForAutoSave();
+    EXPECT_EQ(ReadBytes(png), before);
     VXAutoSave(App(), true);
     EXPECT_EQ(ReadBytes(png), before);
     photo->WriteToFile(TVXString());
