@@ -200,7 +200,7 @@ TFTextEditor::TFTextEditor(QWidget* parent) : TVXChildForm(parent) {
     SetMode(false);
     changed_ =
         QObject::connect(VXRichText1->Internal()->document(), &QTextDocument::contentsChanged, this, [this] {
-            if (Document && !preview_ && VXRichText1->Internal()->document()->isModified())
+            if (Document && !preview_ && !loading_ && VXRichText1->Internal()->document()->isModified())
                 Document->MarkChanged();
         });
     if (TFMainWindow* main = TFMainWindow::Instance()) {
@@ -223,7 +223,10 @@ TFTextEditor::~TFTextEditor() {
 
 void TFTextEditor::LoadFromDocument() {
     if (!Document || !Document->RichText()) return;
+    // Loading is no edit: a document just saved stays saved.
+    loading_ = true;
     LoadRtf(VXRichText1, Document->RichText()->RtfText());
+    loading_ = false;
     QTextCursor start(VXRichText1->Internal()->document());
     VXRichText1->Internal()->setTextCursor(start);
     VXRichText1->Internal()->document()->setModified(false);

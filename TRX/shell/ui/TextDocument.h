@@ -4,6 +4,7 @@
 // window. A text document's file is the RTF alone; a picture document has no stream form: its
 // window writes the picture file itself.
 
+#include "RtfStorage.h"
 #include "VXDocument.h"
 #include "VXForm.h"
 
@@ -96,6 +97,7 @@ private:
     // it on its own activation).
     void ClearOwnPanels();
     bool preview_ = false;
+    bool loading_ = false;
     QPointer<TVXStatusBar> bar_;
     QMetaObject::Connection changed_;
 };

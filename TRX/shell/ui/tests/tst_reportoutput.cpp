@@ -517,7 +517,9 @@ TEST_F(ReportOutputTest, PreviewAndEditWindows) {
     TVXTextDocument* stored = ActiveText();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(VXToUtf8(stored->FileName), rtf);
-    EXPECT_EQ(stored->Text.RtfText(), ReadBytes(rtf));
+    TRichDocument opened;
+    ASSERT_TRUE(LoadRichText(opened, stored->RichText()->RtfText(), "RTF"));
+    EXPECT_EQ(VisibleText(opened.Body()).trimmed(), QString::fromUtf8("Upravená verze"));
 
     // Cancel does nothing; Yes writes the new text over the file and keeps the old one as ".bak".
     App().ChangeActiveWnd(review->Window);
@@ -681,7 +683,7 @@ TEST_F(ReportOutputTest, PrintingATextDocument) {
 // With no editor window to take it from, printing and the PDF use the document's stored text.
 TEST_F(ReportOutputTest, ATextDocumentWithoutItsWindow) {
     auto* text = new TVXTextDocument();
-    text->Text.SetRtfText("{\\rtf1\\ansi \\pard Zapis z prohlidky bez okna\\par}");
+    text->RichText()->SetRtfText("{\\rtf1\\ansi \\pard Zapis z prohlidky bez okna\\par}");
     App().Documents.push_back(text);
     App().ActiveDocument = text;
     ASSERT_EQ(GetTextEditorRichText(text), nullptr);
@@ -982,7 +984,7 @@ TEST_F(ReportOutputTest, CalculationSheetOfTheObjectWindow) {
     TVXTextDocument* sheet = ActiveText();
     ASSERT_NE(sheet, nullptr);
     TRichDocument read;
-    LoadRichText(read, sheet->Text.RtfText(), "RTF");
+    LoadRichText(read, sheet->RichText()->RtfText(), "RTF");
     EXPECT_NE(VisibleText(read.Body()).indexOf("Objekt Garáž stojí 250 000,-"), -1)
         << VisibleText(read.Body()).toStdString();
     EXPECT_EQ(main->VXReporter1->GetDataStack().Count(), 0u);
@@ -1011,6 +1013,7 @@ TEST_F(ReportOutputTest, ClosingAnEditedTextAsksToSave) {
         bool named;
         bool closes;
     } cases[] = {{IDYES, true, true}, {IDNO, true, true}, {IDCANCEL, true, false}, {IDYES, false, false}};
+    GetOptions(OPT_PROGRAM)->SetBool("Auto save", false); // with it, a named text saves silently
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.answer << (c.named ? " named" : " unnamed"));
         const std::string path = dir + "/poznamka.rtf";
@@ -1102,6 +1105,8 @@ TEST_F(ReportOutputTest, TextAndPictureDocuments) {
     EXPECT_EQ(written.format(), "png");
     EXPECT_EQ(written.size(), QSize(30, 40));
 
+    // A new picture document asks for its picture first.
+    OnNextModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     main->FotoEditor1Click();
     EXPECT_NE(dynamic_cast<TVXFotoDocument*>(App().ActiveDocument), nullptr);
     EXPECT_NE(main->findChild<QAction*>("MNovyDokument"), nullptr);
