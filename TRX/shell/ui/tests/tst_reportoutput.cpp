@@ -1004,64 +1004,6 @@ TEST_F(ReportOutputTest, CalculationSheetOfTheObjectWindow) {
     delete window->parentWidget();
 }
 
-// Closing an edited text window asks: Yes saves and closes, No closes without saving, Cancel keeps
-// the window; Yes whose naming dialog is cancelled keeps it too.
-TEST_F(ReportOutputTest, ClosingAnEditedTextAsksToSave) {
-    const std::string original = "{\\rtf1\\ansi \\pard Puvodni text\\par}";
-    const struct {
-        int answer;
-        bool named;
-        bool closes;
-    } cases[] = {{IDYES, true, true}, {IDNO, true, true}, {IDCANCEL, true, false}, {IDYES, false, false}};
-    GetOptions(OPT_PROGRAM)->SetBool("Auto save", false); // with it, a named text saves silently
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.answer << (c.named ? " named" : " unnamed"));
-        const std::string path = dir + "/poznamka.rtf";
-        WriteBytes(path, original);
-        if (c.named)
-            main->OpenFileAs(Vx(path), kDocText, false);
-        else
-            main->BNewDocClick();
-        TVXTextDocument* text = ActiveText();
-        ASSERT_NE(text, nullptr);
-        auto* editor = dynamic_cast<TFTextEditor*>(text->Window);
-        ASSERT_NE(editor, nullptr);
-        editor->VXRichText1->Internal()->insertPlainText("Doplneno ");
-        ASSERT_FALSE(text->Saved);
-        const int documents = App().GetDocumentCount();
-        bool dialogShown = false;
-        if (!c.named)
-            OnNextModal([&](QWidget* w) {
-                dialogShown = w == main->SaveDialog1;
-                qobject_cast<QFileDialog*>(w)->reject();
-            });
-        {
-            MessageBoxRecorder boxes(c.answer);
-            editor->Close();
-            QTest::qWait(20);
-            ASSERT_EQ(boxes.Shown().size(), 1u);
-            EXPECT_EQ(boxes.Shown()[0].title, "Upozornění");
-            EXPECT_EQ(boxes.Shown()[0].text,
-                      (c.named ? std::string("Textový dokument poznamka.rtf")
-                               : editor->windowTitle().toStdString()) +
-                          "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n");
-        }
-        EXPECT_EQ(dialogShown, !c.named);
-        EXPECT_EQ(App().GetDocumentCount(), c.closes ? documents - 1 : documents);
-        const bool written = c.named && c.answer == IDYES;
-        EXPECT_EQ(ReadBytes(path).find("Doplneno") != std::string::npos, written);
-        EXPECT_EQ(ReadBytes(path) == original, !written);
-        if (!c.closes) {
-            ASSERT_EQ(ActiveText(), text);
-            EXPECT_NE(editor->VXRichText1->Internal()->toPlainText().indexOf("Doplneno"), -1);
-            text->Saved = true; // let it go without a second question
-            editor->Close();
-            QTest::qWait(20);
-            EXPECT_EQ(App().GetDocumentCount(), documents - 1);
-        }
-    }
-}
-
 TEST_F(ReportOutputTest, TextAndPictureDocuments) {
     main->BNewDocClick();
     TVXTextDocument* text = ActiveText();

@@ -313,6 +313,7 @@ TEST_F(TextDocumentTest, CloseQuestion) {
         {"named no", true, false, false, IDNO, true, false, true, false},
         {"named cancel", true, false, false, IDCANCEL, true, false, false, false},
         {"unnamed auto save yes, dialog cancelled", false, false, true, IDYES, true, true, false, false},
+        {"unnamed yes, dialog cancelled", false, false, false, IDYES, true, true, false, false},
         {"unnamed no", false, false, false, IDNO, true, false, true, false},
     };
     for (const auto& c : cases) {
@@ -352,6 +353,7 @@ TEST_F(TextDocumentTest, CloseQuestion) {
         EXPECT_EQ(dialogShown, c.saveDialog);
         EXPECT_EQ(App().GetDocumentCount(), c.closes ? documents - 1 : documents);
         EXPECT_EQ(ReadBytes(path).find("Doplneno") != std::string::npos, c.written);
+        EXPECT_EQ(ReadBytes(path) == original, !c.written);
         if (!c.closes) {
             // Nothing of the text was lost.
             ASSERT_EQ(ActiveText(), text);
