@@ -7,6 +7,7 @@
 #include "VXString.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -41,6 +42,9 @@ struct Element;
 }
 class TWPStyleCollection;
 struct TAutoSaveJob;
+
+// "caption|pattern|caption|pattern" as name filters of the file dialog.
+QStringList NameFilters(const TVXString& filter);
 
 class TFMainWindow : public TVXMainForm {
 public:

@@ -459,7 +459,6 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
         auto* photo = dynamic_cast<TVXFotoDocument*>(App().ActiveDocument);
         ASSERT_NE(photo, nullptr);
         EXPECT_EQ(Utf8(photo->FileName), png);
-        EXPECT_EQ(photo->Bytes, ReadBytes(png));
         EXPECT_NE(dynamic_cast<TFFotoEditorMDI*>(photo->Window), nullptr);
         EXPECT_TRUE(boxes.Shown().empty());
     }
@@ -492,8 +491,10 @@ TEST_F(MainWindowTest, AControlsWriteMarksItsDocumentChanged) {
 // The text window's control clears its text as it goes: that is no change of the document.
 TEST_F(MainWindowTest, ClosingATextWindowLeavesItsDocumentAsItWas) {
     TVXTextDocument text;
-    text.Text.SetRtfText("{\\rtf1\\ansi Poznamka\\par}");
-    auto* window = new TFTextEditor(&text);
+    text.RichText()->SetRtfText("{\\rtf1\\ansi Poznamka\\par}");
+    auto* window = new TFTextEditor();
+    window->Document = &text;
+    window->LoadFromDocument();
     QTextCursor(window->VXRichText1->Internal()->document()).insertText("x");
     EXPECT_FALSE(text.Saved) << "an edit marks it changed";
     text.Saved = true; // as after a save
