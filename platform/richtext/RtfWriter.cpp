@@ -372,11 +372,16 @@ void Writer::Fragment(const QTextFragment& fragment) {
             Word("footnote");
             Word("pard");
             Word("plain");
+            // After \plain the note reads in the default font: a symbol font there would take
+            // \'xx for symbols.
+            const bool unicodeOnly = unicodeOnly_;
+            unicodeOnly_ = fonts_[FontNr(doc_.DefaultFontName, false)].CharSet == 2;
             const QStringList lines = f.stringProperty(FootnoteText).split(QLatin1Char('\n'));
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i) Word("par");
                 Text(lines[i]);
             }
+            unicodeOnly_ = unicodeOnly;
             Close();
             current_ = before;
         }

@@ -405,6 +405,10 @@ TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
         {"a style in a symbol font named with a euro sign",
          "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
          "{\\stylesheet{\\s1\\f1 Euro\\u8364?;}}\\pard\\s1\\f0 a\\par}"},
+        // The note's text is written after \plain, in the default font: here a symbol font.
+        {"a footnote where the default font is a symbol font",
+         "{\\rtf1\\ansi\\ansicpg1250\\deff1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
+         "\\f0 a{\\super\\chftn{\\footnote\\f0 cenov\\'e9 mapy}}\\par}"},
     };
     for (const auto& [name, rtf] : cases) {
         SCOPED_TRACE(name);
