@@ -13,6 +13,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -42,9 +43,10 @@ private:
 
     int FontNr(const QString& name, bool symbol);
     int ColorNr(const QColor& c);
-    std::string CharWords(const QTextCharFormat& f);
+    // twin: the font's text entry (see textTwin_) in place of its own.
+    std::string CharWords(const QTextCharFormat& f, bool twin = false);
     std::string ParaWords(const QTextBlockFormat& f);
-    void SetChar(const QTextCharFormat& f);
+    void SetChar(const QTextCharFormat& f, bool twin = false);
     void Blocks(const QTextDocument* doc);
     // depth: 0 outside tables, 1 in a table, 2 and more in nested tables.
     void Block(const QTextBlock& block, int depth = 0, bool endsCell = false);
@@ -69,6 +71,11 @@ private:
     std::string beforeField_;
     bool unicodeOnly_ = false;   // text in a symbol font: \'xx would name a symbol
     bool charsetRaised_ = false; // a font written as text became a symbol font in this pass
+    // Text in a symbol font holding U+F000..U+F0FF, which that font would read back as symbols,
+    // is written in a second entry of the font's name with a text character set, numbered
+    // kTwinBase + the font's number.
+    static constexpr int kTwinBase = TRichDocument::kMaxFonts + 1;
+    std::vector<bool> textTwin_;
 };
 
 void Writer::Emit(std::string_view token, bool text) {
@@ -175,7 +182,7 @@ int Writer::ColorNr(const QColor& c) {
     return static_cast<int>(colors_.size()) - 1;
 }
 
-std::string Writer::CharWords(const QTextCharFormat& f) {
+std::string Writer::CharWords(const QTextCharFormat& f, bool twin) {
     using namespace RichFormat;
     std::string w = "\\plain";
     auto add = [&](const char* word, long long n = LLONG_MIN) {
@@ -185,7 +192,12 @@ std::string Writer::CharWords(const QTextCharFormat& f) {
     };
     QString family = f.fontFamilies().toStringList().value(0);
     if (family.isEmpty()) family = doc_.DefaultFontName;
-    add("f", FontNr(family, f.hasProperty(SymbolCode)));
+    const int nr = FontNr(family, f.hasProperty(SymbolCode));
+    if (twin) {
+        if (textTwin_.size() <= static_cast<size_t>(nr)) textTwin_.resize(nr + 1);
+        textTwin_[nr] = true;
+    }
+    add("f", twin ? kTwinBase + nr : nr);
     const double size = f.fontPointSize() > 0 ? f.fontPointSize() : doc_.DefaultFontSize;
     add("fs", std::lround(size * 2));
     if (f.fontWeight() >= QFont::DemiBold) add("b");
@@ -294,8 +306,8 @@ std::string Writer::ParaWords(const QTextBlockFormat& f) {
     return w;
 }
 
-void Writer::SetChar(const QTextCharFormat& f) {
-    std::string words = CharWords(f);
+void Writer::SetChar(const QTextCharFormat& f, bool twin) {
+    std::string words = CharWords(f, twin);
     if (words == current_) return;
     // The words were built with their separators; each goes out as its own token.
     size_t at = 0;
@@ -336,8 +348,15 @@ void Writer::Fragment(const QTextFragment& fragment) {
         current_.clear();
         field_ = field.isNull() ? QStringLiteral("") : field;
     }
-    SetChar(f);
     const QString text = fragment.text();
+    const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
+                         f.hasProperty(ObjectName);
+    QString family = f.fontFamilies().toStringList().value(0);
+    if (family.isEmpty()) family = doc_.DefaultFontName;
+    const bool twin =
+        !perChar && !f.isImageFormat() && fonts_[FontNr(family, false)].CharSet == 2 &&
+        std::any_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() >> 8) == 0xF0; });
+    SetChar(f, twin);
     if (f.isImageFormat()) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             // A tagged picture keeps its tag and name in front of it.
@@ -346,11 +365,7 @@ void Writer::Fragment(const QTextFragment& fragment) {
         }
         return;
     }
-    const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
-                         f.hasProperty(ObjectName);
-    QString family = f.fontFamilies().toStringList().value(0);
-    if (family.isEmpty()) family = doc_.DefaultFontName;
-    unicodeOnly_ = fonts_[FontNr(family, false)].CharSet == 2;
+    unicodeOnly_ = !twin && fonts_[FontNr(family, false)].CharSet == 2;
     if (!perChar) {
         Text(text);
         unicodeOnly_ = false;
@@ -673,6 +688,7 @@ std::string Writer::Run() {
     beforeField_.clear();
     unicodeOnly_ = false;
     charsetRaised_ = false;
+    textTwin_.clear();
     return Pass();
 }
 
@@ -742,6 +758,16 @@ std::string Writer::Pass() {
         unicodeOnly_ = fonts_[i].CharSet == 2;
         Text(fonts_[i].Name);
         unicodeOnly_ = false;
+        Emit(";", true);
+        Close();
+    }
+    for (size_t i = 0; i < textTwin_.size() && i < fonts_.size(); ++i) {
+        if (!textTwin_[i]) continue;
+        Open();
+        Word("f", kTwinBase + static_cast<long long>(i));
+        Word("fcharset", 238);
+        if (fonts_[i].Pitch) Word("fprq", fonts_[i].Pitch);
+        Text(fonts_[i].Name);
         Emit(";", true);
         Close();
     }

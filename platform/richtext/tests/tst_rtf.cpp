@@ -409,6 +409,13 @@ TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
         {"a footnote where the default font is a symbol font",
          "{\\rtf1\\ansi\\ansicpg1250\\deff1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
          "\\f0 a{\\super\\chftn{\\footnote\\f0 cenov\\'e9 mapy}}\\par}"},
+        // U+F0B7 as text, not as a symbol, in a font that also holds a symbol or that the table
+        // makes a symbol font after the text.
+        {"a private-use character as text in a font that holds a symbol",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Arial;}}"
+         "\\f0 a\\u-3913?\\'e9 {\\f1\\'b7}\\par}"},
+        {"a private-use character before the table makes its font a symbol font",
+         "{\\rtf1\\ansi\\deff0 a\\u-3913?b{\\fonttbl{\\f0\\fcharset2 Arial;}}x\\par}"},
     };
     for (const auto& [name, rtf] : cases) {
         SCOPED_TRACE(name);
