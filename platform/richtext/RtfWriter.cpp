@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ private:
     void Words(const std::string& words);
     void Fragment(const QTextFragment& fragment);
     void CloseField();
+    // Whether the font in effect may be a symbol font, in which \'xx would name a symbol.
+    bool SymbolFontMayBeInEffect() const;
     void Picture(const QTextImageFormat& f);
     // The tag, write mode and name of an embedded object, before the object's character.
     void ObjectMark(const QTextCharFormat& f);
@@ -341,7 +344,9 @@ void Writer::Fragment(const QTextFragment& fragment) {
         Open();
         Emit("\\*", false);
         Word("fldinst");
+        unicodeOnly_ = SymbolFontMayBeInEffect();
         Text(field);
+        unicodeOnly_ = false;
         Close();
         Open();
         Word("fldrslt");
@@ -402,6 +407,16 @@ void Writer::Fragment(const QTextFragment& fragment) {
         }
     }
     unicodeOnly_ = false;
+}
+
+bool Writer::SymbolFontMayBeInEffect() const {
+    const auto symbol = [](const TRichFont& font) { return font.CharSet == 2; };
+    // The character words start "\plain\f<n>"; without them the font is not known here.
+    constexpr std::string_view kStart = "\\plain\\f";
+    if (current_.compare(0, kStart.size(), kStart) != 0)
+        return std::any_of(fonts_.begin(), fonts_.end(), symbol);
+    const int nr = std::atoi(current_.c_str() + kStart.size());
+    return nr >= 0 && static_cast<size_t>(nr) < fonts_.size() && symbol(fonts_[nr]);
 }
 
 void Writer::ObjectMark(const QTextCharFormat& f) {
