@@ -55,6 +55,8 @@ private:
     void Words(const std::string& words);
     void Fragment(const QTextFragment& fragment);
     void CloseField();
+    // Whether text in the font must go out in its text entry (see textTwin_).
+    bool NeedsTextTwin(const QString& family, const QString& text);
     // Whether the font in effect may be a symbol font, in which \'xx would name a symbol.
     bool SymbolFontMayBeInEffect() const;
     void Picture(const QTextImageFormat& f);
@@ -358,9 +360,7 @@ void Writer::Fragment(const QTextFragment& fragment) {
                          f.hasProperty(ObjectName);
     QString family = f.fontFamilies().toStringList().value(0);
     if (family.isEmpty()) family = doc_.DefaultFontName;
-    const bool twin =
-        !perChar && !f.isImageFormat() && fonts_[FontNr(family, false)].CharSet == 2 &&
-        std::any_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() >> 8) == 0xF0; });
+    const bool twin = !perChar && !f.isImageFormat() && NeedsTextTwin(family, text);
     SetChar(f, twin);
     if (f.isImageFormat()) {
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -407,6 +407,11 @@ void Writer::Fragment(const QTextFragment& fragment) {
         }
     }
     unicodeOnly_ = false;
+}
+
+bool Writer::NeedsTextTwin(const QString& family, const QString& text) {
+    return fonts_[FontNr(family, false)].CharSet == 2 &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() >> 8) == 0xF0; });
 }
 
 bool Writer::SymbolFontMayBeInEffect() const {
@@ -729,7 +734,10 @@ std::string Writer::Pass() {
             if (s.BasedOn != 222) Word("sbasedon", s.BasedOn);
             if (s.Next >= 0) Word("snext", s.Next);
             current_.clear();
-            for (const std::string& words : {ParaWords(s.BlockFormat), CharWords(s.CharFormat)}) {
+            QString family = s.CharFormat.fontFamilies().toStringList().value(0);
+            if (family.isEmpty()) family = doc_.DefaultFontName;
+            const bool twin = NeedsTextTwin(family, s.Name);
+            for (const std::string& words : {ParaWords(s.BlockFormat), CharWords(s.CharFormat, twin)}) {
                 size_t at = 0;
                 while (at < words.size()) {
                     size_t next = words.find('\\', at + 1);
@@ -740,9 +748,7 @@ std::string Writer::Pass() {
                 }
             }
             // A name is read in its font's character set: in a symbol font \'xx would be a symbol.
-            QString family = s.CharFormat.fontFamilies().toStringList().value(0);
-            if (family.isEmpty()) family = doc_.DefaultFontName;
-            unicodeOnly_ = fonts_[FontNr(family, false)].CharSet == 2;
+            unicodeOnly_ = !twin && fonts_[FontNr(family, false)].CharSet == 2;
             Text(s.Name);
             unicodeOnly_ = false;
             Emit(";", true);

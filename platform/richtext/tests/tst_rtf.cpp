@@ -416,6 +416,9 @@ TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
          "\\f0 a\\u-3913?\\'e9 {\\f1\\'b7}\\par}"},
         {"a private-use character before the table makes its font a symbol font",
          "{\\rtf1\\ansi\\deff0 a\\u-3913?b{\\fonttbl{\\f0\\fcharset2 Arial;}}x\\par}"},
+        {"a style named with a private-use character in a symbol font",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Symbol;}}"
+         "{\\stylesheet{\\s1\\f0 Odr\\u-3913?\\f1;}}\\pard\\s1\\f1 a\\par}"},
         // A field's instruction is read in the font of the text before it: here a symbol font.
         {"a field after a symbol",
          "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
