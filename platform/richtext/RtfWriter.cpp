@@ -13,8 +13,10 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,9 +44,10 @@ private:
 
     int FontNr(const QString& name, bool symbol);
     int ColorNr(const QColor& c);
-    std::string CharWords(const QTextCharFormat& f);
+    // twin: the font's text entry (see textTwin_) in place of its own.
+    std::string CharWords(const QTextCharFormat& f, bool twin = false);
     std::string ParaWords(const QTextBlockFormat& f);
-    void SetChar(const QTextCharFormat& f);
+    void SetChar(const QTextCharFormat& f, bool twin = false);
     void Blocks(const QTextDocument* doc);
     // depth: 0 outside tables, 1 in a table, 2 and more in nested tables.
     void Block(const QTextBlock& block, int depth = 0, bool endsCell = false);
@@ -52,6 +55,10 @@ private:
     void Words(const std::string& words);
     void Fragment(const QTextFragment& fragment);
     void CloseField();
+    // Whether text in the font must go out in its text entry (see textTwin_).
+    bool NeedsTextTwin(const QString& family, const QString& text);
+    // Whether the font in effect may be a symbol font, in which \'xx would name a symbol.
+    bool SymbolFontMayBeInEffect() const;
     void Picture(const QTextImageFormat& f);
     // The tag, write mode and name of an embedded object, before the object's character.
     void ObjectMark(const QTextCharFormat& f);
@@ -69,6 +76,11 @@ private:
     std::string beforeField_;
     bool unicodeOnly_ = false;   // text in a symbol font: \'xx would name a symbol
     bool charsetRaised_ = false; // a font written as text became a symbol font in this pass
+    // Text in a symbol font holding U+F000..U+F0FF, which that font would read back as symbols,
+    // is written in a second entry of the font's name with a text character set, numbered
+    // kTwinBase + the font's number.
+    static constexpr int kTwinBase = TRichDocument::kMaxFonts + 1;
+    std::vector<bool> textTwin_;
 };
 
 void Writer::Emit(std::string_view token, bool text) {
@@ -175,7 +187,7 @@ int Writer::ColorNr(const QColor& c) {
     return static_cast<int>(colors_.size()) - 1;
 }
 
-std::string Writer::CharWords(const QTextCharFormat& f) {
+std::string Writer::CharWords(const QTextCharFormat& f, bool twin) {
     using namespace RichFormat;
     std::string w = "\\plain";
     auto add = [&](const char* word, long long n = LLONG_MIN) {
@@ -185,7 +197,12 @@ std::string Writer::CharWords(const QTextCharFormat& f) {
     };
     QString family = f.fontFamilies().toStringList().value(0);
     if (family.isEmpty()) family = doc_.DefaultFontName;
-    add("f", FontNr(family, f.hasProperty(SymbolCode)));
+    const int nr = FontNr(family, f.hasProperty(SymbolCode));
+    if (twin) {
+        if (textTwin_.size() <= static_cast<size_t>(nr)) textTwin_.resize(nr + 1);
+        textTwin_[nr] = true;
+    }
+    add("f", twin ? kTwinBase + nr : nr);
     const double size = f.fontPointSize() > 0 ? f.fontPointSize() : doc_.DefaultFontSize;
     add("fs", std::lround(size * 2));
     if (f.fontWeight() >= QFont::DemiBold) add("b");
@@ -294,8 +311,8 @@ std::string Writer::ParaWords(const QTextBlockFormat& f) {
     return w;
 }
 
-void Writer::SetChar(const QTextCharFormat& f) {
-    std::string words = CharWords(f);
+void Writer::SetChar(const QTextCharFormat& f, bool twin) {
+    std::string words = CharWords(f, twin);
     if (words == current_) return;
     // The words were built with their separators; each goes out as its own token.
     size_t at = 0;
@@ -329,15 +346,22 @@ void Writer::Fragment(const QTextFragment& fragment) {
         Open();
         Emit("\\*", false);
         Word("fldinst");
+        unicodeOnly_ = SymbolFontMayBeInEffect();
         Text(field);
+        unicodeOnly_ = false;
         Close();
         Open();
         Word("fldrslt");
         current_.clear();
         field_ = field.isNull() ? QStringLiteral("") : field;
     }
-    SetChar(f);
     const QString text = fragment.text();
+    const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
+                         f.hasProperty(ObjectName);
+    QString family = f.fontFamilies().toStringList().value(0);
+    if (family.isEmpty()) family = doc_.DefaultFontName;
+    const bool twin = !perChar && !f.isImageFormat() && NeedsTextTwin(family, text);
+    SetChar(f, twin);
     if (f.isImageFormat()) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             // A tagged picture keeps its tag and name in front of it.
@@ -346,11 +370,7 @@ void Writer::Fragment(const QTextFragment& fragment) {
         }
         return;
     }
-    const bool perChar = f.hasProperty(SymbolCode) || f.boolProperty(Footnote) || f.hasProperty(ObjectTag) ||
-                         f.hasProperty(ObjectName);
-    QString family = f.fontFamilies().toStringList().value(0);
-    if (family.isEmpty()) family = doc_.DefaultFontName;
-    unicodeOnly_ = fonts_[FontNr(family, false)].CharSet == 2;
+    unicodeOnly_ = !twin && fonts_[FontNr(family, false)].CharSet == 2;
     if (!perChar) {
         Text(text);
         unicodeOnly_ = false;
@@ -372,16 +392,36 @@ void Writer::Fragment(const QTextFragment& fragment) {
             Word("footnote");
             Word("pard");
             Word("plain");
+            // After \plain the note reads in the default font: a symbol font there would take
+            // \'xx for symbols.
+            const bool unicodeOnly = unicodeOnly_;
+            unicodeOnly_ = fonts_[FontNr(doc_.DefaultFontName, false)].CharSet == 2;
             const QStringList lines = f.stringProperty(FootnoteText).split(QLatin1Char('\n'));
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i) Word("par");
                 Text(lines[i]);
             }
+            unicodeOnly_ = unicodeOnly;
             Close();
             current_ = before;
         }
     }
     unicodeOnly_ = false;
+}
+
+bool Writer::NeedsTextTwin(const QString& family, const QString& text) {
+    return fonts_[FontNr(family, false)].CharSet == 2 &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() >> 8) == 0xF0; });
+}
+
+bool Writer::SymbolFontMayBeInEffect() const {
+    const auto symbol = [](const TRichFont& font) { return font.CharSet == 2; };
+    // The character words start "\plain\f<n>"; without them the font is not known here.
+    constexpr std::string_view kStart = "\\plain\\f";
+    if (current_.compare(0, kStart.size(), kStart) != 0)
+        return std::any_of(fonts_.begin(), fonts_.end(), symbol);
+    const int nr = std::atoi(current_.c_str() + kStart.size());
+    return nr >= 0 && static_cast<size_t>(nr) < fonts_.size() && symbol(fonts_[nr]);
 }
 
 void Writer::ObjectMark(const QTextCharFormat& f) {
@@ -668,6 +708,7 @@ std::string Writer::Run() {
     beforeField_.clear();
     unicodeOnly_ = false;
     charsetRaised_ = false;
+    textTwin_.clear();
     return Pass();
 }
 
@@ -693,7 +734,10 @@ std::string Writer::Pass() {
             if (s.BasedOn != 222) Word("sbasedon", s.BasedOn);
             if (s.Next >= 0) Word("snext", s.Next);
             current_.clear();
-            for (const std::string& words : {ParaWords(s.BlockFormat), CharWords(s.CharFormat)}) {
+            QString family = s.CharFormat.fontFamilies().toStringList().value(0);
+            if (family.isEmpty()) family = doc_.DefaultFontName;
+            const bool twin = NeedsTextTwin(family, s.Name);
+            for (const std::string& words : {ParaWords(s.BlockFormat), CharWords(s.CharFormat, twin)}) {
                 size_t at = 0;
                 while (at < words.size()) {
                     size_t next = words.find('\\', at + 1);
@@ -704,9 +748,7 @@ std::string Writer::Pass() {
                 }
             }
             // A name is read in its font's character set: in a symbol font \'xx would be a symbol.
-            QString family = s.CharFormat.fontFamilies().toStringList().value(0);
-            if (family.isEmpty()) family = doc_.DefaultFontName;
-            unicodeOnly_ = fonts_[FontNr(family, false)].CharSet == 2;
+            unicodeOnly_ = !twin && fonts_[FontNr(family, false)].CharSet == 2;
             Text(s.Name);
             unicodeOnly_ = false;
             Emit(";", true);
@@ -737,6 +779,16 @@ std::string Writer::Pass() {
         unicodeOnly_ = fonts_[i].CharSet == 2;
         Text(fonts_[i].Name);
         unicodeOnly_ = false;
+        Emit(";", true);
+        Close();
+    }
+    for (size_t i = 0; i < textTwin_.size() && i < fonts_.size(); ++i) {
+        if (!textTwin_[i]) continue;
+        Open();
+        Word("f", kTwinBase + static_cast<long long>(i));
+        Word("fcharset", 238);
+        if (fonts_[i].Pitch) Word("fprq", fonts_[i].Pitch);
+        Text(fonts_[i].Name);
         Emit(";", true);
         Close();
     }

@@ -405,6 +405,24 @@ TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
         {"a style in a symbol font named with a euro sign",
          "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
          "{\\stylesheet{\\s1\\f1 Euro\\u8364?;}}\\pard\\s1\\f0 a\\par}"},
+        // The note's text is written after \plain, in the default font: here a symbol font.
+        {"a footnote where the default font is a symbol font",
+         "{\\rtf1\\ansi\\ansicpg1250\\deff1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
+         "\\f0 a{\\super\\chftn{\\footnote\\f0 cenov\\'e9 mapy}}\\par}"},
+        // U+F0B7 as text, not as a symbol, in a font that also holds a symbol or that the table
+        // makes a symbol font after the text.
+        {"a private-use character as text in a font that holds a symbol",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Arial;}}"
+         "\\f0 a\\u-3913?\\'e9 {\\f1\\'b7}\\par}"},
+        {"a private-use character before the table makes its font a symbol font",
+         "{\\rtf1\\ansi\\deff0 a\\u-3913?b{\\fonttbl{\\f0\\fcharset2 Arial;}}x\\par}"},
+        {"a style named with a private-use character in a symbol font",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Symbol;}}"
+         "{\\stylesheet{\\s1\\f0 Odr\\u-3913?\\f1;}}\\pard\\s1\\f1 a\\par}"},
+        // A field's instruction is read in the font of the text before it: here a symbol font.
+        {"a field after a symbol",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
+         "\\f1\\'b7{\\field{\\*\\fldinst\\f0 HYPERLINK \"x\\'e9\"}{\\fldrslt\\f0 odkaz}}\\par}"},
     };
     for (const auto& [name, rtf] : cases) {
         SCOPED_TRACE(name);

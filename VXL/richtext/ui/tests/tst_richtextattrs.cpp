@@ -78,15 +78,16 @@ TEST_F(RichTextAttrsTest, ColoursGoOnTheSelectionRunsAndKeepTheirOtherFormats) {
     b.mergeCharFormat(bold);
     struct Row {
         const char* name;
-        void (TVXRichText::*apply)(int);
+        // Plain functions: gcc's UBSan misreads a call through a member pointer here as one on null.
+        void (*apply)(TVXRichText*, int);
         int property;
     } rows[] = {
-        {"text colour", &TVXRichText::SetCurrAttrColor, QTextFormat::ForegroundBrush},
-        {"highlight", &TVXRichText::SetCurrAttrBKColor, QTextFormat::BackgroundBrush},
+        {"text colour", [](TVXRichText* t, int c) { t->SetCurrAttrColor(c); }, QTextFormat::ForegroundBrush},
+        {"highlight", [](TVXRichText* t, int c) { t->SetCurrAttrBKColor(c); }, QTextFormat::BackgroundBrush},
     };
     for (const Row& r : rows) {
         Select(2, 12);
-        (rich->*r.apply)(6);
+        r.apply(rich, 6);
         EXPECT_FALSE(At(0).hasProperty(r.property)) << r.name;
         EXPECT_FALSE(At(13).hasProperty(r.property)) << r.name;
         for (int p : {2, 6, 11})
@@ -100,7 +101,7 @@ TEST_F(RichTextAttrsTest, ColoursGoOnTheSelectionRunsAndKeepTheirOtherFormats) {
         EXPECT_EQ(c.charFormat().brushProperty(r.property).color(), QColor(Qt::red)) << r.name;
         // Automatic takes it away again, the bold stays.
         Select(0, 14);
-        (rich->*r.apply)(0);
+        r.apply(rich, 0);
         for (int p : {2, 6, 11})
             EXPECT_FALSE(At(p).hasProperty(r.property)) << r.name << p;
         EXPECT_EQ(At(6).fontWeight(), QFont::Bold) << r.name;
