@@ -195,10 +195,9 @@ void TGridColumn::CreateEditControl() {
         c = intEdit(IntTypeOf(t));
     } else if (IsIntType(t) && ColumnType == gctSelection) {
         auto* s = choice(static_cast<TVXSelection::eSelectionIntType>(t - dtByte));
-        if (t == dtByte) {
-            s->AutoEraseData = SelEraseData;
-            s->AlwaysChange = SelAlwaysChange;
-        }
+        // A column whose handler hands out new tables has them freed, whatever its number's width.
+        s->AutoEraseData = SelEraseData;
+        if (t == dtByte) s->AlwaysChange = SelAlwaysChange;
         c = s;
     } else if (t == dtByte && ColumnType == gctButton) {
         c = button();

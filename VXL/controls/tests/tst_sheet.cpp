@@ -503,8 +503,9 @@ TEST_F(SheetTest, ColumnsMakeTheirControlsByItemAndColumnType) {
         if (kind == "sel") {
             auto* sel = dynamic_cast<TVXSelection*>(ctl);
             ASSERT_NE(sel, nullptr);
-            // Only a Byte choice takes the erase and always-change switches.
-            EXPECT_EQ(sel->AutoEraseData, k == 0);
+            // Every choice frees the tables its column's handler hands out (a wider number left them
+            // to leak at each opening); only a Byte choice takes the always-change switch.
+            EXPECT_TRUE(sel->AutoEraseData);
             EXPECT_EQ(sel->AlwaysChange, k == 0);
             EXPECT_EQ(sel->MenuBreakCount, 20);
         } else if (kind == "button") {
