@@ -31,6 +31,9 @@ constexpr int kMaxWordLength = 32;
 // Page sizes, margins and distances in twips (17.6 m): larger ones are hostile, and any sum of two
 // stays in range.
 constexpr int32_t kMaxPageTwips = 1000000;
+// Marks a paragraph mark given the plain format while reading: the writer leaves some of them out,
+// and they take the plain format as it stands at the end, when the default font is known.
+constexpr int kPlainMark = QTextFormat::UserProperty + 0x7f00;
 
 int HexValue(unsigned char c);
 bool IsLetter(unsigned char c);
@@ -321,6 +324,11 @@ private:
     int colorsVersion_ = 0;
     bool tableRead_ = false;
     void TidyFormats();
+    QTextCharFormat PlainMark() const {
+        QTextCharFormat f = CharFormatOf(CharProps());
+        f.setProperty(kPlainMark, true);
+        return f;
+    }
 };
 
 Sink& Reader::OpenSink(QTextDocument* doc) {
@@ -776,7 +784,7 @@ void Reader::BuildTable(Sink& s) {
             head.setBlockFormat(p.blocks > 0 ? c.blockFormat : QTextBlockFormat());
             // The cell's own format is the character format of its first paragraph mark.
             QTextCharFormat mark = cell.format();
-            mark.merge(p.blocks > 0 ? c.charFormat : CharFormatOf(CharProps()));
+            mark.merge(p.blocks > 0 ? c.charFormat : PlainMark());
             head.setBlockCharFormat(mark);
         }
     }
@@ -827,7 +835,7 @@ void Reader::BuildTable(Sink& s) {
     for (QTextBlock b = doc->findBlock(table->firstPosition());
          b.isValid() && b.position() <= table->lastPosition(); b = b.next())
         if (!b.charFormat().hasProperty(QTextFormat::FontFamilies))
-            QTextCursor(b).mergeBlockCharFormat(CharFormatOf(CharProps()));
+            QTextCursor(b).mergeBlockCharFormat(PlainMark());
     s.cursor.movePosition(QTextCursor::End);
     s.cursor.setBlockFormat(QTextBlockFormat());
     s.cursor.setBlockCharFormat(CharFormatOf(G().chp));
@@ -1230,7 +1238,8 @@ void Reader::CloseDestination(const Group& closing) {
 
 // What a save would not keep goes, so that a save and a second read give the same document: text
 // that got the default font before the font table was read names it as the table spells it, and a
-// paragraph that was a cell's first before its cell moved into a table keeps no cell format.
+// paragraph that was a cell's first before its cell moved into a table keeps no cell format, and a
+// mark given the plain format takes it in the default font the document ends with.
 void Reader::TidyFormats() {
     auto spelt = [this](const QTextCharFormat& f, QTextCharFormat& to) {
         const QString family = f.fontFamilies().toStringList().value(0);
@@ -1246,6 +1255,12 @@ void Reader::TidyFormats() {
         for (QTextBlock b = sink.doc->begin(); b.isValid(); b = b.next()) {
             QTextCharFormat to;
             if (spelt(b.charFormat(), to)) QTextCursor(b).mergeBlockCharFormat(to);
+            if (b.charFormat().hasProperty(kPlainMark)) {
+                QTextCharFormat plain = b.charFormat();
+                plain.clearProperty(kPlainMark);
+                plain.merge(CharFormatOf(CharProps()));
+                QTextCursor(b).setBlockCharFormat(plain);
+            }
             if (b.charFormat().hasProperty(QTextFormat::ObjectType)) {
                 const QTextCursor at(b);
                 const QTextTable* table = at.currentTable();

@@ -395,6 +395,10 @@ TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
     const std::pair<const char*, std::string> cases[] = {
         // Text before the table has the default font, which the table then spells in lower case.
         {"text before the font table", "{\\rtf1\\ansi\\deff0 x{\\fonttbl{\\f0 arial;}}y\\fs20 z\\par}"},
+        // The empty cells around nested tables get the plain font, the one the table names later;
+        // a level deeper than the reader keeps is its deepest.
+        {"nested tables before the font table",
+         "{\\rtf1\\ansi\\deff0 \\intbl\\itap1417 a\\par\\pard b{\\fonttbl{\\f0 Times;}{\\f1 Arial;}}\\par}"},
         // One name with two character sets: "Ů" is text, the later bullet a symbol of that font.
         {"a font that becomes a symbol font",
          "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Arial;}}"
