@@ -1,0 +1,226 @@
+// A savings-bank appraisal of an apartment building taken from "Nový odhad" to its report, as a
+// valuer goes: the title page, the units loaded from a file, their usual prices in the
+// recapitulation, saved, closed and opened again, and the sample report judged by pdftotext.
+
+#include "BankFrameTestKit.h"
+
+#include "BUZPrehledJednotek.h"
+#include "BUZRekapitulace.h"
+#include "BUZTitulniStranaFrame.h"
+#include "CreateFileDialog.h"
+#include "Grab.h"
+#include "ReportPlugins.h"
+#include "RichPagePainter.h"
+#include "RichPages.h"
+#include "SystemProfiles.h"
+#include "TextDocument.h"
+#include "TextEditorFrame.h"
+#include "VXButton.h"
+#include "VXDateTime.h"
+#include "VXDoubleEdit.h"
+#include "VXList.h"
+#include "VXPageControl.h"
+#include "VXPopupMenu.h"
+#include "VXReporter.h"
+#include "VXRichText.h"
+#include "VXSelection.h"
+#include "WPRichText.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+
+namespace {
+
+class BankAppraisalWalk : public BankWindowTest {
+protected:
+    void SetUp() override {
+        BankWindowTest::SetUp();
+        InstallRichPagePainter();
+        main->InstallStatusHandlers();
+        RegisterReportFunctions(main->VXReporter1.get());
+        std::vector<std::pair<TVXString, std::string>> set;
+        for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"BUZ Odhad", "BUZ_Odhad.rtf"},
+                 {"BUZ Věcná hodnota KOM", "BUZ_Vecna_hodnota_KOM.rtf"},
+                 {"BUZ Věcná hodnota KOS", "BUZ_Vecna_hodnota_KOS.rtf"}})
+            set.emplace_back(Utf8ToVX(name),
+                             testutils::ReadBytes(std::string(TRX_TEMPLATE_DIR) + "/" + file));
+        InstallSystemProfiles(*main->VXReporter1, set);
+    }
+    void TearDown() override {
+        for (TVXDocument* d : main->TamApplication->Documents)
+            d->Saved = true;
+        BankWindowTest::TearDown();
+    }
+    // The report window of the active appraisal.
+    TVXReview* ActiveReview() const { return dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument); }
+    bool TakeActiveWindow() {
+        TVXReview* r = ActiveReview();
+        window = r ? dynamic_cast<TFPosudekBar*>(r->Window) : nullptr;
+        if (window) QApplication::setActiveWindow(window);
+        return window != nullptr;
+    }
+    static void Choose(TVXSelection* s, uint32_t value) {
+        s->UpdateParams();
+        s->SetData(&value, soNormalSet);
+        QApplication::processEvents();
+    }
+    static void TypeNumber(QWidget* edit, const char* text) {
+        QApplication::setActiveWindow(edit->window());
+        edit->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    static TVXDataObject* Unit(TVXDataObject& a, const char* list, uint16_t i) {
+        return dynamic_cast<TVXDataObject*>(a.GetList(Utf8ToVX(list).c_str())->GetItem(i));
+    }
+};
+
+TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
+    // "Nový odhad" asks for the file's name and makes a chamber appraisal, turned into MarVela's on
+    // its title page.
+    testutils::OnNextModal([](QWidget* w) {
+        auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        dialog->NameEdit->setText(QString::fromUtf8("Lipová 12"));
+        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+    });
+    main->findChild<QAction*>("MNovyOdhad")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(TakeActiveWindow());
+    auto* title = Show<TFBUZTitulniStranaFrame>("Titulní strana");
+    ASSERT_NE(title, nullptr);
+    Choose(title->MetodikaSelection, 256);
+    ASSERT_EQ(ActiveReview()->Methodology, GetMethodologyMarvelna());
+    title = Show<TFBUZTitulniStranaFrame>("Titulní strana");
+    ASSERT_NE(title, nullptr);
+    Choose(title->VXSelection1, 6);
+    Choose(title->VXSelection2, 0);
+    // The dates of the valuation and of the report: today, as a valuer enters them.
+    const std::string today = VXToUtf8(TVXDateTime::Today().DateToString(dfDot));
+    Type(title->VXStringEdit13, today.c_str());
+    Type(title->VXStringEdit7, today.c_str());
+    const std::string year = today.substr(today.rfind('.') + 1);
+    // The order of the estimate in its year: printed as valuer/number/year.
+    Type(title->VXStringEdit16, "117");
+    Type(title->VXStringEdit1, "Zajištění úvěru");
+    Type(title->VXStringEdit22, "Jana");
+    Type(title->VXStringEdit21, "Nováková");
+    Type(title->VXStringEdit10, "Bytový dům Lipová 12");
+    TVXDataObject& a = ActiveReview()->ReviewData;
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    EXPECT_EQ(a.GetWord("Typ nemovitosti"), 6);
+    EXPECT_EQ(VXToUtf8(a.GetString("Číslo odhadu"_vx.c_str())), "117");
+    EXPECT_EQ(VXToUtf8(a.GetString("Objednatel.Prijmeni")), "Nováková");
+    EXPECT_TRUE(Listed("Přehled jednotek")) << testing::PrintToString(Sections());
+    EXPECT_TRUE(Listed("Rekapitulace"));
+
+    // The units from a file, as the overview's button loads them.
+    auto* units = Show<TFBUZPrehledJednotek>("Přehled jednotek");
+    ASSERT_NE(units, nullptr);
+    const std::string csv = testutils::SandboxDir() + "/jednotky.csv";
+    testutils::WriteBytes(csv, "Přehled;;\r\n;;\r\n;;\r\n"
+                               "x;2;Blok A;B;1;;;62,5;;;;;;;;\r\n"
+                               "x;2;Blok A;B;2;;;48;;;;;;;;\r\n"
+                               "x;1;Blok A;N;N1;;;35;;;;;;;;\r\n"
+                               "x;-1;Blok A;G;G1;;;18;;;;;;;;\r\n");
+    ASSERT_TRUE(units->LoadUnitsFile(QString::fromStdString(csv))) << testing::PrintToString(shown);
+    ASSERT_EQ(a.GetList("Přehled jednotek.Byty"_vx.c_str())->Count(), 2u);
+    // The cost values of the space and the garage, as the cost method's recomputation leaves them.
+    Unit(a, "Přehled jednotek.Nebyty", 0)->SetDouble("VHS", 1234567);
+    Unit(a, "Přehled jednotek.Garaze", 0)->SetDouble("VHS", 254999);
+
+    // The recapitulation: the flats' prices typed, the space's and the garage's from their cost value.
+    auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
+    ASSERT_NE(recap, nullptr);
+    ASSERT_TRUE(recap->VXPageControl1->isVisibleTo(recap));
+    recap->VXPageControl1->setCurrentIndex(0);
+    QApplication::processEvents();
+    EnterCell(recap->BytySheet, 0, 9, "2500000");
+    EnterCell(recap->BytySheet, 1, 9, "1900000");
+    recap->VXPageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    recap->Nastavitobvykloucenupodlevcnhodnoty2Click();
+    recap->VXPageControl1->setCurrentIndex(2);
+    QApplication::processEvents();
+    recap->Nastavitobvykloucenupodlevcnhodnoty3Click();
+    const double sum = 2500000 + 1900000 + 1230000 + 250000;
+    EXPECT_DOUBLE_EQ(a.GetDouble("Summa OCS"), sum);
+    recap->VXPageControl1->setCurrentIndex(3);
+    QApplication::processEvents();
+    // Above the sum of the units' prices the building's price is refused.
+    TypeNumber(recap->VXDoubleEdit20, "5900000");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(),
+              "Upozornění: Obvyklá cena bytového domu nesmí překročit součet obvyklých cen jednotek.");
+    TypeNumber(recap->VXDoubleEdit20, "5800000");
+    EXPECT_DOUBLE_EQ(a.GetDouble("Obvykla cena SS"), 5800000);
+    EXPECT_TRUE(Grab(window, "walk_rekapitulace"));
+
+    // Saved, closed and opened again: the same sections and figures.
+    const std::string file = VXToUtf8(ActiveReview()->FileName);
+    EXPECT_NE(file.find("Lipová 12"), std::string::npos) << file;
+    main->findChild<QAction*>("MUlozit")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(ActiveReview()->Saved) << testing::PrintToString(shown);
+    const std::vector<std::string> sections = Sections();
+    window->CloseNow();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ActiveReview(), nullptr);
+    main->OpenFileAs(Utf8ToVX(file.c_str()), kDocReview, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(TakeActiveWindow());
+    EXPECT_EQ(Sections(), sections);
+    TVXDataObject& b = ActiveReview()->ReviewData;
+    EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000);
+    EXPECT_DOUBLE_EQ(b.GetDouble("Summa OCS"), sum);
+    EXPECT_DOUBLE_EQ(Unit(b, "Přehled jednotek.Nebyty", 0)->GetDouble("OCS"), 1230000);
+    recap = Show<TFBUZRekapitulace>("Rekapitulace");
+    ASSERT_NE(recap, nullptr);
+    EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000) << "opening the section keeps the price";
+
+    // "Prohlédnout odhad", then the preview written to PDF.
+    main->findChild<QAction*>("MProhlednout")->trigger();
+    QApplication::processEvents();
+    auto* preview = dynamic_cast<TVXTextDocument*>(main->TamApplication->ActiveDocument);
+    ASSERT_NE(preview, nullptr);
+    auto* editor = dynamic_cast<TFTextEditor*>(preview->Window);
+    ASSERT_NE(editor, nullptr);
+    const std::string pdf = testutils::SandboxDir() + "/odhad.pdf";
+    testutils::OnNextModal([pdf](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(pdf));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    main->MPDFClick();
+    QApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << testing::PrintToString(shown);
+    const std::string text =
+        QString::fromStdString(testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"))
+            .simplified()
+            .toStdString();
+    for (const std::string& expected : std::vector<std::string>{
+             "/117/" + year, std::string("Nováková"), "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
+             "Byt 2: 48,00 m2, obvyklá cena 1 900 000,- Kč",
+             std::string("Nebytový prostor N1: 35,00 m2, obvyklá cena 1 230 000,- Kč"),
+             std::string("Garáž G1: 18,00 m2, obvyklá cena 250 000,- Kč"),
+             std::string("Obvyklá cena: 5 800 000,- Kč")})
+        EXPECT_NE(text.find(QString::fromStdString(expected).simplified().toStdString()), std::string::npos)
+            << expected << "\n"
+            << text;
+}
+
+} // namespace
