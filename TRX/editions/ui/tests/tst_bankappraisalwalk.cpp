@@ -44,7 +44,9 @@ protected:
         for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"BUZ Odhad", "BUZ_Odhad.rtf"},
                  {"BUZ Věcná hodnota KOM", "BUZ_Vecna_hodnota_KOM.rtf"},
-                 {"BUZ Věcná hodnota KOS", "BUZ_Vecna_hodnota_KOS.rtf"}})
+                 {"BUZ Věcná hodnota KOS", "BUZ_Vecna_hodnota_KOS.rtf"},
+                 {"ZMOR Odhad", "ZMOR_Odhad.rtf"},
+                 {"ZMOR Rekapitulace", "ZMOR_Rekapitulace.rtf"}})
             set.emplace_back(Utf8ToVX(name),
                              testutils::ReadBytes(std::string(TRX_TEMPLATE_DIR) + "/" + file));
         InstallSystemProfiles(*main->VXReporter1, set);
@@ -79,42 +81,91 @@ protected:
     static TVXDataObject* Unit(TVXDataObject& a, const char* list, uint16_t i) {
         return dynamic_cast<TVXDataObject*>(a.GetList(Utf8ToVX(list).c_str())->GetItem(i));
     }
+    // "Nový odhad" asks for the file's name and makes a chamber appraisal.
+    bool NewAppraisal(const char* name) {
+        testutils::OnNextModal([name](QWidget* w) {
+            auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            dialog->NameEdit->setText(QString::fromUtf8(name));
+            QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        });
+        main->findChild<QAction*>("MNovyOdhad")->trigger();
+        QApplication::processEvents();
+        return TakeActiveWindow();
+    }
+    // The title page as a valuer fills it: the property, the state, today's dates, the estimate's
+    // order in its year, the purpose and the client. The year of the dates.
+    std::string FillTitlePage(TFBUZTitulniStranaFrame* title, uint32_t type, const char* number) {
+        Choose(title->VXSelection1, type);
+        Choose(title->VXSelection2, 0);
+        const std::string today = VXToUtf8(TVXDateTime::Today().DateToString(dfDot));
+        Type(title->VXStringEdit13, today.c_str());
+        Type(title->VXStringEdit7, today.c_str());
+        Type(title->VXStringEdit16, number);
+        Type(title->VXStringEdit1, "Zajištění úvěru");
+        Type(title->VXStringEdit22, "Jana");
+        Type(title->VXStringEdit21, "Nováková");
+        Type(title->VXStringEdit10, "Lipová 12");
+        return today.substr(today.rfind('.') + 1);
+    }
+    // "Uložit", the window closed and the file opened again; the saved file's path.
+    std::string SaveCloseReopen() {
+        const std::string file = VXToUtf8(ActiveReview()->FileName);
+        main->findChild<QAction*>("MUlozit")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(ActiveReview()->Saved) << testing::PrintToString(shown);
+        window->CloseNow();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ActiveReview(), nullptr);
+        main->OpenFileAs(Utf8ToVX(file.c_str()), kDocReview, false);
+        QApplication::processEvents();
+        EXPECT_TRUE(TakeActiveWindow());
+        return file;
+    }
+    // "Prohlédnout odhad", its "Výstup do PDF ..." into the sandbox, and the PDF's text.
+    std::string ReportText(const char* name) {
+        main->findChild<QAction*>("MProhlednout")->trigger();
+        QApplication::processEvents();
+        auto* preview = dynamic_cast<TVXTextDocument*>(main->TamApplication->ActiveDocument);
+        if (!preview || !dynamic_cast<TFTextEditor*>(preview->Window)) return "<no preview>";
+        const std::string pdf = testutils::SandboxDir() + "/" + name + ".pdf";
+        testutils::OnNextModal([pdf](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            dialog->selectFile(QString::fromStdString(pdf));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        main->MPDFClick();
+        QApplication::processEvents();
+        if (!std::filesystem::exists(pdf)) return "<no pdf>";
+        const std::string text = testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+        return QString::fromStdString(text).simplified().toStdString();
+    }
+    static void ExpectHolds(const std::string& text, const std::vector<std::string>& parts) {
+        for (const std::string& part : parts)
+            EXPECT_NE(text.find(QString::fromStdString(part).simplified().toStdString()), std::string::npos)
+                << part << "\n"
+                << text;
+    }
 };
 
 TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
-    // "Nový odhad" asks for the file's name and makes a chamber appraisal, turned into MarVela's on
-    // its title page.
-    testutils::OnNextModal([](QWidget* w) {
-        auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
-        if (!dialog) {
-            w->close();
-            return;
-        }
-        dialog->NameEdit->setText(QString::fromUtf8("Lipová 12"));
-        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
-    });
-    main->findChild<QAction*>("MNovyOdhad")->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(TakeActiveWindow());
+    // A chamber appraisal, turned into MarVela's on its title page.
+    ASSERT_TRUE(NewAppraisal("Lipová 12"));
     auto* title = Show<TFBUZTitulniStranaFrame>("Titulní strana");
     ASSERT_NE(title, nullptr);
     Choose(title->MetodikaSelection, 256);
     ASSERT_EQ(ActiveReview()->Methodology, GetMethodologyMarvelna());
     title = Show<TFBUZTitulniStranaFrame>("Titulní strana");
     ASSERT_NE(title, nullptr);
-    Choose(title->VXSelection1, 6);
-    Choose(title->VXSelection2, 0);
-    // The dates of the valuation and of the report: today, as a valuer enters them.
-    const std::string today = VXToUtf8(TVXDateTime::Today().DateToString(dfDot));
-    Type(title->VXStringEdit13, today.c_str());
-    Type(title->VXStringEdit7, today.c_str());
-    const std::string year = today.substr(today.rfind('.') + 1);
-    // The order of the estimate in its year: printed as valuer/number/year.
-    Type(title->VXStringEdit16, "117");
-    Type(title->VXStringEdit1, "Zajištění úvěru");
-    Type(title->VXStringEdit22, "Jana");
-    Type(title->VXStringEdit21, "Nováková");
-    Type(title->VXStringEdit10, "Bytový dům Lipová 12");
+    const std::string year = FillTitlePage(title, 6, "117");
     TVXDataObject& a = ActiveReview()->ReviewData;
     EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
     EXPECT_EQ(a.GetWord("Typ nemovitosti"), 6);
@@ -166,19 +217,10 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     EXPECT_TRUE(Grab(window, "walk_rekapitulace"));
 
     // Saved, closed and opened again: the same sections and figures.
-    const std::string file = VXToUtf8(ActiveReview()->FileName);
-    EXPECT_NE(file.find("Lipová 12"), std::string::npos) << file;
-    main->findChild<QAction*>("MUlozit")->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(ActiveReview()->Saved) << testing::PrintToString(shown);
     const std::vector<std::string> sections = Sections();
-    window->CloseNow();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(ActiveReview(), nullptr);
-    main->OpenFileAs(Utf8ToVX(file.c_str()), kDocReview, false);
-    QApplication::processEvents();
-    ASSERT_TRUE(TakeActiveWindow());
+    const std::string file = SaveCloseReopen();
+    EXPECT_NE(file.find("Lipová 12"), std::string::npos) << file;
+    ASSERT_TRUE(window);
     EXPECT_EQ(Sections(), sections);
     TVXDataObject& b = ActiveReview()->ReviewData;
     EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000);
@@ -188,39 +230,44 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     ASSERT_NE(recap, nullptr);
     EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000) << "opening the section keeps the price";
 
-    // "Prohlédnout odhad", then the preview written to PDF.
-    main->findChild<QAction*>("MProhlednout")->trigger();
+    ExpectHolds(ReportText("odhad_bytovy_dum"),
+                {"/117/" + year, "Nováková", "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
+                 "Byt 2: 48,00 m2, obvyklá cena 1 900 000,- Kč",
+                 "Nebytový prostor N1: 35,00 m2, obvyklá cena 1 230 000,- Kč",
+                 "Garáž G1: 18,00 m2, obvyklá cena 250 000,- Kč", "Obvyklá cena: 5 800 000,- Kč"});
+}
+
+TEST_F(BankAppraisalWalk, ChamberFamilyHouseFromNewFileToItsReport) {
+    ASSERT_TRUE(NewAppraisal("Rodinný dům Lesní"));
+    ASSERT_EQ(ActiveReview()->Methodology, GetMethodologyZmor());
+    auto* title = Show<TFBUZTitulniStranaFrame>("Titulní strana");
+    ASSERT_NE(title, nullptr);
+    (void)FillTitlePage(title, 1, "45");
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    TVXDataObject& a = ActiveReview()->ReviewData;
+
+    // The recapitulation of a house: the main view, one state; the valuer sets the property's value.
+    auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
+    ASSERT_NE(recap, nullptr);
+    ASSERT_TRUE(recap->MainView->isVisibleTo(recap));
+    EXPECT_FALSE(recap->VXPageControl1->isVisibleTo(recap));
+    TVXDoubleEdit* value = nullptr;
+    for (auto* e : recap->ValuePanel->findChildren<TVXDoubleEdit*>())
+        if (e->Reference == QStringLiteral("Obvykla cena SS")) value = e;
+    ASSERT_NE(value, nullptr);
+    TypeNumber(value, "3450000");
+    // The last field of its column: the valuer goes on to the comment.
+    recap->VXRichText2->SetFocus();
     QApplication::processEvents();
-    auto* preview = dynamic_cast<TVXTextDocument*>(main->TamApplication->ActiveDocument);
-    ASSERT_NE(preview, nullptr);
-    auto* editor = dynamic_cast<TFTextEditor*>(preview->Window);
-    ASSERT_NE(editor, nullptr);
-    const std::string pdf = testutils::SandboxDir() + "/odhad.pdf";
-    testutils::OnNextModal([pdf](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        if (!dialog) {
-            w->close();
-            return;
-        }
-        dialog->selectFile(QString::fromStdString(pdf));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    main->MPDFClick();
-    QApplication::processEvents();
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << testing::PrintToString(shown);
-    const std::string text =
-        QString::fromStdString(testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"))
-            .simplified()
-            .toStdString();
-    for (const std::string& expected : std::vector<std::string>{
-             "/117/" + year, std::string("Nováková"), "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
-             "Byt 2: 48,00 m2, obvyklá cena 1 900 000,- Kč",
-             std::string("Nebytový prostor N1: 35,00 m2, obvyklá cena 1 230 000,- Kč"),
-             std::string("Garáž G1: 18,00 m2, obvyklá cena 250 000,- Kč"),
-             std::string("Obvyklá cena: 5 800 000,- Kč")})
-        EXPECT_NE(text.find(QString::fromStdString(expected).simplified().toStdString()), std::string::npos)
-            << expected << "\n"
-            << text;
+    EXPECT_DOUBLE_EQ(a.GetDouble("Obvykla cena SS"), 3450000);
+    EXPECT_TRUE(Grab(window, "walk_rekapitulace_zmor"));
+
+    SaveCloseReopen();
+    ASSERT_TRUE(window);
+    EXPECT_DOUBLE_EQ(ActiveReview()->ReviewData.GetDouble("Obvykla cena SS"), 3450000);
+    ASSERT_NE(Show<TFBUZRekapitulace>("Rekapitulace"), nullptr);
+    ExpectHolds(ReportText("odhad_rodinny_dum"), {"Znalecký posudek", "Obvyklá cena: 3 450 000,- Kč",
+                                                  "Slovy: Třimilionyčtyřistapadesáttisíc"});
 }
 
 } // namespace
