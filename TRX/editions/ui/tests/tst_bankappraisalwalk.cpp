@@ -1,20 +1,33 @@
 // A savings-bank appraisal of an apartment building taken from "Nový odhad" to its report, as a
-// valuer goes: the title page, the units loaded from a file, their usual prices in the
-// recapitulation, saved, closed and opened again, and the sample report judged by pdftotext.
+// valuer goes: the title page, the findings, the units loaded from a file, the cost method on its
+// market page with the sample price indicators, the units' usual prices in the recapitulation,
+// saved, closed and opened again, and the sample report judged by pdftotext.
 
 #include "BankFrameTestKit.h"
 
+#include "../../../buildings/tests/ThuFolders.h"
+#include "AdjustmentFrames.h"
 #include "BUZPrehledJednotek.h"
 #include "BUZRekapitulace.h"
+#include "BUZStavNemovitostiFrame.h"
 #include "BUZTitulniStranaFrame.h"
+#include "BUZVecnaFrame.h"
+#include "CostValueRecords.h"
 #include "CreateFileDialog.h"
 #include "Grab.h"
+#include "HeaderFrame.h"
+#include "MarketFrames.h"
+#include "Method.h"
+#include "Nalez.h"
+#include "PodlaziFrame.h"
 #include "ReportPlugins.h"
 #include "RichPagePainter.h"
 #include "RichPages.h"
 #include "SystemProfiles.h"
 #include "TextDocument.h"
 #include "TextEditorFrame.h"
+#include "Thu.h"
+#include "TrhWindows.h"
 #include "VXButton.h"
 #include "VXDateTime.h"
 #include "VXDoubleEdit.h"
@@ -24,6 +37,8 @@
 #include "VXReporter.h"
 #include "VXRichText.h"
 #include "VXSelection.h"
+#include "VXStatusBar.h"
+#include "VecnaThu.h"
 #include "WPRichText.h"
 
 #include <QAction>
@@ -37,6 +52,16 @@ class BankAppraisalWalk : public BankWindowTest {
 protected:
     void SetUp() override {
         BankWindowTest::SetUp();
+        // The market pages and the cost variant's operations come before the catalogue, as at
+        // start-up; the sample price-indicator databases are the program's folders.
+        InstallMarketFrames();
+        TVXRegReviewHierarchy::Clear();
+        ForgetMethodologyCatalogue();
+        RegisterVecnaThuVariants();
+        BuildMethodologyCatalogue();
+        SetFolders(std::string(TRX_THU_FIXTURES) + "/urs", std::string(TRX_THU_FIXTURES) + "/rts");
+        ResetPriceDatabasesForTest();
+        PriceIndicatorState() = TPriceIndicatorState();
         InstallRichPagePainter();
         main->InstallStatusHandlers();
         RegisterReportFunctions(main->VXReporter1.get());
@@ -55,6 +80,8 @@ protected:
         for (TVXDocument* d : main->TamApplication->Documents)
             d->Saved = true;
         BankWindowTest::TearDown();
+        ResetPriceDatabasesForTest();
+        PriceIndicatorState() = TPriceIndicatorState();
     }
     // The report window of the active appraisal.
     TVXReview* ActiveReview() const { return dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument); }
@@ -148,6 +175,17 @@ protected:
         const std::string text = testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
         return QString::fromStdString(text).simplified().toStdString();
     }
+    // The status bar's panels, one after another.
+    std::string StatusText() const {
+        QStringList panels;
+        for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
+            panels << main->VXStatusBar1->PanelText(i);
+        // The locale's group separator is a no-break space.
+        return panels.join(" | ").replace(QChar(0xA0), ' ').replace(QChar(0x202F), ' ').toStdString();
+    }
+    bool StatusShows(const char* text) const {
+        return QString::fromStdString(StatusText()).contains(QString::fromUtf8(text));
+    }
     static void ExpectHolds(const std::string& text, const std::vector<std::string>& parts) {
         for (const std::string& part : parts)
             EXPECT_NE(text.find(QString::fromStdString(part).simplified().toStdString()), std::string::npos)
@@ -174,6 +212,23 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     EXPECT_TRUE(Listed("Přehled jednotek")) << testing::PrintToString(Sections());
     EXPECT_TRUE(Listed("Rekapitulace"));
 
+    // The findings: the building's technical state, its place in the town on the state strip and
+    // the documents the valuer had.
+    auto* findings = Show<TFNalez>("Místopis a rizika");
+    ASSERT_NE(findings, nullptr);
+    Choose(findings->VXSelection3, 1);
+    QTest::mouseClick(findings->FStavSS->VXCheckBox17, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(a.GetByte("Technicky stav"), 1);
+    EXPECT_EQ(a.GetDword("Druh polohy") & 1u, 1u);
+    TVXRichText* site = findings->Situace[0].Rich();
+    ASSERT_NE(site, nullptr);
+    QApplication::setActiveWindow(window);
+    site->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(site->Internal(), "Vypis z katastru nemovitosti");
+    QApplication::processEvents();
+
     // The units from a file, as the overview's button loads them.
     auto* units = Show<TFBUZPrehledJednotek>("Přehled jednotek");
     ASSERT_NE(units, nullptr);
@@ -188,6 +243,37 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     // The cost values of the space and the garage, as the cost method's recomputation leaves them.
     Unit(a, "Přehled jednotek.Nebyty", 0)->SetDouble("VHS", 1234567);
     Unit(a, "Přehled jednotek.Garaze", 0)->SetDouble("VHS", 254999);
+
+    // The cost method on its market page: the building named, the indicator from the sample
+    // database, one floor turned into its enclosed volume, the valuer's estimate of the wear.
+    auto* page = Show<TFVecnaTrh>("Věcná hodnota");
+    ASSERT_NE(page, nullptr);
+    auto* cost = dynamic_cast<TFBUZVecnaFrame*>(page->VariantFrame());
+    ASSERT_NE(cost, nullptr);
+    Type(page->FHeaderFrame1->VXStringEdit1, "Bytový dům");
+    Choose(cost->VXSelection1, 0);
+    TVXDataObject& in = page->Method()->Input;
+    EXPECT_EQ(in.GetDouble("Jedn_cena"), 4100.0);
+    // A new floor from the sheet's extra line, as Enter on it makes one.
+    TVXSheet* floors = cost->FPodlaziFrameVecna1->VXSheet1;
+    QApplication::setActiveWindow(window);
+    floors->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(in.GetList("Podlazi")->Count(), 1u);
+    EnterCell(floors, 0, 1, "1.NP");
+    EnterCell(floors, 0, 2, "3");
+    EnterCell(floors, 0, 3, "200");
+    QTest::mouseClick(cost->FPodlaziFrameVecna1->VXButton3, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(in.GetList("OP")->Count(), 1u);
+    Choose(cost->FOpotrebeniFrame1->VXSelection1, 1);
+    TypeNumber(cost->FOpotrebeniFrame1->VXDoubleEdit1, "20");
+    // 600 m3 at 4 100 Kč, a fifth worn.
+    EXPECT_TRUE(StatusShows("OP = 600 m3")) << StatusText();
+    EXPECT_TRUE(StatusShows("CC = 1 968 000 Kč")) << StatusText();
+    EXPECT_TRUE(Grab(window, "walk_vecna"));
 
     // The recapitulation: the flats' prices typed, the space's and the garage's from their cost value.
     auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
@@ -226,12 +312,25 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000);
     EXPECT_DOUBLE_EQ(b.GetDouble("Summa OCS"), sum);
     EXPECT_DOUBLE_EQ(Unit(b, "Přehled jednotek.Nebyty", 0)->GetDouble("OCS"), 1230000);
+    EXPECT_EQ(b.GetByte("Technicky stav"), 1);
+    EXPECT_EQ(b.GetDword("Druh polohy") & 1u, 1u);
+    findings = Show<TFNalez>("Místopis a rizika");
+    ASSERT_NE(findings, nullptr);
+    EXPECT_TRUE(findings->FStavSS->VXCheckBox17->isChecked());
+    EXPECT_TRUE(
+        findings->Situace[0].Rich()->Internal()->toPlainText().contains("Vypis z katastru nemovitosti"));
+    page = Show<TFVecnaTrh>("Věcná hodnota");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Method()->Input.GetList("OP")->Count(), 1u);
+    EXPECT_TRUE(StatusShows("CC = 1 968 000 Kč")) << StatusText();
     recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_NE(recap, nullptr);
     EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000) << "opening the section keeps the price";
 
     ExpectHolds(ReportText("odhad_bytovy_dum"),
-                {"/117/" + year, "Nováková", "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
+                {"/117/" + year, "Nováková", "Výpočet objektu: Bytový dům", "Reprodukční cena 2 460 000,- Kč",
+                 "Věcná hodnota 1 968 000,- Kč", "Bytový dům: 1 968 000,00 Kč",
+                 "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
                  "Byt 2: 48,00 m2, obvyklá cena 1 900 000,- Kč",
                  "Nebytový prostor N1: 35,00 m2, obvyklá cena 1 230 000,- Kč",
                  "Garáž G1: 18,00 m2, obvyklá cena 250 000,- Kč", "Obvyklá cena: 5 800 000,- Kč"});
