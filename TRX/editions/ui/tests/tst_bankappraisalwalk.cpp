@@ -46,6 +46,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 class BankAppraisalWalk : public BankWindowTest {
@@ -65,16 +68,7 @@ protected:
         InstallRichPagePainter();
         main->InstallStatusHandlers();
         RegisterReportFunctions(main->VXReporter1.get());
-        std::vector<std::pair<TVXString, std::string>> set;
-        for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"BUZ Odhad", "BUZ_Odhad.rtf"},
-                 {"BUZ Věcná hodnota KOM", "BUZ_Vecna_hodnota_KOM.rtf"},
-                 {"BUZ Věcná hodnota KOS", "BUZ_Vecna_hodnota_KOS.rtf"},
-                 {"ZMOR Odhad", "ZMOR_Odhad.rtf"},
-                 {"ZMOR Rekapitulace", "ZMOR_Rekapitulace.rtf"}})
-            set.emplace_back(Utf8ToVX(name),
-                             testutils::ReadBytes(std::string(TRX_TEMPLATE_DIR) + "/" + file));
-        InstallSystemProfiles(*main->VXReporter1, set);
+        InstallBankSampleTemplates(*main->VXReporter1, TRX_TEMPLATE_DIR);
     }
     void TearDown() override {
         for (TVXDocument* d : main->TamApplication->Documents)
@@ -94,15 +88,6 @@ protected:
     static void Choose(TVXSelection* s, uint32_t value) {
         s->UpdateParams();
         s->SetData(&value, soNormalSet);
-        QApplication::processEvents();
-    }
-    static void TypeNumber(QWidget* edit, const char* text) {
-        QApplication::setActiveWindow(edit->window());
-        edit->setFocus();
-        QApplication::processEvents();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
     }
     static TVXDataObject* Unit(TVXDataObject& a, const char* list, uint16_t i) {
@@ -160,15 +145,24 @@ protected:
         auto* preview = dynamic_cast<TVXTextDocument*>(main->TamApplication->ActiveDocument);
         if (!preview || !dynamic_cast<TFTextEditor*>(preview->Window)) return "<no preview>";
         const std::string pdf = testutils::SandboxDir() + "/" + name + ".pdf";
-        testutils::OnNextModal([pdf](QWidget* w) {
+        // A PDF of an earlier run would make the dialog ask whether to replace it.
+        std::filesystem::remove(pdf);
+        // Answered again until the dialog closes: it may refuse the name while it reads its folder.
+        std::function<void(QWidget*)> answer = [&pdf, &answer](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog) {
                 w->close();
                 return;
             }
-            dialog->selectFile(QString::fromStdString(pdf));
+            // The name typed as the valuer would: selectFile leaves a focused name edit as it is.
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QString::fromStdString(pdf));
+            else
+                dialog->selectFile(QString::fromStdString(pdf));
             static_cast<QDialog*>(dialog)->accept();
-        });
+            if (dialog->isVisible()) testutils::OnNextModal(answer);
+        };
+        testutils::OnNextModal(answer);
         main->MPDFClick();
         QApplication::processEvents();
         if (!std::filesystem::exists(pdf)) return "<no pdf>";
@@ -269,7 +263,7 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     QApplication::processEvents();
     ASSERT_EQ(in.GetList("OP")->Count(), 1u);
     Choose(cost->FOpotrebeniFrame1->VXSelection1, 1);
-    TypeNumber(cost->FOpotrebeniFrame1->VXDoubleEdit1, "20");
+    TypeInto(cost->FOpotrebeniFrame1->VXDoubleEdit1, "20");
     // 600 m3 at 4 100 Kč, a fifth worn.
     EXPECT_TRUE(StatusShows("OP = 600 m3")) << StatusText();
     EXPECT_TRUE(StatusShows("CC = 1 968 000 Kč")) << StatusText();
@@ -294,11 +288,11 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     recap->VXPageControl1->setCurrentIndex(3);
     QApplication::processEvents();
     // Above the sum of the units' prices the building's price is refused.
-    TypeNumber(recap->VXDoubleEdit20, "5900000");
+    TypeInto(recap->VXDoubleEdit20, "5900000");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(),
               "Upozornění: Obvyklá cena bytového domu nesmí překročit součet obvyklých cen jednotek.");
-    TypeNumber(recap->VXDoubleEdit20, "5800000");
+    TypeInto(recap->VXDoubleEdit20, "5800000");
     EXPECT_DOUBLE_EQ(a.GetDouble("Obvykla cena SS"), 5800000);
     EXPECT_TRUE(Grab(window, "walk_rekapitulace"));
 
@@ -354,7 +348,7 @@ TEST_F(BankAppraisalWalk, ChamberFamilyHouseFromNewFileToItsReport) {
     for (auto* e : recap->ValuePanel->findChildren<TVXDoubleEdit*>())
         if (e->Reference == QStringLiteral("Obvykla cena SS")) value = e;
     ASSERT_NE(value, nullptr);
-    TypeNumber(value, "3450000");
+    TypeInto(value, "3450000");
     // The last field of its column: the valuer goes on to the comment.
     recap->VXRichText2->SetFocus();
     QApplication::processEvents();

@@ -69,25 +69,6 @@ protected:
     static TVXDataObject* At(TVXDataObject& a, const char* list, uint16_t i) {
         return dynamic_cast<TVXDataObject*>(a.GetList(Utf8ToVX(list).c_str())->GetItem(i));
     }
-    // Types the text into the edit and leaves it with Enter.
-    static void TypeInto(QWidget* edit, const char* text) {
-        QApplication::setActiveWindow(edit->window());
-        edit->setFocus();
-        QApplication::processEvents();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    static void Pick(TVXPopupMenu* menu, const char* caption) {
-        for (QAction* a : menu->actions())
-            if (a->text() == QString::fromUtf8(caption)) {
-                a->trigger();
-                QApplication::processEvents();
-                return;
-            }
-        ADD_FAILURE() << caption;
-    }
     static std::vector<std::string> Captions(TVXPopupMenu* menu) {
         std::vector<std::string> out;
         for (QAction* a : menu->actions())
