@@ -294,6 +294,9 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
               "Upozornění: Obvyklá cena bytového domu nesmí překročit součet obvyklých cen jednotek.");
     TypeInto(recap->VXDoubleEdit20, "5800000");
     EXPECT_DOUBLE_EQ(a.GetDouble("Obvykla cena SS"), 5800000);
+    // The status bar totals the appraisal: the cost value and the usual price.
+    EXPECT_TRUE(StatusShows("VH celk. = 1 968 000 Kč")) << StatusText();
+    EXPECT_TRUE(StatusShows("OC = 5 800 000 Kč")) << StatusText();
     EXPECT_TRUE(Grab(window, "walk_rekapitulace"));
 
     // Saved, closed and opened again: the same sections and figures.
