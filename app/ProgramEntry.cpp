@@ -7,9 +7,11 @@
 #include "CadastreFrames.h"
 #include "ContextTexts.h"
 #include "DBPorovTrhMsg.h"
+#include "EditorVybaveni.h"
 #include "ExpImp.h"
 #include "FKatastr.h"
 #include "FKatastrEval.h"
+#include "FZnaleckyDenik.h"
 #include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
 #include "KorekceCeny.h"
@@ -33,6 +35,8 @@
 #include "StartupServices.h"
 #include "TemplateRecords.h"
 #include "TextSections.h"
+#include "TitulniStranaFrame.h"
+#include "ToolWindowHooks.h"
 #include "VXBasic.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
@@ -53,6 +57,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -169,6 +174,13 @@ int main(int argc, char** argv) {
             InstallMarketFrames();
             InstallCadastreFrames();
             InstallAttachmentFrames(&RemoveFilesWith);
+            InstallZnaleckyDenik();
+            ToolWindowHooks().OpenEditorKontextu = [] {
+                OpenEditorKontextu(TVXForm::MainForm() ? TVXForm::MainForm()->FormWidget() : nullptr);
+            };
+            TFTitulniStranaFrame::ClientChoiceHook() = [](TVXDataObject* target) {
+                return ChooseObjednatel(QApplication::activeWindow(), target);
+            };
             TStartupServices& services = StartupServices();
             services.LoadContextTexts = &LoadKontexty;
             services.LoadTextSnippets = [&snippets] {
@@ -179,6 +191,17 @@ int main(int argc, char** argv) {
                 if (snippets) snippets->Save();
             };
             services.FreeContextTexts = &FreeKontexty;
+            services.LoadEquipmentEditor = [&services] {
+                if (services.EquipmentStore) services.EquipmentStore->Load();
+            };
+            services.SaveEquipmentEditor = [&services] {
+                if (!services.EquipmentStore) return;
+                try {
+                    services.EquipmentStore->Save();
+                } catch (const EVXException& e) {
+                    VXMessageBox(e.Message(), "Chyba při ukládání souboru:"_vx, MB_OK | MB_ICONWARNING);
+                }
+            };
             services.SpellCheckAvailable = &SpellCheckAvailable;
             services.RegisterReportFunctions = [] {
                 if (TFMainWindow* main = TFMainWindow::Instance())
@@ -215,6 +238,7 @@ int main(int argc, char** argv) {
                 return review && ExportSPZ(*review, files, mode == 1);
             };
             OfferSPZExport(window);
+            OfferREVExport(window);
             SetInstanceRequests(
                 {[window] {
                      if (window->isMinimized()) window->showNormal();
@@ -227,8 +251,12 @@ int main(int argc, char** argv) {
             StartUp(window, Utf8ToVX(commandLine.c_str()));
             window->show();
             QApplication::exec();
+            // The journal writes its files while the options still name the user-data folder.
+            for (TFZnaleckyDenik* journal : std::vector<TFZnaleckyDenik*>(ZnaleckyDenikWindows()))
+                delete journal;
             ShutDown(window);
             SignDataHook() = nullptr;
+            ExportREVHook() = nullptr;
             SetFKatastr(nullptr);
             SetKatastrEval(nullptr);
             katastrEval.reset();

@@ -7,6 +7,7 @@
 #include "EditorVybaveni.h"
 #include "ExpImp.h"
 #include "FEditorVybaveni.h"
+#include "FZasobnikEdit.h"
 #include "FileWrite.h"
 #include "LandFrames.h"
 #include "Mailslot.h"
@@ -403,6 +404,13 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     InstallStructureFrames();
     // The equipment editor reaches the shell's import/export dialog through its hook.
     EditorVybaveniExpImpHook() = [](int mode, QWidget* owner) { return ShowExpImpDialog(mode, owner); };
+    // The text store's windows: the editor in the main window's area, with the tool bar's picture.
+    ZasobnikExpImpHook() = [](int kind, QWidget* owner) { return ShowExpImpDialog(kind, owner); };
+    InstallZasobnikWindows([main] { return main->MdiArea; },
+                           [main] {
+                               const auto* a = main->findChild<QAction*>("BZasobnik");
+                               return a ? a->icon() : QIcon();
+                           });
     InstallBuildingFrames();
     InstallLandFrames();
     RegisterPorovAdminClasses();

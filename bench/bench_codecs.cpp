@@ -77,7 +77,12 @@ void BM_Base64Encode(benchmark::State& state) {
     const std::string data = benchkit::ReadAll(path);
     TMemoryStream in;
     in.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+    // The text's stream gets its room before the timing: the first touch of 136 MB of fresh memory
+    // is the system's work, not the encoder's (on a virtual machine it can take longer than the
+    // encoding; BM_Base64EncodeText, which allocates every time, shows it).
     TMemoryStream out;
+    in.SetPosition(0);
+    EncodeBase64(&in, &out, 80);
     for (auto _ : state) {
         in.SetPosition(0);
         EncodeBase64(&in, &out, 80);

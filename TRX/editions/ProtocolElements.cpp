@@ -112,11 +112,11 @@ QString ElementCellText(TVXDataObject* row, int32_t col) {
     }
 }
 
-TVXDataObject* SplitElementRow(TVXList* rows, int32_t row) {
+TVXDataObject* SplitElementRow(TVXList* rows, int32_t row, const char* partItem) {
     if (row < 0 || row >= ListCount(rows)) return nullptr;
     auto* r = dynamic_cast<TVXDataClassObject*>(ListRecord(rows, static_cast<uint16_t>(row)));
     if (!r) return nullptr;
-    const uint8_t part = r->GetByte("Podil100");
+    const uint8_t part = r->GetByte(partItem);
     if (part == NaN_Byte || part < 2) return nullptr;
     int32_t highest = -1;
     for (uint16_t i = 0; i < ListCount(rows); ++i) {
@@ -126,8 +126,8 @@ TVXDataObject* SplitElementRow(TVXList* rows, int32_t row) {
     }
     auto* copy = new TVXDataClassObject(r);
     copy->SetByte("Index", static_cast<uint8_t>(highest + 1));
-    copy->SetByte("Podil100", static_cast<uint8_t>(part / 2));
-    r->SetByte("Podil100", static_cast<uint8_t>(part - part / 2));
+    copy->SetByte(partItem, static_cast<uint8_t>(part / 2));
+    r->SetByte(partItem, static_cast<uint8_t>(part - part / 2));
     return copy;
 }
 
@@ -135,8 +135,8 @@ int32_t SplitCopyPosition(int32_t row, int32_t count) {
     return row + 1 < count ? row + 1 : row;
 }
 
-int32_t InsertElementSplit(TVXList* rows, int32_t row) {
-    TVXDataObject* copy = SplitElementRow(rows, row);
+int32_t InsertElementSplit(TVXList* rows, int32_t row, const char* partItem) {
+    TVXDataObject* copy = SplitElementRow(rows, row, partItem);
     if (!copy) return -1;
     const int32_t position = SplitCopyPosition(row, ListCount(rows));
     rows->Insert(copy, static_cast<uint16_t>(position));
@@ -154,20 +154,19 @@ bool CanDeleteElementRow(TVXList* rows, TVXDataObject* row) {
     return false;
 }
 
-int32_t JoinDeletedElementRow(TVXList* rows, TVXDataObject* removed) {
+int32_t JoinDeletedElementRow(TVXList* rows, TVXDataObject* removed, const char* partItem) {
     if (!removed) return -1;
     const uint8_t element = Element(removed);
     const uint8_t index = removed->GetByte("Index");
-    const uint8_t part = removed->GetByte("Podil100");
+    const uint8_t part = removed->GetByte(partItem);
     int32_t heir = -1;
     for (uint16_t i = 0; i < ListCount(rows); ++i) {
         TVXDataObject* r = ListRecord(rows, i);
         if (!r || r == removed || Element(r) != element) continue;
         if (heir < 0) {
             heir = i;
-            const int sum =
-                static_cast<int>(ShareOr0(r->GetByte("Podil100"))) + (part == NaN_Byte ? 0 : part);
-            r->SetByte("Podil100", static_cast<uint8_t>(std::min(sum, 254)));
+            const int sum = static_cast<int>(ShareOr0(r->GetByte(partItem))) + (part == NaN_Byte ? 0 : part);
+            r->SetByte(partItem, static_cast<uint8_t>(std::min(sum, 254)));
         }
         const uint8_t own = r->GetByte("Index");
         if (own != NaN_Byte && own > index) r->SetByte("Index", static_cast<uint8_t>(own - 1));

@@ -39,18 +39,19 @@ QString ElementCellText(TVXDataObject* row, int32_t col);
 
 // Splits the row's element: the row keeps P - P div 2 of its part, the returned copy (not yet in
 // the list, owned by the caller) has P div 2 and the next free index of the element. Null, with
-// nothing changed, when the part is below 2 or there is no such row.
-TVXDataObject* SplitElementRow(TVXList* rows, int32_t row);
+// nothing changed, when the part is below 2 or there is no such row. The part is the Byte item
+// named by partItem (the cost method's constructions keep theirs in "Podil").
+TVXDataObject* SplitElementRow(TVXList* rows, int32_t row, const char* partItem = "Podil100");
 // Where the copy goes: after the row, and in front of it when the row is the last one.
 int32_t SplitCopyPosition(int32_t row, int32_t count);
 // Both steps on the list alone; the position of the copy, -1 when nothing was split.
-int32_t InsertElementSplit(TVXList* rows, int32_t row);
+int32_t InsertElementSplit(TVXList* rows, int32_t row, const char* partItem = "Podil100");
 
 // False when the row is the only row of its element.
 bool CanDeleteElementRow(TVXList* rows, TVXDataObject* row);
 // After the row was taken out of the list: its part goes to the first remaining row of its
 // element, the higher indexes close up. The position of the row that took the part, -1 when none.
-int32_t JoinDeletedElementRow(TVXList* rows, TVXDataObject* removed);
+int32_t JoinDeletedElementRow(TVXList* rows, TVXDataObject* removed, const char* partItem = "Podil100");
 
 // Σ part × share × completion / 10000 over the rows; exactly 100 when every row is within 0.001
 // of complete. Values not given count as 0.

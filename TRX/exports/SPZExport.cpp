@@ -1,11 +1,15 @@
 #include "SPZExport.h"
 
 #include "BankPropertyTypes.h"
+#include "Catalogue.h"
 #include "EstimateData.h"
 #include "Method.h"
+#include "Object.h"
 #include "Options.h"
+#include "OwnershipRecords.h"
 #include "Review.h"
 #include "SPZContent.h"
+#include "SPZFormat.h"
 #include "SharedRecords.h"
 #include "VXBasic.h"
 #include "VXDataClassObject.h"
@@ -91,6 +95,20 @@ void CopyPlots(TVXDataObject& x, TVXMethod* land) {
     x.SetString("STAVBY", buildings);
     x.SetString("PARCELY", plots);
     x.SetString("ZASTAVENO", builtUp);
+}
+
+// "PCKmen" and "/PCPoddeleni" of every farm parcel; farm land names no built-up plots nor buildings.
+void CopyFarmPlots(TVXDataObject& x, TVXReview& review) {
+    TVXString plots;
+    for (TVXDataObject* e : FarmLandParcelEntries(review)) {
+        if (!plots.IsEmpty()) plots += ", ";
+        plots += e->GetString("PCKmen");
+        const TVXString part = e->GetString("PCPoddeleni");
+        if (!part.IsEmpty()) plots += TVXString("/") + part;
+    }
+    x.SetString("STAVBY", TVXString());
+    x.SetString("PARCELY", plots);
+    x.SetString("ZASTAVENO", TVXString());
 }
 
 // Sums of one overview list into the summary's items of the prefix.
@@ -243,7 +261,7 @@ TSPZSaveDialog& SPZSaveDialogHook() {
     return hook;
 }
 
-void FillSPZExtraRecord(TVXReview& review, TVXDataObject* reportData) {
+void FillSPZExtraRecord(TVXReview& review, TVXDataObject* reportData, TSPZSummary kind) {
     TVXDataClassObject& x = SPZExtraRecord();
     x.Initialize();
     InitSPZExtra(&x);
@@ -258,8 +276,13 @@ void FillSPZExtraRecord(TVXReview& review, TVXDataObject* reportData) {
         x.SetDword("KOD_KU", reportData->GetDword("Kód KU"_vx.c_str()));
     }
     TVXMethod* land = GetFirstMethodOfGroup(review, "Objects", "SG_POZEMKY");
-    CopyPlots(x, land);
-    if (GetPropertyTypeGroup(r.GetWord("Typ nemovitosti")) != kPropertyGroupCommercial)
+    const uint32_t group = GetPropertyTypeGroup(r.GetWord("Typ nemovitosti"));
+    const bool package = kind == TSPZSummary::Package;
+    if (package && group == kPropertyGroupFarmLand)
+        CopyFarmPlots(x, review);
+    else
+        CopyPlots(x, land);
+    if (group != kPropertyGroupCommercial && !(package && group == kPropertyGroupFarmLand))
         CopyBuildingsAndUnits(review, x, land);
     x.SetString("DATUM VYHOTOVENI", r.GetString("Datum vyhotovení"_vx.c_str()));
     x.SetDouble("OC SS", r.GetDouble("Obvykla cena SS"));
@@ -283,34 +306,26 @@ void WriteSPZFile(const TVXString& path, const std::function<void(TStream&)>& wr
     }
 }
 
-bool ExportSPZ(TVXReview& review, TVXString& files, bool silent) {
-    // One owner, released on every path.
-    const std::unique_ptr<TVXDataClassObject> reportData(review.GetSummaryData());
-    TVXString name = GetExportFileName(&review, TVXString(), ".spz", true);
-    if (FileExist(name) && !silent) {
-        TVXString question;
-        question.PrintF("Soubor %s již existuje, chcete jej opravdu přepsat?"_vx.c_str(), name.c_str());
-        if (VXMessageBox(question, "Upozornění"_vx, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            TVXString chosen;
-            const TSPZSaveDialog& dialog = SPZSaveDialogHook();
-            if (!dialog || !dialog("Výstup do SPZ souboru"_vx, "SPZ", name, true,
-                                   "Dokument ve formátu SPZ (*.spz)|*.spz"_vx, chosen))
-                return false;
-            name = chosen;
-        }
-    }
-    FillSPZExtraRecord(review, reportData.get());
-    TVXDataClassObject& x = SPZExtraRecord();
-    x.SetString("CISLO_ODHADU", GetExportFileName(&review, TVXString(), TVXString(), false));
+bool ChooseSPZFileName(bool silent, TVXString& name) {
+    if (silent || !FileExist(name)) return true;
+    TVXString question;
+    question.PrintF("Soubor %s již existuje, chcete jej opravdu přepsat?"_vx.c_str(), name.c_str());
+    if (VXMessageBox(question, "Upozornění"_vx, MB_YESNO | MB_ICONQUESTION) == IDYES) return true;
+    TVXString chosen;
+    const TSPZSaveDialog& dialog = SPZSaveDialogHook();
+    if (!dialog || !dialog("Výstup do SPZ souboru"_vx, "SPZ", name, true,
+                           "Dokument ve formátu SPZ (*.spz)|*.spz"_vx, chosen))
+        return false;
+    name = chosen;
+    return true;
+}
 
+std::vector<TSPZUnit> SPZUnits(TVXReview& review, bool upperAscii) {
+    std::vector<TSPZUnit> units;
     TVXDataObject& r = review.ReviewData;
-    WriteSPZFile(name, [&](TStream& s) { WriteSPZDocument(s, r, x); });
-    files += name + ";";
-
-    const uint16_t t = r.GetWord("Typ nemovitosti");
-    if (!OneOf(t, {6, 106})) return true;
+    if (!OneOf(r.GetWord("Typ nemovitosti"), {6, 106})) return units;
     TVXDataObject* o = r.GetDataObject(SPZOverviewName().c_str());
-    if (!o) return true;
+    if (!o) return units;
     struct TKind {
         const char* list;
         const char* prefix;
@@ -321,13 +336,50 @@ bool ExportSPZ(TVXReview& review, TVXString& files, bool silent) {
         for (uint32_t i = 0; i < Count(list); ++i) {
             TVXDataObject* e = Entry(list, i);
             if (!e) continue;
-            TVXString suffix = TVXString(k.prefix) + e->GetString("Objekt") + "_" + e->GetString("Cislo");
+            TVXString objekt = e->GetString("Objekt"), cislo = e->GetString("Cislo");
+            if (upperAscii) {
+                objekt = UpperAsciiText(objekt);
+                cislo = UpperAsciiText(cislo);
+            }
+            TVXString suffix = TVXString(k.prefix) + objekt + "_" + cislo;
             ReplaceSlashDash(suffix);
-            x.SetString("CISLO_ODHADU", GetExportFileName(&review, suffix, TVXString(), false));
-            const TVXString unitFile = GetExportFileName(&review, suffix, ".spz", true);
-            WriteSPZFile(unitFile, [&](TStream& s) { WriteSPZUnitDocument(s, *e, r, x, k.kind); });
-            files += unitFile + ";";
+            units.push_back({e, k.kind, suffix});
         }
+    }
+    return units;
+}
+
+std::vector<TVXDataObject*> FarmLandParcelEntries(TVXReview& review) {
+    std::vector<TVXDataObject*> entries;
+    TVXList* objects = review.GetObjects("Objects");
+    for (uint32_t i = 0; i < Count(objects); ++i) {
+        auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        if (!o || !o->Section || !IsFarmLandGridKey(o->Section->GridKey) || o->MethodCount() == 0) continue;
+        TVXList* parcels = o->GetMethod(0)->Input.GetList("Pozemky");
+        for (uint32_t k = 0; k < Count(parcels); ++k)
+            if (TVXDataObject* e = Entry(parcels, k)) entries.push_back(e);
+    }
+    return entries;
+}
+
+bool ExportSPZ(TVXReview& review, TVXString& files, bool silent) {
+    // One owner, released on every path.
+    const std::unique_ptr<TVXDataClassObject> reportData(review.GetSummaryData());
+    TVXString name = GetExportFileName(&review, TVXString(), ".spz", true);
+    if (!ChooseSPZFileName(silent, name)) return false;
+    FillSPZExtraRecord(review, reportData.get());
+    TVXDataClassObject& x = SPZExtraRecord();
+    x.SetString("CISLO_ODHADU", GetExportFileName(&review, TVXString(), TVXString(), false));
+
+    TVXDataObject& r = review.ReviewData;
+    WriteSPZFile(name, [&](TStream& s) { WriteSPZDocument(s, r, x); });
+    files += name + ";";
+
+    for (const TSPZUnit& unit : SPZUnits(review, false)) {
+        x.SetString("CISLO_ODHADU", GetExportFileName(&review, unit.suffix, TVXString(), false));
+        const TVXString unitFile = GetExportFileName(&review, unit.suffix, ".spz", true);
+        WriteSPZFile(unitFile, [&](TStream& s) { WriteSPZUnitDocument(s, *unit.record, r, x, unit.kind); });
+        files += unitFile + ";";
     }
     return true;
 }

@@ -505,16 +505,64 @@ void TVXReview::CreateLexicon() {
     Lexicon = CreateLexiconObject();
 }
 
-ILexikon* CreateLexiconObject() {
-    void* object = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_ALL, IID_ILexikon, &object);
+namespace {
+
+// Any server kind first; a platform that refuses the mix is asked for the in-process or local one.
+HRESULT NewLexikon(void** object) {
+    HRESULT hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_ALL, IID_ILexikon, object);
     if (hr == E_INVALIDARG)
         hr = CoCreateInstance(CLSID_Lexikon, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                              IID_ILexikon, &object);
-    if (FAILED(hr) || !object) {
+                              IID_ILexikon, object);
+    if (SUCCEEDED(hr) && !*object) hr = E_NOINTERFACE;
+    return hr;
+}
+
+TVXString ComErrorText(HRESULT hr) {
+    const char* text = nullptr;
+    switch (hr) {
+    case REGDB_E_CLASSNOTREG:
+        text = "Třída není registrována.";
+        break;
+    case CO_E_DLLNOTFOUND:
+        text = "Knihovnu serveru nelze nalézt.";
+        break;
+    case CO_E_ERRORINDLL:
+        text = "Chyba v knihovně serveru.";
+        break;
+    case CLASS_E_CLASSNOTAVAILABLE:
+        text = "Třída není v knihovně serveru k dispozici.";
+        break;
+    case E_NOINTERFACE:
+        text = "Rozhraní není podporováno.";
+        break;
+    case E_OUTOFMEMORY:
+        text = "Nedostatek paměti.";
+        break;
+    default:
+        text = "Objekt serveru nelze vytvořit.";
+        break;
+    }
+    TVXString code;
+    code.PrintF(" (0x%08X)", static_cast<uint32_t>(hr));
+    return Utf8ToVX(text) + code;
+}
+
+} // namespace
+
+ILexikon* CreateLexiconObject() {
+    void* object = nullptr;
+    const HRESULT hr = NewLexikon(&object);
+    if (FAILED(hr)) {
         AppMessageBox(Utf8ToVX(LEXIKON_MISSING_TEXT_UTF8), "Chyba"_vx, MB_OK | MB_ICONWARNING);
         // Told already: the exception carries no second text.
         throw EVXException(TVXString());
     }
+    return static_cast<ILexikon*>(object);
+}
+
+ILexikon* CreateLexikonClient() {
+    void* object = nullptr;
+    const HRESULT hr = NewLexikon(&object);
+    if (FAILED(hr)) throw EVXException(ComErrorText(hr));
     return static_cast<ILexikon*>(object);
 }

@@ -24,6 +24,9 @@ class TVXPart;
 // server that cannot be created is reported with "Nelze nalézt lexikon měst a obcí. Program nebyl
 // asi správně nainstalován." and raises EVXException without a text.
 ILexikon* CreateLexiconObject();
+// A new client of the lexicon server for a caller of its own, which releases it. A server that cannot
+// be created raises EVXException with the COM error's text; nothing is shown.
+ILexikon* CreateLexikonClient();
 
 class TVXReview : public TVXDocument {
     VX_DECLARE_CLASS(TVXReview)

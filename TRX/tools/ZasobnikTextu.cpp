@@ -1,7 +1,9 @@
 #include "ZasobnikTextu.h"
 
+#include "ByteReader.h"
 #include "ProgramFolders.h"
 #include "RecordTables.h"
+#include "VXDataObject.h"
 #include "VXException.h"
 #include "VXFiles.h"
 #include "VXMessageBox.h"
@@ -55,47 +57,12 @@ bool Exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
 
-// A bounds-checked reader over a file's bytes.
-class TReader {
-public:
-    explicit TReader(const std::string& bytes) : bytes_(bytes) {}
-    bool Seek(uint64_t position) {
-        if (position > bytes_.size()) return false;
-        pos_ = position;
-        return true;
-    }
-    uint64_t Left() const { return bytes_.size() - pos_; }
-    bool U8(uint8_t& v) { return Raw(&v, 1); }
-    bool U16(uint16_t& v) {
-        uint8_t b[2];
-        if (!Raw(b, 2)) return false;
-        v = static_cast<uint16_t>(b[0] | (b[1] << 8));
-        return true;
-    }
-    bool U32(uint32_t& v) {
-        uint8_t b[4];
-        if (!Raw(b, 4)) return false;
-        v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-        return true;
-    }
-    bool ShortText(TVXString& text) {
-        uint8_t length = 0;
-        if (!U8(length) || Left() < length) return false;
-        text = TVXString(std::string(bytes_.data() + pos_, length).c_str());
-        pos_ += length;
-        return true;
-    }
-
-private:
-    bool Raw(void* to, size_t count) {
-        if (Left() < count) return false;
-        std::memcpy(to, bytes_.data() + pos_, count);
-        pos_ += count;
-        return true;
-    }
-    const std::string& bytes_;
-    uint64_t pos_ = 0;
-};
+bool ShortText(TByteReader& in, TVXString& text) {
+    std::string bytes;
+    if (!in.Short(bytes)) return false;
+    text = TVXString(bytes.c_str());
+    return true;
+}
 
 void PutU32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -229,15 +196,6 @@ TZasobnikTextu::~TZasobnikTextu() {
     if (ZasobnikTextu() == this) ZasobnikTextu() = nullptr;
 }
 
-std::function<void(TZasobnikTextu&)>& TZasobnikTextu::ImportOldStoreHook() {
-    static std::function<void(TZasobnikTextu&)> hook;
-    return hook;
-}
-
-void TZasobnikTextu::ImportOldStore() {
-    if (ImportOldStoreHook()) ImportOldStoreHook()(*this);
-}
-
 std::string& TZasobnikTextu::MakerFolder() {
     static std::string folder;
     return folder;
@@ -259,7 +217,7 @@ std::string TZasobnikTextu::UserFilePath(const char* name) {
 bool TZasobnikTextu::ReadMakerFile() {
     std::string bytes;
     if (!ReadWholeFile(MakerFilePath(), bytes)) return false;
-    TReader in(bytes);
+    TByteReader in(bytes);
     uint8_t version = 0;
     if (!in.U8(version)) return false;
     if (version > kFileVersion)
@@ -272,7 +230,7 @@ bool TZasobnikTextu::ReadMakerFile() {
     for (uint32_t i = 0; i < count; ++i) {
         auto item = std::make_unique<ZTItem>();
         uint8_t isDefault = 0;
-        if (!in.ShortText(item->Name) || !in.ShortText(item->Shortcut) || !in.U16(item->Category) ||
+        if (!ShortText(in, item->Name) || !ShortText(in, item->Shortcut) || !in.U16(item->Category) ||
             !in.U32(item->TextPosition) || !in.U32(item->Size) || !in.U32(item->Stamp) || !in.U8(isDefault))
             return false;
         if (uint64_t(item->TextPosition) + item->Size > bytes.size()) continue;
@@ -287,7 +245,7 @@ bool TZasobnikTextu::ReadMakerFile() {
 }
 
 bool TZasobnikTextu::ReadUserFile(const std::string& bytes) {
-    TReader in(bytes);
+    TByteReader in(bytes);
     uint8_t version = 0;
     uint32_t index = 0, count = 0;
     if (!in.U8(version) || version < 1 || version > kFileVersion) return false;
@@ -297,8 +255,8 @@ bool TZasobnikTextu::ReadUserFile(const std::string& bytes) {
     for (uint32_t i = 0; i < count; ++i) {
         auto item = std::make_unique<ZTItem>();
         uint8_t isDefault = 0;
-        if (!in.ShortText(item->Name)) return false;
-        if (version >= 3 && !in.ShortText(item->Shortcut)) return false;
+        if (!ShortText(in, item->Name)) return false;
+        if (version >= 3 && !ShortText(in, item->Shortcut)) return false;
         if (!in.U16(item->Category) || !in.U32(item->TextPosition) || !in.U32(item->Size)) return false;
         if (version >= 3 && (!in.U32(item->Stamp) || !in.U8(isDefault))) return false;
         bool keep = uint64_t(item->TextPosition) + item->Size <= bytes.size();
@@ -511,4 +469,24 @@ void TZasobnikTextu::SetDefault(size_t index) {
     for (auto& other : items_)
         if (other->Category == item.Category) other->Default = false;
     item.Default = true;
+}
+
+int32_t TZasobnikTextu::IndexOf(const ZTItem* item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item) return static_cast<int32_t>(i);
+    return -1;
+}
+
+TVXDataClass* DC_ZT_ITEM() {
+    static TVXOwnedDataClass dc("DC_ZT_ITEM",
+                                TVXRowTable()
+                                    .Add("Nazev", dtString)
+                                    .Add("Shortcut", dtString)
+                                    .Add("Default", dtBool)
+                                    .Add("Typ", dtWord),
+                                [](TVXDataObject* r) {
+                                    r->SetBool("Default", false);
+                                    r->SetWord("Typ", 0);
+                                });
+    return dc.Get();
 }

@@ -75,10 +75,11 @@ public:
     bool RewriteFlag = false;
     uint32_t IndexPosition() const { return indexPosition_; }
 
-    // The conversion of the older program's store, run after the user's file was read; the
-    // import's reader installs it. Nothing when none is installed.
-    static std::function<void(TZasobnikTextu&)>& ImportOldStoreHook();
+    // Offers the older program's "tam.gcl" for conversion, run after the user's file was read; its
+    // texts become modified user's items. Nothing while no rich-text converter is installed.
     void ImportOldStore();
+    // The item's position in the list, or -1.
+    int32_t IndexOf(const ZTItem* item) const;
 
     // The files' paths (UTF-8). The maker's file lies in the program folder, or in MakerFolder
     // when that is set (UTF-8, with its separator).
@@ -97,6 +98,11 @@ private:
     uint32_t indexPosition_ = 5;
     bool backupMade_ = false;
 };
+
+// The record the item dialog edits: "Nazev", "Shortcut" (strings), "Default" (bool), "Typ" (the
+// category).
+class TVXDataClass;
+TVXDataClass* DC_ZT_ITEM();
 
 // The program's store; null while none exists.
 TZasobnikTextu*& ZasobnikTextu();

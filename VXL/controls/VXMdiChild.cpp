@@ -37,3 +37,28 @@ void KeepInsideMdiArea(QMdiSubWindow* child) {
         if (later && AreaShown(later)) Fit(later);
     });
 }
+
+void ShowInMdiArea(QMdiArea* area, QWidget* window, const QSize& size) {
+    if (!window) return;
+    if (!area) {
+        window->resize(size);
+        window->show();
+        return;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->resize(size);
+    sub->show();
+    KeepInsideMdiArea(sub);
+}
+
+void BringMdiChildForward(QWidget* window) {
+    if (!window) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        window->raise();
+        window->activateWindow();
+    }
+}

@@ -264,6 +264,7 @@ void TVXDocument::SaveBytes(const TMemoryStream& bytes) {
 void TVXDocument::WriteToFile(TVXString name) {
     VXGuardedCall(
         [&] {
+            if (!WritesOwnFile()) return;
             if (!name.IsEmpty()) FileName = name;
             ReleaseLock();
             if (FileName.IsEmpty()) return;
@@ -349,6 +350,7 @@ void TVXDocument::FlushAutoSaveStream() {
     if (AutoSaveName.IsEmpty()) {
         VXGuardedCall(
             [&] {
+                if (!WritesOwnFile()) return;
                 ReleaseLock();
                 if (FileName.IsEmpty()) return;
                 SaveBytes(*snapshot);
@@ -424,11 +426,13 @@ void VXAutoSave(TVXAppStatus& app, bool ownFile) {
         std::string usedName;
         const bool made = VXGuardedCall(
             [&] {
-                if (ownFile && !doc->FileName.IsEmpty()) {
+                if (ownFile && !doc->FileName.IsEmpty() && doc->WritesOwnFile()) {
                     doc->WriteToAutoSaveStream(doc->FileName);
                     return;
                 }
                 if (dir.IsEmpty()) return;
+                // Without stream form and file there is nothing to recover.
+                if (!doc->WritesOwnFile() && doc->FileName.IsEmpty()) return;
                 TVXString name;
                 if (doc->FileName.IsEmpty()) {
                     name.PrintF("[%u].pos", ++unnamed);
@@ -515,13 +519,15 @@ TAutoSaveJob VXAutoSaveSnapshot(TVXAppStatus& app, bool ownFile) {
         std::string usedName;
         const bool made = VXGuardedCall(
             [&] {
-                if (ownFile && !doc->FileName.IsEmpty()) {
+                if (ownFile && !doc->FileName.IsEmpty() && doc->WritesOwnFile()) {
                     doc->WriteToAutoSaveStream(doc->FileName);
                     entry.OwnFile = true;
                     entry.Target = doc->FileName;
                     return;
                 }
                 if (dir.IsEmpty()) return;
+                // Without stream form and file there is nothing to recover.
+                if (!doc->WritesOwnFile() && doc->FileName.IsEmpty()) return;
                 TVXString name =
                     doc->FileName.IsEmpty() ? UnnamedRecoveryName(doc->Serial) : GetName(doc->FileName);
                 name = UniqueName(name, job.UsedNames);

@@ -40,6 +40,10 @@ public:
     virtual TVXString GetTitle() const;
     virtual TVXString GetWindowCaption() const;
     virtual TVXForm* CreateDocWindow() = 0;
+    // false: the document's file is written by its window, never from the stream form, so neither
+    // WriteToFile nor the auto-save puts the stream over it (the auto-save makes a recovery copy of
+    // a named one instead).
+    virtual bool WritesOwnFile() const { return true; }
 
     // Saves (an empty name keeps FileName). The new file is complete before it replaces the old
     // one; a failure is shown with the exception report and leaves the old file and its backup.

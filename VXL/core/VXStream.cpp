@@ -142,7 +142,8 @@ void AskForLargePages(uint8_t* data, size_t size) {
 void TMemoryStream::SetSize(int64_t size) {
     const auto n = static_cast<size_t>(size < 0 ? 0 : size);
     if (n >= kLargeStream && n > data_.capacity()) {
-        data_.reserve(n);
+        // Growing keeps to doubling, as a resize would: a stream grown in steps is not copied at each.
+        data_.reserve(std::max(n, 2 * data_.size()));
         AskForLargePages(data_.data(), data_.capacity());
     }
     data_.resize(n);

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "DecreeMethodologies.h"
 #include "FCalc.h"
+#include "FZasobnikEdit.h"
 #include "Kalendar.h"
 #include "MainWindow.h"
 #include "MarketMethodologies.h"
@@ -39,7 +40,9 @@
 #include "VXStream.h"
 #include "VXStringEdit.h"
 #include "VXStyleCollection.h"
+#include "VXTreeView.h"
 #include "VXWinControl.h"
+#include "ZasobnikTextu.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -368,6 +371,38 @@ TEST_F(Startup, StatusSlotsInstallTheHooksAndShowTheEditorPanels) {
     services.InstallStatusHandlers = nullptr;
     services.DisableDocumentCommands = nullptr;
     services.UpdateStatusBar = nullptr;
+}
+
+// "Editor zásobníku textů" of "Nástroje" opens the store editor in the main window's area with
+// the tool bar's picture; the command a second time brings the same window forward, and closing
+// the window's frame frees it.
+TEST_F(Startup, TheTextStoreEditorOpensFromTheToolsMenu) {
+    TFMainWindow window;
+    window.resize(900, 600);
+    StartUp(&window, TVXString());
+    {
+        TZasobnikTextu store;
+        QAction* command = window.findChild<QAction*>("MEditorZasobniku");
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        TFZasobnikEdit* editor = WZasobnikEdit();
+        ASSERT_NE(editor, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->mdiArea(), window.MdiArea);
+        EXPECT_FALSE(sub->windowIcon().isNull());
+        EXPECT_EQ(editor->VXTreeView1->Tree()->topLevelItemCount(), 47);
+        command->trigger();
+        EXPECT_EQ(WZasobnikEdit(), editor);
+        EXPECT_EQ(window.MdiArea->subWindowList().size(), 1);
+        EXPECT_EQ(window.MdiArea->activeSubWindow(), sub);
+        // Closing its frame frees it; the next command makes a new one.
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WZasobnikEdit(), nullptr);
+        EXPECT_TRUE(window.MdiArea->subWindowList().empty());
+    }
+    ShutDown(&window);
 }
 
 namespace {

@@ -168,7 +168,14 @@ bool IsLeadByte(int codePage, unsigned char b) {
 
 char16_t DecodeByte(int codePage, unsigned char b) {
     if (b < 0x80) return b;
-    return TableOf(codePage)[b];
+    // Text keeps its code page for long: the table last used is kept at hand.
+    thread_local int lastPage = 0;
+    thread_local const ByteTable* last = nullptr;
+    if (!last || lastPage != codePage) {
+        last = &TableOf(codePage);
+        lastPage = codePage;
+    }
+    return (*last)[b];
 }
 
 char32_t DecodePair(int codePage, unsigned char lead, unsigned char trail) {

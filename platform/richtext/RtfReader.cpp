@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -225,6 +226,7 @@ private:
     void PutLabel(Sink& s);
     void StartBlockIfNeeded(Sink& s);
     QTextCharFormat CharFormatOf(const CharProps& p) const;
+    QTextCharFormat MakeCharFormat(const CharProps& p) const;
     QTextBlockFormat BlockFormatOf(const ParaProps& p) const;
     int FontHere() const;
     int CodePageOfFont(int rtfFont) const;
@@ -265,6 +267,10 @@ private:
     // Font table: RTF number → model index and the charset used to decode \'xx.
     std::map<int, int> fontIndex_;
     std::map<int, int> fontCharset_;
+    int fontsVersion_ = 0;
+    // The code page of the font last asked for: text changes its font far less often than it
+    // has bytes to decode.
+    mutable int cachedFont_ = -2, cachedAnsi_ = 0, cachedVersion_ = -1, cachedCodePage_ = 0;
     int tableFont_ = -1;
     QString tableFontName_;
     int tableFontCharset_ = -1;
@@ -304,6 +310,15 @@ private:
     int lastVersion_ = 0; // grows with every rebuilt format, so runs compare by number
     // Text was given the default font before the table listed it (perhaps spelt otherwise).
     mutable bool unlistedFont_ = false;
+    // Formats made lately: a text goes back and forth between a few of them.
+    struct MadeFormat {
+        CharProps props;
+        int defaultFont, fontsVersion, colorsVersion;
+        QTextCharFormat format;
+    };
+    mutable std::vector<MadeFormat> madeFormats_;
+    mutable size_t nextMadeFormat_ = 0;
+    int colorsVersion_ = 0;
     bool tableRead_ = false;
     void TidyFormats();
 };
@@ -320,10 +335,18 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
 }
 
 int Reader::CodePageOfFont(int rtfFont) const {
-    auto it = fontCharset_.find(rtfFont);
-    if (it == fontCharset_.end()) return ansiCodePage_;
-    const int cp = CodePageOfCharset(it->second);
-    return cp == kSymbolCodePage || IsKnownCodePage(cp) ? cp : ansiCodePage_;
+    if (rtfFont == cachedFont_ && ansiCodePage_ == cachedAnsi_ && fontsVersion_ == cachedVersion_)
+        return cachedCodePage_;
+    int page = ansiCodePage_;
+    if (auto it = fontCharset_.find(rtfFont); it != fontCharset_.end()) {
+        const int cp = CodePageOfCharset(it->second);
+        if (cp == kSymbolCodePage || IsKnownCodePage(cp)) page = cp;
+    }
+    cachedFont_ = rtfFont;
+    cachedAnsi_ = ansiCodePage_;
+    cachedVersion_ = fontsVersion_;
+    cachedCodePage_ = page;
+    return page;
 }
 
 // The font of the text being read: a numbering's own font in its texts.
@@ -339,6 +362,23 @@ TSymbolFont Reader::SymbolFontHere() const {
 }
 
 QTextCharFormat Reader::CharFormatOf(const CharProps& p) const {
+    for (const MadeFormat& m : madeFormats_)
+        if (m.props == p && m.defaultFont == defaultFont_ && m.fontsVersion == fontsVersion_ &&
+            m.colorsVersion == colorsVersion_)
+            return m.format;
+    MadeFormat made{p, defaultFont_, fontsVersion_, colorsVersion_, MakeCharFormat(p)};
+    constexpr size_t kKept = 8;
+    if (madeFormats_.size() < kKept) {
+        madeFormats_.push_back(std::move(made));
+        return madeFormats_.back().format;
+    }
+    MadeFormat& slot = madeFormats_[nextMadeFormat_];
+    nextMadeFormat_ = (nextMadeFormat_ + 1) % kKept;
+    slot = std::move(made);
+    return slot.format;
+}
+
+QTextCharFormat Reader::MakeCharFormat(const CharProps& p) const {
     QTextCharFormat f;
     const int rtfFont = p.font >= 0 ? p.font : defaultFont_;
     auto it = fontIndex_.find(rtfFont);
@@ -991,6 +1031,7 @@ void Reader::Char(char32_t u, int symbolCode) {
     case Dest::ColorTable:
         if (u == ';' && static_cast<size_t>(doc_.Colors.size()) < kMaxTableEntries) {
             doc_.Colors.append(colourGiven_ ? QColor(red_, green_, blue_) : QColor());
+            ++colorsVersion_;
             red_ = green_ = blue_ = 0;
             colourGiven_ = false;
         }
@@ -1237,6 +1278,7 @@ void Reader::CommitFont() {
         if (!name.isEmpty()) {
             const int index =
                 doc_.AddFont(name, tableFontCharset_ >= 0 ? tableFontCharset_ : 238, tablePitch_);
+            ++fontsVersion_;
             if (index >= 0) {
                 // Text read before the table named this font by its number alone.
                 lastValid_ = false;
@@ -1332,60 +1374,113 @@ void Reader::CloseGroup() {
     }
 }
 
-// Destinations whose text we do not keep, written without "\*" by many programs.
-bool SkippedDestination(std::string_view w) {
-    static constexpr std::string_view kSkipped[] = {
-        "info",
-        "object",
-        "filetbl",
-        "revtbl",
-        "xe",
-        "tc",
-        "txe",
-        "atnid",
-        "atnauthor",
-        "annotation",
-        "shp",
-        "shpinst",
-        "sp",
-        "sn",
-        "sv",
-        "ftnsep",
-        "ftnsepc",
-        "aftnsep",
-        "aftnsepc",
-        "ftncn",
-        "aftncn",
-        "listtable",
-        "listoverridetable",
-        "nonshppict",
-        "do",
-        "template",
-        "comment",
-        "bkmkstart",
-        "bkmkend",
-        "datafield",
-        "userprops",
-        "rsidtbl",
-        "private",
-        "pgdsctbl",
-        "themedata",
-        "colorschememapping",
-        "datastore",
-        "latentstyles",
-        "pnseclvl",
-        "mmathPr",
-        "xmlnstbl",
-        "generator",
-        "fchars",
-        "lchars",
+// The control words the reader acts on. They are looked up once per word and compared as
+// numbers: a chain of text comparisons cost more than all the rest of reading a word.
+// clang-format off
+#define TRX_RTF_WORDS(X) \
+    X(aftncn) X(aftnsep) X(aftnsepc) X(annotation) X(ansicpg) X(atnauthor) X(atnid) X(b) \
+    X(bkmkend) X(bkmkstart) X(blue) X(box) X(brdrb) X(brdrbtw) X(brdrcf) X(brdrdash) X(brdrdb) \
+    X(brdrdot) X(brdrhair) X(brdrl) X(brdrnone) X(brdrr) X(brdrs) X(brdrsh) X(brdrt) X(brdrth) \
+    X(brdrw) X(brsp) X(bullet) X(cb) X(cbpat) X(cell) X(cellx) X(cf) X(chcbpat) X(chftn) \
+    X(chpgn) X(clbrdrb) X(clbrdrl) X(clbrdrr) X(clbrdrt) X(clcbpat) X(clmgf) X(clmrg) X(clshdng) \
+    X(clvertalb) X(clvertalc) X(clvertalt) X(clvmgf) X(clvmrg) X(colorschememapping) X(colortbl) \
+    X(comment) X(cs) X(datafield) X(datastore) X(deff) X(deftab) X(dibitmap) X(dn) X(do) X(ds) \
+    X(emdash) X(emfblip) X(emspace) X(endash) X(enspace) X(f) X(fchars) X(fcharset) X(fi) \
+    X(field) X(filetbl) X(fldinst) X(fldrslt) X(fonttbl) X(footer) X(footerf) X(footerl) \
+    X(footerr) X(footery) X(footnote) X(fprq) X(fs) X(ftncn) X(ftnsep) X(ftnsepc) X(ftnstart) \
+    X(generator) X(green) X(header) X(headerf) X(headerl) X(headerr) X(headery) X(highlight) \
+    X(i) X(info) X(intbl) X(itap) X(jpegblip) X(keep) X(keepn) X(landscape) X(latentstyles) \
+    X(lchars) X(ldblquote) X(li) X(line) X(listoverridetable) X(listtable) X(listtext) \
+    X(lndscpsxn) X(lquote) X(mac) X(macpict) X(margb) X(margbsxn) X(margl) X(marglsxn) X(margr) \
+    X(margrsxn) X(margt) X(margtsxn) X(mmathPr) X(nestcell) X(nestrow) X(nesttableprops) \
+    X(nonesttables) X(nonshppict) X(nosupersub) X(object) X(page) X(pagebb) X(paperh) X(paperw) \
+    X(par) X(pard) X(pc) X(pca) X(pgdsctbl) X(pghsxn) X(pgwsxn) X(pich) X(pichgoal) X(picscalex) \
+    X(picscaley) X(pict) X(picw) X(picwgoal) X(plain) X(pmmetafile) X(pn) X(pncard) X(pndec) \
+    X(pnf) X(pngblip) X(pnlcltr) X(pnlcrm) X(pnlvl) X(pnlvlblt) X(pnlvlbody) X(pnlvlcont) \
+    X(pnord) X(pnordt) X(pnprev) X(pnseclvl) X(pnstart) X(pntext) X(pntxta) X(pntxtb) X(pnucltr) \
+    X(pnucrm) X(private) X(qc) X(qj) X(ql) X(qmspace) X(qr) X(rdblquote) X(red) X(revtbl) X(ri) \
+    X(row) X(rquote) X(rsidtbl) X(s) X(sa) X(sb) X(sbasedon) X(sect) X(shading) X(shp) \
+    X(shpinst) X(shppict) X(sl) X(slmult) X(sn) X(snext) X(sp) X(strike) X(striked) \
+    X(stylesheet) X(sub) X(super) X(sv) X(tab) X(tb) X(tc) X(template) X(themedata) X(titlepg) \
+    X(tqc) X(tqdec) X(tqr) X(trgaph) X(trhdr) X(trkeep) X(trleft) X(trowd) X(trqc) X(trql) \
+    X(trqr) X(trrh) X(ts) X(tsrowd) X(tx) X(txe) X(u) X(uc) X(ud) X(ul) X(uld) X(uldash) X(uldb) \
+    X(ulhwave) X(ulnone) X(ulth) X(ulthd) X(ulthdash) X(ulw) X(ulwave) X(up) X(upr) X(userprops) \
+    X(v) X(vxfs) X(vxip) X(vxmode) X(vxobj) X(vxpartag) X(vxtag) X(vxtblname) X(vxtblright) \
+    X(wbitmap) X(wmetafile) X(xe) X(xmlnstbl)
+// clang-format on
+
+enum class Kw : uint16_t {
+    None,
+#define TRX_RTF_ENUM(name) k_##name,
+    TRX_RTF_WORDS(TRX_RTF_ENUM)
+#undef TRX_RTF_ENUM
+};
+
+Kw KeywordOf(std::string_view w) {
+    static const std::unordered_map<std::string_view, Kw> kWords = {
+#define TRX_RTF_ENTRY(name) {#name, Kw::k_##name},
+        TRX_RTF_WORDS(TRX_RTF_ENTRY)
+#undef TRX_RTF_ENTRY
     };
-    for (std::string_view s : kSkipped)
-        if (w == s) return true;
-    return false;
+    const auto it = kWords.find(w);
+    return it == kWords.end() ? Kw::None : it->second;
+}
+
+// Destinations whose text we do not keep, written without "\*" by many programs.
+bool SkippedDestination(Kw k) {
+    switch (k) {
+    case Kw::k_info:
+    case Kw::k_object:
+    case Kw::k_filetbl:
+    case Kw::k_revtbl:
+    case Kw::k_xe:
+    case Kw::k_tc:
+    case Kw::k_txe:
+    case Kw::k_atnid:
+    case Kw::k_atnauthor:
+    case Kw::k_annotation:
+    case Kw::k_shp:
+    case Kw::k_shpinst:
+    case Kw::k_sp:
+    case Kw::k_sn:
+    case Kw::k_sv:
+    case Kw::k_ftnsep:
+    case Kw::k_ftnsepc:
+    case Kw::k_aftnsep:
+    case Kw::k_aftnsepc:
+    case Kw::k_ftncn:
+    case Kw::k_aftncn:
+    case Kw::k_listtable:
+    case Kw::k_listoverridetable:
+    case Kw::k_nonshppict:
+    case Kw::k_do:
+    case Kw::k_template:
+    case Kw::k_comment:
+    case Kw::k_bkmkstart:
+    case Kw::k_bkmkend:
+    case Kw::k_datafield:
+    case Kw::k_userprops:
+    case Kw::k_rsidtbl:
+    case Kw::k_private:
+    case Kw::k_pgdsctbl:
+    case Kw::k_themedata:
+    case Kw::k_colorschememapping:
+    case Kw::k_datastore:
+    case Kw::k_latentstyles:
+    case Kw::k_pnseclvl:
+    case Kw::k_mmathPr:
+    case Kw::k_xmlnstbl:
+    case Kw::k_generator:
+    case Kw::k_fchars:
+    case Kw::k_lchars:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
+    const Kw k = KeywordOf(w);
     Group& g = G();
     const bool first = g.firstWord;
     g.firstWord = false;
@@ -1397,15 +1492,15 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     // Nothing in a destination we do not keep is read: but the Unicode part of {\upr}, and the
     // Unicode characters, whose fallback characters are passed over there too.
     if (g.dest == Dest::Skip) {
-        if (w == "ud" && starred && groups_.size() >= 2 && groups_[groups_.size() - 2].upr)
+        if (k == Kw::k_ud && starred && groups_.size() >= 2 && groups_[groups_.size() - 2].upr)
             g.dest = groups_[groups_.size() - 2].uprDest;
-        else if (w == "uc")
+        else if (k == Kw::k_uc)
             g.uc = std::clamp<int32_t>(n, 0, 16);
-        else if (w == "u")
+        else if (k == Kw::k_u)
             skipChars_ = g.uc;
         return;
     }
-    if (w == "upr") {
+    if (k == Kw::k_upr) {
         g.upr = true;
         g.uprDest = g.dest;
         g.dest = Dest::Skip;
@@ -1413,21 +1508,22 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     }
 
     // Destinations first.
-    if (w == "fonttbl") {
+    if (k == Kw::k_fonttbl) {
         g.dest = Dest::FontTable;
         return;
     }
-    if (w == "colortbl") {
+    if (k == Kw::k_colortbl) {
         g.dest = Dest::ColorTable;
         doc_.Colors.clear();
+        ++colorsVersion_;
         return;
     }
-    if (w == "stylesheet") {
+    if (k == Kw::k_stylesheet) {
         g.dest = Dest::StyleSheet;
         return;
     }
-    if (w == "header" || w == "headerr" || w == "headerl" || w == "headerf" || w == "footer" ||
-        w == "footerr" || w == "footerl" || w == "footerf") {
+    if (k == Kw::k_header || k == Kw::k_headerr || k == Kw::k_headerl || k == Kw::k_headerf ||
+        k == Kw::k_footer || k == Kw::k_footerr || k == Kw::k_footerl || k == Kw::k_footerf) {
         if (g.dest != Dest::Text || g.sink != 0) {
             g.dest = Dest::Skip;
             return;
@@ -1448,7 +1544,7 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         g.pap = ParaProps();
         return;
     }
-    if (w == "footnote") {
+    if (k == Kw::k_footnote) {
         if (g.dest == Dest::Text) {
             g.dest = Dest::Footnote;
             destText_.clear();
@@ -1457,7 +1553,7 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         }
         return;
     }
-    if (w == "field") {
+    if (k == Kw::k_field) {
         if (g.dest == Dest::Text) {
             g.fieldGroup = true;
             fields_.push_back({});
@@ -1465,16 +1561,16 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         }
         return;
     }
-    if (w == "fldinst") {
+    if (k == Kw::k_fldinst) {
         g.dest = g.dest == Dest::Text && !fields_.empty() ? Dest::FieldInst : Dest::Skip;
         destText_.clear();
         return;
     }
-    if (w == "fldrslt") {
+    if (k == Kw::k_fldrslt) {
         if (!fields_.empty()) fields_.back().hasResult = true;
         return;
     }
-    if (w == "vxpartag") {
+    if (k == Kw::k_vxpartag) {
         if (starred && g.dest == Dest::Text && groups_.size() >= 2) {
             // Sets the paragraph's tag in the group around this destination.
             groups_[groups_.size() - 2].pap.tag = hasParam ? n : 0;
@@ -1484,39 +1580,39 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         }
         return;
     }
-    if (w == "vxtblname") {
+    if (k == Kw::k_vxtblname) {
         g.dest = starred && g.dest == Dest::Text ? Dest::TableName : Dest::Skip;
         destText_.clear();
         return;
     }
-    if (w == "vxobj") {
+    if (k == Kw::k_vxobj) {
         g.dest = starred && g.dest == Dest::Text ? Dest::Object : Dest::Skip;
         object_ = {};
         destText_.clear();
         return;
     }
-    if (w == "pict") {
+    if (k == Kw::k_pict) {
         g.dest = g.dest == Dest::Text ? Dest::Picture : Dest::Skip;
         picture_ = {};
         pictureNibble_ = -1;
         return;
     }
     // The picture for programs that read shapes, preferred to the one for those that do not.
-    if (w == "shppict") return;
+    if (k == Kw::k_shppict) return;
     // A nested table's row: its definition and its end; the text in its place for other readers
     // is not ours.
-    if (w == "nesttableprops") {
+    if (k == Kw::k_nesttableprops) {
         if (g.dest == Dest::Text)
             g.nestProps = true;
         else
             g.dest = Dest::Skip;
         return;
     }
-    if (w == "nonesttables") {
+    if (k == Kw::k_nonesttables) {
         g.dest = Dest::Skip;
         return;
     }
-    if (w == "pn") {
+    if (k == Kw::k_pn) {
         if (g.dest == Dest::Text) {
             g.dest = Dest::ParaNumber;
             numberRead_ = ParaNumber();
@@ -1526,10 +1622,10 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         }
         return;
     }
-    if (w == "pntxta" || w == "pntxtb") {
+    if (k == Kw::k_pntxta || k == Kw::k_pntxtb) {
         if (g.dest == Dest::ParaNumber) {
             g.dest = Dest::ParaNumberText;
-            g.numberAfter = w == "pntxta";
+            g.numberAfter = k == Kw::k_pntxta;
             (g.numberAfter ? numberRead_.after : numberRead_.before).clear();
         } else {
             g.dest = Dest::Skip;
@@ -1537,20 +1633,20 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         return;
     }
     // The number of a paragraph as the writer stored it, read as text.
-    if (w == "pntext" || w == "listtext") {
+    if (k == Kw::k_pntext || k == Kw::k_listtext) {
         g.label = true;
         return;
     }
-    if (SkippedDestination(w) || (starred && first)) {
+    if (SkippedDestination(k) || (starred && first)) {
         g.dest = Dest::Skip;
         return;
     }
     // Unicode characters count in every destination that keeps text.
-    if (w == "uc") {
+    if (k == Kw::k_uc) {
         g.uc = std::clamp<int32_t>(n, 0, 16);
         return;
     }
-    if (w == "u") {
+    if (k == Kw::k_u) {
         const int32_t v = n < 0 ? n + 65536 : n;
         const bool symbolFont = CodePageOfFont(FontHere()) == kSymbolCodePage;
         if (v < 0 || v > 0xFFFF)
@@ -1566,67 +1662,67 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     if (g.dest == Dest::Skip || g.dest == Dest::ParTag) return;
     if (g.dest == Dest::ParaNumber || g.dest == Dest::ParaNumberText) {
         ParaNumber& pn = numberRead_;
-        static const std::pair<const char*, int> kFormats[] = {
-            {"pndec", 0},  {"pncard", 0}, {"pnord", 0},   {"pnordt", 0},
-            {"pnucrm", 1}, {"pnlcrm", 2}, {"pnucltr", 3}, {"pnlcltr", 4},
+        static const std::pair<Kw, int> kFormats[] = {
+            {Kw::k_pndec, 0},  {Kw::k_pncard, 0}, {Kw::k_pnord, 0},   {Kw::k_pnordt, 0},
+            {Kw::k_pnucrm, 1}, {Kw::k_pnlcrm, 2}, {Kw::k_pnucltr, 3}, {Kw::k_pnlcltr, 4},
         };
         for (const auto& [word, format] : kFormats)
-            if (w == word) pn.format = format;
-        if (w == "pnlvlbody") pn.level = 0;
-        if (w == "pnlvlblt") pn.level = kBulletLevel;
-        if (w == "pnlvlcont") pn.level = kNoNumberLevel;
-        if (w == "pnlvl") pn.level = std::clamp<int32_t>(n, 1, 9);
-        if (w == "pnstart") pn.start = std::clamp<int32_t>(n, 0, 32767);
-        if (w == "pnprev") pn.prev = on != 0;
-        if (w == "pnf") pn.font = n;
+            if (k == word) pn.format = format;
+        if (k == Kw::k_pnlvlbody) pn.level = 0;
+        if (k == Kw::k_pnlvlblt) pn.level = kBulletLevel;
+        if (k == Kw::k_pnlvlcont) pn.level = kNoNumberLevel;
+        if (k == Kw::k_pnlvl) pn.level = std::clamp<int32_t>(n, 1, 9);
+        if (k == Kw::k_pnstart) pn.start = std::clamp<int32_t>(n, 0, 32767);
+        if (k == Kw::k_pnprev) pn.prev = on != 0;
+        if (k == Kw::k_pnf) pn.font = n;
         return;
     }
     if (g.dest == Dest::Picture) {
-        static const std::pair<const char*, TRichPicture::TKind> kKinds[] = {
-            {"pngblip", TRichPicture::Png},     {"jpegblip", TRichPicture::Jpeg},
-            {"dibitmap", TRichPicture::Dib},    {"wbitmap", TRichPicture::Bitmap},
-            {"wmetafile", TRichPicture::Wmf},   {"emfblip", TRichPicture::Emf},
-            {"macpict", TRichPicture::MacPict}, {"pmmetafile", TRichPicture::PmMetafile},
+        static const std::pair<Kw, TRichPicture::TKind> kKinds[] = {
+            {Kw::k_pngblip, TRichPicture::Png},     {Kw::k_jpegblip, TRichPicture::Jpeg},
+            {Kw::k_dibitmap, TRichPicture::Dib},    {Kw::k_wbitmap, TRichPicture::Bitmap},
+            {Kw::k_wmetafile, TRichPicture::Wmf},   {Kw::k_emfblip, TRichPicture::Emf},
+            {Kw::k_macpict, TRichPicture::MacPict}, {Kw::k_pmmetafile, TRichPicture::PmMetafile},
         };
         for (const auto& [word, kind] : kKinds)
-            if (w == word) {
+            if (k == word) {
                 picture_.Kind = kind;
                 picture_.KindParam = hasParam ? n : -1;
             }
         const int32_t v = std::clamp<int32_t>(n, 0, 1000000);
-        if (w == "picw") picture_.Width = v;
-        if (w == "pich") picture_.Height = v;
-        if (w == "picwgoal") picture_.GoalWidth = v;
-        if (w == "pichgoal") picture_.GoalHeight = v;
-        if (w == "picscalex") picture_.ScaleX = std::clamp<int32_t>(n, 1, 1000);
-        if (w == "picscaley") picture_.ScaleY = std::clamp<int32_t>(n, 1, 1000);
+        if (k == Kw::k_picw) picture_.Width = v;
+        if (k == Kw::k_pich) picture_.Height = v;
+        if (k == Kw::k_picwgoal) picture_.GoalWidth = v;
+        if (k == Kw::k_pichgoal) picture_.GoalHeight = v;
+        if (k == Kw::k_picscalex) picture_.ScaleX = std::clamp<int32_t>(n, 1, 1000);
+        if (k == Kw::k_picscaley) picture_.ScaleY = std::clamp<int32_t>(n, 1, 1000);
         return;
     }
 
     if (g.dest == Dest::Object) {
-        if (w == "vxtag") object_.tag = n;
-        if (w == "vxmode") object_.mode = n;
+        if (k == Kw::k_vxtag) object_.tag = n;
+        if (k == Kw::k_vxmode) object_.mode = n;
     }
     if (g.dest == Dest::FontTable) {
-        if (w == "f") {
+        if (k == Kw::k_f) {
             CommitFont();
             tableFont_ = n;
             tableFontName_.clear();
             tableFontCharset_ = -1;
             tablePitch_ = 0;
             tableFontNamed_ = false;
-        } else if (w == "fcharset") {
+        } else if (k == Kw::k_fcharset) {
             tableFontCharset_ = std::clamp<int32_t>(n, 0, 255);
-        } else if (w == "fprq") {
+        } else if (k == Kw::k_fprq) {
             tablePitch_ = std::clamp<int32_t>(n, 0, 2);
         }
         return;
     }
     if (g.dest == Dest::ColorTable) {
         const int v = std::clamp<int32_t>(n, 0, 255);
-        if (w == "red") red_ = v, colourGiven_ = true;
-        if (w == "green") green_ = v, colourGiven_ = true;
-        if (w == "blue") blue_ = v, colourGiven_ = true;
+        if (k == Kw::k_red) red_ = v, colourGiven_ = true;
+        if (k == Kw::k_green) green_ = v, colourGiven_ = true;
+        if (k == Kw::k_blue) blue_ = v, colourGiven_ = true;
         return;
     }
     if (g.dest == Dest::StyleSheet) {
@@ -1640,19 +1736,19 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         styleNamed_ = false;
     }
     if (g.dest == Dest::StyleEntry) {
-        if (w == "s") {
+        if (k == Kw::k_s) {
             style_.Number = std::clamp<int32_t>(n, 0, 4095);
             return;
         }
-        if (w == "cs" || w == "ds" || w == "ts" || w == "tsrowd") {
+        if (k == Kw::k_cs || k == Kw::k_ds || k == Kw::k_ts || k == Kw::k_tsrowd) {
             styleKept_ = false;
             return;
         }
-        if (w == "sbasedon") {
+        if (k == Kw::k_sbasedon) {
             style_.BasedOn = std::clamp<int32_t>(n, 0, 4095);
             return;
         }
-        if (w == "snext") {
+        if (k == Kw::k_snext) {
             style_.Next = std::clamp<int32_t>(n, 0, 4095);
             return;
         }
@@ -1661,202 +1757,204 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     // Document and section layout.
     TRichPageLayout& page = doc_.Page;
     struct PageWord {
-        const char* word;
-        const char* sectionWord;
+        Kw word;
+        Kw sectionWord;
         int32_t TRichPageLayout::*field;
     };
     static const PageWord kPage[] = {
-        {"paperw", "pgwsxn", &TRichPageLayout::PaperWidth},
-        {"paperh", "pghsxn", &TRichPageLayout::PaperHeight},
-        {"margl", "marglsxn", &TRichPageLayout::MarginLeft},
-        {"margr", "margrsxn", &TRichPageLayout::MarginRight},
-        {"margt", "margtsxn", &TRichPageLayout::MarginTop},
-        {"margb", "margbsxn", &TRichPageLayout::MarginBottom},
-        {"headery", "headery", &TRichPageLayout::HeaderDistance},
-        {"footery", "footery", &TRichPageLayout::FooterDistance},
-        {"deftab", "deftab", &TRichPageLayout::DefaultTab},
+        {Kw::k_paperw, Kw::k_pgwsxn, &TRichPageLayout::PaperWidth},
+        {Kw::k_paperh, Kw::k_pghsxn, &TRichPageLayout::PaperHeight},
+        {Kw::k_margl, Kw::k_marglsxn, &TRichPageLayout::MarginLeft},
+        {Kw::k_margr, Kw::k_margrsxn, &TRichPageLayout::MarginRight},
+        {Kw::k_margt, Kw::k_margtsxn, &TRichPageLayout::MarginTop},
+        {Kw::k_margb, Kw::k_margbsxn, &TRichPageLayout::MarginBottom},
+        {Kw::k_headery, Kw::k_headery, &TRichPageLayout::HeaderDistance},
+        {Kw::k_footery, Kw::k_footery, &TRichPageLayout::FooterDistance},
+        {Kw::k_deftab, Kw::k_deftab, &TRichPageLayout::DefaultTab},
     };
     for (const PageWord& p : kPage) {
-        if (w == p.word || w == p.sectionWord) {
+        if (k == p.word || k == p.sectionWord) {
             if (hasParam && g.dest == Dest::Text && g.sink == 0)
                 page.*p.field = std::clamp<int32_t>(n, 0, kMaxPageTwips);
             return;
         }
     }
-    if (w == "landscape" || w == "lndscpsxn") {
+    if (k == Kw::k_landscape || k == Kw::k_lndscpsxn) {
         if (g.sink == 0) page.Landscape = true;
         return;
     }
-    if (w == "titlepg") {
+    if (k == Kw::k_titlepg) {
         if (g.sink == 0) doc_.TitlePage = true;
         return;
     }
-    if (w == "ansicpg") {
+    if (k == Kw::k_ansicpg) {
         ansiCodePage_ = IsKnownCodePage(n) ? n : 1252;
         return;
     }
-    if (w == "mac" || w == "pc" || w == "pca") {
-        ansiCodePage_ = w == "mac" ? 10000 : w == "pc" ? 437 : 850;
+    if (k == Kw::k_mac || k == Kw::k_pc || k == Kw::k_pca) {
+        ansiCodePage_ = k == Kw::k_mac ? 10000 : k == Kw::k_pc ? 437 : 850;
         return;
     }
-    if (w == "ftnstart") {
+    if (k == Kw::k_ftnstart) {
         footnoteStart_ = std::clamp<int32_t>(n, 0, 32767);
         return;
     }
-    if (w == "deff") {
+    if (k == Kw::k_deff) {
         defaultFont_ = n;
         lastValid_ = false; // the text's font is looked up again
         return;
     }
     // Character formats.
     CharProps& c = g.chp;
-    if (w == "plain") {
+    if (k == Kw::k_plain) {
         c = CharProps();
-    } else if (w == "b") {
+    } else if (k == Kw::k_b) {
         c.bold = on != 0;
-    } else if (w == "i") {
+    } else if (k == Kw::k_i) {
         c.italic = on != 0;
-    } else if (w == "strike" || w == "striked") {
+    } else if (k == Kw::k_strike || k == Kw::k_striked) {
         c.strike = on != 0;
-    } else if (w == "ul" || w == "uldb" || w == "ulw" || w == "ulth" || w == "ulhwave") {
+    } else if (k == Kw::k_ul || k == Kw::k_uldb || k == Kw::k_ulw || k == Kw::k_ulth || k == Kw::k_ulhwave) {
         c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "uld" || w == "ulthd") {
+    } else if (k == Kw::k_uld || k == Kw::k_ulthd) {
         c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "uldash" || w == "ulthdash") {
+    } else if (k == Kw::k_uldash || k == Kw::k_ulthdash) {
         c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "ulwave") {
+    } else if (k == Kw::k_ulwave) {
         c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "ulnone") {
+    } else if (k == Kw::k_ulnone) {
         c.underline = QTextCharFormat::NoUnderline;
-    } else if (w == "super") {
+    } else if (k == Kw::k_super) {
         c.vertical = 1;
-    } else if (w == "sub") {
+    } else if (k == Kw::k_sub) {
         c.vertical = 2;
-    } else if (w == "nosupersub") {
+    } else if (k == Kw::k_nosupersub) {
         c.vertical = 0;
-    } else if (w == "up") {
+    } else if (k == Kw::k_up) {
         c.vertical = on ? 1 : 0;
-    } else if (w == "dn") {
+    } else if (k == Kw::k_dn) {
         c.vertical = on ? 2 : 0;
-    } else if (w == "v") {
+    } else if (k == Kw::k_v) {
         c.hidden = on != 0;
-    } else if (w == "vxip") {
+    } else if (k == Kw::k_vxip) {
         c.insertPoint = on != 0;
-    } else if (w == "vxfs") {
+    } else if (k == Kw::k_vxfs) {
         c.fieldStart = on != 0;
-    } else if (w == "f") {
+    } else if (k == Kw::k_f) {
         c.font = n;
-    } else if (w == "fs") {
+    } else if (k == Kw::k_fs) {
         c.halfPoints = std::clamp<int32_t>(hasParam ? n : 24, 2, 3276);
-    } else if (w == "cf") {
+    } else if (k == Kw::k_cf) {
         c.fg = std::clamp<int32_t>(n, 0, 65535);
-    } else if (w == "highlight" || w == "chcbpat" || w == "cb") {
+    } else if (k == Kw::k_highlight || k == Kw::k_chcbpat || k == Kw::k_cb) {
         c.bg = std::clamp<int32_t>(n, 0, 65535);
     }
     // Paragraph formats.
     ParaProps& p = g.pap;
-    if (w == "pard") {
+    if (k == Kw::k_pard) {
         p = ParaProps();
-    } else if (w == "intbl") {
+    } else if (k == Kw::k_intbl) {
         p.inTable = on != 0;
-    } else if (w == "itap") {
+    } else if (k == Kw::k_itap) {
         p.nest = std::clamp<int32_t>(n, 0, RichFormat::kMaxTableDepth);
         if (p.nest > 0) p.inTable = true;
-    } else if (w == "trowd") {
+    } else if (k == Kw::k_trowd) {
         Def() = RowDef();
         cellDef_ = CellDef();
         cellBorder_ = -1;
-    } else if (w == "trgaph") {
+    } else if (k == Kw::k_trgaph) {
         Def().gap = std::clamp<int32_t>(n, 0, 31680);
-    } else if (w == "trleft") {
+    } else if (k == Kw::k_trleft) {
         Def().left = std::clamp<int32_t>(n, -31680, 31680);
-    } else if (w == "vxtblright") {
+    } else if (k == Kw::k_vxtblright) {
         Def().right = std::clamp<int32_t>(n, 0, 31680);
-    } else if (w == "trrh") {
+    } else if (k == Kw::k_trrh) {
         Def().height = std::clamp<int32_t>(n, -31680, 31680);
-    } else if (w == "trql" || w == "trqc" || w == "trqr") {
-        Def().align = w == "trqc" ? 1 : w == "trqr" ? 2 : 0;
-    } else if (w == "trhdr") {
+    } else if (k == Kw::k_trql || k == Kw::k_trqc || k == Kw::k_trqr) {
+        Def().align = k == Kw::k_trqc ? 1 : k == Kw::k_trqr ? 2 : 0;
+    } else if (k == Kw::k_trhdr) {
         Def().header = on != 0;
-    } else if (w == "trkeep") {
+    } else if (k == Kw::k_trkeep) {
         Def().keep = on != 0;
-    } else if (w == "cellx") {
+    } else if (k == Kw::k_cellx) {
         cellDef_.right = std::clamp<int32_t>(n, -31680, 31680);
         if (static_cast<int>(Def().cells.size()) < RichFormat::kMaxTableColumns)
             Def().cells.push_back(cellDef_);
         cellDef_ = CellDef();
         cellBorder_ = -1;
-    } else if (w == "clcbpat") {
+    } else if (k == Kw::k_clcbpat) {
         cellDef_.shadingColor = std::clamp<int32_t>(n, 0, 65535);
-    } else if (w == "clshdng") {
+    } else if (k == Kw::k_clshdng) {
         cellDef_.shading = std::clamp<int32_t>(n, 0, 10000);
-    } else if (w == "clvertalt") {
+    } else if (k == Kw::k_clvertalt) {
         cellDef_.valign = 0;
-    } else if (w == "clvertalc") {
+    } else if (k == Kw::k_clvertalc) {
         cellDef_.valign = 1;
-    } else if (w == "clvertalb") {
+    } else if (k == Kw::k_clvertalb) {
         cellDef_.valign = 2;
-    } else if (w == "clmgf") {
+    } else if (k == Kw::k_clmgf) {
         cellDef_.hMergeFirst = true;
-    } else if (w == "clmrg") {
+    } else if (k == Kw::k_clmrg) {
         cellDef_.hMerged = true;
-    } else if (w == "clvmgf") {
+    } else if (k == Kw::k_clvmgf) {
         cellDef_.vMergeFirst = true;
-    } else if (w == "clvmrg") {
+    } else if (k == Kw::k_clvmrg) {
         cellDef_.vMerged = true;
-    } else if (w == "clbrdrt" || w == "clbrdrb" || w == "clbrdrl" || w == "clbrdrr") {
+    } else if (k == Kw::k_clbrdrt || k == Kw::k_clbrdrb || k == Kw::k_clbrdrl || k == Kw::k_clbrdrr) {
         using namespace RichFormat;
-        const int side = w == "clbrdrt"   ? BorderTop
-                         : w == "clbrdrb" ? BorderBottom
-                         : w == "clbrdrl" ? BorderLeft
-                                          : BorderRight;
+        const int side = k == Kw::k_clbrdrt   ? BorderTop
+                         : k == Kw::k_clbrdrb ? BorderBottom
+                         : k == Kw::k_clbrdrl ? BorderLeft
+                                              : BorderRight;
         cellDef_.borders |= side;
         cellBorder_ = side;
         p.borderSide = -1;
-    } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrw") {
+    } else if (cellBorder_ >= 0 && p.borderSide < 0 && k == Kw::k_brdrw) {
         cellDef_.borderWidth = std::clamp<int32_t>(n, 0, 255);
-    } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrcf") {
+    } else if (cellBorder_ >= 0 && p.borderSide < 0 && k == Kw::k_brdrcf) {
         const int side = cellBorder_ == RichFormat::BorderTop      ? 0
                          : cellBorder_ == RichFormat::BorderBottom ? 1
                          : cellBorder_ == RichFormat::BorderLeft   ? 2
                                                                    : 3;
         cellDef_.borderColors[side] = std::clamp<int32_t>(n, 0, 65535);
-    } else if (cellBorder_ >= 0 && p.borderSide < 0 && w == "brdrnone") {
+    } else if (cellBorder_ >= 0 && p.borderSide < 0 && k == Kw::k_brdrnone) {
         cellDef_.borders &= ~cellBorder_;
 
-    } else if (w == "ql") {
+    } else if (k == Kw::k_ql) {
         p.align = 0;
-    } else if (w == "qc") {
+    } else if (k == Kw::k_qc) {
         p.align = 1;
-    } else if (w == "qr") {
+    } else if (k == Kw::k_qr) {
         p.align = 2;
-    } else if (w == "qj") {
+    } else if (k == Kw::k_qj) {
         p.align = 3;
-    } else if (w == "li") {
+    } else if (k == Kw::k_li) {
         p.li = n;
-    } else if (w == "ri") {
+    } else if (k == Kw::k_ri) {
         p.ri = n;
-    } else if (w == "fi") {
+    } else if (k == Kw::k_fi) {
         p.fi = n;
-    } else if (w == "sb") {
+    } else if (k == Kw::k_sb) {
         p.sb = n;
-    } else if (w == "sa") {
+    } else if (k == Kw::k_sa) {
         p.sa = n;
-    } else if (w == "sl") {
+    } else if (k == Kw::k_sl) {
         p.sl = n;
-    } else if (w == "slmult") {
+    } else if (k == Kw::k_slmult) {
         p.slmult = on != 0;
-    } else if (w == "keep") {
+    } else if (k == Kw::k_keep) {
         p.keep = on != 0;
-    } else if (w == "keepn") {
+    } else if (k == Kw::k_keepn) {
         p.keepn = on != 0;
-    } else if (w == "pagebb") {
+    } else if (k == Kw::k_pagebb) {
         p.pagebb = on != 0;
-    } else if (w == "s") {
+    } else if (k == Kw::k_s) {
         p.style = std::clamp<int32_t>(n, 0, 4095);
-    } else if (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "box" || w == "brdrbtw") {
+    } else if (k == Kw::k_brdrt || k == Kw::k_brdrb || k == Kw::k_brdrl || k == Kw::k_brdrr ||
+               k == Kw::k_box || k == Kw::k_brdrbtw) {
         using namespace RichFormat;
-        static const char* const kSide[] = {"brdrt", "brdrb", "brdrl", "brdrr", "box", "brdrbtw"};
+        static const Kw kSide[] = {Kw::k_brdrt, Kw::k_brdrb, Kw::k_brdrl,
+                                   Kw::k_brdrr, Kw::k_box,   Kw::k_brdrbtw};
         static const int kFlag[] = {BorderTop,
                                     BorderBottom,
                                     BorderLeft,
@@ -1865,88 +1963,88 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
                                     BorderBetween};
         cellBorder_ = -1;
         for (int i = 0; i < 6; ++i)
-            if (w == kSide[i]) {
+            if (k == kSide[i]) {
                 p.borderSide = i;
                 p.borders |= BorderHas | kFlag[i];
             }
     } else if (w.starts_with("trbrdr")) {
         p.borderSide = -1; // the row's borders are its cells'
         cellBorder_ = -1;
-    } else if (p.borderSide >= 0 && (w == "brdrs" || w == "brdrth" || w == "brdrsh")) {
+    } else if (p.borderSide >= 0 && (k == Kw::k_brdrs || k == Kw::k_brdrth || k == Kw::k_brdrsh)) {
         p.borders &= ~(RichFormat::BorderDouble | RichFormat::BorderDotted | RichFormat::BorderThin);
-    } else if (p.borderSide >= 0 && w == "brdrdb") {
+    } else if (p.borderSide >= 0 && k == Kw::k_brdrdb) {
         p.borders |= RichFormat::BorderDouble;
-    } else if (p.borderSide >= 0 && (w == "brdrdot" || w == "brdrdash")) {
+    } else if (p.borderSide >= 0 && (k == Kw::k_brdrdot || k == Kw::k_brdrdash)) {
         p.borders |= RichFormat::BorderDotted;
-    } else if (p.borderSide >= 0 && w == "brdrhair") {
+    } else if (p.borderSide >= 0 && k == Kw::k_brdrhair) {
         p.borders |= RichFormat::BorderThin;
-    } else if (p.borderSide >= 0 && w == "brdrw") {
+    } else if (p.borderSide >= 0 && k == Kw::k_brdrw) {
         p.borderWidth = std::clamp<int32_t>(n, 0, 255);
-    } else if (p.borderSide >= 0 && w == "brsp") {
+    } else if (p.borderSide >= 0 && k == Kw::k_brsp) {
         p.borderSpace = std::clamp<int32_t>(n, 0, 4095);
-    } else if (p.borderSide >= 0 && w == "brdrcf") {
+    } else if (p.borderSide >= 0 && k == Kw::k_brdrcf) {
         const int colourNr = std::clamp<int32_t>(n, 0, 65535);
         if (p.borderSide < 4) p.borderColors[p.borderSide] = colourNr;
         if (p.borderSide == 4) std::fill(std::begin(p.borderColors), std::end(p.borderColors), colourNr);
-    } else if (w == "cbpat") {
+    } else if (k == Kw::k_cbpat) {
         p.shadingColor = std::clamp<int32_t>(n, 0, 65535);
-    } else if (w == "shading") {
+    } else if (k == Kw::k_shading) {
         p.shading = std::clamp<int32_t>(n, 0, 10000);
-    } else if (w == "tqr") {
+    } else if (k == Kw::k_tqr) {
         p.nextTab = QTextOption::RightTab;
-    } else if (w == "tqc") {
+    } else if (k == Kw::k_tqc) {
         p.nextTab = QTextOption::CenterTab;
-    } else if (w == "tqdec") {
+    } else if (k == Kw::k_tqdec) {
         p.nextTab = QTextOption::DelimiterTab;
-    } else if (w == "tx" || w == "tb") {
+    } else if (k == Kw::k_tx || k == Kw::k_tb) {
         if (static_cast<int>(p.tabs.size()) < kMaxTabs) p.tabs.push_back({n, p.nextTab});
         p.nextTab = QTextOption::LeftTab;
     }
     // Special characters and breaks.
-    else if (w == "cell" || w == "nestcell") {
-        EndCell(w == "nestcell");
-    } else if (w == "row" || w == "nestrow") {
-        EndRow(w == "nestrow");
-    } else if (w == "par" || w == "sect") {
+    else if (k == Kw::k_cell || k == Kw::k_nestcell) {
+        EndCell(k == Kw::k_nestcell);
+    } else if (k == Kw::k_row || k == Kw::k_nestrow) {
+        EndRow(k == Kw::k_nestrow);
+    } else if (k == Kw::k_par || k == Kw::k_sect) {
         EndParagraph();
-    } else if (w == "page") {
+    } else if (k == Kw::k_page) {
         EndParagraph();
         if (g.dest == Dest::Text) pageBreakPending_ = true;
-    } else if (w == "line") {
+    } else if (k == Kw::k_line) {
         Char(0x2028);
-    } else if (w == "tab") {
+    } else if (k == Kw::k_tab) {
         Char('\t');
-    } else if (w == "chpgn") {
+    } else if (k == Kw::k_chpgn) {
         if (g.dest == Dest::Text && fields_.empty()) {
             fields_.push_back(
                 {++fieldIds_, QStringLiteral("PAGE"), true, false, FieldKind::Page, QStringLiteral("PAGE")});
             Char('1');
             fields_.pop_back();
         }
-    } else if (w == "chftn") {
+    } else if (k == Kw::k_chftn) {
         // The mark of the next automatically numbered footnote.
         if (g.dest == Dest::Text)
             for (QChar c : QString::number(footnoteStart_ + footnotes_++))
                 Char(c.unicode());
-    } else if (w == "emdash") {
+    } else if (k == Kw::k_emdash) {
         Char(0x2014);
-    } else if (w == "endash") {
+    } else if (k == Kw::k_endash) {
         Char(0x2013);
-    } else if (w == "bullet") {
+    } else if (k == Kw::k_bullet) {
         Char(0x2022);
-    } else if (w == "lquote") {
+    } else if (k == Kw::k_lquote) {
         Char(0x2018);
-    } else if (w == "rquote") {
+    } else if (k == Kw::k_rquote) {
         Char(0x2019);
-    } else if (w == "ldblquote") {
+    } else if (k == Kw::k_ldblquote) {
         Char(0x201C);
-    } else if (w == "rdblquote") {
+    } else if (k == Kw::k_rdblquote) {
         Char(0x201D);
-    } else if (w == "emspace") {
+    } else if (k == Kw::k_emspace) {
         Char(0x2003);
-    } else if (w == "enspace") {
+    } else if (k == Kw::k_enspace) {
         Char(0x2002);
-    } else if (w == "qmspace") {
+    } else if (k == Kw::k_qmspace) {
         Char(0x2005);
     }
 }
@@ -2037,11 +2135,10 @@ void Reader::ReadControl() {
         ControlSymbol(static_cast<char>(c));
         return;
     }
-    std::string word;
-    while (!AtEnd() && IsLetter(Peek())) {
-        if (static_cast<int>(word.size()) <= kMaxWordLength) word += static_cast<char>(Peek());
+    const size_t wordStart = pos_;
+    while (!AtEnd() && IsLetter(Peek()))
         ++pos_;
-    }
+    std::string_view word = in_.substr(wordStart, pos_ - wordStart);
     bool hasParam = false;
     bool negative = false;
     int64_t value = 0;
@@ -2057,7 +2154,7 @@ void Reader::ReadControl() {
     if (!AtEnd() && Peek() == ' ') ++pos_;
     if (negative) value = -value;
     const int32_t param = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-    if (static_cast<int>(word.size()) > kMaxWordLength) word.clear();
+    if (static_cast<int>(word.size()) > kMaxWordLength) word = {};
 
     if (word == "bin") {
         // Binary data: passed over, its length checked against what is left.
@@ -2127,8 +2224,10 @@ TRtfReadResult Reader::Run() {
     while (groups_.size() > 1)
         CloseGroup();
     CommitFont();
-    if (auto it = fontIndex_.find(defaultFont_); it != fontIndex_.end())
+    if (auto it = fontIndex_.find(defaultFont_); it != fontIndex_.end()) {
         doc_.DefaultFontName = doc_.GetFontName(it->second);
+        ++fontsVersion_;
+    }
     FinishSink(0, G());
     // The default font is always in the table, as the writer puts it there.
     doc_.AddFont(doc_.DefaultFontName);

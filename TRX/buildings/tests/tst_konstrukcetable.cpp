@@ -486,6 +486,7 @@ TEST_F(KonstrukceTable, EquipmentStore) {
     auto* twin = new TVXDataClassObject(DC_EDITOR_ITEM());
     twin->SetString("Nazev", "cihelné zdivo"_vx);
     twin->SetByte("Konstrukce", 2);
+    twin->SetByte("Typ", 0); // the maker's twin gives way to the valuer's text
     store.AddItem(twin, 0);
     auto* other = new TVXDataClassObject(DC_EDITOR_ITEM());
     other->SetString("Nazev", "jen 2002"_vx);
@@ -499,9 +500,9 @@ TEST_F(KonstrukceTable, EquipmentStore) {
 
     auto offers = VybaveniOffers(&store, VYHLASKA_617_2006, 0, 2, 5);
     ASSERT_EQ(offers.size(), 1u);
-    EXPECT_EQ(offers[0].kind, 0);
+    EXPECT_EQ(offers[0].kind, 1); // no class at the use counts as "S"
     EXPECT_EQ(VybaveniOffers(&store, VYHLASKA_540_2002, 0, 2, 0).size(), 2u);
-    EXPECT_EQ(VybaveniOffers(&store, VYHLASKA_540_2002, 0, 2, 0)[0].kind, 2);
+    EXPECT_EQ(VybaveniOffers(&store, VYHLASKA_540_2002, 0, 2, 0)[0].kind, 1);
 
     StoreVybaveniItem(&store, "vlastní"_vx, 0, 2);
     StoreVybaveniItem(&store, "vlastní"_vx, 0, 2);
@@ -510,8 +511,8 @@ TEST_F(KonstrukceTable, EquipmentStore) {
     offers = VybaveniOffers(&store, VYHLASKA_617_2006, 0, 2, 0);
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[1].kind, 8);
-    UpdateVybaveniCounter(&store, "cihelné zdivo"_vx, 0, 2);
-    EXPECT_EQ(item->GetByte("Counter"), 1);
+    UpdateVybaveniCounter(&store, "cihelné zdivo"_vx, 0, 2); // only typed texts age
+    EXPECT_EQ(item->GetByte("Counter"), 0);
     store.RemoveItem(twin, 0);
     EXPECT_EQ(store.GetCount(0), 3);
 }

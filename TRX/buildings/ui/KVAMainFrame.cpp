@@ -4,6 +4,7 @@
 #include "ConstructionShares.h"
 #include "ControlVyhlaska.h"
 #include "EditorVybaveni.h"
+#include "GridPatterns.h"
 #include "HouseTables.h"
 #include "KonstrukceTable.h"
 #include "ObjektWindow.h"
@@ -30,6 +31,7 @@
 #include "VXPopupMenu.h"
 #include "VXScrollBox.h"
 #include "VlozKonstr.h"
+#include "VybaveniCombo.h"
 #include "Wear.h"
 
 #include <QContextMenuEvent>
@@ -74,10 +76,7 @@ TVXLabel* HeaderLabel(QWidget* parent, TVXComponent* owner, const char* text, in
 }
 
 int ColumnX(const int32_t* widths, int col) {
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += widths[c];
-    return x;
+    return GridColumnX(widths, col);
 }
 
 // The grid's column widths, and room for all its columns and eight rows.
@@ -86,17 +85,6 @@ void SizeGrid(TVXGrid* grid, const int32_t* widths, int count, int rowHeight) {
         grid->SetColWidth(c, widths[c]);
     grid->setMinimumWidth(ColumnX(widths, count) + 20);
     grid->setMinimumHeight(rowHeight * 8);
-}
-
-template <typename E>
-E* Pattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item, int width, int height) {
-    auto* e = new E(parent, owner);
-    e->setObjectName(name);
-    e->Reference = U(item);
-    e->ControlFunction = cfGridPattern;
-    e->resize(width, height);
-    e->hide();
-    return e;
 }
 
 TVXButton* Button(QWidget* parent, TVXComponent* owner, const char* name, const char* text) {
@@ -121,18 +109,6 @@ void LoadAmoImageList(TVXImageList* list) {
     if (strip.isNull()) strip = QImage(VXToQString(GetExeDir() + "Graphics/AMOImageList.png"));
     for (int i = 0; i < 17; ++i)
         list->Add(strip.isNull() ? QPixmap() : QPixmap::fromImage(strip.copy(i * 16, 0, 16, 16)));
-}
-
-void FillVybaveniCombo(const TEditorVybaveni* store, TVXComboBox* combo, VyhlaskaCode decree,
-                       uint8_t category, uint8_t konstrukce, uint32_t typeKey) {
-    if (!combo) return;
-    const QString text = combo->currentText();
-    combo->ResetContent();
-    for (const VybaveniOffer& o : VybaveniOffers(store, decree, category, konstrukce, typeKey))
-        combo->AddItem(VXToQString(o.text), o.kind, o.kind);
-    // Filling picks the first item; only the offer of the shown text stays chosen.
-    combo->SetCurSel(combo->findText(text));
-    if (combo->isEditable()) combo->setEditText(text);
 }
 
 TFKVAMainFrame::TFKVAMainFrame(TVXComponent* owner, QWidget* parent) : TVXMainFrame(owner, parent) {
@@ -205,54 +181,23 @@ void TFKVAMainFrame::BuildVybaveniTab() {
     HeaderLabel(header, this, "Rozestav.:", ColumnX(w, 11));
     v->addWidget(header);
 
-    VSGrid1 = new TVXGrid(TabSheet3, this);
-    VSGrid1->setObjectName("VSGrid1");
-    VSGrid1->Reference = "Vybaveni";
-    VSGrid1->ReferenceType = rtSeq;
-    VSGrid1->DefaultRowHeight = 22;
-    VSGrid1->SkipOrder = soAlwaysManual;
-    VSGrid1->SetColCount(14);
-    VSGrid1->ColControls = {"AMOImageList1",
-                            "",
-                            "VSDoubleEdit2",
-                            "",
-                            "VSComboBox1",
-                            "VSIntEdit1",
-                            "",
-                            "VSRadioButtonG1",
-                            "VSRadioButtonG2",
-                            "VSRadioButtonG3",
-                            "VSRadioButtonG4",
-                            "VSDoubleEdit1",
-                            "",
-                            "VSButton1"};
-    SizeGrid(VSGrid1, w, 14, 22);
+    VSGrid1 = ConstructionsGrid(TabSheet3, this, "Vybaveni",
+                                {"AMOImageList1", "", "VSDoubleEdit2", "", "VSComboBox1", "VSIntEdit1", "",
+                                 "VSRadioButtonG1", "VSRadioButtonG2", "VSRadioButtonG3", "VSRadioButtonG4",
+                                 "VSDoubleEdit1", "", "VSButton1"},
+                                w, 22);
     v->addWidget(VSGrid1, 1);
 
     const int h = 22;
-    VSDoubleEdit2 = Pattern<TVXDoubleEdit>(this, TabSheet3, "VSDoubleEdit2", "ZP", w[2], h);
-    VSDoubleEdit2->SetDecimalPlaces(2);
-    VSDoubleEdit2->SetMaxValue(100.005);
-    VSComboBox1 = Pattern<TVXComboBox>(this, TabSheet3, "VSComboBox1", "Popis", w[4], h);
-    VSComboBox1->WriteInEdit = true;
-    VSComboBox1->setEditable(true);
-    VSComboBox1->ReferenceInt = "Select";
-    VSComboBox1->IntType = TVXComboBox::itWord;
-    VSComboBox1->SetImages(AMOImageList1);
-    VSComboBox1->SetType(TVXComboBox::tImageList);
-    VSIntEdit1 = Pattern<TVXIntEdit>(this, TabSheet3, "VSIntEdit1", "Podil", w[5], h);
+    VSDoubleEdit2 = PercentPattern(this, TabSheet3, "VSDoubleEdit2", "ZP", w[2], h);
+    VSComboBox1 = DescriptionPattern(this, TabSheet3, AMOImageList1, w[4], h);
+    VSIntEdit1 = GridPattern<TVXIntEdit>(this, TabSheet3, "VSIntEdit1", "Podil", w[5], h);
     VSIntEdit1->SetIntType(itByte);
-    TVXRadioButtonG** radios[4] = {&VSRadioButtonG1, &VSRadioButtonG2, &VSRadioButtonG3, &VSRadioButtonG4};
-    const char* radioNames[4] = {"VSRadioButtonG1", "VSRadioButtonG2", "VSRadioButtonG3", "VSRadioButtonG4"};
-    const char* radioItems[4] = {"S1", "S2", "S3", "S4"};
-    for (int m = 0; m < 4; ++m) {
-        *radios[m] = Pattern<TVXRadioButtonG>(this, TabSheet3, radioNames[m], radioItems[m], w[7 + m], h);
-        (*radios[m])->IntType = TVXRadioButtonG::itBool;
-    }
-    VSDoubleEdit1 = Pattern<TVXDoubleEdit>(this, TabSheet3, "VSDoubleEdit1", "Rozestavenost", w[11], h);
-    VSDoubleEdit1->SetDecimalPlaces(2);
-    VSDoubleEdit1->SetMaxValue(100.005);
-    VSButton1 = Pattern<TVXButton>(this, TabSheet3, "VSButton1", "", w[13], h);
+    TVXRadioButtonG** const radios[4] = {&VSRadioButtonG1, &VSRadioButtonG2, &VSRadioButtonG3,
+                                         &VSRadioButtonG4};
+    StandardPatterns(this, TabSheet3, radios, w, 7, h);
+    VSDoubleEdit1 = PercentPattern(this, TabSheet3, "VSDoubleEdit1", "Rozestavenost", w[11], h);
+    VSButton1 = GridPattern<TVXButton>(this, TabSheet3, "VSButton1", "", w[13], h);
     VSButton1->setText(U("Rozdělit konstrukci"));
 
     auto* buttons = new QHBoxLayout;
@@ -409,21 +354,21 @@ void TFKVAMainFrame::BuildAmoTab() {
     SizeGrid(AMOGrid1, w, 13, 20);
     v->addWidget(AMOGrid1, 1);
     const int h = 20;
-    AMODoubleEdit3 = Pattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit3", "OP", w[2], h);
+    AMODoubleEdit3 = GridPattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit3", "OP", w[2], h);
     AMODoubleEdit3->SetDecimalPlaces(2);
-    AMODoubleEdit1 = Pattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit1", "Podil", w[4], h);
+    AMODoubleEdit1 = GridPattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit1", "Podil", w[4], h);
     AMODoubleEdit1->SetDecimalPlaces(2);
-    AMOIntEdit1 = Pattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit1", "Stari", w[6], h);
-    AMOIntEdit2 = Pattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit2", "Ziv", w[7], h);
-    AMOIntEdit3 = Pattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit3", "Celk ziv", w[8], h);
+    AMOIntEdit1 = GridPattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit1", "Stari", w[6], h);
+    AMOIntEdit2 = GridPattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit2", "Ziv", w[7], h);
+    AMOIntEdit3 = GridPattern<TVXIntEdit>(this, TabSheet4, "AMOIntEdit3", "Celk ziv", w[8], h);
     for (TVXIntEdit* e : {AMOIntEdit1, AMOIntEdit2, AMOIntEdit3}) {
         e->SetIntType(itWord);
         e->allowedNaN = true;
     }
-    AMODoubleEdit2 = Pattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit2", "Opot", w[9], h);
+    AMODoubleEdit2 = GridPattern<TVXDoubleEdit>(this, TabSheet4, "AMODoubleEdit2", "Opot", w[9], h);
     AMODoubleEdit2->SetDecimalPlaces(2);
     AMODoubleEdit2->SetMaxValue(100.005);
-    AMOButton1 = Pattern<TVXButton>(this, TabSheet4, "AMOButton1", "", w[12], h);
+    AMOButton1 = GridPattern<TVXButton>(this, TabSheet4, "AMOButton1", "", w[12], h);
     AMOButton1->setText(U("Rozdělit"));
 
     auto* bottom = new QHBoxLayout;

@@ -171,7 +171,3 @@ private:
 // The 17 pictures of the constructions tables, a strip of 16 × 16 images beside the program.
 void LoadAmoImageList(TVXImageList* list);
 
-// Fills the combo box with the store's descriptions of the category and construction (from 1)
-// under the decree, each with the icon of its kind for the type key.
-void FillVybaveniCombo(const TEditorVybaveni* store, TVXComboBox* combo, VyhlaskaCode decree,
-                       uint8_t category, uint8_t konstrukce, uint32_t typeKey);

@@ -6,6 +6,8 @@
 #include "ILexikon.h"
 #include "K5.h"
 #include "KatastrEval.h"
+#include "LVBuildingChoice.h"
+#include "LVItemForm.h"
 #include "LVLocationWiring.h"
 #include "LVPozemky.h"
 #include "LVValidation.h"
@@ -75,13 +77,7 @@ TVXSelection* Selection(QWidget* parent, TVXComponent* owner, const char* name, 
     return s;
 }
 
-TVXStringEdit* Edit(QWidget* parent, TVXComponent* owner, const char* name, const char* item, int width) {
-    auto* e = new TVXStringEdit(parent, owner);
-    e->setObjectName(name);
-    e->Reference = U(item);
-    e->setFixedWidth(width);
-    return e;
-}
+using lvitem::Edit;
 
 TVXIntEdit* IntEdit(QWidget* parent, TVXComponent* owner, const char* name, const char* item) {
     auto* e = new TVXIntEdit(parent, owner);
@@ -116,7 +112,12 @@ QWidget* SheetPanel(QWidget* parent, TVXComponent* owner, const char* name, cons
     v->setSpacing(2);
     TVXLabel* l = Title(p, owner, title, labelName);
     v->addWidget(l);
-    v->addWidget(make(p, owner));
+    // The sheet sizes itself to its columns and lines; the layout takes a holder that follows it.
+    auto* holder = new QWidget(p);
+    TVXSheet* sheet = make(holder, owner);
+    sheet->move(0, 0);
+    holder->setFixedSize(sheet->size());
+    v->addWidget(holder);
     if (label) *label = l;
     return p;
 }
@@ -268,7 +269,9 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet,
         VXButton2 = new TVXButton(VXPanel6, this);
         VXButton2->setObjectName("VXButton2");
         VXButton2->setText(U("Ověřit v katastru nemovitostí"));
-        VXButton2->setMinimumWidth(280);
+        // Wide enough for the verified caption with its picture.
+        VXButton2->setMinimumWidth(
+            VXButton2->fontMetrics().horizontalAdvance(U("Úspěšně ověřeno v katastru nemovitostí")) + 48);
         l->addWidget(VXButton2);
         l->addStretch(1);
         VXButton1 = new TVXButton(VXPanel6, this);
@@ -282,6 +285,7 @@ TFLVFrame::TFLVFrame(TVXComponent* owner, QWidget* parent, TVXDataObject* sheet,
     VXButton2->Images = VXImageList1;
 
     WireLocationHandlers(this);
+    BuildItemSheets();
     VXIntEdit3->OnValidate = [this](TVXIntEdit*, int32_t v, TVXString& message, bool& valid) {
         VXIntEdit3Validate(static_cast<uint32_t>(v), message, valid);
     };

@@ -9,6 +9,7 @@
 #include "WindowHelpers.h"
 
 #include <cstdint>
+#include <memory>
 
 class QVBoxLayout;
 class QWidget;
@@ -24,6 +25,8 @@ class TVXSheet;
 class TVXStringEdit;
 struct ILexikon;
 struct SelItem;
+class TLVBuildingChoice;
+enum eEnableCell : uint8_t;
 
 // The location section shared by the sheet's frame and the list of sheets: its controls and the
 // cascade of region, district, municipality and area on the record edited (a sheet or the appraisal).
@@ -85,6 +88,45 @@ public:
     void VXStringEdit4ChangeData(const char* text, bool onLoad);
     void VXButton1Click() {}
 
+    // The four item sheets (owners, buildings, parcels, units). row and col name the cell; the
+    // enabling handler answers ecDisabled for a read-only cell, the check handler refuses a value
+    // (value points at the cell's int32_t or const char*).
+    void VXSheet1SelectionSetParams(int32_t row, int32_t col, SelItem** table);
+    void VXSheet1EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet1ButtonTextChanged(int32_t row, int32_t col, QString& text);
+    void VXSheet1ButtonClick(int32_t row, int32_t col);
+    void VXSheet1DataChanged(int32_t row, int32_t col);
+    void VXSheet1LineInserted(TVXDataObject* item);
+    void VXSheet1ValidateField(int32_t row, int32_t col, void* value, TVXString& message, bool& valid);
+    void VXSheet2SelectionSetParams(int32_t row, int32_t col, SelItem** table);
+    void VXSheet2EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet2ButtonTextChanged(int32_t row, int32_t col, QString& text);
+    void VXSheet2ButtonClick(int32_t row, int32_t col);
+    void VXSheet2DataChanged(int32_t row, int32_t col);
+    void VXSheet2LineInserted(TVXDataObject* item);
+    void VXSheet2LineDeleted(TVXDataObject* item);
+    void VXSheet2CanInsertLine(bool& can);
+    void VXSheet2ValidateField(int32_t row, int32_t col, void* value, TVXString& message, bool& valid);
+    void VXSheet3EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet3ButtonTextChanged(int32_t row, int32_t col, QString& text);
+    void VXSheet3ButtonClick(int32_t row, int32_t col);
+    void VXSheet3DataChanged(int32_t row, int32_t col);
+    void VXSheet3LineInserted(TVXDataObject* item);
+    void VXSheet3LineDeleted(TVXDataObject* item);
+    void VXSheet3ValidateField(int32_t row, int32_t col, void* value, TVXString& message, bool& valid);
+    void VXSheet4SelectionSetParams(int32_t row, int32_t col, SelItem** table);
+    void VXSheet4EditControlEnable(int32_t row, int32_t col, eEnableCell& state);
+    void VXSheet4ButtonTextChanged(int32_t row, int32_t col, QString& text);
+    void VXSheet4ButtonClick(int32_t row, int32_t col);
+    void VXSheet4DataChanged(int32_t row, int32_t col);
+    void VXSheet4LineInserted(TVXDataObject* item);
+    void VXSheet4CanInsertLine(bool& can);
+    void VXSheet4ValidateField(int32_t row, int32_t col, void* value, TVXString& message, bool& valid);
+    void VXSheetLineDeleted();
+    // Every unit of the building on every sheet loses its verification and takes the part of
+    // municipality; the units sheet repaints.
+    void InvalidateUnitsOfBuilding(uint32_t building, const TVXString& castObce);
+
     int32_t mode = 0;
     // The parts of the sheet's municipality, made by the buildings sheet; owned.
     SelItem* CastiObce = nullptr;
@@ -110,7 +152,19 @@ private:
     // The sheet's items lose their verification and their links to the area's buildings.
     void ResetItems();
     void Refit();
+    // The columns of the four item sheets and their handlers.
+    void BuildItemSheets();
+    // A new building or unit takes the part of municipality named like the area, else the first.
+    void TakeCastObce(TVXDataObject* item);
+    // The parts of the sheet's municipality as a new choice table (null without a lexicon or parts).
+    SelItem* MakeCastiObce();
+    // "Detail": the item in its form, shown modally.
+    void OpenItemForm(TVXSheet* sheet, TVXDataObject* item);
+    TVXDataObject* Row(TVXSheet* sheet, int32_t row) const;
+    TVXDataObject* ReviewRecord() const;
 
+    std::unique_ptr<SelItem[]> typVlastnika_, typStavby_;
+    std::unique_ptr<TLVBuildingChoice> unitBuildings_;
     TLVLocation location_;
     QVBoxLayout* stack_ = nullptr;
     TVXReview* review_ = nullptr;

@@ -1,5 +1,7 @@
 #include "LVMultiFrame.h"
 
+#include "LVItems.h"
+
 #include "FrameFit.h"
 #include "ILexikon.h"
 #include "KatastrEval.h"
@@ -75,14 +77,7 @@ TVXDataObject* CopySheet(TVXDataObject* reviewData, TVXDataObject* source) {
     auto* copy = new TVXDataClassObject(DC_LV());
     copy->Assign(source);
     // New item numbers never meet one in use, whatever the counter says.
-    uint32_t last = Counter(reviewData, "Last LV ID");
-    ForEach(reviewData, "Listy vlastnictvi", [&last](TVXDataObject* sheet) {
-        for (const char* list : kItemLists)
-            ForEach(sheet, list, [&last](TVXDataObject* item) {
-                const uint32_t index = item->GetDword("Index");
-                if (index != kNone) last = std::max(last, index);
-            });
-    });
+    uint32_t last = HighestLVItemIndex(reviewData);
     std::map<uint32_t, uint32_t> buildings;
     for (const char* list : kItemLists)
         ForEach(copy, list, [&](TVXDataObject* item) {
@@ -211,6 +206,8 @@ void TFLVMultiFrame::FitColumns() {
         sum += w;
     }
     for (int c = 1; c < columns; ++c) {
+        // A stretched section would ignore the width given here.
+        VXDataSeq2->header()->setSectionResizeMode(c, QHeaderView::Interactive);
         const int w = wanted[static_cast<size_t>(c)];
         VXDataSeq2->setColumnWidth(c, sum < free ? w + (free - sum) / (columns - 1) : w);
     }

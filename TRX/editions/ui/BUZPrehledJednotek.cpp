@@ -2,6 +2,7 @@
 
 #include "BUZPrehledJednotekTypy.h"
 #include "Review.h"
+#include "SheetColumns.h"
 #include "UnitsOverview.h"
 #include "VXBasic.h"
 #include "VXButton.h"
@@ -42,25 +43,7 @@ constexpr int32_t kFloorCol = 2, kTypeNameButton = 1;
 
 TGridColumn* Column(TVXSheet* sheet, const char* item, const char* caption, int width,
                     TGridColumnType type = gctAuto, int decimals = -1) {
-    TGridColumn* c = sheet->Columns.Add();
-    c->Reference = U(item);
-    c->Name = c->Reference;
-    c->Caption = U(caption);
-    c->ColumnType = type;
-    // At least as wide as its caption, so that the header is read whole.
-    const int fit = QFontMetrics(sheet->HeaderFont).horizontalAdvance(c->Caption) + 10;
-    c->SetWidth(std::max(width, fit));
-    if (decimals >= 0) {
-        c->ContentAlignment = taRightJustify;
-        c->DblDecimalPlaces = decimals;
-        c->DblDecimalPlacesFixed = true;
-    }
-    if (type == gctSelection) {
-        // Every opening hands the sheet a new table, which the sheet frees.
-        c->SelEraseData = true;
-        c->AllowedNaN = true;
-    }
-    return c;
+    return AddFittedSheetColumn(sheet, item, caption, width, type, decimals);
 }
 
 TGridColumn* Button(TVXSheet* sheet) {

@@ -7,6 +7,8 @@
 #include "CostValueRecords.h"
 #include "EstimateData.h"
 #include "FURS.h"
+#include "GridPatterns.h"
+#include "KVAMainFrame.h"
 #include "Method.h"
 #include "ObjectFramePages.h"
 #include "Review.h"
@@ -17,12 +19,15 @@
 #include "VXBasic.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
+#include "VXComboBox.h"
 #include "VXConfig.h"
 #include "VXDataObject.h"
 #include "VXDoubleEdit.h"
 #include "VXException.h"
 #include "VXForm.h"
 #include "VXGrid.h"
+#include "VXGroupBox.h"
+#include "VXImageList.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -37,6 +42,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,11 +53,6 @@
 namespace {
 
 constexpr uint16_t kStatementContext = 403;
-constexpr int kGridColumns = 19;
-// The widths of the constructions grid as designed; 15 to 18 are the progress and demolition
-// columns that the state mode opens.
-constexpr int kGridWidths[kGridColumns] = {22, 200, 60, 60, 60, 60, 40, 60, 60, 60,
-                                           60, 60,  60, 60, 60, 0,  0,  0,  0};
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -292,6 +293,8 @@ TFBUZVecnaFrame::TFBUZVecnaFrame(TVXComponent* owner, QWidget* parent)
     BuildVybaveni();
     BuildJednotky();
     FTextEditorFrame1 = AddDescriptionPage(this, VXPageControl1, "Popis");
+    // The page was shown while not the current one; it would shine through the other tabs.
+    FTextEditorFrame1->setVisible(VXPageControl1->currentWidget() == FTextEditorFrame1);
     TabSheet7 = FTextEditorFrame1;
     TabSheet7->setObjectName("TabSheet7");
     FTextEditorFrame1->setObjectName("FTextEditorFrame1");
@@ -606,64 +609,128 @@ void TFBUZVecnaFrame::BuildZatrideni() {
     stack->addStretch(1);
 }
 
+namespace {
+
+constexpr int kGridColumns = 20;
+// The constructions grid; the names' column holds the longest names whole. The state mode opens
+// 15 to 18 (progress and demolition).
+constexpr int kGridWidths[kGridColumns] = {18, 230, 43, 11, 234, 38, 15, 17, 17, 18,
+                                           19, 84,  22, 43, 15,  44, 16, 44, 15, 141};
+constexpr int kGridRowHeight = 22;
+
+int GridX(int col) {
+    return GridColumnX(kGridWidths, col);
+}
+
+} // namespace
+
 void TFBUZVecnaFrame::BuildVybaveni() {
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName("TabSheet3");
     auto* v = new QVBoxLayout(TabSheet3);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
-    auto* header = new QHBoxLayout;
-    VXLabel24 = Label(this, TabSheet3, "Rozestav.:", "VXLabel24");
-    VXLabel25 = Label(this, TabSheet3, "Bourací p.:", "VXLabel25");
+
+    AMOImageList1 = new TVXImageList(16, 16, TabSheet3, this);
+    AMOImageList1->setObjectName("AMOImageList1");
+    AMOImageList1->Reference = "Image idx";
+    LoadAmoImageList(AMOImageList1);
+    AMOImageList1->hide();
+
+    // The headings stand over their columns; the progress and demolition ones follow the mode.
+    auto* header = new QWidget(TabSheet3);
+    header->setFixedHeight(30);
+    const std::pair<int, const char*> headings[] = {{1, "Název konstrukce:"},
+                                                    {2, "Obj. podíl"},
+                                                    {4, "Popis konstrukce:"},
+                                                    {5, "Podíl:"},
+                                                    {7, "P"},
+                                                    {8, "S"},
+                                                    {9, "N"},
+                                                    {10, "C"},
+                                                    {11, "Cena:"},
+                                                    {13, "Upr. obj .p.:"}};
+    for (const auto& [col, text] : headings) {
+        QLabel* l = GridHeading(header, U(text));
+        const int span = col == 2 || col == 11 || col == 13 ? 2 : 1;
+        l->setGeometry(GridX(col) + (col >= 7 && col <= 10 ? 3 : 0), 0,
+                       std::max(GridX(col + span) - GridX(col) - 2, 12), 30);
+    }
+    VXLabel24 = Label(this, header, "Rozestav.:", "VXLabel24");
+    VXLabel25 = Label(this, header, "Bourací p.:", "VXLabel25");
+    VXLabel24->move(GridX(15), 30 - VXLabel24->minimumHeight());
+    VXLabel25->move(GridX(17), 30 - VXLabel25->minimumHeight());
     VXLabel24->hide();
     VXLabel25->hide();
-    header->addStretch(1);
-    header->addWidget(VXLabel24);
-    header->addWidget(VXLabel25);
-    v->addLayout(header);
-    VSGrid1 = new TVXGrid(TabSheet3, this);
-    VSGrid1->setObjectName("VSGrid1");
-    VSGrid1->Reference = "Vybaveni";
-    VSGrid1->ReferenceType = rtSeq;
-    VSGrid1->DefaultRowHeight = 22;
-    VSGrid1->SetColCount(kGridColumns);
-    // The cells' editors come with the constructions of the building type.
-    VSGrid1->ColControls = QStringList(kGridColumns, QString());
-    for (int col = 0; col < kGridColumns; ++col)
-        VSGrid1->SetColWidth(col, kGridWidths[col]);
+    v->addWidget(header);
+
+    VSGrid1 = ConstructionsGrid(TabSheet3, this, "Vybaveni",
+                                {"AMOImageList1",
+                                 "",
+                                 "VSDoubleEdit2",
+                                 "",
+                                 "VSComboBox1",
+                                 "VSIntEdit1",
+                                 "",
+                                 "VSRadioButtonG1",
+                                 "VSRadioButtonG2",
+                                 "VSRadioButtonG3",
+                                 "VSRadioButtonG4",
+                                 "VSDoubleEdit3",
+                                 "",
+                                 "VXDoubleEdit8",
+                                 "",
+                                 "VSDoubleEdit1",
+                                 "",
+                                 "VXDoubleEdit2",
+                                 "",
+                                 "VSButton1"},
+                                kGridWidths, kGridRowHeight);
     v->addWidget(VSGrid1, 1);
-    auto* progress = new QHBoxLayout;
+
+    const int h = kGridRowHeight;
+    VSDoubleEdit2 = PercentPattern(this, TabSheet3, "VSDoubleEdit2", "ZP", kGridWidths[2], h);
+    VSComboBox1 = DescriptionPattern(this, TabSheet3, AMOImageList1, kGridWidths[4], h);
+    VSIntEdit1 = GridPattern<TVXIntEdit>(this, TabSheet3, "VSIntEdit1", "Podil", kGridWidths[5], h);
+    VSIntEdit1->SetIntType(itByte);
+    TVXRadioButtonG** const radios[4] = {&VSRadioButtonG1, &VSRadioButtonG2, &VSRadioButtonG3,
+                                         &VSRadioButtonG4};
+    StandardPatterns(this, TabSheet3, radios, kGridWidths, 7, h);
+    VSDoubleEdit3 = GridPattern<TVXDoubleEdit>(this, TabSheet3, "VSDoubleEdit3", "Cena", kGridWidths[11], h);
+    VSDoubleEdit3->SetDecimalPlaces(2);
+    VXDoubleEdit8 = PercentPattern(this, TabSheet3, "VXDoubleEdit8", "UP", kGridWidths[13], h);
+    VSDoubleEdit1 = PercentPattern(this, TabSheet3, "VSDoubleEdit1", "Rozestavenost", kGridWidths[15], h);
+    VXDoubleEdit2 = PercentPattern(this, TabSheet3, "VXDoubleEdit2", "Bouraci_prace", kGridWidths[17], h);
+    VSButton1 = GridPattern<TVXButton>(this, TabSheet3, "VSButton1", "", kGridWidths[19], h);
+    VSButton1->setText(U("Rozdělit konstrukci"));
+    VSButton1->setIcon(AMOImageList1->GetImage(12));
+
+    auto* below = new QHBoxLayout;
     VXLabel26 = Label(this, TabSheet3, "Celková rozestavěnost:", "VXLabel26");
     VXDoubleEdit9 = Double(this, TabSheet3, "VXDoubleEdit9", "Rozestavenost", 80);
     VXDoubleEdit9->setEnabled(false);
     VXLabel27 = Label(this, TabSheet3, "%", "VXLabel27");
-    progress->addWidget(VXLabel26);
-    progress->addWidget(VXDoubleEdit9);
-    progress->addWidget(VXLabel27);
-    progress->addStretch(1);
-    v->addLayout(progress);
+    below->addWidget(VXLabel26);
+    below->addWidget(VXDoubleEdit9);
+    below->addWidget(VXLabel27);
+    below->addSpacing(16);
+    AddConstButton = Button(this, TabSheet3, "AddConstButton", "Přidat konstrukci");
+    EditConstButton = Button(this, TabSheet3, "EditConstButton", "Upravit konstrulci");
+    DelConstButton = Button(this, TabSheet3, "DelConstButton", "Odstranit konstrulci");
+    AddConstButton->setIcon(AMOImageList1->GetImage(14));
+    EditConstButton->setIcon(AMOImageList1->GetImage(15));
+    DelConstButton->setIcon(AMOImageList1->GetImage(16));
+    EditConstButton->hide();
+    DelConstButton->hide();
+    below->addWidget(AddConstButton);
+    below->addWidget(EditConstButton);
+    below->addWidget(DelConstButton);
+    below->addStretch(1);
+    v->addLayout(below);
     for (QWidget* w : {static_cast<QWidget*>(VXLabel26), static_cast<QWidget*>(VXDoubleEdit9),
                        static_cast<QWidget*>(VXLabel27)})
         w->hide();
     VXPageControl1->AddPage(TabSheet3, U("Vybavení"));
-}
-
-void TFBUZVecnaFrame::BuildJednotky() {
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName("TabSheet2");
-    auto* v = new QVBoxLayout(TabSheet2);
-    v->setContentsMargins(4, 4, 4, 4);
-    auto* line = new QHBoxLayout;
-    VXButton7 = Button(this, TabSheet2, "VXButton7", "Přepočítat");
-    line->addWidget(VXButton7);
-    line->addStretch(1);
-    v->addLayout(line);
-    VXPageControl2 = new TVXPageControl(TabSheet2, this);
-    VXPageControl2->setObjectName("VXPageControl2");
-    for (const char* caption : {"Bytové prostory", "Nebytové prostory", "Garáže a garážová stání"})
-        VXPageControl2->AddPage(new QWidget, U(caption));
-    v->addWidget(VXPageControl2, 1);
-    VXPageControl1->AddPage(TabSheet2, U("Jednotky"));
 }
 
 void TFBUZVecnaFrame::BindEvents() {
@@ -683,11 +750,8 @@ void TFBUZVecnaFrame::BindEvents() {
     VXSelection7->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection7ChangeData(v, l); };
     for (TVXSelection* s : {VXSelection5, VXSelection6, VXSelection7})
         s->AutoEraseData = true;
-    VXSelection8->OnSetParams = [this](TVXSelection* s) {
-        SetTypeCategoryFilter();
-        tables_->types = ThuTypItems(BuildingCategory);
-        s->SetParams(tables_->types.get());
-    };
+    VXSelection8->OnSetParams = [this](TVXSelection* s) { VXSelection8SetParams(s); };
+    VXSelection8->OnChangeData = [this](TVXSelection*, uint32_t v, bool l) { VXSelection8ChangeData(v, l); };
     VXButton1->OnClick = [this](TVXButton*) { VXButton1Click(); };
     VXButton2->OnClick = [this](TVXButton*) { VXButton2Click(); };
     QObject::connect(VXListView1, &QTreeWidget::itemSelectionChanged, this,
@@ -703,6 +767,8 @@ void TFBUZVecnaFrame::BindEvents() {
     VXRichText2->SetOnSpellCheckWord(&TFBUZVecnaFrame::VXRichText2SpellCheckWord);
 
     BindSubFrameEvents();
+    BindConstructionEvents();
+    BindUnitEvents();
     VXPageControl1->OnChange = [this](TVXPageControl*) { VXPageControl1Change(); };
 }
 
@@ -716,6 +782,12 @@ void TFBUZVecnaFrame::Notify(QWidget* control) {
 
 void TFBUZVecnaFrame::AfterChange() {
     if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);
+}
+
+void TFBUZVecnaFrame::VXSelection8SetParams(TVXSelection* sender) {
+    SetTypeCategoryFilter();
+    tables_->types = ThuTypItems(BuildingCategory);
+    sender->SetParams(tables_->types.get());
 }
 
 void TFBUZVecnaFrame::SetTypeCategoryFilter() {
@@ -791,6 +863,7 @@ void TFBUZVecnaFrame::InitFrameParams(uint8_t) {
     Notify(VXCheckBox2);
     if (m == 3) VXPanel5->hide();
     ShowOtherStructuresProgress(m == 2);
+    ShowUnitProgress(m == 1 || m == 2);
     HasProgress = progress;
     ReproductionItem = m >= 2 ? "Reprodukcni BS" : "Reprodukcni SS";
     if (m == 0) VXCheckBox3->setVisible(!IsExternalPropertyType(static_cast<uint16_t>(t)));

@@ -19,16 +19,20 @@ class TFPodlaziFrameVecna;
 class TFTextEditorFrame;
 class TVXButton;
 class TVXCheckBox;
+class TVXComboBox;
 class TVXDataObject;
 class TVXDoubleEdit;
 class TVXForm;
 class TVXGrid;
+class TVXImageList;
 class TVXIntEdit;
 class TVXLabel;
+class TVXList;
 class TVXListView;
 class TVXMethod;
 class TVXPageControl;
 class TVXPanel;
+class TVXRadioButtonG;
 class TVXReview;
 class TVXRichText;
 class TVXScrollBox;
@@ -98,6 +102,41 @@ public:
     void VXPageControl1Change();
     static void FTextEditorFrame1VXRichText1GetContext(TVXRichText* sender, uint16_t& context);
     static void VXRichText2SpellCheckWord(TVXRichText* sender, const QString& word, uint8_t& result);
+
+    // Tab "Vybavení": the constructions of the building type and their equipment.
+    void VSGrid1GetData();
+    void VSGrid1EnableCell(int32_t col, int32_t row, uint8_t& state);
+    void VSGrid1DataChanged(int32_t col, int32_t row);
+    void VSGrid1ButtonClicked(int32_t row);
+    void VSGrid1CanDelete(TVXDataObject* row, bool& canDelete);
+    void VSGrid1DeleteLine(TVXDataObject* row, int32_t index);
+    void VSGrid1ComboDropDown(QWidget* combo, int32_t row);
+    void VSGrid1SelectCell(int32_t col, int32_t row);
+    void VXSelection8SetParams(TVXSelection* sender);
+    void VXSelection8ChangeData(uint32_t value, bool onLoad);
+    void AddConstButtonClick();
+    void EditConstButtonClick();
+    void DelConstButtonClick();
+    TVXString ConstructionName(uint8_t k);
+    int8_t ConstructionImageIndex(uint8_t k) const;
+    void ApplyBuildingType();
+    void RebuildConstructions();
+    void ConvertConstructions(uint8_t oldCategory, uint8_t newCategory);
+    // False, with the row left to the caller, when no further number is free.
+    bool InsertExtraConstruction(TVXDataObject* row);
+    void RemoveConstruction(uint8_t k);
+
+    // Tab "Jednotky" and the other structures.
+    void BytySheetDataChanged(int32_t row, int32_t col);
+    void NebytySheetDataChanged(int32_t row, int32_t col);
+    void VXSheet1DataChanged(int32_t row, int32_t col);
+    void BytySheetSelectionSetParams(int32_t col, SelItem** table);
+    void NebytySheetSelectionSetParams(int32_t col, SelItem** table);
+    void VXSheet1SelectionSetParams(int32_t col, SelItem** table);
+    void VXButton7Click();
+    // 0 editable, 1 read-only.
+    uint8_t OstatniSheetEditControlEnable(int32_t col);
+    void OstatniSheetDataChanged(int32_t row, int32_t col);
 
     // The standard constructions of BuildingCategory (filled by the constructions grid).
     uint8_t ConstructionCount = 0;
@@ -187,9 +226,28 @@ public:
     TVXLabel* VXLabel26 = nullptr; // "Celková rozestavěnost:"
     TVXDoubleEdit* VXDoubleEdit9 = nullptr;
     TVXLabel* VXLabel27 = nullptr; // "%"
+    TVXImageList* AMOImageList1 = nullptr;
+    TVXDoubleEdit* VSDoubleEdit2 = nullptr; // "ZP"
+    TVXComboBox* VSComboBox1 = nullptr;     // "Popis"
+    TVXIntEdit* VSIntEdit1 = nullptr;       // "Podil"
+    TVXRadioButtonG* VSRadioButtonG1 = nullptr;
+    TVXRadioButtonG* VSRadioButtonG2 = nullptr;
+    TVXRadioButtonG* VSRadioButtonG3 = nullptr;
+    TVXRadioButtonG* VSRadioButtonG4 = nullptr;
+    TVXDoubleEdit* VSDoubleEdit3 = nullptr; // "Cena"
+    TVXDoubleEdit* VXDoubleEdit8 = nullptr; // "UP"
+    TVXDoubleEdit* VSDoubleEdit1 = nullptr; // "Rozestavenost"
+    TVXDoubleEdit* VXDoubleEdit2 = nullptr; // "Bouraci_prace"
+    TVXButton* VSButton1 = nullptr;         // "Rozdělit konstrukci"
+    TVXButton* AddConstButton = nullptr;
+    TVXButton* EditConstButton = nullptr;
+    TVXButton* DelConstButton = nullptr;
     // Tab "Jednotky".
     TVXButton* VXButton7 = nullptr;
     TVXPageControl* VXPageControl2 = nullptr;
+    TVXSheet* BytySheet = nullptr;
+    TVXSheet* NebytySheet = nullptr;
+    TVXSheet* VXSheet1 = nullptr;
     TFTextEditorFrame* FTextEditorFrame1 = nullptr;
 
 private:
@@ -207,7 +265,17 @@ private:
     // The parts that work on sheets.
     void BuildFloorFrames(QWidget* parent, QVBoxLayout* stack);
     QWidget* BuildOtherStructuresSheet(QWidget* parent);
+    // A holder of the sheet's own size, for the layouts.
+    static QWidget* SheetHolder(TVXSheet* sheet, QWidget* parent);
     void BindSubFrameEvents();
+    void BindConstructionEvents();
+    // kind: 0 flats, 1 non-residential spaces, 2 garages.
+    TVXSheet* BuildUnitSheet(QWidget* parent, int32_t kind);
+    void BindUnitEvents();
+    TVXList* Constructions() const;
+    // The unit sheets in modes 0 and 3 show one value and no progress.
+    void ShowUnitProgress(bool shown);
+    void UnitRowChanged(TVXSheet* sheet, int32_t kind, int32_t row, int32_t col);
     // Floors with their volumes, or the unit areas.
     void ShowFloorFrames(bool floors);
     void ShowFloors(bool shown);

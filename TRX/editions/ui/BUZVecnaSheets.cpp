@@ -47,13 +47,18 @@ QWidget* TFBUZVecnaFrame::BuildOtherStructuresSheet(QWidget* parent) {
     AddSheetColumn(OstatniSheet, "RC", "Repr. cena [Kč]", 100)->DblDecimalPlaces = 2;
     AddSheetColumn(OstatniSheet, "Opotrebeni", "Opotřebení [%]", 90)->DblDecimalPlaces = 2;
     AddSheetColumn(OstatniSheet, "VH", "Věcná hodnota [Kč]", 115)->DblDecimalPlaces = 2;
+    QWidget* holder = SheetHolder(OstatniSheet, parent);
+    holder->setObjectName("OstatniHolder");
+    return holder;
+}
+
+QWidget* TFBUZVecnaFrame::SheetHolder(TVXSheet* sheet, QWidget* parent) {
     // The sheet sizes itself; its holder passes that size on to the layout.
     auto* holder = new QWidget(parent);
-    holder->setObjectName("OstatniHolder");
-    OstatniSheet->setParent(holder);
-    OstatniSheet->move(0, 0);
-    OstatniSheet->OnResize = [holder](TVXSheet* s) { holder->setFixedSize(s->width(), s->height() + 4); };
-    holder->setFixedSize(OstatniSheet->size());
+    sheet->setParent(holder);
+    sheet->move(0, 0);
+    sheet->OnResize = [holder](TVXSheet* s) { holder->setFixedSize(s->width(), s->height() + 4); };
+    holder->setFixedSize(sheet->size());
     return holder;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConstructionShares.h"
 #include "EditorVybaveni.h"
+#include "GridPatterns.h"
 #include "KVAMainFrame.h"
 #include "ProtocolElements.h"
 #include "VXButton.h"
@@ -16,6 +17,7 @@
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXStringEdit.h"
+#include "VybaveniCombo.h"
 #include "VyhlaskaCode.h"
 
 #include <QFont>
@@ -35,10 +37,7 @@ QString U(const char* utf8) {
 }
 
 int ColumnX(int col) {
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += kWidths[c];
-    return x;
+    return GridColumnX(kWidths, col);
 }
 
 TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
@@ -46,25 +45,6 @@ TVXLabel* Label(QWidget* parent, TVXComponent* owner, const char* text) {
     l->SetAutoWidth(true);
     l->SetText(U(text));
     return l;
-}
-
-template <typename E>
-E* Pattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item, int col) {
-    auto* e = new E(parent, owner);
-    e->setObjectName(name);
-    e->Reference = U(item);
-    e->ControlFunction = cfGridPattern;
-    e->resize(kWidths[col], kRowHeight);
-    e->hide();
-    return e;
-}
-
-TVXDoubleEdit* PercentPattern(TVXComponent* owner, QWidget* parent, const char* name, const char* item,
-                              int col) {
-    auto* e = Pattern<TVXDoubleEdit>(owner, parent, name, item, col);
-    e->SetDecimalPlaces(2);
-    e->SetMaxValue(100.005);
-    return e;
 }
 
 } // namespace
@@ -89,48 +69,26 @@ TConstructionGrid::TConstructionGrid(TVXComponent* owner, QWidget* parent, TComp
                                                     {7, "Upr. obj .p.:"},     {9, "Rozestav.:"}};
     for (size_t i = 0; i < std::size(headings); ++i) {
         const auto& [col, text] = headings[i];
-        // Bold and a little smaller; a heading wider than its columns up to the next heading
-        // wraps onto a second line instead of running under it.
+        // A heading is as wide as its columns up to the next heading.
         const int end = i + 1 < std::size(headings) ? headings[i + 1].first : kElementColSplit;
-        auto* l = new QLabel(U(text), header);
-        QFont f = l->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 0.8);
-        l->setFont(f);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        QLabel* l = GridHeading(header, U(text));
         l->setGeometry(ColumnX(col), 0, ColumnX(end) - ColumnX(col) - 2, 30);
     }
     v->addWidget(header);
 
-    VSGrid1 = new TVXGrid(Panel, owner);
-    VSGrid1->setObjectName("VSGrid1");
-    VSGrid1->Reference = "Konstrukce";
-    VSGrid1->ReferenceType = rtSeq;
-    VSGrid1->DefaultRowHeight = kRowHeight;
-    VSGrid1->SkipOrder = soAlwaysManual;
-    VSGrid1->SetColCount(kElementColumns);
-    VSGrid1->ColControls = {"AMOImageList1", "", "VSDoubleEdit2", "", "VSComboBox1", "VSIntEdit1", "",
-                            "VSDoubleEdit3", "", "VSDoubleEdit1", "", "VSButton1"};
-    for (int c = 0; c < kElementColumns; ++c)
-        VSGrid1->SetColWidth(c, kWidths[c]);
-    VSGrid1->setMinimumWidth(ColumnX(kElementColumns) + 20);
-    VSGrid1->setMinimumHeight(kRowHeight * 8);
+    VSGrid1 = ConstructionsGrid(Panel, owner, "Konstrukce",
+                                {"AMOImageList1", "", "VSDoubleEdit2", "", "VSComboBox1", "VSIntEdit1", "",
+                                 "VSDoubleEdit3", "", "VSDoubleEdit1", "", "VSButton1"},
+                                kWidths, kRowHeight);
     v->addWidget(VSGrid1, 1);
 
-    VSDoubleEdit2 = PercentPattern(owner, Panel, "VSDoubleEdit2", "Podíl", 2);
-    VSComboBox1 = Pattern<TVXComboBox>(owner, Panel, "VSComboBox1", "Popis", 4);
-    VSComboBox1->WriteInEdit = true;
-    VSComboBox1->setEditable(true);
-    VSComboBox1->ReferenceInt = "Select";
-    VSComboBox1->IntType = TVXComboBox::itWord;
-    VSComboBox1->SetImages(AMOImageList1);
-    VSComboBox1->SetType(TVXComboBox::tImageList);
-    VSIntEdit1 = Pattern<TVXIntEdit>(owner, Panel, "VSIntEdit1", "Podil100", 5);
+    VSDoubleEdit2 = PercentPattern(owner, Panel, "VSDoubleEdit2", "Podíl", kWidths[2], kRowHeight);
+    VSComboBox1 = DescriptionPattern(owner, Panel, AMOImageList1, kWidths[4], kRowHeight);
+    VSIntEdit1 = GridPattern<TVXIntEdit>(owner, Panel, "VSIntEdit1", "Podil100", kWidths[5], kRowHeight);
     VSIntEdit1->SetIntType(itByte);
-    VSDoubleEdit3 = PercentPattern(owner, Panel, "VSDoubleEdit3", "UP", 7);
-    VSDoubleEdit1 = PercentPattern(owner, Panel, "VSDoubleEdit1", "Rozestavěnost", 9);
-    VSButton1 = Pattern<TVXButton>(owner, Panel, "VSButton1", "", 11);
+    VSDoubleEdit3 = PercentPattern(owner, Panel, "VSDoubleEdit3", "UP", kWidths[7], kRowHeight);
+    VSDoubleEdit1 = PercentPattern(owner, Panel, "VSDoubleEdit1", "Rozestavěnost", kWidths[9], kRowHeight);
+    VSButton1 = GridPattern<TVXButton>(owner, Panel, "VSButton1", "", kWidths[11], kRowHeight);
     VSButton1->setText(U("Rozdělit konstrukci"));
     VSButton1->setIcon(AMOImageList1->GetImage(12));
 

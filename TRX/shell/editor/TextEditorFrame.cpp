@@ -62,21 +62,6 @@ std::string SnippetRtf(TStream& stream) {
     return text.RtfText();
 }
 
-// The margins of the "Page" options, centimetres to twips; a value that is not given keeps the
-// margin.
-void ApplyOptionMargins(TRichPageLayout& page) {
-    TVXDataObject* options = GetOptions(OPT_PAGE);
-    if (!options) return;
-    const auto set = [&](const char* item, int32_t& margin) {
-        const double cm = options->GetDouble(item);
-        if (!std::isnan(cm) && cm >= 0) margin = static_cast<int32_t>(std::lround(cm * kTwipsPerCm));
-    };
-    set("Stranka LO", page.MarginLeft);
-    set("Stranka PO", page.MarginRight);
-    set("Stranka HO", page.MarginTop);
-    set("Stranka DO", page.MarginBottom);
-}
-
 TVXDataObject* UserOptions() {
     return GetOptions(OPT_USER);
 }
@@ -105,6 +90,19 @@ QString Decimal(uint64_t value) {
 }
 
 } // namespace
+
+void ApplyOptionMargins(TRichPageLayout& page) {
+    TVXDataObject* options = GetOptions(OPT_PAGE);
+    if (!options) return;
+    const auto set = [&](const char* item, int32_t& margin) {
+        const double cm = options->GetDouble(item);
+        if (!std::isnan(cm) && cm >= 0) margin = static_cast<int32_t>(std::lround(cm * kTwipsPerCm));
+    };
+    set("Stranka LO", page.MarginLeft);
+    set("Stranka PO", page.MarginRight);
+    set("Stranka HO", page.MarginTop);
+    set("Stranka DO", page.MarginBottom);
+}
 
 QPixmap EditorMenuPicture(int index) {
     QPixmap pixmap(16, 16);

@@ -24,6 +24,7 @@ class TVXImageList;
 class TVXPopupMenu;
 class TVXRichText;
 class TWPRtfStorage;
+struct TRichPageLayout;
 class TWPRuler;
 
 class TFTextEditorFrame : public TVXFrame {
@@ -90,6 +91,10 @@ private:
 // data (cleared first), while the item still holds its default unless forced; false when nothing
 // was loaded.
 bool ReplaceDefaultText(TVXDataObject* data, TVXRichText* control, bool force);
+
+// The margins of the "Page" options, centimetres to twips; a value that is not given keeps the
+// margin.
+void ApplyOptionMargins(TRichPageLayout& page);
 
 // The menu pictures of the editors (16 x 16): 3 add to the dictionary, 4 skip, 5 spelling, 6 cut,
 // 7 copy, 8 paste, 9 default text.

@@ -178,25 +178,10 @@ TFProfil* OpenProfilManager(TVXReporter* reporter, QMdiArea* area) {
             VXLBasedApplication->InsertPopupWnd(window);
             VXLBasedApplication->ChangeActiveWnd(window);
         }
-        if (area) {
-            QMdiSubWindow* sub = area->addSubWindow(window);
-            sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            sub->resize(1200, 740);
-            sub->show();
-            KeepInsideMdiArea(sub);
-        } else {
-            window->resize(1200, 740);
-            window->show();
-        }
+        ShowInMdiArea(area, window, QSize(1200, 740));
     }
     TFProfil* window = ManagerSlot();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        if (QMdiArea* a = sub->mdiArea()) a->setActiveSubWindow(sub);
-        sub->raise();
-    } else {
-        window->raise();
-        window->activateWindow();
-    }
+    BringMdiChildForward(window);
     return window;
 }
 

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "ZnaleckyDenik.h"
 
 #include "BankExport.h"
 #include "CreateFileDialog.h"
@@ -72,17 +73,23 @@ QAction* NamedAction(QWidget* holder, const char* name, const char* caption,
 
 constexpr int kMRUTag = 125911879;
 
-// "caption|pattern|caption|pattern" as name filters of the file dialog.
+} // namespace
+
 QStringList NameFilters(const TVXString& filter) {
     const QStringList parts = VXToQString(filter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        const QString caption = parts[i].trimmed();
+        QString caption = parts[i].trimmed();
+        // The dialog reads patterns apart by blanks, also those the caption shows.
+        if (caption.endsWith('(' + parts[i + 1] + ')'))
+            caption = caption.left(caption.size() - parts[i + 1].size() - 2).trimmed();
         filters << (caption.endsWith('(' + patterns + ')') ? caption : caption + " (" + patterns + ')');
     }
     return filters;
 }
+
+namespace {
 
 QFileDialog* FileDialog(QWidget* parent, const char* name) {
     auto* dialog = new QFileDialog(parent);
@@ -468,8 +475,20 @@ bool TFMainWindow::WriteDocument(TVXDocument* document, const TVXString& path, c
 
 bool TFMainWindow::SaveReview(TVXDocument* document) {
     if (!document) return false;
+    if (auto* picture = dynamic_cast<TVXFotoDocument*>(document)) {
+        // Its file is the picture: written from the window, and only to a file it already has.
+        if (picture->FileName.IsEmpty()) return false;
+        return picture->WritePicture(picture->FileName);
+    }
     if (document->FileName.IsEmpty()) return SaveReviewAs(document);
-    return WriteDocument(document, document->FileName, "Probíhá ukládání posudku ...");
+    if (!WriteDocument(document, document->FileName, "Probíhá ukládání posudku ...")) return false;
+    RecordSavedReview(document);
+    return true;
+}
+
+void TFMainWindow::RecordSavedReview(TVXDocument* document) {
+    // The journal takes a saved appraisal as its options say; only what was written is recorded.
+    if (auto* review = dynamic_cast<TVXReview*>(document)) RecordReviewInJournal(&review->ReviewData);
 }
 
 bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
@@ -482,10 +501,24 @@ bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
     if (suffix.startsWith("*.")) suffix = suffix.mid(2);
     SaveDialog1->setDefaultSuffix(suffix);
     SaveDialog1->setNameFilters(NameFilters(document->GetFilter()));
-    SaveDialog1->selectFile(VXToQString(TrimExtension(document->FileName)));
+    // An unnamed picture document would ask for a picture to open here: it proposes nothing.
+    auto* picture = dynamic_cast<TVXFotoDocument*>(document);
+    SaveDialog1->selectFile(
+        VXToQString(TrimExtension(picture ? picture->FileName : document->GetFileName())));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return false;
-    return WriteDocument(document, VXFromQString(SaveDialog1->selectedFiles().first()),
-                         "Probíhá ukládání odhadu ...");
+    if (picture) {
+        const TVXString path = VXFromQString(SaveDialog1->selectedFiles().first());
+        if (!picture->WritePicture(path)) return false;
+        picture->FileName = path;
+        TamApplication->AddMRUItem(path);
+        if (picture->Window) WindowHooks().SetCaption(picture->Window, picture->GetWindowCaption());
+        return true;
+    }
+    if (!WriteDocument(document, VXFromQString(SaveDialog1->selectedFiles().first()),
+                       "Probíhá ukládání odhadu ..."))
+        return false;
+    RecordSavedReview(document);
+    return true;
 }
 
 void TFMainWindow::BSouborClick() {

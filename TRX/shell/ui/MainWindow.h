@@ -7,6 +7,7 @@
 #include "VXString.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -41,6 +42,9 @@ struct Element;
 }
 class TWPStyleCollection;
 struct TAutoSaveJob;
+
+// "caption|pattern|caption|pattern" as name filters of the file dialog.
+QStringList NameFilters(const TVXString& filter);
 
 class TFMainWindow : public TVXMainForm {
 public:
@@ -132,6 +136,8 @@ public:
     // written (cancelled, or the failure was shown).
     bool SaveReview(TVXDocument* document);
     bool SaveReviewAs(TVXDocument* document);
+    // A saved appraisal goes into the expert's journal as the journal's options say.
+    void RecordSavedReview(TVXDocument* document);
 
     // On the timer: the snapshots are taken here, the writing runs on a worker at low priority.
     void AutoSave();

@@ -255,7 +255,8 @@ void TFMainWindow::CreateToolCommands() {
             if (ToolWindowHooks().OpenZasobnikEdit) ToolWindowHooks().OpenZasobnikEdit();
         });
     for (QAction* a : {vybaveni, bVybaveni})
-        bind(a, [this] { OpenEditorVybaveni(this, QIcon()); });
+        // The window takes the command's own glyph as its icon.
+        bind(a, [this, bVybaveni] { OpenEditorVybaveni(this, bVybaveni->icon()); });
     for (QAction* a : {profily, bProfily})
         bind(a, [this] { OpenProfilManager(VXReporter1.get(), MdiArea); });
     bind(kontexty, [] {

@@ -406,7 +406,7 @@ void TFMainWindow::Print() {
         text = GetTextEditorRichText(textDocument);
         if (!text) {
             // No window to print from: the document's own text.
-            VXRichText1->SetRtfText(textDocument->Text.RtfText());
+            VXRichText1->SetRtfText(textDocument->CurrentRtf());
             text = VXRichText1;
         }
     } else if (auto* review = dynamic_cast<TVXReview*>(active)) {

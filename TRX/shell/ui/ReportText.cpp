@@ -11,6 +11,7 @@
 #include "ReportPlugins.h"
 #include "Review.h"
 #include "RichText.h"
+#include "RtfStorage.h"
 #include "TextDocument.h"
 #include "VXAppStatus.h"
 #include "VXConfig.h"

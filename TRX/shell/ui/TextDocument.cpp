@@ -1,32 +1,31 @@
 #include "TextDocument.h"
 
 #include "FotoEditorMDI.h"
-#include "Imaging.h"
 #include "MainWindow.h"
+#include "Options.h"
+#include "ProgramFolders.h"
 #include "Review.h"
+#include "RichDocument.h"
+#include "TextEditorFrame.h"
 #include "VXAppStatus.h"
+#include "VXDataObject.h"
 #include "VXFiles.h"
 #include "VXMessageBox.h"
-#include "VXPath.h"
 #include "VXRichText.h"
+#include "VXStatusBar.h"
 #include "VXStream.h"
+#include "WPRichText.h"
+#include "WindowHelpers.h"
 
-#include <QLabel>
-#include <QPixmap>
-#include <QScrollArea>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
-
-std::string ReadAll(TStream* stream) {
-    const int64_t size = stream->GetSize() - stream->GetPosition();
-    std::string bytes;
-    if (size <= 0) return bytes;
-    bytes.resize(static_cast<size_t>(size));
-    stream->ReadBuffer(bytes.data(), size);
-    return bytes;
-}
 
 void WriteAll(TStream* stream, const std::string& bytes) {
     if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
@@ -36,21 +35,91 @@ void AddToMainWindow(TVXForm* window, bool maximised) {
     if (TFMainWindow* main = TFMainWindow::Instance()) main->AddDocumentWindow(window, maximised);
 }
 
+// RTF into a control as a stream, so that its styles follow the program's collection.
+void LoadRtf(TVXRichText* control, const std::string& rtf) {
+    control->Editor().Clear();
+    TMemoryStream stream;
+    WriteAll(&stream, rtf);
+    stream.SetPosition(0);
+    control->LoadFromStream(stream);
+}
+
+TVXRichText* MakeDocumentText() {
+    auto* text = new TVXRichText(TFMainWindow::Instance(), nullptr);
+    text->setObjectName("TextDocumentRichText");
+    text->hide();
+    TRichPageLayout& page = text->Editor().Document().Page;
+    page.PageSize = wp_DinA4;
+    page.PaperWidth = 11906;
+    page.PaperHeight = 16838;
+    page.Landscape = false;
+    ApplyOptionMargins(page);
+    text->SetDefaultFont(QStringLiteral("Times New Roman"), 12);
+    text->Editor().Document().DefaultFontName = QStringLiteral("Times New Roman");
+    text->Editor().Document().DefaultFontSize = 12;
+    return text;
+}
+
+TVXString CaptionPath(const TVXString& path) {
+    return TrimDir(path, GetDefaultReportsDir());
+}
+
+bool AutoSaveOn() {
+    TVXDataObject* program = GetOptions(OPT_PROGRAM);
+    return program && program->GetBool("Auto save");
+}
+
+// The three panels carry no figures: only "ButtonPanel" is recognised by the bar's painter.
+constexpr int kStatusPanelWidth = 140;
+constexpr int kButtonPanelWidth = 70;
+constexpr int kSecondPanelWidth = 50;
+const char* const kButtonPanel = "ButtonPanel";
+
 } // namespace
 
 // ---- text document ---------------------------------------------------------------------------
 
 VX_IMPLEMENT_CLASS(TVXTextDocument)
 
-TVXTextDocument::TVXTextDocument() = default;
+int& UnnamedTextDocumentCounter() {
+    static int counter = 1;
+    return counter;
+}
+
+TVXString ProposedTextFileName(const QString& firstLine) {
+    if (firstLine.isEmpty() || firstLine.at(0).unicode() < 33) return TVXString();
+    QString name = firstLine;
+    const qsizetype first = name.indexOf(QLatin1Char(' '));
+    const qsizetype second = first < 0 ? -1 : name.indexOf(QLatin1Char(' '), first + 1);
+    if (second >= 0) name.truncate(second);
+    return CorrectFileName(VXFromQString(name));
+}
+
+TVXTextDocument::TVXTextDocument() : text_(MakeDocumentText()) {
+    KeepBackup = false;
+}
 
 TVXTextDocument::TVXTextDocument(const TVXTextDocument& other)
-    : TVXDocument(), Text(other.Text), source_(other.source_), sourceSerial_(other.sourceSerial_) {}
+    : TVXDocument(), text_(MakeDocumentText()), source_(other.source_), sourceSerial_(other.sourceSerial_) {
+    FileName = other.FileName;
+    ReadOnly = other.ReadOnly;
+    Saved = other.Saved;
+    KeepBackup = false;
+    LoadRtf(text_, other.CurrentRtf());
+}
+
+TVXTextDocument::~TVXTextDocument() {
+    delete text_.data();
+}
+
+TVXRichText* TVXTextDocument::RichText() const {
+    return text_.data();
+}
 
 std::string TVXTextDocument::CurrentRtf() const {
     if (TVXRichText* editor = GetTextEditorRichText(const_cast<TVXTextDocument*>(this)))
         return editor->RtfText();
-    return Text.RtfText();
+    return text_ ? text_->RtfText() : std::string();
 }
 
 void TVXTextDocument::Write(TStream* stream) const {
@@ -58,7 +127,15 @@ void TVXTextDocument::Write(TStream* stream) const {
 }
 
 void TVXTextDocument::Read(TStream* stream) {
-    Text.SetRtfText(ReadAll(stream));
+    if (!text_) return;
+    text_->Editor().Clear();
+    text_->LoadFromStream(*stream);
+}
+
+TVXString TVXTextDocument::GetFileName() const {
+    auto* window = dynamic_cast<TFTextEditor*>(Window);
+    if (!FileName.IsEmpty() || !window) return FileName;
+    return ProposedTextFileName(window->VXRichText1->Internal()->document()->firstBlock().text());
 }
 
 TVXString TVXTextDocument::GetExtension() const {
@@ -66,20 +143,25 @@ TVXString TVXTextDocument::GetExtension() const {
 }
 
 TVXString TVXTextDocument::GetFilter() const {
-    return "Textové dokumenty (*.rtf)|*.rtf|Všechny soubory (*.*)|*.*"_vx;
+    return "Textový dokument (*.rtf)|*.rtf|Všechny soubory (*.*)|*.*"_vx;
 }
 
 TVXString TVXTextDocument::GetTitle() const {
-    return "dokument";
+    return "textový dokument"_vx;
 }
 
 TVXString TVXTextDocument::GetWindowCaption() const {
-    if (!FileName.IsEmpty()) return "Dokument - "_vx + ::GetName(FileName);
-    return "Dokument - Nepojmenovaný"_vx;
+    if (!FileName.IsEmpty()) return "Textový dokument - "_vx + CaptionPath(GetFileName());
+    TVXString caption;
+    caption.PrintF(0, "Textový dokument - Nepojmenovaný %d"_vx.c_str(), UnnamedTextDocumentCounter()++);
+    return caption;
 }
 
 TVXForm* TVXTextDocument::CreateDocWindow() {
-    auto* window = new TFTextEditor(this);
+    auto* window = new TFTextEditor();
+    window->VXRichText1->Editor().Document().DecimalTabChar = QLatin1Char(',');
+    window->Document = this;
+    window->LoadFromDocument();
     AddToMainWindow(window, true);
     return window;
 }
@@ -100,54 +182,124 @@ void TVXTextDocument::SetSource(TVXReview* review) {
 
 // ---- text window -----------------------------------------------------------------------------
 
-TFTextEditor::TFTextEditor(TVXTextDocument* document, QWidget* parent)
-    : TVXChildForm(parent), Document(document) {
+TFTextEditor::TFTextEditor(QWidget* parent) : TVXChildForm(parent) {
     setObjectName("FTextEditor");
+    setWindowTitle(QString::fromUtf8("Textový editor"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    VXRichText1 = new TVXRichText(this, this);
-    VXRichText1->setObjectName("VXRichText1");
-    // A report is read as its pages, with their headers and footers.
-    VXRichText1->SetLayoutMode(wplayFullLayout);
-    layout->addWidget(VXRichText1);
-    resize(760, 560);
+    FTextEditorFrame1 = new TFTextEditorFrame(this, this);
+    FTextEditorFrame1->setObjectName("FTextEditorFrame1");
+    layout->addWidget(FTextEditorFrame1);
+    FTextEditorFrame1->show();
+    VXRichText1 = FTextEditorFrame1->VXRichText1;
+    VXRichText1->ResetFontInRTFMode() = rfNever;
+    resize(825, 560);
     OnCloseQuery = [this](TVXForm*, bool& canClose) { FormCloseQuery(canClose); };
+    OnClose = [](TVXForm*, TCloseAction& action) { action = caFree; };
     Loaded();
-    LoadFromDocument();
+    SetMode(false);
     changed_ =
         QObject::connect(VXRichText1->Internal()->document(), &QTextDocument::contentsChanged, this, [this] {
-            if (Document && mode_ == 0 && VXRichText1->Internal()->document()->isModified())
+            if (Document && !preview_ && !loading_ && VXRichText1->Internal()->document()->isModified())
                 Document->MarkChanged();
         });
+    if (TFMainWindow* main = TFMainWindow::Instance()) {
+        bar_ = main->VXStatusBar1;
+        QObject::connect(main->MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            if (sub && sub->widget() == this)
+                FormActivate();
+            else
+                FormDeactivate();
+        });
+    }
+    FormCreate();
 }
 
 TFTextEditor::~TFTextEditor() {
     // The control clears its text as it goes; that is no change of the document, which may be gone.
     QObject::disconnect(changed_);
+    ClearOwnPanels();
 }
 
 void TFTextEditor::LoadFromDocument() {
-    if (!Document) return;
-    VXRichText1->SetRtfText(Document->Text.RtfText());
+    if (!Document || !Document->RichText()) return;
+    // Loading is no edit: a document just saved stays saved.
+    loading_ = true;
+    LoadRtf(VXRichText1, Document->RichText()->RtfText());
+    loading_ = false;
+    QTextCursor start(VXRichText1->Internal()->document());
+    VXRichText1->Internal()->setTextCursor(start);
     VXRichText1->Internal()->document()->setModified(false);
 }
 
-void TFTextEditor::SetMode(int mode) {
-    mode_ = mode == 1 ? 1 : 0;
-    VXRichText1->SetReadOnly(mode_ == 1);
+void TFTextEditor::SetMode(bool preview) {
+    preview_ = preview;
+    FTextEditorFrame1->SetEditorFieldView(preview);
+}
+
+void TFTextEditor::FormCreate() {
+    FTextEditorFrame1->ApplyPageSetup();
+    if (!bar_) return;
+    bar_->BeginUpdate();
+    bar_->ClearPanels();
+    StatusPanel = bar_->AddPanel(kStatusPanelWidth, QString(), Qt::AlignCenter);
+    bar_->AddPanel(kSecondPanelWidth, QString(), Qt::AlignCenter);
+    bar_->EndUpdate();
+}
+
+void TFTextEditor::FormActivate() {
+    FTextEditorFrame1->ApplyPageSetup();
+    if (!bar_) return;
+    bar_->BeginUpdate();
+    bar_->ClearPanels();
+    bar_->AddPanel(kButtonPanelWidth, QString::fromLatin1(kButtonPanel), Qt::AlignLeft | Qt::AlignVCenter,
+                   psOwnerDraw);
+    StatusPanel = bar_->AddPanel(kStatusPanelWidth, QString(), Qt::AlignCenter);
+    bar_->AddPanel(kSecondPanelWidth, QString(), Qt::AlignCenter);
+    bar_->EndUpdate();
+}
+
+void TFTextEditor::FormDeactivate() {
+    ClearOwnPanels();
+}
+
+void TFTextEditor::ClearOwnPanels() {
+    if (!StatusPanel) return;
+    StatusPanel = nullptr;
+    if (!bar_ || !TFMainWindow::Instance()) return;
+    if (bar_->PanelCount() != 3 || bar_->PanelText(0) != QLatin1String(kButtonPanel)) return;
+    bar_->BeginUpdate();
+    bar_->ClearPanels();
+    bar_->EndUpdate();
 }
 
 void TFTextEditor::FormCloseQuery(bool& canClose) {
     canClose = true;
-    if (mode_ == 1 || !Document || Document->Saved || !VXRichText1->Internal()->document()->isModified())
+    if (!Document || preview_) return;
+    // An opened file that was never touched counts as saved.
+    if (Document->ReadOnly || Document->Saved || !VXRichText1->Internal()->document()->isModified()) return;
+    TFMainWindow* main = TFMainWindow::Instance();
+    if (AutoSaveOn() && !Document->FileName.IsEmpty()) {
+        CommitActiveEditor(this);
+        // A failed save was shown; the text stays in its window.
+        canClose = main && main->SaveReview(Document);
         return;
-    TVXString text = "Dokument "_vx;
-    text += Document->FileName.IsEmpty() ? TVXString("Nepojmenovaný"_vx) : ::GetName(Document->FileName);
-    text += "\r\nnení uložen, chcete jej uložit.\r\n"_vx;
+    }
+    TVXString text;
+    if (!Document->FileName.IsEmpty())
+        text = "Textový dokument "_vx + ::GetName(Document->FileName);
+    else
+        text = VXFromQString(windowTitle());
+    text += "\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n"_vx;
     const int answer = VXMessageBox(text, "Upozornění"_vx, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDNO) return;
-    TFMainWindow* main = TFMainWindow::Instance();
-    canClose = answer == IDYES && main && main->SaveReview(Document);
+    if (answer != IDYES) {
+        canClose = false;
+        return;
+    }
+    CommitActiveEditor(this);
+    // A cancelled naming dialog or a failed save keeps the window and its text.
+    canClose = main && main->SaveReview(Document);
 }
 
 TVXRichText* GetTextEditorRichText(TVXTextDocument* document) {
@@ -157,8 +309,9 @@ TVXRichText* GetTextEditorRichText(TVXTextDocument* document) {
 }
 
 void OpenTextDocumentInEditor(TVXTextDocument* document, TVXRichText* text) {
-    if (!document || !text) return;
-    document->Text.SetRtfText(text->RtfText());
+    if (!document || !text || !document->RichText()) return;
+    const std::string rtf = text->RtfText();
+    LoadRtf(document->RichText(), rtf);
     if (auto* window = dynamic_cast<TFTextEditor*>(document->Window)) window->LoadFromDocument();
 }
 
@@ -166,41 +319,99 @@ void OpenTextDocumentInEditor(TVXTextDocument* document, TVXRichText* text) {
 
 VX_IMPLEMENT_CLASS(TVXFotoDocument)
 
-TVXFotoDocument::TVXFotoDocument() = default;
-
-TVXFotoDocument::TVXFotoDocument(const TVXFotoDocument& other) : TVXDocument(), Bytes(other.Bytes) {}
-
-void TVXFotoDocument::Write(TStream* stream) const {
-    WriteAll(stream, Bytes);
+TVXFotoDocument::TVXFotoDocument() {
+    KeepBackup = false;
 }
 
-void TVXFotoDocument::Read(TStream* stream) {
-    Bytes = ReadAll(stream);
+TVXFotoDocument::TVXFotoDocument(const TVXFotoDocument& other)
+    : TVXDocument(), Picture(other.Picture.copy()) {
+    FileName = other.FileName;
+    ReadOnly = other.ReadOnly;
+    Saved = other.Saved;
+    KeepBackup = false;
+}
+
+void TVXFotoDocument::Write(TStream*) const {}
+
+void TVXFotoDocument::Read(TStream*) {}
+
+TVXString TVXFotoDocument::GetFileName() const {
+    if (!FileName.IsEmpty()) return FileName;
+    QFileDialog dialog(TFMainWindow::Instance());
+    dialog.setObjectName("OpenPictureDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QString::fromUtf8("Vložit obrázek"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(VXToQString(GetDefaultReportsDir()));
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    dialog.setNameFilters(NameFilters(GetFilter()));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        // The chosen picture names the document, as asking for it promises.
+        const_cast<TVXFotoDocument*>(this)->FileName = VXFromQString(dialog.selectedFiles().first());
+    return FileName;
 }
 
 TVXString TVXFotoDocument::GetExtension() const {
-    TVXString extension = "*.";
-    extension += ::GetExtension(FileName);
-    return extension;
+    return ::GetExtension(FileName);
 }
 
 TVXString TVXFotoDocument::GetFilter() const {
-    return "Fotografie, obrázky|*.*"_vx;
+    static const char* const kEntries[][2] = {
+        {"Encapsulated postscript (*.eps)", "*.eps"},
+        {"Portable Bitmap (*.pbm)", "*.pbm"},
+        {"Portable Greymap (*.pgm)", "*.pgm"},
+        {"Portable Pixelmap (*.ppm)", "*.ppm"},
+        {"Portable Network Graphic (*.png)", "*.png"},
+        {"JPEG (*.jpeg)", "*.jpeg"},
+        {"JPEG (*.jpg)", "*.jpg"},
+        {"Truevision Targa (*.afi)", "*.afi"},
+        {"Truevision Vista (*.vst)", "*.vst"},
+        {"Truevision Targa (*.tga)", "*.tga"},
+        {"DCX file (*.dcx)", "*.dcx"},
+        {"ZSoft PC Paintbrush (*.pcc)", "*.pcc"},
+        {"ZSoft PC Paintbrush (*.pcx)", "*.pcx"},
+        {"TIFF file (*.tiff)", "*.tiff"},
+        {"TIFF file (*.tif)", "*.tif"},
+        {"GIF Image (*.gif)", "*.gif"},
+        {"JPEG Image File (*.jpg)", "*.jpg"},
+        {"JPEG Image File (*.jpeg)", "*.jpeg"},
+        {"Bitmaps (*.bmp)", "*.bmp"},
+        {"Icons (*.ico)", "*.ico"},
+        {"Enhanced Metafiles (*.emf)", "*.emf"},
+        {"Metafiles (*.wmf)", "*.wmf"},
+    };
+    TVXString all, entries;
+    for (const auto& entry : kEntries) {
+        if (!all.IsEmpty()) all += ";";
+        all += entry[1];
+        entries += "|";
+        entries += entry[0];
+        entries += "|";
+        entries += entry[1];
+    }
+    return "All ("_vx + all + ")|" + all + entries;
 }
 
 TVXString TVXFotoDocument::GetTitle() const {
-    return "obrázek";
+    return "obrázek, fotografie"_vx;
 }
 
 TVXString TVXFotoDocument::GetWindowCaption() const {
-    if (!FileName.IsEmpty()) return "Obrázek - "_vx + ::GetName(FileName);
-    return "Obrázek - Nepojmenovaný"_vx;
+    if (!FileName.IsEmpty()) return "Obrázek, fotografie - "_vx + CaptionPath(FileName);
+    return "Obrázek, fotografie"_vx;
 }
 
 TVXForm* TVXFotoDocument::CreateDocWindow() {
-    auto* window = new TFFotoEditorMDI(this, QByteArray::fromStdString(Bytes));
+    auto* window = new TFFotoEditorMDI(this);
+    if (FileExist(FileName) || FileExist(GetFileName())) window->LoadPicture(VXToQString(FileName));
     AddToMainWindow(window, false);
     return window;
+}
+
+bool TVXFotoDocument::WritePicture(const TVXString& path) {
+    auto* window = dynamic_cast<TFFotoEditorMDI*>(Window);
+    return window && window->WritePicture(VXToQString(path));
 }
 
 void RegisterTextDocuments() {

@@ -1,6 +1,7 @@
 // The text store on files built byte by byte: the four versions of the user's file with their
 // conversions, damaged files and their recovery, the maker's file, and what a save writes.
 
+#include "LittleEndian.h"
 #include "ProgramFolders.h"
 #include "TestUtils.h"
 #include "VXException.h"
@@ -17,21 +18,6 @@ using testutils::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string U32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-}
-
-std::string U16(uint16_t v) {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-}
-
-std::string Short(const std::string& s) {
-    return static_cast<char>(s.size()) + s;
-}
 
 // A store file as the program writes it: version, index position, the texts from offset 5, the
 // index.

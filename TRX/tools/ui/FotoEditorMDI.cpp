@@ -1,7 +1,6 @@
 #include "FotoEditorMDI.h"
 
 #include "FotoEditorFrame.h"
-#include "Imaging.h"
 #include "VXButton.h"
 #include "VXDocument.h"
 #include "VXException.h"
@@ -11,7 +10,7 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-TFFotoEditorMDI::TFFotoEditorMDI(TVXDocument* document, const QByteArray& picture, QWidget* parent)
+TFFotoEditorMDI::TFFotoEditorMDI(TVXDocument* document, QWidget* parent)
     : TVXChildForm(parent), Document(document) {
     setObjectName("FFotoEditorMDI");
     setWindowTitle(QString::fromUtf8("Editor fotografií"));
@@ -23,25 +22,32 @@ TFFotoEditorMDI::TFFotoEditorMDI(TVXDocument* document, const QByteArray& pictur
     layout->addWidget(FotoEditor);
     FotoEditor->SaveButton->OnClick = [this](TVXButton*) { FotoEditorSaveButtonClick(); };
     FotoEditor->CancelButton->OnClick = [this](TVXButton*) { FotoEditorCancelButtonClick(); };
-    imaging::Picture decoded;
-    QString error;
-    if (!picture.isEmpty() && !imaging::Decode(picture, imaging::Format::Unknown, decoded, error))
-        VXMessageBox(VXFromQString(error), "Chyba"_vx, MB_OK | MB_ICONSTOP);
-    FotoEditor->VXImageScrollBox1->SetPicture(decoded.image);
     Loaded();
+}
+
+void TFFotoEditorMDI::LoadPicture(const QString& path) {
+    try {
+        FotoEditor->VXImageScrollBox1->LoadFromFile(path, 1);
+    } catch (const EVXException& e) {
+        FotoEditor->VXImageScrollBox1->SetPicture(QImage());
+        VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
+    }
+}
+
+bool TFFotoEditorMDI::WritePicture(const QString& path) {
+    try {
+        FotoEditor->VXImageScrollBox1->SaveToFile(path);
+        return true;
+    } catch (const EVXException& e) {
+        VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
+        return false;
+    }
 }
 
 void TFFotoEditorMDI::FotoEditorSaveButtonClick() {
     const QString path = Document ? VXToQString(Document->GetFileName()) : QString();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        try {
-            // Written beside the file and renamed over it; a failure leaves the file and the window.
-            FotoEditor->VXImageScrollBox1->SaveToFile(path);
-        } catch (const EVXException& e) {
-            VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
-            return;
-        }
-    }
+    // A failure leaves the file and the window.
+    if (!path.isEmpty() && QFileInfo(path).isFile() && !WritePicture(path)) return;
     CloseNow();
 }
 

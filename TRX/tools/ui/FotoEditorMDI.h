@@ -5,16 +5,21 @@
 
 #include "VXForm.h"
 
-#include <QByteArray>
+#include <QString>
 
 class TFFotoEditorFrame;
 class TVXDocument;
 
 class TFFotoEditorMDI : public TVXChildForm {
 public:
-    // picture: the file's bytes; a picture the imaging layer refuses gives an empty view and its
-    // Czech text.
-    TFFotoEditorMDI(TVXDocument* document, const QByteArray& picture, QWidget* parent = nullptr);
+    explicit TFFotoEditorMDI(TVXDocument* document, QWidget* parent = nullptr);
+
+    // The picture file into the view; one the imaging layer cannot read leaves the view empty
+    // after its Czech text was shown.
+    void LoadPicture(const QString& path);
+    // The view's picture written to path (beside it, then renamed over it) in the format of its
+    // extension; false after the error was shown.
+    bool WritePicture(const QString& path);
 
     void FotoEditorSaveButtonClick();
     void FotoEditorCancelButtonClick();

@@ -101,9 +101,11 @@ public:
         return Windows().back().get();
     }
     TVXString GetWindowCaption() const override { return "Okno "_vx + FileName; }
+    bool WritesOwnFile() const override { return ownFile; }
 
     std::string Payload;
     int failAfter = -1;
+    bool ownFile = true;
 };
 _class_description* TTestDoc::class_desc = nullptr;
 
@@ -597,6 +599,41 @@ TEST_F(DocumentTest, AutoSaveWritesUniqueRecoveryCopiesThenDropsStaleOnes) {
     EXPECT_EQ(ReadBytes(a + "/x.pos"), DocBytes("edited a"));
     EXPECT_EQ(ReadBytes(a + "/x.bak"), DocBytes("saved a"));
     EXPECT_EQ(FolderNames(rdir), (std::vector<std::string>{"Nepojmenovaný[1].pos", "Nepojmenovaný[2].pos"}));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A document whose window writes its file: neither saving nor either auto-save puts the stream
+// over the file; a named one leaves a recovery copy, an unnamed one nothing.
+TEST_F(DocumentTest, ADocumentWithoutOwnFileWritingKeepsItsFile) {
+    const std::string a = testutils::MakeTempDir("window_written");
+    WriteBytes(a + "/foto.png", "picture bytes");
+    MessageBoxRecorder boxes;
+    TVXAppStatus app;
+    const std::string rdir = testutils::MakeTempDir("window_written_recovery") + "/";
+    app.SetRecoveryDir(P(rdir));
+    auto add = [&](const std::string& file) {
+        auto* d = new TTestDoc();
+        d->ownFile = false;
+        d->FileName = P(file);
+        d->Payload = "stream";
+        app.InsertDocWnd(d->CreateDocWindow(), d);
+        return d;
+    };
+    TTestDoc* named = add(a + "/foto.png");
+    add("");
+    named->WriteToFile(TVXString());
+    EXPECT_EQ(ReadBytes(a + "/foto.png"), "picture bytes");
+    VXAutoSave(app, true);
+    EXPECT_EQ(ReadBytes(a + "/foto.png"), "picture bytes");
+    EXPECT_EQ(FolderNames(rdir), std::vector<std::string>{"foto.png"});
+    EXPECT_EQ(ReadBytes(rdir + "foto.png"),
+              Text32("TTestDoc") + Text32(a + "/foto.png") + DocBytes("stream"));
+    TAutoSaveJob job = VXAutoSaveSnapshot(app, true);
+    VXAutoSaveFlush(job);
+    VXAutoSaveFinish(app, job);
+    EXPECT_EQ(ReadBytes(a + "/foto.png"), "picture bytes");
+    EXPECT_EQ(FolderNames(rdir), std::vector<std::string>{"foto.png"});
+    EXPECT_FALSE(named->Saved);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

@@ -43,6 +43,7 @@
 #include "VXMemo.h"
 #include "VXMessageBox.h"
 #include "VXPageControl.h"
+#include "VXStream.h"
 #include "VXStringEdit.h"
 #include "VlozKonstr.h"
 
@@ -247,7 +248,7 @@ TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
     EXPECT_GT(g_changes, 0);
 
     // A typed description is kept in the store and leaves the marks alone; chosen later from the
-    // list it is the user's own item (kind 8), which marks the part standard.
+    // list it is a typed text (image 8), which marks the part standard.
     ASSERT_TRUE(f->VSGrid1->NewSelection(4, 2));
     auto* combo = dynamic_cast<TVXComboBox*>(f->VSGrid1->CurrentEditor());
     ASSERT_NE(combo, nullptr);
@@ -271,7 +272,8 @@ TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
     EXPECT_TRUE(Part(2)->GetBool("S2"));
     EXPECT_FALSE(Part(2)->GetBool("S3"));
     EXPECT_EQ(Row(2)->GetByte("Typ"), 1);
-    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Counter"), 1);
+    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Typ"), 2);
+    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Counter"), 0);
 
     // The offer edited into another text is a typed description again.
     ASSERT_TRUE(f->VSGrid1->NewSelection(4, 2));
@@ -281,11 +283,93 @@ TEST_F(KVAMainFrame, GridEditsOfMarksAndDescriptions) {
     ASSERT_TRUE(f->VSGrid1->SetData(4, 2));
     EXPECT_EQ(Part(2)->GetWord("Select"), NaN_Word);
     EXPECT_EQ(store_.GetCount(0), 2);
+    EXPECT_EQ(store_.GetItem(0, 0)->GetByte("Counter"), 1); // the newer typed text ages it
     EXPECT_TRUE(Part(2)->GetBool("S2"));
 
     // Selecting a row shows its standard description and the buttons of added constructions.
     ASSERT_TRUE(f->VSGrid1->NewSelection(4, 1));
     EXPECT_TRUE(f->EditConstButton->isHidden());
+}
+
+// A maker's or valuer's description of the third construction of buildings under the decrees
+// of the mask, of one class at every use.
+TVXDataClassObject* Vybaveni(const char* text, uint8_t typ, uint32_t mask, uint8_t stav) {
+    auto* r = new TVXDataClassObject(DC_EDITOR_ITEM());
+    r->SetString("Nazev", Utf8ToVX(text));
+    r->SetByte("Typ", typ);
+    r->SetByte("Konstrukce", 3);
+    r->SetDword("Vyhlaska", mask);
+    for (uint16_t u = 0; u < 26; ++u)
+        r->SetByte("Stav.%", stav, u);
+    return r;
+}
+
+// The texts and images of the description list of the third construction.
+std::vector<std::pair<std::string, int>> Offered(TTestBudovaFrame* f) {
+    std::vector<std::pair<std::string, int>> out;
+    if (!f->VSGrid1->NewSelection(4, 2)) return out;
+    auto* combo = dynamic_cast<TVXComboBox*>(f->VSGrid1->CurrentEditor());
+    if (!combo) return out;
+    for (int i = 0; i < combo->count(); ++i)
+        out.emplace_back(combo->itemText(i).toStdString(), static_cast<int>(combo->ItemValue(i) >> 16));
+    return out;
+}
+
+TEST_F(KVAMainFrame, TheDescriptionListOffersTheStoresFilesAndKeepsATypedTextAfterARestart) {
+    const std::string program = testutils::MakeTempDir("kva_program") + "/";
+    const std::string user = testutils::MakeTempDir("kva_user") + "/";
+    {
+        TEditorVybaveni files;
+        const uint32_t all = 0xFFFFFFFF;
+        files.AddItem(Vybaveni("cihelné zdivo", 0, all, 4), 0);
+        files.AddItem(Vybaveni("kamenné zdivo", 0, VybaveniDecreeBit(1), 4), 0); // another decree
+        files.AddItem(Vybaveni("smíšené zdivo", 0, all, 0), 0);
+        files.AddItem(Vybaveni("vlastní zdivo", 0, all, 8), 0); // the valuer has his own
+        files.AddItem(Vybaveni("vlastní zdivo", 1, all, 1), 0);
+        TMemoryStream maker, own;
+        files.WriteFile(maker, true);
+        files.WriteFile(own, false);
+        testutils::WriteBytes(program + "EVYB_OWN.DAT", testutils::Bytes(maker));
+        testutils::WriteBytes(user + "EVYB_USR.DAT", testutils::Bytes(own));
+    }
+    const std::string makersBytes = testutils::ReadBytes(program + "EVYB_OWN.DAT");
+    testutils::MessageBoxRecorder boxes;
+    auto run = [&](TEditorVybaveni& store) {
+        store.MakerFolder = program.c_str();
+        store.UserFolder = user.c_str();
+        store.Load();
+        SetEditorVybaveniStore(&store);
+    };
+
+    TEditorVybaveni first;
+    run(first);
+    TTestBudovaFrame* f = Open();
+    f->VXPageControl1->setCurrentWidget(f->TabSheet3);
+    QCoreApplication::processEvents();
+    const std::vector<std::pair<std::string, int>> files = {
+        {"cihelné zdivo", 2}, {"smíšené zdivo", 1}, {"vlastní zdivo", 0}};
+    EXPECT_EQ(Offered(f), files);
+    auto* combo = dynamic_cast<TVXComboBox*>(f->VSGrid1->CurrentEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->setEditText(QString::fromUtf8("zdivo z tvárnic"));
+    ASSERT_TRUE(f->VSGrid1->SetData(4, 2));
+    host_.reset();
+    first.Save();
+    SetEditorVybaveniStore(nullptr);
+
+    // The next run offers the typed text too; the maker's file stayed as it was.
+    TEditorVybaveni second;
+    run(second);
+    f = Open();
+    f->VXPageControl1->setCurrentWidget(f->TabSheet3);
+    QCoreApplication::processEvents();
+    std::vector<std::pair<std::string, int>> again = files;
+    again.emplace_back("zdivo z tvárnic", 8);
+    EXPECT_EQ(Offered(f), again);
+    EXPECT_EQ(testutils::ReadBytes(program + "EVYB_OWN.DAT"), makersBytes);
+    EXPECT_TRUE(boxes.Shown().empty());
+    host_.reset();
+    SetEditorVybaveniStore(nullptr);
 }
 
 TEST_F(KVAMainFrame, SplitButtonAndDeleteCommand) {

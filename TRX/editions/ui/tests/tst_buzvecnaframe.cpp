@@ -8,10 +8,12 @@
 #include "AdjustmentFrames.h"
 #include "BUZVecnaFrame.h"
 #include "BankEditions.h"
+#include "BankFrameTestKit.h"
 #include "BankSectionFrames.h"
 #include "CalcInfo.h"
 #include "CatalogueVariants.h"
 #include "CostValueRecords.h"
+#include "EditorVybaveni.h"
 #include "FigureTexts.h"
 #include "Grab.h"
 #include "MarketFrames.h"
@@ -23,6 +25,7 @@
 #include "TrhWindows.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
+#include "VXComboBox.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXDoubleEdit.h"
@@ -34,8 +37,11 @@
 #include "VXPageControl.h"
 #include "VXRichText.h"
 #include "VXSelection.h"
+#include "VXSheet.h"
 #include "VXStatusBar.h"
+#include "VXStringEdit.h"
 #include "VecnaThu.h"
+#include "WidgetTestUtils.h"
 #include "WindowHelpers.h"
 
 #include <cmath>
@@ -476,6 +482,12 @@ TEST_F(BUZVecnaFrame, CostPageOfTheProgramHostsTheFrameAndTheStatusBarShowsTheVa
     auto* volume = new TVXDataClassObject(in.GetListClass("OP"));
     volume->SetExpression("OP", TVXExpression("500"));
     in.GetList("OP")->Insert(volume);
+    // The sample decree tables hold no volume shares of buildings: the first construction takes
+    // the whole volume.
+    TVXList* constructions = in.GetList("Vybaveni");
+    ASSERT_EQ(constructions->Count(), 26u);
+    for (uint16_t i = 0; i < constructions->Count(); ++i)
+        dynamic_cast<TVXDataObject&>(*constructions->GetItem(i)).SetDouble("ZP", i == 0 ? 100.0 : 0.0);
     uint32_t rts = 0;
     f->VXSelection1->SetData(&rts, soNormalSet);
     QApplication::processEvents();
@@ -493,6 +505,285 @@ TEST_F(BUZVecnaFrame, CostPageOfTheProgramHostsTheFrameAndTheStatusBarShowsTheVa
     for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
         panels << main->VXStatusBar1->PanelText(i);
     EXPECT_TRUE(panels.join('|').contains(StatusLineCurrency(value))) << panels.join('|').toStdString();
+}
+
+// The constructions grid and the unit sheets inside the frame.
+class BUZVecnaTabs : public BUZVecnaFrame {
+protected:
+    void SetUp() override {
+        BUZVecnaFrame::SetUp();
+        SetEditorVybaveniStore(&store);
+    }
+    void TearDown() override {
+        BUZVecnaFrame::TearDown();
+        SetEditorVybaveniStore(nullptr);
+    }
+    static TVXDataObject* At(TVXList* list, uint16_t i) {
+        return dynamic_cast<TVXDataObject*>(list->GetItem(i));
+    }
+    static void ClickCell(TVXGrid* grid, int32_t col, int32_t row) {
+        ASSERT_TRUE(grid->NewSelection(col, row));
+        QWidget* editor = grid->CurrentEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() / 2, editor->height() / 2));
+        QApplication::processEvents();
+    }
+    TVXDataObject* Overview() { return appraisal->ReviewData.GetDataObject("Přehled jednotek"_vx.c_str()); }
+    TVXDataObject* AddUnit(const char* list, double area) {
+        auto* row = new TVXDataClassObject(Overview()->GetListClass(list));
+        row->SetDouble(std::strcmp(list, "Garaze") == 0 ? "Plocha" : "Upravena plocha", area);
+        row->SetString("Cislo", Utf8ToVX(std::to_string(Overview()->GetList(list)->Count() + 1).c_str()));
+        Overview()->GetList(list)->Insert(row);
+        return row;
+    }
+    TEditorVybaveni store;
+};
+
+TEST_F(BUZVecnaTabs, ConstructionsFollowTheTypeAndTheirCellsTheStandard) {
+    SetSection(1, 0);
+    appraisal->ReviewData.SetDword("Typ stavby", 1);
+    TVXMethod* method = NewMethod(false);
+    method->Input.SetDword("Typ", 34);
+    TFBUZVecnaFrame* f = Frame(method);
+    ASSERT_NE(f, nullptr);
+    auto* grid = Find<TVXGrid>(f, "VSGrid1");
+    ASSERT_NE(grid, nullptr);
+    TVXList* rows = method->Input.GetList("Vybaveni");
+    // Built on loading: 26 constructions of a family house, none begun.
+    EXPECT_EQ(f->BuildingCategory, 2);
+    EXPECT_EQ(f->ConstructionCount, 26);
+    ASSERT_EQ(rows->Count(), 26u);
+    ASSERT_EQ(grid->RowCount(), 26);
+    EXPECT_EQ(grid->Cell(1, 0), QString::fromUtf8("1. Základy"));
+    EXPECT_TRUE(grid->Cell(1, 25).startsWith("26. "));
+    EXPECT_EQ(grid->Cell(3, 0), "%");
+    EXPECT_EQ(grid->Cell(5, 0), "100");
+    EXPECT_EQ(grid->Cell(8, 0), "1");
+    EXPECT_EQ(grid->Cell(12, 0), QString::fromUtf8("Kč"));
+    EXPECT_EQ(grid->Cell(15, 0), "0,00");
+    EXPECT_DOUBLE_EQ(At(rows, 25)->GetDouble("Rozestavenost"), 0.0);
+    // Mode 0: no progress or demolition columns to enter.
+    for (int col = 0; col < 20; ++col) {
+        SCOPED_TRACE(col);
+        const bool editable = col == 4 || col == 5 || (col >= 7 && col <= 10) || col == 19;
+        EXPECT_EQ(grid->AllowedCell(col, 0), !editable);
+    }
+
+    // Below standard: priced by hand from the computed price; standard: nothing to price.
+    At(rows, 0)->SetDouble("Computed_cena", 20000);
+    At(rows, 0)->SetByte("Podil", 40);
+    ClickCell(grid, 7, 0);
+    EXPECT_TRUE(At(rows, 0)->GetBool("S1"));
+    EXPECT_FALSE(At(rows, 0)->GetBool("S2"));
+    EXPECT_DOUBLE_EQ(At(rows, 0)->GetDouble("Cena"), 8000.0);
+    EXPECT_EQ(grid->Cell(7, 0), "1");
+    EXPECT_EQ(grid->Cell(8, 0), "0");
+    EXPECT_FALSE(grid->AllowedCell(11, 0));
+    ClickCell(grid, 8, 0);
+    EXPECT_TRUE(At(rows, 0)->GetBool("S2"));
+    EXPECT_DOUBLE_EQ(At(rows, 0)->GetDouble("Cena"), 0.0);
+    EXPECT_TRUE(grid->AllowedCell(11, 0));
+
+    // A part of 7 splits into 4 kept and 3 copied; the last row's copy goes above it.
+    At(rows, 2)->SetByte("Podil", 7);
+    ClickCell(grid, 19, 2);
+    ASSERT_EQ(rows->Count(), 27u);
+    EXPECT_EQ(grid->Cell(5, 2), "4");
+    EXPECT_EQ(grid->Cell(5, 3), "3");
+    EXPECT_EQ(At(rows, 3)->GetByte("Index"), 1);
+    EXPECT_EQ(grid->Cell(1, 3), grid->Cell(1, 2));
+    ClickCell(grid, 19, 26);
+    ASSERT_EQ(rows->Count(), 28u);
+    EXPECT_EQ(At(rows, 26)->GetByte("Index"), 1);
+    EXPECT_EQ(At(rows, 27)->GetByte("Index"), 0);
+
+    // The only part of a construction stays; a part joins the first of its construction.
+    {
+        testutils::MessageBoxRecorder boxes;
+        EXPECT_FALSE(grid->DeleteLine(0));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Poslední položku dané konstrukce nelze odstranit.");
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba!!");
+    }
+    EXPECT_TRUE(grid->DeleteLine(3));
+    ASSERT_EQ(rows->Count(), 27u);
+    EXPECT_EQ(grid->Cell(5, 2), "7");
+    EXPECT_EQ(At(rows, 2)->GetByte("Podil"), 7);
+}
+
+TEST_F(BUZVecnaTabs, DescriptionsComeFromTheStoreAndAddedConstructionsArePricedByHand) {
+    SetSection(1, 0);
+    TVXMethod* method = NewMethod(false);
+    method->Input.SetDword("Typ", 34);
+    StoreVybaveniItem(&store, "zdivo cihelné"_vx, 2, 2);
+    StoreVybaveniItem(&store, "pasy betonové"_vx, 2, 1);
+    TFBUZVecnaFrame* f = Frame(method);
+    ASSERT_NE(f, nullptr);
+    TVXGrid* grid = f->VSGrid1;
+    TVXList* rows = method->Input.GetList("Vybaveni");
+
+    // An offer used long ago: choosing it makes it the most recent of its construction again.
+    store.GetItem(0, 2)->SetByte("Counter", 5);
+    ASSERT_TRUE(grid->NewSelection(4, 1));
+    auto* combo = dynamic_cast<TVXComboBox*>(grid->CurrentEditor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0), QString::fromUtf8("zdivo cihelné"));
+    combo->setCurrentIndex(0);
+    ASSERT_TRUE(grid->SetData(4, 1));
+    EXPECT_EQ(VXToUtf8(At(rows, 1)->GetString("Popis")), "zdivo cihelné");
+    ASSERT_EQ(store.GetCount(2), 2);
+    EXPECT_EQ(store.GetItem(0, 2)->GetByte("Counter"), 0);
+    // A typed description becomes the valuer's own offer of that construction.
+    ASSERT_TRUE(grid->NewSelection(4, 1));
+    combo = dynamic_cast<TVXComboBox*>(grid->CurrentEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->setEditText(QString::fromUtf8("zdivo z tvárnic"));
+    ASSERT_TRUE(grid->SetData(4, 1));
+    EXPECT_EQ(VXToUtf8(At(rows, 1)->GetString("Popis")), "zdivo z tvárnic");
+    EXPECT_EQ(store.GetCount(2), 3);
+    EXPECT_EQ(VybaveniOffers(&store, 13, 2, 2, 0).size(), 2u);
+
+    // The valuer's own construction: after the table's, no standard, the price as entered.
+    const auto enterPergola = [](QWidget* dialog) {
+        auto* name = dialog->findChild<TVXStringEdit*>("VXStringEdit1");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromUtf8("Pergola"));
+        name->SetData(nullptr, soNormalSet);
+        double price = 15000;
+        dialog->findChild<TVXDoubleEdit*>("VXDoubleEdit2")->SetData(&price, soNormalSet);
+        dialog->findChild<TVXButton*>("VXButton1")->click();
+    };
+    testutils::OnNextModal(enterPergola);
+    f->AddConstButton->click();
+    ASSERT_EQ(rows->Count(), 27u);
+    TVXDataObject* added = At(rows, 26);
+    EXPECT_EQ(added->GetByte("Konstrukce"), 26);
+    EXPECT_EQ(grid->Cell(1, 26), QString::fromUtf8("27. Pergola"));
+    EXPECT_DOUBLE_EQ(added->GetDouble("Cena"), 15000.0);
+    EXPECT_EQ(added->GetInt8("Image idx"), 4);
+    EXPECT_TRUE(grid->AllowedCell(7, 26));
+    EXPECT_TRUE(grid->AllowedCell(10, 26));
+    EXPECT_FALSE(grid->AllowedCell(11, 26));
+    // No number is left after 254: the valuer is told and nothing is added.
+    added->SetByte("Konstrukce", 254);
+    {
+        testutils::MessageBoxRecorder boxes;
+        testutils::OnNextModal(enterPergola);
+        f->AddConstButton->click();
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Další konstrukci nelze přidat.");
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba!!");
+    }
+    EXPECT_EQ(rows->Count(), 27u);
+    added->SetByte("Konstrukce", 26);
+    ASSERT_TRUE(grid->NewSelection(4, 26));
+    EXPECT_FALSE(f->DelConstButton->isHidden());
+    EXPECT_FALSE(f->EditConstButton->isHidden());
+    f->DelConstButton->click();
+    EXPECT_EQ(rows->Count(), 26u);
+    EXPECT_TRUE(f->DelConstButton->isHidden());
+    ASSERT_TRUE(grid->NewSelection(4, 3));
+    EXPECT_TRUE(f->EditConstButton->isHidden());
+
+    f->VXPageControl1->setCurrentWidget(f->TabSheet3);
+    f->window()->resize(1250, 700);
+    f->resize(1250, 700);
+    QApplication::processEvents();
+    const QImage image = f->grab().toImage();
+    image.save(testutils::GrabPath("buz-vecna-vybaveni.png"));
+    EXPECT_TRUE(testutils::NotOneColour(image));
+}
+
+TEST_F(BUZVecnaTabs, UnitsShareTheReproductionCostAndFollowTheValuersEntries) {
+    SetSection(6, 2);
+    appraisal->ReviewData.SetDouble("Reprodukcni BS", 2400000);
+    AddUnit("Byty", 62.5);
+    AddUnit("Byty", 57.5);
+    TVXMethod* method = NewMethod(false);
+    auto* other = new TVXDataClassObject(method->Input.GetListClass("Ostatni stavby"));
+    other->SetString("Nazev", "Plot"_vx);
+    method->Input.GetList("Ostatni stavby")->Insert(other);
+    TFBUZVecnaFrame* f = Frame(method);
+    ASSERT_NE(f, nullptr);
+    auto* flats = Find<TVXSheet>(f, "BytySheet");
+    ASSERT_TRUE(flats && Find<TVXSheet>(f, "NebytySheet") && Find<TVXSheet>(f, "VXSheet1"));
+    EXPECT_EQ(f->ReproductionItem, "Reprodukcni BS");
+    EXPECT_EQ(flats->Columns.GetItem(9)->Caption, QString::fromUtf8("věcná hodnota BS"));
+    EXPECT_TRUE(flats->Columns.GetItem(11)->Visible);
+    EXPECT_FALSE(f->VXSheet1->Columns.GetItem(10)->Enabled);
+
+    // The building's wear and progress as the cost computation left them.
+    method->Input.SetDouble("Opotrebeni.Opotrebeni", 25);
+    method->Input.SetDouble("Rozestavenost", 50);
+    f->VXButton7->click();
+    QApplication::processEvents();
+    TVXList* units = Overview()->GetList("Byty");
+    const double expected[2][4] = {{20000, 1250000, 937500, 468750}, {20000, 1150000, 862500, 431250}};
+    for (uint16_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TVXDataObject* u = At(units, i);
+        EXPECT_DOUBLE_EQ(u->GetDouble("JRC"), expected[i][0]);
+        EXPECT_DOUBLE_EQ(u->GetDouble("RC"), expected[i][1]);
+        EXPECT_DOUBLE_EQ(u->GetDouble("VHB"), expected[i][2]);
+        EXPECT_DOUBLE_EQ(u->GetDouble("VHS"), expected[i][3]);
+        EXPECT_DOUBLE_EQ(u->GetDouble("Opotrebeni"), 25);
+        EXPECT_DOUBLE_EQ(u->GetDouble("Rozestavenost"), 50);
+    }
+    EXPECT_EQ(flats->GetRowDataObject(1), At(units, 1));
+
+    // A unit price typed into the sheet: its row follows, with the area rounded to hundredths.
+    f->VXPageControl1->setCurrentWidget(f->TabSheet2);
+    QApplication::processEvents();
+    EnterCell(flats, 0, 6, "21000");
+    TVXDataObject* first = At(units, 0);
+    EXPECT_DOUBLE_EQ(first->GetDouble("JRC"), 21000);
+    EXPECT_DOUBLE_EQ(first->GetDouble("RC"), 1312500);
+    EXPECT_DOUBLE_EQ(first->GetDouble("VHB"), 984375);
+    EXPECT_DOUBLE_EQ(first->GetDouble("VHS"), 492188);
+    EnterCell(flats, 0, 10, "100");
+    EXPECT_DOUBLE_EQ(first->GetDouble("VHS"), 984375);
+    f->window()->resize(1250, 600);
+    f->resize(1250, 600);
+    QApplication::processEvents();
+    const QImage image = f->grab().toImage();
+    image.save(testutils::GrabPath("buz-vecna-jednotky.png"));
+    EXPECT_TRUE(testutils::NotOneColour(image));
+
+    // Other structures: with the progress shown, quantity × price × progress, then the wear.
+    f->VXPageControl1->setCurrentWidget(f->TabSheet1);
+    QApplication::processEvents();
+    TVXSheet* sheet = f->OstatniSheet;
+    ASSERT_TRUE(sheet->isVisibleTo(f));
+    EnterCell(sheet, 0, 3, "12");
+    EnterCell(sheet, 0, 5, "2345,67");
+    EnterCell(sheet, 0, 6, "50");
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 14074.02);
+    EXPECT_DOUBLE_EQ(other->GetDouble("VH"), 14074.02);
+    EnterCell(sheet, 0, 8, "40");
+    EXPECT_DOUBLE_EQ(other->GetDouble("RC"), 14074.02);
+    EXPECT_NEAR(other->GetDouble("VH"), 0.6 * 14074.02, 1e-9);
+    EXPECT_EQ(f->OstatniSheetEditControlEnable(7), 1);
+    EXPECT_EQ(f->OstatniSheetEditControlEnable(9), 1);
+    EXPECT_EQ(f->OstatniSheetEditControlEnable(8), 0);
+}
+
+TEST_F(BUZVecnaTabs, InTheExistingStateUnitsShowOneValue) {
+    SetSection(6, 0);
+    TFBUZVecnaFrame* f = Frame(NewMethod(false));
+    ASSERT_NE(f, nullptr);
+    for (TVXSheet* sheet : {f->BytySheet, f->NebytySheet, f->VXSheet1}) {
+        const int32_t value = sheet == f->BytySheet ? 9 : 8;
+        EXPECT_EQ(sheet->Columns.GetItem(value)->Caption, QString::fromUtf8("věcná hodnota"));
+        EXPECT_FALSE(sheet->Columns.GetItem(value + 1)->Visible);
+        EXPECT_FALSE(sheet->Columns.GetItem(value + 2)->Visible);
+    }
+    EXPECT_EQ(f->ReproductionItem, "Reprodukcni SS");
+    // Without a reproduction cost every unit's price becomes 0.
+    TVXDataObject* flat = AddUnit("Byty", 50);
+    f->VXButton7->click();
+    EXPECT_DOUBLE_EQ(flat->GetDouble("JRC"), 0.0);
+    EXPECT_DOUBLE_EQ(flat->GetDouble("RC"), 0.0);
 }
 
 } // namespace

@@ -35,7 +35,9 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +142,18 @@ protected:
             QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
+    }
+    // Runs f on the modal dialog of type D once it is shown.
+    template <class D> static void WhenModalShown(std::function<void(D*)> f) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, f] {
+            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer->stop();
+            timer->deleteLater();
+            f(dialog);
+        });
+        timer->start(5);
     }
     // Saves the grab into the folder TRX_GRAB_DIR names (else the test's own folder); false when the
     // picture is empty or of one colour.

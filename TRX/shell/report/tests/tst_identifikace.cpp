@@ -4,6 +4,8 @@
 
 #include "ReportTestKit.h"
 
+#include "KatastrServerTest.h"
+
 #include "FKatastr.h"
 #include "FKatastrEval.h"
 #include "ILexikon.h"
@@ -311,16 +313,10 @@ protected:
     }
     // Runs f on the sheet dialog once it is shown modally, then closes it.
     static void WhenDialogShown(std::function<void(TFLV*)> f) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, f] {
-            auto* dialog = dynamic_cast<TFLV*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            timer->stop();
-            timer->deleteLater();
+        WhenModalShown<TFLV>([f](TFLV* dialog) {
             f(dialog);
             dialog->reject();
         });
-        timer->start(5);
     }
 };
 
@@ -361,6 +357,10 @@ TEST_F(IdentifikaceSheets, TheListShowsItsColumnsByMultiAndNumbersNewSheetsPastE
         EXPECT_EQ(Row(f->VXDataSeq2, 2).back(), "ne");
         QApplication::processEvents();
         EXPECT_GE(f->VXPanel1->y(), f->VXDataSeq2->geometry().bottom()) << "the list pushes the rest down";
+        QTreeWidgetItem* adding = f->VXDataSeq2->topLevelItem(f->VXDataSeq2->topLevelItemCount() - 1);
+        EXPECT_GE(f->VXDataSeq2->columnWidth(1),
+                  f->VXDataSeq2->fontMetrics().horizontalAdvance(adding->text(1)))
+            << "the insertion line is not cut";
         EXPECT_TRUE(Grab(window, c.grab));
     }
 }
@@ -405,7 +405,9 @@ TEST_F(IdentifikaceSheets, ACopiedSheetNumbersItsItemsAnewAndKeepsItsOwnBuilding
         SCOPED_TRACE(std::string(e.list) + std::to_string(e.i));
         EXPECT_EQ(item(e.list, e.i)->GetDword("Index"), e.index);
         EXPECT_FALSE(item(e.list, e.i)->GetBool("IsValidated"));
-        if (e.building) EXPECT_EQ(item(e.list, e.i)->GetDword("StavbaIdx"), e.building);
+        if (e.building) {
+            EXPECT_EQ(item(e.list, e.i)->GetDword("StavbaIdx"), e.building);
+        }
     }
     EXPECT_EQ(review->ReviewData.GetDword("Last LV ID"), 15u);
     EXPECT_EQ(review->ReviewData.GetList("Vazby")->Count(), links) << "no links are copied";
@@ -477,46 +479,15 @@ TEST_F(IdentifikaceSheets, ASheetOpensInItsDialogWithTheSharedLocationAndANewAre
     EXPECT_EQ(f->ButtonImage, 2);
 }
 
-class IdentifikaceVerification : public Identifikace {
+class IdentifikaceVerification : public WithKatastrServer<Identifikace> {
 protected:
-    static void SetUpTestSuite() {
-        certificates = new Certificates(MakeCertificates("ca", "IP:127.0.0.1"));
-        server =
-            new TestKatastrServer(testutils::MakeTempDir("server"), certificates->cert, certificates->key);
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        delete certificates;
-    }
-    void SetUp() override {
-        Identifikace::SetUp();
-        ASSERT_TRUE(server->Running());
-        TVXDataObject* komunikace = GetOptions(OPT_KOMUNIKACE);
-        komunikace->SetString("KN sluzba", TVXString(server->Address().c_str()));
-        komunikace->SetString("KN CA", TVXString(certificates->ca.c_str()));
-        SetFKatastr(std::make_unique<TFKatastr>());
-        eval = std::make_unique<TFKatastrEval>();
-        SetKatastrEval(eval.get());
-    }
-    void TearDown() override {
-        SetKatastrEval(nullptr);
-        eval.reset();
-        SetFKatastr(nullptr);
-        Identifikace::TearDown();
-    }
     static std::string Answer(const std::string& persons) {
         return "<?xml version=\"1.0\"?><S:Envelope "
                "xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
                "<v:NajdiOSResponse xmlns:v=\"urn:v\"><v:vysledek/><v:OSList>" +
                persons + "</v:OSList></v:NajdiOSResponse></S:Body></S:Envelope>";
     }
-    static Certificates* certificates;
-    static TestKatastrServer* server;
-    std::unique_ptr<TFKatastrEval> eval;
 };
-
-Certificates* IdentifikaceVerification::certificates = nullptr;
-TestKatastrServer* IdentifikaceVerification::server = nullptr;
 
 TEST_F(IdentifikaceVerification, VerifyAllShowsTheProblemsAndTheOutcomeOnItsButton) {
     TFLVFrame* f = OpenPage([](TVXReview& r) {

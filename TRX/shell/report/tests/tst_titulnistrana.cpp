@@ -8,10 +8,12 @@
 #include "BuildingLandPrice.h"
 #include "ControlVyhlaska.h"
 #include "DecreeMethodologies.h"
+#include "FZnaleckyDenik.h"
 #include "ILexikon.h"
 #include "K5.h"
 #include "Kp.h"
 #include "MarketMethodologies.h"
+#include "ProgramFolders.h"
 #include "SharedRecords.h"
 #include "TitulniStranaFrame.h"
 #include "VXButton.h"
@@ -21,8 +23,12 @@
 #include "VXGroupBox.h"
 #include "VXLabel.h"
 #include "VXList.h"
+#include "VXListView.h"
+#include "VXPageControl.h"
 #include "VXSelection.h"
 #include "VXStream.h"
+#include "WidgetTestUtils.h"
+#include "ZnaleckyDenik.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -380,6 +386,45 @@ TEST_F(TitulniStrana, ClientFromTheJournalIsReadIntoTheEdits) {
     accept = true;
     frame->VXButton1->click();
     EXPECT_EQ(frame->ClientEdits[2]->text(), QString::fromUtf8("Svoboda"));
+    TFTitulniStranaFrame::ClientChoiceHook() = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TitulniStrana, TheJournalsPickerPutsTheChosenClientIntoTheAppraisal) {
+    MakeDefaultFolders(); // the journal's files live in the user-data folder that start-up makes
+    {
+        TZnaleckyDenik zd;
+        auto* client = new TVXDataClassObject(DC_OBJEDNATEL());
+        TVXDataObject* a = client->GetDataObject("Objednatel");
+        a->SetString("Jmeno", "Eva"_vx);
+        a->SetString("Prijmeni", "Čermáková"_vx);
+        a->SetString("Ulice", "Dlouhá"_vx);
+        a->SetString("Mesto", "Brno"_vx);
+        zd.AddObjednatel(client);
+    }
+    TFTitulniStranaFrame::ClientChoiceHook() = [](TVXDataObject* target) {
+        return ChooseObjednatel(nullptr, target);
+    };
+    TFTitulniStranaFrame* frame = OpenTitle(GetMethodologyVyhlaska003());
+    ASSERT_NE(frame, nullptr);
+    testutils::OnNextModal([](QWidget* picker) {
+        auto* w = dynamic_cast<TFZnaleckyDenik*>(picker);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->VXPageControl1->currentWidget(), w->ClientTab);
+        w->VXListView2->setCurrentItem(w->VXListView2->topLevelItem(0));
+        w->VXButton1->click();
+    });
+    frame->VXButton1->click();
+    QStringList shown;
+    for (TVXStringEdit* e : frame->ClientEdits)
+        shown << e->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Čermáková")));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Dlouhá")));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Brno")));
+    EXPECT_TRUE(ZnaleckyDenikWindows().empty());
     TFTitulniStranaFrame::ClientChoiceHook() = nullptr;
 }
 

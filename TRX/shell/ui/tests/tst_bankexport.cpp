@@ -5,6 +5,7 @@
 #include "CatalogueRegistry.h"
 #include "EstimateData.h"
 #include "FKatastr.h"
+#include "Grab.h"
 #include "JudgedMessage.h"
 #include "Mail.h"
 #include "MailThread.h"
@@ -13,6 +14,7 @@
 #include "MethodologyCallbacks.h"
 #include "ModelRegistration.h"
 #include "Options.h"
+#include "OwnershipRecords.h"
 #include "Posudek.h"
 #include "ProgramTestSetup.h"
 #include "Review.h"
@@ -23,6 +25,7 @@
 #include "SmtpServer.h"
 #include "SouborProfilu.h"
 #include "SystemProfiles.h"
+#include "TestSigner.h"
 #include "TestUtils.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
@@ -48,6 +51,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
@@ -552,27 +556,6 @@ TEST_F(BankExport, MailWithoutAnAttachmentIsSentAgainBare) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Signs with a throwaway certificate through the openssl command: a detached PKCS #7 in DER.
-struct TestSigner {
-    std::string dir, cert, key;
-    explicit TestSigner(const std::string& folder)
-        : dir(folder), cert(folder + "/cert.pem"), key(folder + "/key.pem") {
-        RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Znalec' -keyout '" + key +
-                   "' -out '" + cert + "' 2>/dev/null");
-    }
-    std::unique_ptr<TMemoryStream> Sign(TMemoryStream& data) const {
-        WriteBytes(dir + "/data.bin", std::string(reinterpret_cast<const char*>(data.Memory()),
-                                                  static_cast<size_t>(data.GetSize())));
-        RunCommand("openssl cms -sign -binary -in '" + dir + "/data.bin' -signer '" + cert + "' -inkey '" +
-                   key + "' -outform DER -out '" + dir + "/data.p7s' 2>/dev/null");
-        const std::string signature = ReadBytes(dir + "/data.p7s");
-        if (signature.empty()) return nullptr;
-        auto out = std::make_unique<TMemoryStream>();
-        out->WriteBuffer(signature.data(), static_cast<int64_t>(signature.size()));
-        return out;
-    }
-};
-
 TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
     OrderedReview();
     const TestSigner signer(MakeTempDir("signer"));
@@ -602,7 +585,7 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
          nullptr},
         {"signing fails",
          [] { SignDataHook() = [](TMemoryStream&) { return std::unique_ptr<TMemoryStream>(); }; },
-         "Výstup se nepodařilo dokončit, kvůli problémům s elektronickým podpisem.\nZkontrolujte, prosím, "
+         "Výstup se nepodařilo dokončit, kvůli problémům s elektronickým podpisem.\r\nZkontrolujte, prosím, "
          "zda máte "
          "certifikát z klíčenky zaregistrovaný ve Windows zda je klíčenka správně zasunuta v USB portu."},
         {"no report PDF", [] { GetMethodologyMarvelna()->ReportTemplate = "Chybi"; },
@@ -647,16 +630,57 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
     const std::string check = MakeTempDir("check");
     RunCommand("cd '" + check + "' && unzip -q '" + target + "'");
     EXPECT_EQ(ReadBytes(check + "/" + pdfName), ReadBytes(dir + "/" + pdfName)) << "the PDF of the report";
-    const std::string verified = RunCommand(
-        "openssl cms -verify -inform DER -binary -in '" + check + "/" + pdfName + ".p7s' -content '" + check +
-        "/" + pdfName + "' -CAfile '" + signer.cert + "' -purpose any -out /dev/null 2>&1");
-    EXPECT_NE(verified.find("Verification successful"), std::string::npos) << verified;
+    EXPECT_TRUE(signer.Verifies(check + "/" + pdfName + ".p7s", check + "/" + pdfName));
 
     // Cancelled in the dialog: nothing happens.
     OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     const std::string before = ReadBytes(target);
     main->CreateForREVClick();
     EXPECT_EQ(ReadBytes(target), before);
+}
+
+// The valuer's command with the real export on a saved appraisal: the archive's name asked in the
+// dialog, the signed package committed with the SPZ member and the PDF, each beside its signature.
+TEST_F(BankExport, OfferedPackageCommandWritesTheSignedPackage) {
+    TVXReview* review = OrderedReview();
+    review->FileName = TVXString((dir + "/odhad.tam").c_str());
+    auto* sheet = new TVXDataClassObject(DC_LV());
+    ListOf(&review->ReviewData, "Listy vlastnictvi")->Insert(sheet);
+    sheet->SetString("Název"_vx.c_str(), "1234");
+    sheet->SetString("Kód region"_vx.c_str(), "62");
+    sheet->SetString("Kód okres"_vx.c_str(), "2");
+    sheet->SetDword("Kód KU"_vx.c_str(), 610771);
+    const TestSigner signer(MakeTempDir("signer-rev"));
+    SignDataHook() = [&](TMemoryStream& data) { return signer.Sign(data); };
+    auto* item = main->findChild<QAction*>(QStringLiteral("CreateForREV"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isVisible());
+    OfferREVExport(main.get());
+    EXPECT_TRUE(item->isVisible());
+    if (auto* menu = main->findChild<QMenu*>(QStringLiteral("BVystup"))) {
+        menu->adjustSize();
+        EXPECT_TRUE(menu->grab().save(GrabPath("vystup_rev.png")));
+    }
+
+    const std::string target = MakeTempDir("rev-out") + "/balik.zip";
+    MessageBoxRecorder boxes(IDYES);
+    Choose(target);
+    item->trigger();
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].text;
+    const std::string base = "ZP_@2026_12_2026";
+    const std::vector<std::string> members = {base + ".spz", base + ".spz.p7s", base + ".pdf",
+                                              base + ".pdf.p7s"};
+    std::string listed;
+    for (const std::string& m : members)
+        listed += m + "\n";
+    EXPECT_EQ(RunCommand("unzip -Z1 '" + target + "'"), listed);
+    EXPECT_NE(RunCommand("unzip -t '" + target + "'").find("No errors detected"), std::string::npos);
+    const std::string check = MakeTempDir("rev-check");
+    RunCommand("cd '" + check + "' && unzip -q '" + target + "'");
+    for (const std::string& m : {members[0], members[2]})
+        EXPECT_TRUE(signer.Verifies(check + "/" + m + ".p7s", check + "/" + m)) << m;
+    EXPECT_EQ(ReadBytes(check + "/" + members[0]), ReadBytes(dir + "/" + members[0]));
+    EXPECT_NE(ReadBytes(check + "/" + members[0]).find("<NazevKU>Černá Pole</NazevKU>"), std::string::npos);
 }
 
 // The package signed through the hook by the cadastre module's signing, with the valuer's PKCS #12

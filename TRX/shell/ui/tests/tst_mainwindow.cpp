@@ -7,6 +7,7 @@
 #include "DecreeMethodologies.h"
 #include "Directories.h"
 #include "ExpImp.h"
+#include "FZnaleckyDenik.h"
 #include "FileWrite.h"
 #include "FotoEditorMDI.h"
 #include "Grab.h"
@@ -43,6 +44,7 @@
 #include "WidgetTestUtils.h"
 #include "XsdElement.h"
 #include "XsdRestriction.h"
+#include "ZnaleckyDenik.h"
 
 #include <gtest/gtest.h>
 
@@ -457,7 +459,6 @@ TEST_F(MainWindowTest, OpenReadsEachFilterEntryAndABackupOnlyReadOnly) {
         auto* photo = dynamic_cast<TVXFotoDocument*>(App().ActiveDocument);
         ASSERT_NE(photo, nullptr);
         EXPECT_EQ(Utf8(photo->FileName), png);
-        EXPECT_EQ(photo->Bytes, ReadBytes(png));
         EXPECT_NE(dynamic_cast<TFFotoEditorMDI*>(photo->Window), nullptr);
         EXPECT_TRUE(boxes.Shown().empty());
     }
@@ -490,8 +491,10 @@ TEST_F(MainWindowTest, AControlsWriteMarksItsDocumentChanged) {
 // The text window's control clears its text as it goes: that is no change of the document.
 TEST_F(MainWindowTest, ClosingATextWindowLeavesItsDocumentAsItWas) {
     TVXTextDocument text;
-    text.Text.SetRtfText("{\\rtf1\\ansi Poznamka\\par}");
-    auto* window = new TFTextEditor(&text);
+    text.RichText()->SetRtfText("{\\rtf1\\ansi Poznamka\\par}");
+    auto* window = new TFTextEditor();
+    window->Document = &text;
+    window->LoadFromDocument();
     QTextCursor(window->VXRichText1->Internal()->document()).insertText("x");
     EXPECT_FALSE(text.Saved) << "an edit marks it changed";
     text.Saved = true; // as after a save
@@ -952,4 +955,43 @@ TEST_F(MainWindowTest, TheProgramsXmlExporterLeavesUndecidedRecordsOut) {
     ASSERT_TRUE(exporter.GenerateMemoryStream(stream));
     std::unique_ptr<TMemoryStream> owned(stream);
     EXPECT_EQ(Bytes(*owned), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Doc>\r\n  <Pevny>D\xC5\xAFm</Pevny>\r\n</Doc>\r\n");
+}
+
+TEST_F(MainWindowTest, SavingAnAppraisalRecordsItInTheJournalOnce) {
+    InstallZnaleckyDenik();
+    fs::remove(Utf8(TZnaleckyDenik::FilePath("denik.dat")));
+    fs::remove(Utf8(TZnaleckyDenik::FilePath("objednatele.dat")));
+    TVXReview review(GetMethodologyVyhlaska003());
+    review.FileName = Vx(dir + "/Zaznam.pos");
+    review.ReviewData.SetString(ZDItem("Číslo odhadu"), "5/2026"_vx);
+    TVXDataObject* client = review.ReviewData.GetDataObject("Objednatel");
+    client->SetString("Jmeno", "Jan"_vx);
+    client->SetString("Prijmeni", "Novák"_vx);
+    client->SetString("Mesto", "Praha"_vx);
+    bool dialogShown = false;
+    testutils::OnNextModal([&dialogShown](QWidget* w) {
+        dialogShown = w->windowTitle() == QString::fromUtf8("Položka znaleckého deníku");
+        w->findChild<TVXButton*>("VXButton1")->click();
+    });
+    {
+        MessageBoxRecorder boxes(IDYES);
+        ASSERT_TRUE(main->SaveReview(&review));
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Zadaný objednatel není v databázi objednatelů. Chcete ho do databáze přidat?");
+        EXPECT_EQ(boxes.Shown()[1].text, "Přidat odhad do znaleckého deníku?");
+        EXPECT_EQ(boxes.Shown()[1].title, "Dotaz");
+    }
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(review.ReviewData.GetBool("ZD updated"));
+    {
+        TZnaleckyDenik zd;
+        ASSERT_EQ(zd.DenikCount(), 1);
+        EXPECT_EQ(Utf8(zd.GetDenik(0)->GetString(ZDItem("Číslo odhadu"))), "5/2026");
+        EXPECT_EQ(zd.ObjednatelCount(), 1);
+    }
+    // Recorded once: the next save asks nothing.
+    MessageBoxRecorder boxes(IDYES);
+    ASSERT_TRUE(main->SaveReview(&review));
+    EXPECT_TRUE(boxes.Shown().empty());
 }

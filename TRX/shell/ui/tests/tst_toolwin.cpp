@@ -148,13 +148,12 @@ protected:
         ForgetMethodologyCatalogue();
     }
 
-    // A new text document's editor, focused, so that the main window attaches it.
+    // A rich text of the main window, focused, so that the main window attaches it. Not a text
+    // document's: its chapter editor frame brings a menu of its own.
     TVXRichText* TextEditor(const QString& text) {
-        main->BNewDocClick();
-        auto* window = dynamic_cast<TFTextEditor*>(main->TamApplication->ActiveWindow);
-        EXPECT_NE(window, nullptr);
-        if (!window) return nullptr;
-        TVXRichText* e = window->VXRichText1;
+        auto* e = new TVXRichText(main.get(), nullptr);
+        e->setGeometry(20, 120, 600, 300);
+        e->show();
         e->SetRtfText(RtfOf(text));
         e->SetFocus();
         QApplication::processEvents();

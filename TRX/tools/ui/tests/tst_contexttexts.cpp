@@ -2,10 +2,13 @@
 // default rows from the machine settings, adding through a text edit, reloading, and a failed write.
 
 #include "ContextTexts.h"
+#include "Grab.h"
 #include "ProgramFolders.h"
 #include "TestUtils.h"
+#include "VXButton.h"
 #include "VXConfig.h"
 #include "VXControlsInit.h"
+#include "VXListBox.h"
 #include "VXMemIniFile.h"
 #include "VXPath.h"
 #include "VXRegistry.h"
@@ -131,4 +134,50 @@ TEST_F(ContextTextsTest, AFailedWriteKeepsFileAndStore) {
     EXPECT_EQ(boxes.Shown()[0].title, "Upozornění");
     EXPECT_EQ(Section("Obce"), (std::vector<std::string>{"0=Brno"}));
     EXPECT_EQ(testutils::ReadBytes(path), file);
+}
+
+TEST_F(ContextTextsTest, TheEditorWritesTheContextsTextsOnOkOnly) {
+    SetDefaults("podatelna@example.cz", "posta@example.cz");
+    const std::string file = "[Obce]\r\n0=Brno\r\n[BUZ Email]\r\n3=abc=def\r\n";
+    testutils::WriteBytes(path, file);
+    LoadKontexty();
+    TFEditorKontextu* editor = OpenEditorKontextu(nullptr);
+    EXPECT_EQ(OpenEditorKontextu(nullptr), editor);
+    EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("Editor kontextových nabídek"));
+    ASSERT_EQ(editor->VXListBox1->GetCount(), 1);
+    EXPECT_EQ(editor->VXListBox1->GetItemText(0), "BUZ Email");
+    EXPECT_TRUE(editor->Memo1->isEnabled());
+    EXPECT_EQ(editor->Memo1->toPlainText(), "abc=def"); // the defaults are not the file's
+
+    // "Zrušit" after an edit leaves the file as it was.
+    editor->Memo1->setPlainText("zahozeno@example.cz");
+    editor->VXButton2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testutils::ReadBytes(path), file);
+
+    // Two lines and "OK" while the memo still has the focus.
+    editor = OpenEditorKontextu(nullptr);
+    editor->Memo1->setFocus();
+    editor->Memo1->setPlainText("prvni@example.cz\ndruha@example.cz\n");
+    ASSERT_TRUE(editor->grab().save(testutils::GrabPath("editor_kontextu.png")));
+    editor->VXButton1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testutils::ReadBytes(path),
+              "[Obce]\r\n0=Brno\r\n[BUZ Email]\r\n0=prvni@example.cz\r\n1=druha@example.cz\r\n");
+    EXPECT_EQ(Section("BUZ Email"),
+              (std::vector<std::string>{"0=prvni@example.cz", "1=druha@example.cz",
+                                        "2147483647=podatelna@example.cz", "2147483646=posta@example.cz"}));
+    TVXStringEdit edit;
+    edit.SetContextName("BUZ Email");
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+    QCoreApplication::sendEvent(&edit, &ev);
+    QStringList offered;
+    for (QAction* a : edit.PopupMenu()->actions()) {
+        offered << a->text();
+        if (a->menu())
+            for (QAction* sub : a->menu()->actions())
+                offered << sub->text();
+    }
+    EXPECT_TRUE(offered.contains("prvni@example.cz") && offered.contains("druha@example.cz"))
+        << offered.join("|").toStdString();
 }
