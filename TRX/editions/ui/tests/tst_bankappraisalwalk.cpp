@@ -29,6 +29,7 @@
 #include "Thu.h"
 #include "TrhWindows.h"
 #include "VXButton.h"
+#include "VXConfig.h"
 #include "VXDateTime.h"
 #include "VXDoubleEdit.h"
 #include "VXList.h"
@@ -92,6 +93,13 @@ protected:
     }
     static TVXDataObject* Unit(TVXDataObject& a, const char* list, uint16_t i) {
         return dynamic_cast<TVXDataObject*>(a.GetList(Utf8ToVX(list).c_str())->GetItem(i));
+    }
+    // The stand-in for the decree's volume shares of buildings, which the sample tables lack.
+    static void TakeWholeVolumeOnFirstConstruction(TVXDataObject& in) {
+        TVXList* constructions = in.GetList("Vybaveni");
+        ASSERT_GT(constructions->Count(), 0u);
+        for (uint16_t i = 0; i < constructions->Count(); ++i)
+            dynamic_cast<TVXDataObject&>(*constructions->GetItem(i)).SetDouble("ZP", i == 0 ? 100.0 : 0.0);
     }
     // "Nový odhad" asks for the file's name and makes a chamber appraisal.
     bool NewAppraisal(const char* name) {
@@ -234,9 +242,6 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
                                "x;-1;Blok A;G;G1;;;18;;;;;;;;\r\n");
     ASSERT_TRUE(units->LoadUnitsFile(QString::fromStdString(csv))) << testing::PrintToString(shown);
     ASSERT_EQ(a.GetList("Přehled jednotek.Byty"_vx.c_str())->Count(), 2u);
-    // The cost values of the space and the garage, as the cost method's recomputation leaves them.
-    Unit(a, "Přehled jednotek.Nebyty", 0)->SetDouble("VHS", 1234567);
-    Unit(a, "Přehled jednotek.Garaze", 0)->SetDouble("VHS", 254999);
 
     // The cost method on its market page: the building named, the indicator from the sample
     // database, one floor turned into its enclosed volume, the valuer's estimate of the wear.
@@ -248,6 +253,9 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     Choose(cost->VXSelection1, 0);
     TVXDataObject& in = page->Method()->Input;
     EXPECT_EQ(in.GetDouble("Jedn_cena"), 4100.0);
+    // The sample decree tables hold no volume shares of buildings: the first construction takes
+    // the whole volume.
+    TakeWholeVolumeOnFirstConstruction(in);
     // A new floor from the sheet's extra line, as Enter on it makes one.
     TVXSheet* floors = cost->FPodlaziFrameVecna1->VXSheet1;
     QApplication::setActiveWindow(window);
@@ -269,6 +277,19 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     EXPECT_TRUE(StatusShows("CC = 1 968 000 Kč")) << StatusText();
     EXPECT_TRUE(Grab(window, "walk_vecna"));
 
+    // "Přepočítat" on the tab "Jednotky" spreads the reproduction cost over the units by area.
+    cost->VXPageControl1->setCurrentWidget(cost->TabSheet2);
+    QApplication::processEvents();
+    QTest::mouseClick(cost->VXButton7, Qt::LeftButton);
+    QApplication::processEvents();
+    // 2 460 000 Kč over 62,5 + 48 + 35 m2 and the garage's 18 m2 at 0,7: 15 560 Kč/m2, a fifth worn.
+    EXPECT_DOUBLE_EQ(Unit(a, "Přehled jednotek.Byty", 0)->GetDouble("JRC"), 15560);
+    EXPECT_DOUBLE_EQ(Unit(a, "Přehled jednotek.Byty", 0)->GetDouble("RC"), 972500);
+    EXPECT_DOUBLE_EQ(Unit(a, "Přehled jednotek.Nebyty", 0)->GetDouble("VHS"), 435680);
+    EXPECT_DOUBLE_EQ(Unit(a, "Přehled jednotek.Garaze", 0)->GetDouble("JRC"), 10892);
+    EXPECT_DOUBLE_EQ(Unit(a, "Přehled jednotek.Garaze", 0)->GetDouble("VHS"), 156845);
+    EXPECT_TRUE(Grab(window, "walk_jednotky"));
+
     // The recapitulation: the flats' prices typed, the space's and the garage's from their cost value.
     auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_NE(recap, nullptr);
@@ -283,20 +304,20 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     recap->VXPageControl1->setCurrentIndex(2);
     QApplication::processEvents();
     recap->Nastavitobvykloucenupodlevcnhodnoty3Click();
-    const double sum = 2500000 + 1900000 + 1230000 + 250000;
+    const double sum = 2500000 + 1900000 + 440000 + 160000;
     EXPECT_DOUBLE_EQ(a.GetDouble("Summa OCS"), sum);
     recap->VXPageControl1->setCurrentIndex(3);
     QApplication::processEvents();
     // Above the sum of the units' prices the building's price is refused.
-    TypeInto(recap->VXDoubleEdit20, "5900000");
+    TypeInto(recap->VXDoubleEdit20, "5100000");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(),
               "Upozornění: Obvyklá cena bytového domu nesmí překročit součet obvyklých cen jednotek.");
-    TypeInto(recap->VXDoubleEdit20, "5800000");
-    EXPECT_DOUBLE_EQ(a.GetDouble("Obvykla cena SS"), 5800000);
+    TypeInto(recap->VXDoubleEdit20, "4900000");
+    EXPECT_DOUBLE_EQ(a.GetDouble("Obvykla cena SS"), 4900000);
     // The status bar totals the appraisal: the cost value and the usual price.
     EXPECT_TRUE(StatusShows("VH celk. = 1 968 000 Kč")) << StatusText();
-    EXPECT_TRUE(StatusShows("OC = 5 800 000 Kč")) << StatusText();
+    EXPECT_TRUE(StatusShows("OC = 4 900 000 Kč")) << StatusText();
     EXPECT_TRUE(Grab(window, "walk_rekapitulace"));
 
     // Saved, closed and opened again: the same sections and figures.
@@ -306,9 +327,9 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     ASSERT_TRUE(window);
     EXPECT_EQ(Sections(), sections);
     TVXDataObject& b = ActiveReview()->ReviewData;
-    EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000);
+    EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 4900000);
     EXPECT_DOUBLE_EQ(b.GetDouble("Summa OCS"), sum);
-    EXPECT_DOUBLE_EQ(Unit(b, "Přehled jednotek.Nebyty", 0)->GetDouble("OCS"), 1230000);
+    EXPECT_DOUBLE_EQ(Unit(b, "Přehled jednotek.Nebyty", 0)->GetDouble("OCS"), 440000);
     EXPECT_EQ(b.GetByte("Technicky stav"), 1);
     EXPECT_EQ(b.GetDword("Druh polohy") & 1u, 1u);
     findings = Show<TFNalez>("Místopis a rizika");
@@ -319,18 +340,22 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     page = Show<TFVecnaTrh>("Věcná hodnota");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Method()->Input.GetList("OP")->Count(), 1u);
+    // Opening the section takes the shares afresh from the decree tables: the stand-in again.
+    TakeWholeVolumeOnFirstConstruction(page->Method()->Input);
+    Globals->OnDataChanged(dynamic_cast<TFBUZVecnaFrame*>(page->VariantFrame()));
+    QApplication::processEvents();
     EXPECT_TRUE(StatusShows("CC = 1 968 000 Kč")) << StatusText();
     recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_NE(recap, nullptr);
-    EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 5800000) << "opening the section keeps the price";
+    EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 4900000) << "opening the section keeps the price";
 
     ExpectHolds(ReportText("odhad_bytovy_dum"),
                 {"/117/" + year, "Nováková", "Výpočet objektu: Bytový dům", "Reprodukční cena 2 460 000,- Kč",
                  "Věcná hodnota 1 968 000,- Kč", "Bytový dům: 1 968 000,00 Kč",
                  "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
                  "Byt 2: 48,00 m2, obvyklá cena 1 900 000,- Kč",
-                 "Nebytový prostor N1: 35,00 m2, obvyklá cena 1 230 000,- Kč",
-                 "Garáž G1: 18,00 m2, obvyklá cena 250 000,- Kč", "Obvyklá cena: 5 800 000,- Kč"});
+                 "Nebytový prostor N1: 35,00 m2, obvyklá cena 440 000,- Kč",
+                 "Garáž G1: 18,00 m2, obvyklá cena 160 000,- Kč", "Obvyklá cena: 4 900 000,- Kč"});
 }
 
 TEST_F(BankAppraisalWalk, ChamberFamilyHouseFromNewFileToItsReport) {
