@@ -2,6 +2,7 @@
 
 #include "BankPropertyTypes.h"
 #include "RtfStorage.h"
+#include "SheetColumns.h"
 #include "SpellCheck.h"
 #include "UnitUsualPrices.h"
 #include "UnitsOverview.h"
@@ -135,19 +136,8 @@ void ShowAll(const std::vector<QWidget*>& widgets, bool visible) {
 
 TGridColumn* Column(TVXSheet* sheet, const char* item, const char* caption, int width, TGridColumnType type,
                     int decimals = -1) {
-    TGridColumn* c = sheet->Columns.Add();
-    c->Reference = U(item);
-    c->Name = c->Reference;
-    c->Caption = U(caption);
-    c->ColumnType = type;
-    const int fit = QFontMetrics(sheet->HeaderFont).horizontalAdvance(c->Caption) + 10;
-    c->SetWidth(std::max(width, fit));
-    if (decimals >= 0) {
-        c->ContentAlignment = taRightJustify;
-        c->DblDecimalPlaces = decimals;
-        c->DblDecimalPlacesFixed = true;
-        c->AllowedNaN = true;
-    }
+    TGridColumn* c = AddFittedSheetColumn(sheet, item, caption, width, type, decimals);
+    if (decimals >= 0) c->AllowedNaN = true;
     return c;
 }
 
