@@ -1,6 +1,7 @@
 #include "BUZRekapitulace.h"
 
 #include "BankPropertyTypes.h"
+#include "DefaultText.h"
 #include "RtfStorage.h"
 #include "SheetColumns.h"
 #include "SpellCheck.h"
@@ -801,15 +802,7 @@ void TFBUZRekapitulace::VXRichText1SetDefaultText(TVXRichText* sender) {
     if (!text || sender->Reference.isEmpty() || !Appraisal()) return;
     TWPRtfStorage*& storage = DataObject->GetRichText(VXFromQString(sender->Reference).c_str());
     if (!storage) return;
-    text->SetPosition(0);
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(0, text->Remaining())), '\0');
-    if (!bytes.empty()) text->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    text->SetPosition(0);
-    TWPRichText rich;
-    rich.LoadFromBytes(bytes, QStringLiteral("AUTO"));
-    storage->Clear();
-    storage->SetRtfText(rich.RtfText());
-    sender->SetRtfText(storage->RtfText());
+    LoadDefaultText(*text, *storage, *sender);
 }
 
 void TFBUZRekapitulace::VXRichText1SpellCheckWord(TVXRichText* sender, const QString& word, uint8_t& result) {
