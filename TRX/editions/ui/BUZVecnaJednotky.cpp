@@ -206,6 +206,9 @@ void TFBUZVecnaFrame::VXButton7Click() {
     TUnitSpread spread;
     spread.Mode = in->GetDword("Typ_vypoctuBD");
     TVXReview* review = GetControlReview(this);
+    // The appraisal's totals follow the building's latest computation only once the appraisal is
+    // summed, as its status line does; a total the valuer keeps typed stays as typed.
+    if (review) delete review->GetSummaryData();
     spread.ReproductionCost = review ? review->ReviewData.GetDouble(ReproductionItem.c_str()) : 0.0;
     spread.UnitPriceM2 = in->GetDouble("Jedn_cenaM2");
     spread.Wear = in->GetDouble("Opotrebeni.Opotrebeni");

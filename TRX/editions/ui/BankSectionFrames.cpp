@@ -3,6 +3,7 @@
 #include "BUZAnalyza.h"
 #include "BUZPrehledJednotek.h"
 #include "BUZPrehledJednotekTypy.h"
+#include "BUZRekapitulace.h"
 #include "BUZTitulniStranaFrame.h"
 #include "BUZVecnaFrame.h"
 #include "MethodologyCallbacks.h"
@@ -25,6 +26,9 @@ TVXReviewInterfaceItem::PageCreator FindBankPageCreator(const char* creator, con
     if (creator && std::strcmp(creator, "CreateUnitOverviewFrame") == 0) return &CreatePrehledJednotekSection;
     if (creator && std::strcmp(creator, "CreateFutureUnitOverviewFrame") == 0)
         return &CreatePrehledJednotekBSSection;
+    if (creator && std::strcmp(creator, "CreateRecapitulationFrame") == 0) return &CreateRecapitulationFrame;
+    if (creator && std::strcmp(creator, "CreateFutureRecapitulationFrame") == 0)
+        return &CreateFutureRecapitulationFrame;
     if (creator && std::strcmp(creator, "CreateProtocolsFrame") == 0) return &CreateProtokolySection;
     auto previous = PreviousFinder();
     return previous ? previous(creator, textItem) : nullptr;

@@ -4,11 +4,11 @@
 #include "BankPropertyTypes.h"
 #include "Catalogue.h"
 #include "ChoiceTable.h"
+#include "DefaultText.h"
 #include "Options.h"
 #include "Review.h"
 #include "RtfStorage.h"
 #include "TextEditorFrame.h"
-#include "ZasobnikTextu.h"
 #include "VXCheckBox.h"
 #include "VXDataObject.h"
 #include "VXForm.h"
@@ -21,6 +21,7 @@
 #include "VXStream.h"
 #include "VXStringEdit.h"
 #include "WPRichText.h"
+#include "ZasobnikTextu.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -448,15 +449,7 @@ void TFNalez::VXRichText1SetDefaultText(TVXRichText* sender) {
     const TVXString path = VXFromQString(sender->Reference);
     TWPRtfStorage*& storage = DataObject->GetRichText(path.c_str());
     if (!storage) return;
-    text->SetPosition(0);
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(0, text->Remaining())), '\0');
-    if (!bytes.empty()) text->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    text->SetPosition(0);
-    TWPRichText rich;
-    rich.LoadFromBytes(bytes, QStringLiteral("AUTO"));
-    storage->Clear();
-    storage->SetRtfText(rich.RtfText());
-    sender->SetRtfText(storage->RtfText());
+    LoadDefaultText(*text, *storage, *sender);
 }
 
 void TFNalez::RiskChangeData(size_t risk, bool state) {

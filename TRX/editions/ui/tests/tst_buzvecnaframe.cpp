@@ -697,6 +697,9 @@ TEST_F(BUZVecnaTabs, DescriptionsComeFromTheStoreAndAddedConstructionsArePricedB
 
 TEST_F(BUZVecnaTabs, UnitsShareTheReproductionCostAndFollowTheValuersEntries) {
     SetSection(6, 2);
+    // The future state's reproduction cost as the valuer keeps it typed in the per-part totals.
+    appraisal->ReviewData.SetByte("Druh casti", 1);
+    appraisal->ReviewData.SetBool("Rekapitulace.Manuální součty BS"_vx.c_str(), true);
     appraisal->ReviewData.SetDouble("Reprodukcni BS", 2400000);
     AddUnit("Byty", 62.5);
     AddUnit("Byty", 57.5);

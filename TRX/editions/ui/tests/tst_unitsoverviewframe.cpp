@@ -82,25 +82,6 @@ protected:
         QApplication::processEvents();
         return choice;
     }
-    // Types the text into the edit and leaves it with Enter.
-    static void TypeInto(QWidget* edit, const char* text) {
-        QApplication::setActiveWindow(edit->window());
-        edit->setFocus();
-        QApplication::processEvents();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    static void Pick(TVXPopupMenu* menu, const char* caption) {
-        for (QAction* a : menu->actions())
-            if (a->text() == QString::fromUtf8(caption)) {
-                a->trigger();
-                QApplication::processEvents();
-                return;
-            }
-        ADD_FAILURE() << caption;
-    }
     static bool GrabTo(QWidget* w, const char* name) {
         const QImage image = w->grab().toImage();
         image.save(testutils::GrabPath(QString::fromLatin1(name) + ".png"));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,4 +53,18 @@ inline void InstallSystemProfiles(TVXReporter& r,
     r.VariantFileName = writer.VariantFileName;
     r.InitProfiles(true, false);
     GetOptions(OPT_PRINT)->SetInt32("Profil", 1);
+}
+
+// The savings-bank and chamber sample templates of the program's profile, read from the folder the
+// build writes them from.
+inline void InstallBankSampleTemplates(TVXReporter& r, const std::string& folder) {
+    std::vector<std::pair<TVXString, std::string>> set;
+    for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"BUZ Odhad", "BUZ_Odhad.rtf"},
+             {"BUZ Věcná hodnota KOM", "BUZ_Vecna_hodnota_KOM.rtf"},
+             {"BUZ Věcná hodnota KOS", "BUZ_Vecna_hodnota_KOS.rtf"},
+             {"ZMOR Odhad", "ZMOR_Odhad.rtf"},
+             {"ZMOR Rekapitulace", "ZMOR_Rekapitulace.rtf"}})
+        set.emplace_back(Utf8ToVX(name), testutils::ReadBytes(folder + "/" + file));
+    InstallSystemProfiles(r, set);
 }

@@ -94,17 +94,7 @@ protected:
         return o;
     }
     // The sample templates of the program's profile, as the build writes them into it.
-    void InstallSampleTemplates() {
-        std::vector<std::pair<TVXString, std::string>> set;
-        for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"BUZ Odhad", "BUZ_Odhad.rtf"},
-                 {"BUZ Věcná hodnota KOM", "BUZ_Vecna_hodnota_KOM.rtf"},
-                 {"BUZ Věcná hodnota KOS", "BUZ_Vecna_hodnota_KOS.rtf"},
-                 {"ZMOR Odhad", "ZMOR_Odhad.rtf"},
-                 {"ZMOR Rekapitulace", "ZMOR_Rekapitulace.rtf"}})
-            set.emplace_back(Utf8ToVX(name), ReadBytes(std::string(TRX_TEMPLATE_DIR) + "/" + file));
-        InstallSystemProfiles(*main->VXReporter1, set);
-    }
+    void InstallSampleTemplates() { InstallBankSampleTemplates(*main->VXReporter1, TRX_TEMPLATE_DIR); }
     // "Prohlédnout odhad" of the active appraisal, its text through the PDF export and pdftotext.
     std::string PreviewAsPdfText(const char* name) {
         main->findChild<QAction*>("MProhlednout")->trigger();
