@@ -385,8 +385,8 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         {"VXCheckBox37", &TFRybnikFrame::VXCheckBox37ChangeData}};
     for (const auto& [name, handler] : boxes)
         if (auto* box = findChild<TVXCheckBox*>(name))
-            box->OnChangeData = [this, handler](TVXCheckBox* b, bool st, bool l) {
-                (this->*handler)(b, st, l);
+            box->OnChangeData = [this, h = handler](TVXCheckBox* b, bool st, bool l) {
+                (this->*h)(b, st, l);
             };
 
     // The set-up first, then the controls report their stored values, as when the object window
