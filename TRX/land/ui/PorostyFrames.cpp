@@ -79,8 +79,9 @@ public:
 
 void ReleaseOwned(TVXSelection* sender, SelItem* table) {
     if (!sender || !table) return;
-    for (TOwnedKinds* k : sender->findChildren<TOwnedKinds*>(Qt::FindDirectChildrenOnly))
-        if (k->Items.Items() == table) {
+    // Not a QObject subclass of its own (no meta-object): findChildren would take every child for one.
+    for (QObject* child : sender->children())
+        if (auto* k = dynamic_cast<TOwnedKinds*>(child); k && k->Items.Items() == table) {
             delete k;
             return;
         }

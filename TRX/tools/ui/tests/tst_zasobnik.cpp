@@ -536,7 +536,7 @@ namespace {
 std::string Le(uint32_t v, int bytes) {
     std::string s;
     for (int i = 0; i < bytes; ++i)
-        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        s += static_cast<char>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF);
     return s;
 }
 
