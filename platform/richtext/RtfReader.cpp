@@ -799,9 +799,16 @@ void Reader::BuildTable(Sink& s) {
             if (p.blocks > 0) cell.firstCursorPosition().insertFragment(c.text);
             QTextCursor head = cell.firstCursorPosition();
             head.setBlockFormat(p.blocks > 0 ? c.blockFormat : QTextBlockFormat());
-            // The cell's own format is the character format of its first paragraph mark.
+            // The cell's own format is the character format of its first paragraph mark. Qt's
+            // empty paragraph before a table at the cell's start is not written: it takes the
+            // plain format, which it reads back with.
+            const QTextBlock headBlock = head.block();
+            const bool beforeTable = headBlock.length() == 1 && headBlock.next().isValid() &&
+                                     headBlock.next().position() <= cell.lastPosition() &&
+                                     QTextCursor(headBlock.next()).currentTable() != table &&
+                                     headBlock.blockFormat() == QTextBlockFormat();
             QTextCharFormat mark = cell.format();
-            mark.merge(p.blocks > 0 ? c.charFormat : PlainMark());
+            mark.merge(p.blocks > 0 && !beforeTable ? c.charFormat : PlainMark());
             head.setBlockCharFormat(mark);
         }
     }

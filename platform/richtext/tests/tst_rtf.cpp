@@ -691,6 +691,10 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
         // Cells that end inside the tables nested in them take those tables whole.
         {"a cell ended inside its nested table", "{\\rtf x\\par\\itap2 a\\nestcell\\nestrow\\cell\\row}",
          TRtfReadResult::Ok, "x\n\na\n\n\n\n"},
+        // Qt's empty paragraph before a table at a cell's start, which is not written, reads in the
+        // plain format whatever the text around it.
+        {"a nested table at a cell's start after italics", "{\\rtf1\\i\\itap1 k\\pard 0\\itap2 x}",
+         TRtfReadResult::Ok, "\nk\n\n\n0x\n\n"},
         {"nested tables without their ends", "{\\rtf\\par\\itap4a", TRtfReadResult::Damaged, "\n\n\n\na\n\n\n\n"},
     };
     testutils::LargestAllocation() = 0;
