@@ -801,12 +801,12 @@ void Reader::BuildTable(Sink& s) {
             head.setBlockFormat(p.blocks > 0 ? c.blockFormat : QTextBlockFormat());
             // The cell's own format is the character format of its first paragraph mark. Qt's
             // empty paragraph before a table at the cell's start is not written: it takes the
-            // plain format, which it reads back with.
+            // plain formats, which it reads back with.
             const QTextBlock headBlock = head.block();
             const bool beforeTable = headBlock.length() == 1 && headBlock.next().isValid() &&
                                      headBlock.next().position() <= cell.lastPosition() &&
-                                     QTextCursor(headBlock.next()).currentTable() != table &&
-                                     headBlock.blockFormat() == QTextBlockFormat();
+                                     QTextCursor(headBlock.next()).currentTable() != table;
+            if (beforeTable) head.setBlockFormat(QTextBlockFormat());
             QTextCharFormat mark = cell.format();
             mark.merge(p.blocks > 0 && !beforeTable ? c.charFormat : PlainMark());
             head.setBlockCharFormat(mark);

@@ -695,6 +695,8 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
         // plain format whatever the text around it.
         {"a nested table at a cell's start after italics", "{\\rtf1\\i\\itap1 k\\pard 0\\itap2 x}",
          TRtfReadResult::Ok, "\nk\n\n\n0x\n\n"},
+        {"a nested table at a cell's start after an indent", "{\\rtf1\\itap2 i{\\pard x} \\fi2}",
+         TRtfReadResult::Ok, "\n\ni\n\n\n\nx \n\n"},
         {"nested tables without their ends", "{\\rtf\\par\\itap4a", TRtfReadResult::Damaged, "\n\n\n\na\n\n\n\n"},
     };
     testutils::LargestAllocation() = 0;
