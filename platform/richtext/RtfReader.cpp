@@ -607,6 +607,17 @@ void SetCellBorder(QTextTableCellFormat& f, int sides, double width) {
     }
 }
 
+// The end of the paragraphs first to last. Where the last lies in a table that begins among them,
+// the end is that table's: a selection ending in one of its cells would take only those cells,
+// without the table's column widths, and leave the rest of the table behind.
+int EndTakingTables(const QTextBlock& first, const QTextBlock& last) {
+    int end = last.position() + last.length() - 1;
+    for (QTextTable* inner = QTextCursor(last).currentTable(); inner && inner->firstPosition() >= first.position();
+         inner = qobject_cast<QTextTable*>(inner->parentFrame()))
+        end = std::max(end, inner->lastPosition() + 1);
+    return end;
+}
+
 } // namespace
 
 void Reader::BuildTable(Sink& s) {
@@ -706,7 +717,7 @@ void Reader::BuildTable(Sink& s) {
                 const QTextBlock last = doc->findBlockByNumber(p.first + p.blocks - 1);
                 QTextCursor sel(doc);
                 sel.setPosition(first.position());
-                sel.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+                sel.setPosition(EndTakingTables(first, last), QTextCursor::KeepAnchor);
                 c.text = sel.selection();
                 c.blockFormat = first.blockFormat();
                 c.charFormat = first.charFormat();
@@ -716,15 +727,21 @@ void Reader::BuildTable(Sink& s) {
         contents.push_back(std::move(texts));
     }
 
-    // The paragraphs give way to the table, which follows the paragraph before them.
+    // The paragraphs give way to the table, which follows the paragraph before them. Right after
+    // another table that paragraph is the other table's last one, and a cut from there would take
+    // that table with it: the table then comes after an empty paragraph of its own.
     const QTextBlock first = doc->findBlockByNumber(t.startBlock);
     const QTextBlock last = doc->findBlockByNumber(t.startBlock + total - 1);
-    const QTextBlock before = first.previous();
+    QTextBlock before = first.previous();
+    const bool afterTable =
+        before.isValid() && QTextCursor(before).currentFrame() != QTextCursor(first).currentFrame();
+    if (afterTable) before = QTextBlock();
     const QTextBlockFormat beforeFormat = before.isValid() ? before.blockFormat() : QTextBlockFormat();
-    const QTextCharFormat beforeChar = before.isValid() ? before.charFormat() : QTextCharFormat();
+    const QTextCharFormat beforeChar =
+        before.isValid() ? before.charFormat() : afterTable ? PlainMark() : QTextCharFormat();
     QTextCursor cut(doc);
     cut.setPosition(before.isValid() ? first.position() - 1 : first.position());
-    cut.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cut.setPosition(EndTakingTables(first, last), QTextCursor::KeepAnchor);
     cut.removeSelectedText();
     cut.setBlockFormat(beforeFormat);
     cut.setBlockCharFormat(beforeChar);
@@ -782,9 +799,16 @@ void Reader::BuildTable(Sink& s) {
             if (p.blocks > 0) cell.firstCursorPosition().insertFragment(c.text);
             QTextCursor head = cell.firstCursorPosition();
             head.setBlockFormat(p.blocks > 0 ? c.blockFormat : QTextBlockFormat());
-            // The cell's own format is the character format of its first paragraph mark.
+            // The cell's own format is the character format of its first paragraph mark. Qt's
+            // empty paragraph before a table at the cell's start is not written: it takes the
+            // plain formats, which it reads back with.
+            const QTextBlock headBlock = head.block();
+            const bool beforeTable = headBlock.length() == 1 && headBlock.next().isValid() &&
+                                     headBlock.next().position() <= cell.lastPosition() &&
+                                     QTextCursor(headBlock.next()).currentTable() != table;
+            if (beforeTable) head.setBlockFormat(QTextBlockFormat());
             QTextCharFormat mark = cell.format();
-            mark.merge(p.blocks > 0 ? c.charFormat : PlainMark());
+            mark.merge(p.blocks > 0 && !beforeTable ? c.charFormat : PlainMark());
             head.setBlockCharFormat(mark);
         }
     }

@@ -682,6 +682,22 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
          "ab"},
         {"colour and font numbers out of range", "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf77\\f99 a}",
          TRtfReadResult::Ok, "a"},
+        // A table that begins right after another one leaves the first one whole.
+        {"a table right after another", "{\\rtf1\\intbl a\\cell b{\\pard c}d}", TRtfReadResult::Ok,
+         "\na\nb\n\ncd\n"},
+        {"pictures of a table right after another",
+         "{\\rtf1\\cell{\\pict ab}{j \\pard x}y{\\pict ab}}", TRtfReadResult::Ok,
+         QString::fromUtf8("\n\n\uFFFCj \n\nxy\uFFFC\n")},
+        // Cells that end inside the tables nested in them take those tables whole.
+        {"a cell ended inside its nested table", "{\\rtf x\\par\\itap2 a\\nestcell\\nestrow\\cell\\row}",
+         TRtfReadResult::Ok, "x\n\na\n\n\n\n"},
+        // Qt's empty paragraph before a table at a cell's start, which is not written, reads in the
+        // plain format whatever the text around it.
+        {"a nested table at a cell's start after italics", "{\\rtf1\\i\\itap1 k\\pard 0\\itap2 x}",
+         TRtfReadResult::Ok, "\nk\n\n\n0x\n\n"},
+        {"a nested table at a cell's start after an indent", "{\\rtf1\\itap2 i{\\pard x} \\fi2}",
+         TRtfReadResult::Ok, "\n\ni\n\n\n\nx \n\n"},
+        {"nested tables without their ends", "{\\rtf\\par\\itap4a", TRtfReadResult::Damaged, "\n\n\n\na\n\n\n\n"},
     };
     testutils::LargestAllocation() = 0;
     for (const Case& c : cases) {
