@@ -697,6 +697,8 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
          TRtfReadResult::Ok, "\nk\n\n\n0x\n\n"},
         {"a nested table at a cell's start after an indent", "{\\rtf1\\itap2 i{\\pard x} \\fi2}",
          TRtfReadResult::Ok, "\n\ni\n\n\n\nx \n\n"},
+        {"a paragraph before a table that begins with a nested one",
+         "{\\rtf1\\itap2{\\pard\\fs22\\par\\cell}v}", TRtfReadResult::Ok, "\n\nv\n\n"},
         {"nested tables without their ends", "{\\rtf\\par\\itap4a", TRtfReadResult::Damaged, "\n\n\n\na\n\n\n\n"},
     };
     testutils::LargestAllocation() = 0;
