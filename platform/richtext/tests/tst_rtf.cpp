@@ -413,6 +413,9 @@ TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
         {"a footnote where the default font is a symbol font",
          "{\\rtf1\\ansi\\ansicpg1250\\deff1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
          "\\f0 a{\\super\\chftn{\\footnote\\f0 cenov\\'e9 mapy}}\\par}"},
+        {"a footnote's private-use character where the default font is a symbol font",
+         "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset2 Sym;}{\\f1\\fcharset2 Symbol;}}"
+         "a{\\super\\chftn{\\footnote\\f0 \\'b7}}\\par}"},
         // U+F0B7 as text, not as a symbol, in a font that also holds a symbol or that the table
         // makes a symbol font after the text.
         {"a private-use character as text in a font that holds a symbol",
