@@ -733,8 +733,9 @@ void Reader::BuildTable(Sink& s) {
     const QTextBlock first = doc->findBlockByNumber(t.startBlock);
     const QTextBlock last = doc->findBlockByNumber(t.startBlock + total - 1);
     QTextBlock before = first.previous();
-    const bool afterTable =
-        before.isValid() && QTextCursor(before).currentFrame() != QTextCursor(first).currentFrame();
+    const QTextTable* beforeIn = before.isValid() ? QTextCursor(before).currentTable() : nullptr;
+    const bool afterTable = beforeIn && (first.position() < beforeIn->firstPosition() ||
+                                         first.position() > beforeIn->lastPosition());
     if (afterTable) before = QTextBlock();
     const QTextBlockFormat beforeFormat = before.isValid() ? before.blockFormat() : QTextBlockFormat();
     const QTextCharFormat beforeChar =

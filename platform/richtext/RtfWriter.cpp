@@ -393,10 +393,20 @@ void Writer::Fragment(const QTextFragment& fragment) {
             Word("pard");
             Word("plain");
             // After \plain the note reads in the default font: a symbol font there would take
-            // \'xx for symbols.
+            // \'xx for symbols, and private-use characters for its symbols unless they go out in
+            // the font's text entry.
+            const QString note = f.stringProperty(FootnoteText);
             const bool unicodeOnly = unicodeOnly_;
-            unicodeOnly_ = fonts_[FontNr(doc_.DefaultFontName, false)].CharSet == 2;
-            const QStringList lines = f.stringProperty(FootnoteText).split(QLatin1Char('\n'));
+            const int defaultNr = FontNr(doc_.DefaultFontName, false);
+            if (NeedsTextTwin(doc_.DefaultFontName, note)) {
+                if (textTwin_.size() <= static_cast<size_t>(defaultNr)) textTwin_.resize(defaultNr + 1);
+                textTwin_[defaultNr] = true;
+                Word("f", kTwinBase + defaultNr);
+                unicodeOnly_ = false;
+            } else {
+                unicodeOnly_ = fonts_[defaultNr].CharSet == 2;
+            }
+            const QStringList lines = note.split(QLatin1Char('\n'));
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i) Word("par");
                 Text(lines[i]);

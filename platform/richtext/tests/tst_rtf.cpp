@@ -413,6 +413,9 @@ TEST(RtfRoundTrip, FontsListedTwiceLateOrInSymbolsReadBackTheSame) {
         {"a footnote where the default font is a symbol font",
          "{\\rtf1\\ansi\\ansicpg1250\\deff1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Sym;}}"
          "\\f0 a{\\super\\chftn{\\footnote\\f0 cenov\\'e9 mapy}}\\par}"},
+        {"a footnote's private-use character where the default font is a symbol font",
+         "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset2 Sym;}{\\f1\\fcharset2 Symbol;}}"
+         "a{\\super\\chftn{\\footnote\\f0 \\'b7}}\\par}"},
         // U+F0B7 as text, not as a symbol, in a font that also holds a symbol or that the table
         // makes a symbol font after the text.
         {"a private-use character as text in a font that holds a symbol",
@@ -697,6 +700,8 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
          TRtfReadResult::Ok, "\nk\n\n\n0x\n\n"},
         {"a nested table at a cell's start after an indent", "{\\rtf1\\itap2 i{\\pard x} \\fi2}",
          TRtfReadResult::Ok, "\n\ni\n\n\n\nx \n\n"},
+        {"a paragraph before a table that begins with a nested one",
+         "{\\rtf1\\itap2{\\pard\\fs22\\par\\cell}v}", TRtfReadResult::Ok, "\n\nv\n\n"},
         {"nested tables without their ends", "{\\rtf\\par\\itap4a", TRtfReadResult::Damaged, "\n\n\n\na\n\n\n\n"},
     };
     testutils::LargestAllocation() = 0;
