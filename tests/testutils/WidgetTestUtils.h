@@ -4,8 +4,11 @@
 
 #include "TestUtils.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +32,20 @@ inline void OnNextModal(std::function<void(QWidget*)> action) {
         }
     });
     timer->start(10);
+}
+
+// Chooses the file in a file dialog as a valuer typing its name would. A name typed with the focus
+// in the field drops the rows chosen before; set from here, a row chosen at an earlier use of the
+// dialog would stay and win over the text.
+inline void ChooseFile(QFileDialog* dialog, const QString& path) {
+    for (const char* view : {"listView", "treeView"})
+        if (auto* rows = dialog->findChild<QAbstractItemView*>(view)) rows->clearSelection();
+    if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+        name->setText(path);
+    else
+        dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    if (dialog->isVisible()) dialog->reject(); // never left open to hang the test
 }
 
 // False for an empty picture or one of a single colour (sampled every third pixel).

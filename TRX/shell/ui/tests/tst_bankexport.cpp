@@ -110,10 +110,7 @@ void Choose(const std::string& path) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Export odhadu pro systém REV"));
-        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
-            name->setText(QString::fromStdString(path));
-        QMetaObject::invokeMethod(dialog, "accept");
-        if (dialog->isVisible()) dialog->reject();
+        testutils::ChooseFile(dialog, QString::fromStdString(path));
     });
 }
 

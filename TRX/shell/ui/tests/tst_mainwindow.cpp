@@ -101,10 +101,7 @@ void OnNextModal(std::function<void(QWidget*)> action) {
 
 // Types the path into Qt's own file dialog and confirms it.
 void Choose(QFileDialog* dialog, const std::string& path) {
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    if (name) name->setText(QString::fromStdString(path));
-    QMetaObject::invokeMethod(dialog, "accept");
-    if (dialog->isVisible()) dialog->reject(); // never left open to hang the test
+    testutils::ChooseFile(dialog, QString::fromStdString(path));
 }
 
 // Records whether the document's file existed when its window was first shown.

@@ -165,9 +165,7 @@ size_t Count(const std::string& text, const std::string& what) {
 void Choose(QWidget* w, const std::string& path) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
-    QMetaObject::invokeMethod(dialog, "accept");
-    if (dialog->isVisible()) dialog->reject();
+    testutils::ChooseFile(dialog, QString::fromStdString(path));
 }
 
 // The "emb" column of pdffonts, one entry a font.

@@ -38,7 +38,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -67,13 +66,7 @@ QString Q(const char* utf8) {
 }
 
 void Choose(QFileDialog* dialog, const std::string& path) {
-    // A name typed with the focus in the field drops the proposed file's row; set from here, the
-    // row would stay chosen and win over the text.
-    if (auto* list = dialog->findChild<QListView*>("listView")) list->clearSelection();
-    if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
-        name->setText(QString::fromStdString(path));
-    QMetaObject::invokeMethod(dialog, "accept");
-    if (dialog->isVisible()) dialog->reject(); // never left open to hang the test
+    testutils::ChooseFile(dialog, QString::fromStdString(path));
 }
 
 std::string SavePng(const std::string& path, QSize size) {
