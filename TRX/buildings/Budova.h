@@ -3,6 +3,7 @@
 // in them: the kinds' registration, the purpose conversion on a kind switch, the checks and the
 // computation whose order every decree computation follows.
 
+#include "MethodSupport.h"
 #include "VyhlaskaCode.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ void ConvertHalaTyp(TVXMethod* method, TVXMVariant* previous);
 // The editing frames come from the widget layer; an unset hook creates no frame. Each hook is given
 // the decree byte of the method's descriptor (bank flag included) for the object window.
 struct TBuildingFrameHooks {
-    using Creator = TVXFrame* (*)(TVXMethod* method, TVXForm* objectWindow, VyhlaskaCode decree);
+    using Creator = TFrameCreator;
     Creator Budova = nullptr;
     Creator Hala = nullptr;
     Creator BytBudova = nullptr;

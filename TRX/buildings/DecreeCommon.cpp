@@ -24,23 +24,6 @@ TVXString PristavbaLabel(TVXDataObject& in, uint8_t pristavba) {
     return in.GetString("Pristavba.%.Nazev", pristavba);
 }
 
-TVXString ChoiceCaption(int32_t code, const SelItem* table) {
-    const SelItem* item = FindSelItem(code, table);
-    return item && item->caption ? TVXString(item->caption) : TVXString();
-}
-
-void SetReviewDouble(TVXMethod* method, const char* item, double value) {
-    if (!method->Review) return;
-    TVXDataObject& data = method->Review->ReviewData;
-    if (data.TestData(item) == dtDouble) data.SetDouble(item, value);
-}
-
-uint32_t ReviewDword(TVXMethod* method, const char* item) {
-    if (!method->Review) return 0;
-    TVXDataObject& data = method->Review->ReviewData;
-    return data.TestData(item) == dtDword ? data.GetDword(item) : 0;
-}
-
 void WriteBankFigures(TVXDataObject& out, TVXDataObject& in, TVXMethod* method, const TBankFigures& f) {
     const double k = f.Completion;
     out.SetDouble("BUZ_ZP", f.BuiltUpArea);
@@ -115,35 +98,4 @@ bool MovableReduces(TVXDataObject& in, VyhlaskaCode decree) {
     if (VyhlaskaBefore(decree, VYHLASKA_452_2003)) return true;
     in.SetBool("Stavba movita", false);
     return false;
-}
-
-void LinkAccessoryObjects(TVXMethod* method, const char* list) {
-    const uint32_t part = method->Object ? method->Object->Data.GetDword("Part index") : 0;
-    TVXList* accessories = method->Input.GetList(list);
-    for (uint16_t i = 0, n = ListCount(accessories); i < n; ++i) {
-        TVXDataObject* row = ListRecord(accessories, i);
-        auto* object = row ? dynamic_cast<TVXObject*>(row->GetBasic("Object")) : nullptr;
-        if (!object) continue;
-        object->Data.SetDword("Part index", part);
-        object->Review = method->Review;
-        object->HostMethod = method;
-        for (uint32_t j = 0, count = object->MethodCount(); j < count; ++j)
-            if (TVXMethod* m = object->GetMethod(j)) m->Review = method->Review;
-    }
-}
-
-void CompleteKind(const char* name, TVXMVariant::CheckProc check, TVXMVariant::FrameProc frame,
-                  TVXMVariant::ComputeProc compute, TVXMVariant::ConvertProc convert) {
-    const TVariantFacts* facts = KnownVariantFacts(name);
-    if (!facts) return;
-    TVXMVariant* v = UnitVariant(*facts);
-    if (check) v->Check = check;
-    v->CreateFrame = frame;
-    if (compute) v->Compute = compute;
-    v->Convert = convert;
-}
-
-TVXFrame* CreateFrameThrough(TBuildingFrameHooks::Creator hook, TVXMethod* method, TVXForm* objectWindow) {
-    if (!hook || !method) return nullptr;
-    return hook(method, objectWindow, method->MethodDesc ? method->MethodDesc->Vyhlaska : VYHLASKA_NOT_SET);
 }

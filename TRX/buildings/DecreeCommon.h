@@ -1,9 +1,10 @@
 #pragma once
 // Steps that every decree computation and check of a building shares: the enclosed-volume walk,
-// the rule for buildings without foundations, the accessory links and the labels of the rows.
+// the rule for buildings without foundations, the bank's figures and the labels of the rows.
 
 #include "Budova.h"
 #include "Catalogue.h"
+#include "MethodSupport.h"
 #include "VyhlaskaCode.h"
 
 #include <cstdint>
@@ -16,12 +17,6 @@ struct SelItem;
 
 // "Původní část" for 255, the extension's name, or empty for an extension that is gone.
 TVXString PristavbaLabel(TVXDataObject& in, uint8_t pristavba);
-// The caption of the code in the choice list; empty for a code without a row.
-TVXString ChoiceCaption(int32_t code, const SelItem* table);
-
-void SetReviewDouble(TVXMethod* method, const char* item, double value);
-uint32_t ReviewDword(TVXMethod* method, const char* item);
-
 // The savings bank's figures of a building's result: built-up area, enclosed volume, unit price,
 // degree of completion, age, wear, and the reproduction and current prices (rounded to thousands
 // for the bank's building type 2).
@@ -40,14 +35,3 @@ double WalkEnclosedVolume(TVXDataObject& in);
 // Whether a set "Stavba movita" reduces the price under the decree; clears the flag where the rule
 // does not apply. An empty construction list counts as foundations present.
 bool MovableReduces(TVXDataObject& in, VyhlaskaCode decree);
-
-// Gives every accessory object of the list the owner's part, appraisal and host; rows without an
-// object are passed over.
-void LinkAccessoryObjects(TVXMethod* method, const char* list = "Prislusenstvi objekty");
-
-// Completes the registered kind of that name in place; a null check or compute keeps the declared.
-void CompleteKind(const char* name, TVXMVariant::CheckProc check, TVXMVariant::FrameProc frame,
-                  TVXMVariant::ComputeProc compute, TVXMVariant::ConvertProc convert);
-
-// The frame of the hook, given the decree byte of the method's descriptor; none without a hook.
-TVXFrame* CreateFrameThrough(TBuildingFrameHooks::Creator hook, TVXMethod* method, TVXForm* objectWindow);

@@ -1,6 +1,6 @@
 #include "Domek.h"
 
-#include "../editions/BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "Adjustments.h"
 #include "Budova.h"
 #include "BuildingData.h"

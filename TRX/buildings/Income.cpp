@@ -61,11 +61,6 @@ TIncomeTerms Terms(TVXDataObject& record, VyhlaskaCode decree, double price, dou
     return t;
 }
 
-std::optional<std::vector<const TVXMethodDesc*>>& AdminDescriptors() {
-    static std::optional<std::vector<const TVXMethodDesc*>> descriptors;
-    return descriptors;
-}
-
 } // namespace
 
 double CalcVynos(TVXDataObject* record, VyhlaskaCode decree, double price, double priceBeforeWear, bool& used,
@@ -137,15 +132,4 @@ const SelItem* VynosPurposeItems() {
         {SEL_END, nullptr, nullptr, 0},
     };
     return rows;
-}
-
-bool IsVynosAdminMethod(const TVXMethod* method, bool fallback) {
-    const auto& descriptors = AdminDescriptors();
-    if (!descriptors || !method) return fallback;
-    return std::find(descriptors->begin(), descriptors->end(), method->MethodDesc) != descriptors->end() ||
-           fallback;
-}
-
-void SetVynosAdminDescriptors(std::vector<const TVXMethodDesc*> descriptors) {
-    AdminDescriptors() = std::move(descriptors);
 }

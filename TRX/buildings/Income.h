@@ -3,6 +3,7 @@
 // average of its cost price and an income value from the rent, and while it is switched on Kp is
 // not applied.
 
+#include "MethodSupport.h"
 #include "VyhlaskaCode.h"
 
 #include <memory>
@@ -26,8 +27,3 @@ int CheckVynos(TVXDataObject* vynos, TVXConsistList& list, VyhlaskaCode decree);
 std::unique_ptr<TVXDataClassObject> PrepareVynosAdminReportData(TVXDataObject* record, VyhlaskaCode decree);
 // The four purposes of use of "Vynos.Druh kap".
 const SelItem* VynosPurposeItems();
-
-// Whether the method's descriptor is one of the administrative income method's; fallback until
-// that method hands its descriptors over.
-bool IsVynosAdminMethod(const TVXMethod* method, bool fallback);
-void SetVynosAdminDescriptors(std::vector<const TVXMethodDesc*> descriptors);

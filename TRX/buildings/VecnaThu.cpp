@@ -1,6 +1,6 @@
 #include "VecnaThu.h"
 
-#include "../editions/BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"

@@ -1,6 +1,6 @@
 #include "LVPozemky.h"
 
-#include "../editions/BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "MarketLandRecords.h"
 #include "Method.h"

@@ -1,7 +1,7 @@
 #include "REVExport.h"
 
 #include "BankPackage.h"
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "EstimateData.h"
 #include "ILexikon.h"
 #include "IdentifikaceNemovitosti.h"

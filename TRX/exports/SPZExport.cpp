@@ -1,6 +1,6 @@
 #include "SPZExport.h"
 
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "EstimateData.h"
 #include "Method.h"

@@ -18,7 +18,7 @@
 #include "XsdRestrDefs.h"
 
 // The plain row of a code-book table, shared with the code-book control; no widget code.
-#include "../../VXL/controls/VXBookCode.h"
+#include "VXBookCode.h"
 
 #include <charconv>
 #include <cmath>

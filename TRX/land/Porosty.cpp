@@ -3,7 +3,7 @@
 #include "Adjustments.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "GrowthRecords.h"
 #include "Ki.h"
 #include "LandTables.h"

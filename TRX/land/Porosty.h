@@ -3,7 +3,7 @@
 // "Porosty 5", one per generation of the decrees' growth paragraphs, with their check, frames and
 // the conversion of the kinds when a valuation changes variant.
 
-#include "Budova.h"
+#include "MethodSupport.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,7 @@ class TVXMVariant;
 // given the decree byte of the method's descriptor, which it stores as the object window's frame
 // parameter before it builds the frame. "Porosty 3" and "Porosty 4" share the third.
 struct TPorostyFrameHooks {
-    using Creator = TBuildingFrameHooks::Creator;
+    using Creator = TFrameCreator;
     Creator Porosty1 = nullptr;
     Creator Porosty2 = nullptr;
     Creator Porosty3 = nullptr;

@@ -4,7 +4,7 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "ForestTables.h"
-#include "Income.h"
+#include "MethodSupport.h"
 #include "K5.h"
 #include "Ki.h"
 #include "Kp.h"

@@ -3,7 +3,7 @@
 // one per generation of the decrees' land paragraphs, with their check, frames, computation and the
 // conversion of the input when a land object changes variant.
 
-#include "Budova.h"
+#include "MethodSupport.h"
 
 struct CalcInfo;
 class TVXConsistList;
@@ -17,7 +17,7 @@ class TVXMVariant;
 // given the decree byte of the method's descriptor (bank flag included), which it stores as the
 // object window's frame parameter before it builds the frame.
 struct TLandFrameHooks {
-    using Creator = TBuildingFrameHooks::Creator;
+    using Creator = TFrameCreator;
     Creator Pozemky1 = nullptr;
     Creator Pozemky2 = nullptr;
     Creator Pozemky3 = nullptr;

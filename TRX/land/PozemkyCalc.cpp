@@ -4,7 +4,7 @@
 #include "BuildingLandPrice.h"
 #include "CalcInfo.h"
 #include "ILexikon.h"
-#include "Income.h"
+#include "MethodSupport.h"
 #include "Ki.h"
 #include "Kp.h"
 #include "LandRecords.h"

@@ -2,7 +2,7 @@
 
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "DecreeTableTypes.h"
 #include "IndexKoeficienty.h"
 #include "Korekce.h"

@@ -1,10 +1,10 @@
 #include "PozemkyPM.h"
 
-#include "../editions/BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "MarketLandRecords.h"
 #include "Method.h"
 #include "Object.h"

@@ -2,7 +2,7 @@
 
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "Korekce.h"
 #include "MarketLandChecks.h"
 #include "MarketLandRecords.h"

@@ -4,7 +4,7 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "Ki.h"
 #include "Kp.h"
 #include "Method.h"

@@ -7,7 +7,7 @@
 // Kinds ("Typ porov"): 0 garage, 1 flat, 2-4 the recreational cottages of types A,B / C,D,I /
 // E,F,G,H (before 617/2006), 5 garden cottage, 6 recreational cottage (from 617/2006).
 
-#include "Budova.h"
+#include "MethodSupport.h"
 #include "VyhlaskaCode.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ void RegisterPorovAdminClasses();
 void UnregisterPorovAdminClasses();
 
 // The frame creator of the widget layer, given the method's decree byte; unset, no frame is made.
-TBuildingFrameHooks::Creator& PorovAdminFrameHook();
+TFrameCreator& PorovAdminFrameHook();
 
 // The comparison kind of the method by its variant (50 flat, 51 garage, 52 the input's "Typ porov",
 // 0 otherwise) and the decree code of its descriptor (VYHLASKA_NONE without one).

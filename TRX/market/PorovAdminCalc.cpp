@@ -9,7 +9,7 @@
 #include "CatalogueVariants.h"
 #include "ComparisonRecords.h"
 #include "ConstructionShares.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "DecreeTableTypes.h"
 #include "Kp.h"
 #include "Method.h"
@@ -103,8 +103,8 @@ double* PriceField(CalcInfo& r, int n) {
 
 } // namespace
 
-TBuildingFrameHooks::Creator& PorovAdminFrameHook() {
-    static TBuildingFrameHooks::Creator hook = nullptr;
+TFrameCreator& PorovAdminFrameHook() {
+    static TFrameCreator hook = nullptr;
     return hook;
 }
 

@@ -1,6 +1,6 @@
 #include "PorovTrh.h"
 
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"

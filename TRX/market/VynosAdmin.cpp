@@ -4,7 +4,7 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "DecreeEntries.h"
 #include "Income.h"
 #include "IncomeRecords.h"

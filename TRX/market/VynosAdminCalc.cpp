@@ -5,7 +5,7 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "ConstructionShares.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "Method.h"
 #include "Object.h"
 #include "RecordTables.h"

@@ -4,7 +4,7 @@
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
 #include "ConstructionShares.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "IncomeRecords.h"
 #include "Method.h"
 #include "Object.h"

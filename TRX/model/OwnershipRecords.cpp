@@ -1,6 +1,6 @@
 #include "OwnershipRecords.h"
 
-#include "../editions/BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "Method.h"
 #include "Object.h"

@@ -9,13 +9,6 @@ double RoundToInt(double x) {
     return std::floor(x + 0.5);
 }
 
-double RoundToDecimals(double x, int32_t n) {
-    double p = 1.0;
-    for (int32_t i = 0; i < n; ++i)
-        p *= 10.0;
-    return std::floor(x * p + 0.5) / p;
-}
-
 double RoundTo2(double x) {
     return std::floor(x * 100.0 + 0.5) * 0.01;
 }

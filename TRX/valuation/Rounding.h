@@ -4,11 +4,11 @@
 // The three hundredths forms (RoundTo2, RoundToDecimals(x, 2), RoundToCents) may differ in the last
 // bit; each caller uses the form its computation is defined with.
 
+#include "VXRounding.h"
+
 #include <cstdint>
 
 double RoundToInt(double x);
-// Factor built as 10.0 multiplied into 1.0 n times (1 for n <= 0); the whole number is divided by it.
-double RoundToDecimals(double x, int32_t n);
 double RoundTo2(double x);     // floor(x * 100 + 0.5) * 0.01
 double RoundTo3(double x);     // floor(x * 1000 + 0.5) * 0.001
 double RoundToCents(double x); // RoundToInt(x / 0.01) * 0.01

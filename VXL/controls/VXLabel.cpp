@@ -1,6 +1,6 @@
 #include "VXLabel.h"
 
-#include "Rounding.h"
+#include "VXRounding.h"
 #include "VXConfig.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"

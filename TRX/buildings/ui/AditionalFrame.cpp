@@ -1,6 +1,6 @@
 #include "AditionalFrame.h"
 
-#include "../../editions/BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "RoomAreas.h"
 #include "VXBasic.h"
 #include "VXButton.h"

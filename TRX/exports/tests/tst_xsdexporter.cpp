@@ -17,7 +17,7 @@
 #include "XsdElement.h"
 #include "XsdRestrDefs.h"
 
-#include "../../VXL/controls/VXBookCode.h"
+#include "VXBookCode.h"
 
 #include <gtest/gtest.h>
 

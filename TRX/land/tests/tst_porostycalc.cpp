@@ -8,7 +8,7 @@
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "GrowthRecords.h"
-#include "Income.h"
+#include "MethodSupport.h"
 #include "KindValuationFixture.h"
 #include "LandTestSupport.h"
 #include "LesniPorosty.h"

@@ -10,7 +10,7 @@
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
 #include "ILexikon.h"
-#include "Income.h"
+#include "MethodSupport.h"
 #include "KindValuationFixture.h"
 #include "LandRecords.h"
 #include "LandTestSupport.h"

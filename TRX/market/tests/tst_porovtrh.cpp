@@ -2,7 +2,7 @@
 // basis, typed prices and values, the chamber's split and the appraisal's copies, to the haléř;
 // and the variant as start-up completes it.
 
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"

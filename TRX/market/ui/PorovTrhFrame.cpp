@@ -1,6 +1,6 @@
 #include "PorovTrhFrame.h"
 
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "EstimateData.h"
 #include "Method.h"

@@ -1,6 +1,6 @@
 #include "TrhWindows.h"
 
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "HeaderFrame.h"
 #include "Method.h"

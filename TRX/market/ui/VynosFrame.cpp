@@ -4,7 +4,7 @@
 #include "Catalogue.h"
 #include "ConstructionShares.h"
 #include "ControlVyhlaska.h"
-#include "DecreeCommon.h"
+#include "MethodSupport.h"
 #include "FrameRows.h"
 #include "Method.h"
 #include "Object.h"

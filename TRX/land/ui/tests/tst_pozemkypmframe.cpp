@@ -8,7 +8,7 @@
 
 #include "VyhlaskaCode.h"
 
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "KorekceFrame.h"
 #include "ObjectFrameFixture.h"
 #include "PorovPozemekPM2.h"

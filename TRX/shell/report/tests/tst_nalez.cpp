@@ -4,7 +4,7 @@
 #include "ReportTestKit.h"
 
 #include "BUZStavNemovitostiFrame.h"
-#include "BankPropertyTypes.h"
+#include "PropertyTypes.h"
 #include "Nalez.h"
 #include "TextEditorFrame.h"
 #include "VXCheckBox.h"

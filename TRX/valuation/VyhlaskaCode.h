@@ -7,6 +7,7 @@
 #include "VXBasic.h"
 #include "VXString.h"
 
+#include <cstddef>
 #include <cstdint>
 
 using VyhlaskaCode = uint8_t;
@@ -67,3 +68,7 @@ TVXString VyhlaskaLegalBasisText(VyhlaskaCode code);
 // Report kinds offered on the title page, row index = report kind (0..3), ended by SEL_END;
 // captions in cp1250.
 extern const SelItem ReportKindItems[];
+
+// The legal basis of a report by decree code 0 to 16 (UTF-8); higher codes have none.
+constexpr size_t kDecreeLawTextCount = 17;
+extern const char* const DecreeLawTexts[kDecreeLawTextCount];

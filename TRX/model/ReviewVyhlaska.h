@@ -4,8 +4,6 @@
 
 #include "VyhlaskaCode.h"
 
-#include <cstddef>
-
 class TVXMReview;
 class TVXReview;
 
@@ -15,7 +13,3 @@ VyhlaskaCode MethodIdToVyhlaska(const TVXMReview* methodology);
 // "Submetodika" of the appraisal's record (the decree methodology a bank, chamber or general
 // appraisal follows); otherwise 19. A null appraisal gives 19.
 VyhlaskaCode GetReviewVyhlaska(TVXReview* review);
-
-// The legal basis of a report by decree code 0 to 16 (UTF-8); higher codes have none.
-constexpr size_t kDecreeLawTextCount = 17;
-extern const char* const DecreeLawTexts[kDecreeLawTextCount];
