@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
             RegisterSPZDataClasses();
             (void)ExpImpDataClass();
             InstallReportWindows();
+            InstallShellServices();
             InstallTextSectionFrames();
             InstallReportSectionFrames();
             InstallBankSectionFrames();

@@ -1,5 +1,8 @@
 #include "BankSettings.h"
 
+#include "Options.h"
+#include "Review.h"
+#include "VXDataObject.h"
 #include "VXRegistry.h"
 
 TVXString BankProductSetting(const char* name) {
@@ -12,4 +15,38 @@ TVXString BankProductSetting(const char* name) {
     reg.ReadString(name, value, "");
     reg.CloseKey();
     return value;
+}
+
+TVXString BankMailbox() {
+    if (IsInternalMode()) {
+        TVXDataObject* program = GetOptions(OPT_PROGRAM);
+        return program ? program->GetString("Email internal") : TVXString();
+    }
+    return BankProductSetting("BankEmail");
+}
+
+void BankMailRecipients(TVXReview* review, TVXString& to, TVXString& copy) {
+    const TVXString client = review ? review->ReviewData.GetString("Kontakt.Email") : TVXString();
+    if (client.IsEmpty()) {
+        to = BankMailbox();
+        copy = TVXString();
+    } else {
+        to = client;
+        copy = BankMailbox();
+    }
+}
+
+TVXString BankMailClient(TVXReview* review) {
+    TVXString client;
+    if (review) {
+        TVXDataObject& data = review->ReviewData;
+        client = data.GetString("Objednatel.Spolecnost");
+        if (client.IsEmpty())
+            client = data.GetString("Objednatel.Jmeno") + " " + data.GetString("Objednatel.Prijmeni");
+    }
+    return client;
+}
+
+TVXString BankMailSubject(TVXReview* review) {
+    return BankMailClient(review) + " - SPZ a PDF soubor";
 }

@@ -14,6 +14,7 @@
 #include "RtfStorage.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -489,6 +490,11 @@ TVXDataClass* OptionsSectionClass(int8_t section) {
 bool IsInternalMode() {
     TVXDataObject* program = GetOptions(OPT_PROGRAM);
     return program && program->GetBool("Activate internal");
+}
+
+int PdfJpegQuality(uint8_t option) {
+    static const int kQuality[] = {100, 75, 50, 25, 10};
+    return option < std::size(kQuality) ? kQuality[option] : 50;
 }
 
 TVXDataObject* GetOptions(int8_t section) {

@@ -63,6 +63,9 @@ int ColorItemSystemColor(int element);
 // Internal-estimate mode: the "Program" option "Activate internal".
 bool IsInternalMode();
 
+// "Kvalita PDF" 0 to 4 as the JPEG quality of the PDF's pictures; any other value 50.
+int PdfJpegQuality(uint8_t option);
+
 // The RTF of the default page footers ("- " page number " -", 9 point, centred; and one blank).
 const char* DefaultFooterAllRtf();
 const char* DefaultFooterFirstRtf();

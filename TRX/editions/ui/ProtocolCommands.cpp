@@ -1,16 +1,11 @@
 #include "ProtocolCommands.h"
 
-#include "BankExport.h"
+#include "BankSettings.h"
 #include "EstimateData.h"
-#include "Mail.h"
-#include "MainWindow.h"
 #include "Options.h"
 #include "ProtocolElements.h"
-#include "ReportOutput.h"
-#include "ReportText.h"
 #include "Review.h"
-#include "TextDocument.h"
-#include "VXAppStatus.h"
+#include "ShellServices.h"
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
 #include "VXException.h"
@@ -18,7 +13,6 @@
 #include "VXRichText.h"
 #include "VXWindowHooks.h"
 #include "WPRichText.h"
-#include "WindowHelpers.h"
 
 #include <memory>
 
@@ -30,7 +24,7 @@ void NothingGenerated(MessageWindow& wait) {
 }
 
 void CommitAndFlag(TVXDataObject* protocol) {
-    if (TFMainWindow* main = TFMainWindow::Instance()) CommitActiveEditor(main->TamApplication->ActiveWindow);
+    if (ShellServices().CommitActiveEditor) ShellServices().CommitActiveEditor();
     SetAttachmentKindFlags(protocol);
 }
 
@@ -47,19 +41,19 @@ TRichPdfSettings ProtocolPdfSettings() {
 }
 
 TVXRichText* BuildProtocolText(TVXReview* review, TVXDataObject* protocol) {
-    TFMainWindow* main = TFMainWindow::Instance();
-    if (!main || !review || !protocol) return nullptr;
+    const TShellServices& shell = ShellServices();
+    if (!shell.RecordsText || !review || !protocol) return nullptr;
     TVXDataClassObject* made = nullptr;
     PrepareEstimateResult(review, made);
     // The result record lives for this generation only.
     std::unique_ptr<TVXDataClassObject> result(made);
-    return GenerateRecordsText(main, ProtocolTemplateName(protocol->GetByte("Typ zprávy"_vx.c_str())),
-                               {&review->ReviewData, GetOptions(OPT_PRINT), protocol, result.get()});
+    return shell.RecordsText(ProtocolTemplateName(protocol->GetByte("Typ zprávy"_vx.c_str())),
+                             {&review->ReviewData, GetOptions(OPT_PRINT), protocol, result.get()});
 }
 
 bool ViewProtocol(TVXReview* review, TVXDataObject* protocol) {
-    TFMainWindow* main = TFMainWindow::Instance();
-    if (!main) return false;
+    const TShellServices& shell = ShellServices();
+    if (!shell.ShowTextDocument) return false;
     MessageWindow wait("Probíhá sestavení protokolu ..."_vx, crHourGlass);
     CommitAndFlag(protocol);
     TVXRichText* text = BuildProtocolText(review, protocol);
@@ -67,11 +61,7 @@ bool ViewProtocol(TVXReview* review, TVXDataObject* protocol) {
         NothingGenerated(wait);
         return false;
     }
-    auto* document = new TVXTextDocument();
-    OpenTextDocumentInEditor(document, text);
-    document->Window = document->CreateDocWindow();
-    ShowDocument(main, document);
-    return true;
+    return shell.ShowTextDocument(text);
 }
 
 namespace {
@@ -121,20 +111,23 @@ bool MailProtocol(TVXReview* review, TVXDataObject* protocol) {
         break;
     }
 
+    const TShellServices& shell = ShellServices();
+    if (!shell.SendMail) return false;
     TVXString to, copy;
     BankMailRecipients(review, to, copy);
     const TVXString subject = BankMailClient(review) + " - Dohlídka - PDF soubor"_vx;
     const TVXString text = "Automatický e-mail z programu Tamvaronix"_vx;
-    const int32_t result = SendMail(to, copy, subject, path, text);
+    const int32_t result = shell.SendMail(to, copy, subject, path, text);
     wait.Hide();
     if (result == 11) {
         VXMessageBox(
             "Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_vx,
             "Chyba"_vx, MB_OK | MB_ICONINFORMATION);
-        SendMail(to, copy, subject, TVXString(), text);
+        shell.SendMail(to, copy, subject, TVXString(), text);
     }
-    if (result != 0)
-        VXMessageBox("Odeslání e-mailu se nezdařilo. "_vx + MailFailureReason(result), "Chyba"_vx,
-                     MB_OK | MB_ICONINFORMATION);
+    if (result != 0) {
+        const TVXString reason = shell.MailFailureReason ? shell.MailFailureReason(result) : TVXString();
+        VXMessageBox("Odeslání e-mailu se nezdařilo. "_vx + reason, "Chyba"_vx, MB_OK | MB_ICONINFORMATION);
+    }
     return result == 0;
 }

@@ -14,6 +14,9 @@ class IReportWindow {
 public:
     virtual ~IReportWindow() = default;
     virtual TVXReview* GetReview() const = 0;
+    // Rebuilds the list of sections; true activates the first one as well. A window without a
+    // list of sections has nothing to rebuild.
+    virtual void FillSections(bool /*activateFirst*/) {}
 };
 
 // A section frame that adapts to both frame parameters of its interface item; the report window

@@ -10,7 +10,6 @@
 #include "Kp.h"
 #include "MethodologyChoice.h"
 #include "Part.h"
-#include "Posudek.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
 #include "ReviewData.h"
@@ -375,7 +374,7 @@ void TFTitulniStranaFrame::InitFrameParams(uint8_t) {
 
 void TFTitulniStranaFrame::RebuildSections() {
     for (TVXComponent* c = Owner(); c; c = c->Owner())
-        if (auto* window = dynamic_cast<TFPosudek*>(c)) {
+        if (auto* window = dynamic_cast<IReportWindow*>(c)) {
             window->FillSections(false);
             return;
         }

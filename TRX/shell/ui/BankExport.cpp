@@ -1,5 +1,6 @@
 #include "BankExport.h"
 
+#include "BankSettings.h"
 #include "EstimateData.h"
 #include "Mail.h"
 #include "MainWindow.h"
@@ -19,7 +20,6 @@
 #include "VXList.h"
 #include "VXMessageBox.h"
 #include "VXPath.h"
-#include "VXRegistry.h"
 #include "VXStream.h"
 #include "VXWindowHooks.h"
 #include "WindowHelpers.h"
@@ -41,19 +41,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr const char* kProductKey = "Software\\Vexor-Kyv\\TamvaronixZMOR";
-constexpr uint32_t kLibraryRead = 0x200;
-
-TVXString ProductString(const char* name) {
-    TVXRegistry reg;
-    reg.SetAccess(kLibraryRead);
-    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, kProductKey, false)) return {};
-    TVXString value;
-    reg.ReadString(name, value, "");
-    reg.CloseKey();
-    return value;
-}
 
 // Removes its files when it goes with its parent.
 class TFileRemover : public QObject {
@@ -150,40 +137,6 @@ TVXReview* BankTargetReview(TVXAppStatus* app) {
     TVXDocument* active = app ? app->ActiveDocument : nullptr;
     if (auto* text = dynamic_cast<TVXTextDocument*>(active)) return text->Source();
     return dynamic_cast<TVXReview*>(active);
-}
-
-TVXString BankMailbox() {
-    if (IsInternalMode()) {
-        TVXDataObject* program = GetOptions(OPT_PROGRAM);
-        return program ? program->GetString("Email internal") : TVXString();
-    }
-    return ProductString("BankEmail");
-}
-
-void BankMailRecipients(TVXReview* review, TVXString& to, TVXString& copy) {
-    const TVXString client = review ? review->ReviewData.GetString("Kontakt.Email") : TVXString();
-    if (client.IsEmpty()) {
-        to = BankMailbox();
-        copy = TVXString();
-    } else {
-        to = client;
-        copy = BankMailbox();
-    }
-}
-
-TVXString BankMailClient(TVXReview* review) {
-    TVXString client;
-    if (review) {
-        TVXDataObject& data = review->ReviewData;
-        client = data.GetString("Objednatel.Spolecnost");
-        if (client.IsEmpty())
-            client = data.GetString("Objednatel.Jmeno") + " " + data.GetString("Objednatel.Prijmeni");
-    }
-    return client;
-}
-
-TVXString BankMailSubject(TVXReview* review) {
-    return BankMailClient(review) + " - SPZ a PDF soubor";
 }
 
 TVXString MailFailureReason(int32_t result) {

@@ -31,15 +31,6 @@ bool ExportREV(TVXReview* review, TVXString& files, TBankPackage& archive, uint8
 
 // The appraisal the bank commands work on: the active document when it is an appraisal.
 TVXReview* BankTargetReview(TVXAppStatus* app);
-// The bank's mailbox: the installation's setting "BankEmail" of the product key, or in
-// internal-estimate mode the "Program" option "Email internal".
-TVXString BankMailbox();
-// Recipient and copy recipient: the bank alone while "Kontakt.Email" is empty, else the client
-// with the bank in copy.
-void BankMailRecipients(TVXReview* review, TVXString& to, TVXString& copy);
-// The client as the subjects of the bank's mails name it: the firm, else first name and surname.
-TVXString BankMailClient(TVXReview* review);
-TVXString BankMailSubject(TVXReview* review);
 // The reason text of a mail result (1 to 26).
 TVXString MailFailureReason(int32_t result);
 

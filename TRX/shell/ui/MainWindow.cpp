@@ -6,12 +6,14 @@
 #include "DBPorovTrhMsg.h"
 #include "DecreeMethodologies.h"
 #include "EditorContextMenu.h"
+#include "Mail.h"
 #include "MarketMethodologies.h"
 #include "Options.h"
 #include "ProgramFolders.h"
 #include "ReportOutput.h"
 #include "ReportText.h"
 #include "Review.h"
+#include "ShellServices.h"
 #include "TextDocument.h"
 #include "ToolGlyphs.h"
 #include "ToolWin.h"
@@ -710,4 +712,26 @@ void TFMainWindow::EndSession() {
     // Quitting asks the windows once more and any of them can stop it, a document window opened
     // by a request that came in meanwhile too; nobody can answer now, so the loop ends regardless.
     QCoreApplication::exit(0);
+}
+
+void InstallShellServices() {
+    TShellServices& services = ShellServices();
+    services.RecordsText = [](const char* templateName, const std::vector<TVXDataObject*>& records) {
+        return GenerateRecordsText(TFMainWindow::Instance(), templateName, records);
+    };
+    services.ShowTextDocument = [](TVXRichText* text) {
+        TFMainWindow* main = TFMainWindow::Instance();
+        if (!main) return false;
+        auto* document = new TVXTextDocument();
+        OpenTextDocumentInEditor(document, text);
+        document->Window = document->CreateDocWindow();
+        ShowDocument(main, document);
+        return true;
+    };
+    services.CommitActiveEditor = [] {
+        if (TFMainWindow* main = TFMainWindow::Instance())
+            CommitActiveEditor(main->TamApplication->ActiveWindow);
+    };
+    services.SendMail = &SendMail;
+    services.MailFailureReason = &MailFailureReason;
 }

@@ -229,3 +229,7 @@ private:
     // The auto-save's progress window, a child of this window made on first use.
     TFDBPorovTrhMsg* autoSaveProgress_ = nullptr;
 };
+
+// Fills ShellServices() with the main window's report generator, text documents, editor commit
+// and mail, for the frames below the shell; each slot asks the window that is current at the call.
+void InstallShellServices();

@@ -32,7 +32,7 @@ public:
     uint32_t CurrentItemId = 0;                    // its id, which outlives a change of methodology
 
     // Rebuilds the list of sections; true activates the first one as well.
-    virtual void FillSections(bool activateFirst) = 0;
+    void FillSections(bool activateFirst) override = 0;
     // Rebuilds the list without opening a section: the open one stays marked (after a change of
     // methodology, the new section of its id takes its place and keeps the open frame), or, when the
     // list no longer holds it, the first listed section opens.

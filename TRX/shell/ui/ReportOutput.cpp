@@ -258,11 +258,6 @@ QList<int> PrintPages(uint8_t range, const TVXString& list, uint8_t sides, int p
     return pages;
 }
 
-int PdfJpegQuality(uint8_t option) {
-    static const int kQuality[] = {100, 75, 50, 25, 10};
-    return option < std::size(kQuality) ? kQuality[option] : 50;
-}
-
 const TVXString& LastPdfFileName() {
     return WrittenPdf();
 }

@@ -28,8 +28,5 @@ QList<int> PageListOf(const TVXString& list, int pageCount);
 // (sides 1) or odd (sides 2) ones.
 QList<int> PrintPages(uint8_t range, const TVXString& list, uint8_t sides, int pageCount);
 
-// "Kvalita PDF" 0 to 4 as the JPEG quality of the PDF's pictures; any other value 50.
-int PdfJpegQuality(uint8_t option);
-
 // The file the last successful PDFCreate wrote.
 const TVXString& LastPdfFileName();

@@ -264,7 +264,7 @@ TVXRichText* GenerateReportText(TFMainWindow* main, TVXReview* review) {
 }
 
 TVXRichText* GenerateRecordsText(TFMainWindow* main, const char* templateName,
-                                 std::initializer_list<TVXDataObject*> records) {
+                                 const std::vector<TVXDataObject*>& records) {
     if (!main || !templateName || !main->VXRichText1) return nullptr;
     TVXReporter& generator = *main->VXReporter1;
     if (generator.Busy()) return nullptr;

@@ -9,8 +9,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 struct CalcInfo;
 class IObjektWindow;
@@ -46,7 +46,7 @@ TVXRichText* GenerateReportText(TFMainWindow* main, TVXReview* review);
 // The text of the named template with the records on the data stack (the first pushed first),
 // laid out as the report text is; null when the template gave nothing or the generator is busy.
 TVXRichText* GenerateRecordsText(TFMainWindow* main, const char* templateName,
-                                 std::initializer_list<TVXDataObject*> records);
+                                 const std::vector<TVXDataObject*>& records);
 // Registers the document's window (made by the caller), activates and shows it.
 void ShowDocument(TFMainWindow* main, TVXDocument* document);
 // The fragment of the named template for the active document; null without an active document or

@@ -21,6 +21,7 @@
 #include "Review.h"
 #include "RichPagePainter.h"
 #include "SharedRecords.h"
+#include "ShellServices.h"
 #include "SmtpServer.h"
 #include "SystemProfiles.h"
 #include "TestUtils.h"
@@ -89,6 +90,7 @@ protected:
         BuildMethodologyCatalogue();
         InstallBankEditions();
         InstallRichPagePainter();
+        InstallShellServices();
         dir = MakeTempDir("protocols");
         main = std::make_unique<TFMainWindow>();
         main->TamApplication->SetRecoveryDir(Utf8ToVX((MakeTempDir("recovery") + "/").c_str()));
@@ -120,6 +122,7 @@ protected:
         main.reset();
         MethodologyHooks().CheckBankReviewHeader = nullptr;
         MethodologyHooks().BuildBankValuationResult = nullptr;
+        ShellServices() = {};
         ForgetProgramState();
     }
     // The program's sample templates of the protocol.

@@ -2,6 +2,7 @@
 // of the supporting documents, the package archive read back with unzip, and the commands.
 
 #include "BankExport.h"
+#include "BankSettings.h"
 #include "CatalogueRegistry.h"
 #include "EstimateData.h"
 #include "FKatastr.h"

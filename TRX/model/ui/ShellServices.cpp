@@ -1,0 +1,6 @@
+#include "ShellServices.h"
+
+TShellServices& ShellServices() {
+    static TShellServices services;
+    return services;
+}
