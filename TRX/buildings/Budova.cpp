@@ -218,12 +218,10 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
     const double R = cz;
 
     // 7. Adjustments.
-    double P = R;
-    bool usedPamatka = false, wearAllowed = true, usedNedostavba = false, usedRadon = false,
-         usedVynos = false, usedVPodil = false;
-    P = ApplyPamatka(&in, decree, P, usedPamatka, wearAllowed);
-    ci.ObjectPrice = P;
-    P = ApplyNedostavba(&in, decree, P, usedNedostavba, 1);
+    const TBuildingAdjusted a = ApplyBuildingAdjustments(
+        in, decree, R, {.Category = kind.category, .NedostavbaMode = 1, .Kp = kp}, ci);
+    bool usedVynos = false, usedVPodil = false;
+    double P = a.Price;
     const double k = in.GetDouble("Nedostavba.Koeficient");
     const double d = k * 100.0;
     in.SetDouble("Rozestavenost", d);
@@ -231,33 +229,7 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
     ci.Completion = d;
     ci.PriceNoKp = cz0;
     ci.PriceBeforeWear = R;
-    ci.PriceNoWear = P;
-    ci.PriceNoWearNoKp = P / kp;
-    in.SetDouble("Opotrebeni.Vychozi cena", P);
-
-    double w = 0.0;
-    if (wearAllowed) {
-        TVXDataObject* wear = in.GetDataObject("Opotrebeni");
-        const uint8_t wearKind = in.GetByte("Opotrebeni.Opotrebeni typ");
-        const uint8_t met = SetOpotrebeniTyp(decree, wearKind, kind.category, wear);
-        in.SetByte("Opotrebeni.Opotrebeni met", met);
-        if (result) result->SetBool("Is amo table", met == 4);
-        TVXConsistList findings;
-        CheckOpotrebeni(wear, findings, decree);
-        if (!findings.IsError()) {
-            w = ApplyOpotrebeni(&in, nullptr, met);
-            P = RoundToCents((1.0 - 0.01 * w) * P);
-        }
-        ci.Flags |= wearKind == OT_ANALYTICKA ? CI_WEAR_ANALYTIC : CI_WEAR;
-        ci.WearPercent = w;
-        ci.ObjectPrice = RoundTo2((100.0 - w) * ci.ObjectPrice * 0.01);
-    }
-
-    double factor = 1.0;
-    P = ApplyRadon(&in, decree, P, usedRadon, factor);
-    ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
-    ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
-    ci.ObjectPrice = RoundTo2(ci.ObjectPrice * factor);
+    if (result && a.WearAllowed) result->SetBool("Is amo table", a.WearMethod == 4);
     ci.FinalPriceNoKp = P / kp;
 
     double income = 0.0;
@@ -268,7 +240,7 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
         ci.ObjectPrice = RoundTo2((ci.ObjectPrice + income) * 0.5);
     }
 
-    factor = 1.0;
+    double factor = 1.0;
     P = ApplyVPodil(&in, decree, P, usedVPodil, factor);
     ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
     ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
@@ -323,19 +295,19 @@ double Compute(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result, co
         if (op > 0.0) {
             J = RoundToInt(R / op);
             Rp = RoundToInt(J * op);
-            F = Rp - RoundToInt(Rp * w * 0.01);
+            F = Rp - RoundToInt(Rp * a.WearPercent * 0.01);
             // The savings-bank methodology takes the reproduction price less wear as the price;
             // under a plain decree the price stays the fully adjusted one.
             if (bank) P = F;
         }
-        WriteBankFigures(out, in, method, {ZP, op, J, k, Rp, F, w});
+        WriteBankFigures(out, in, method, {ZP, op, J, k, Rp, F, a.WearPercent});
 
-        out.SetBool("USED PAMATKA", usedPamatka);
-        out.SetBool("USED NEDOSTAVBA", usedNedostavba);
-        out.SetBool("USED RADON", usedRadon);
+        out.SetBool("USED PAMATKA", a.UsedPamatka);
+        out.SetBool("USED NEDOSTAVBA", a.UsedNedostavba);
+        out.SetBool("USED RADON", a.UsedRadon);
         out.SetBool("USED VYNOS", usedVynos);
         out.SetBool("USED VPODIL", usedVPodil);
-        out.SetBool("USED OPOTREBENI", wearAllowed);
+        out.SetBool("USED OPOTREBENI", a.WearAllowed);
         out.SetBool("Is vycet mistnosti", roomsListed);
     }
 

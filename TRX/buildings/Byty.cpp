@@ -228,44 +228,21 @@ struct TAdjusted {
 TAdjusted ApplyAdjustments(TVXMethod* method, VyhlaskaCode decree, ObjectCategory category, double cz0,
                            double kp, double& P, CalcInfo& ci, TVXDataClassObject* result) {
     TVXDataObject& in = method->Input;
-    TAdjusted used;
     const double R = P;
-    P = ApplyPamatka(&in, decree, P, used.pamatka, used.opotrebeni);
-    ci.ObjectPrice = P;
-    P = ApplyNedostavba(&in, decree, P, used.nedostavba, 1);
+    const TBuildingAdjusted a =
+        ApplyBuildingAdjustments(in, decree, R, {.Category = category, .NedostavbaMode = 1, .Kp = kp}, ci);
+    TAdjusted used{.pamatka = a.UsedPamatka,
+                   .nedostavba = a.UsedNedostavba,
+                   .opotrebeni = a.WearAllowed,
+                   .radon = a.UsedRadon};
+    P = a.Price;
     const double d = in.GetDouble("Nedostavba.Koeficient") * 100.0;
     in.SetDouble("Rozestavenost", d);
     SetReviewDouble(method, "Rozestavenost", d);
     ci.Completion = d;
     ci.PriceNoKp = cz0;
     ci.PriceBeforeWear = R;
-    ci.PriceNoWear = P;
-    ci.PriceNoWearNoKp = P / kp;
-    in.SetDouble("Opotrebeni.Vychozi cena", P);
-
-    if (used.opotrebeni) {
-        TVXDataObject* wear = in.GetDataObject("Opotrebeni");
-        const uint8_t wearKind = in.GetByte("Opotrebeni.Opotrebeni typ");
-        const uint8_t met = SetOpotrebeniTyp(decree, wearKind, category, wear);
-        in.SetByte("Opotrebeni.Opotrebeni met", met);
-        if (result) result->SetBool("Is amo table", met == 4);
-        double w = 0.0;
-        TVXConsistList findings;
-        CheckOpotrebeni(wear, findings, decree);
-        if (!findings.IsError()) {
-            w = ApplyOpotrebeni(&in, nullptr, met);
-            P = RoundToCents((1.0 - 0.01 * w) * P);
-        }
-        ci.Flags |= wearKind == OT_ANALYTICKA ? CI_WEAR_ANALYTIC : CI_WEAR;
-        ci.WearPercent = w;
-        ci.ObjectPrice = RoundTo2((100.0 - w) * ci.ObjectPrice * 0.01);
-    }
-
-    double factor = 1.0;
-    P = ApplyRadon(&in, decree, P, used.radon, factor);
-    ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
-    ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
-    ci.ObjectPrice = RoundTo2(ci.ObjectPrice * factor);
+    if (result && a.WearAllowed) result->SetBool("Is amo table", a.WearMethod == 4);
     ci.FinalPriceNoKp = P / kp;
 
     if (VyhlaskaBefore(decree, VYHLASKA_173_2000)) {

@@ -19,7 +19,6 @@
 #include "VXExpression.h"
 #include "VXList.h"
 #include "VXString.h"
-#include "Wear.h"
 
 #include <cmath>
 
@@ -33,8 +32,9 @@ double Given(double v) {
     return std::isnan(v) ? 0.0 : v;
 }
 
-double WithoutKp(double price, double kp) {
-    return kp != 0.0 ? price / kp : price;
+// A Kp of 0 leaves the figures without Kp undivided.
+double KpDivisor(double kp) {
+    return kp != 0.0 ? kp : 1.0;
 }
 
 TVXDataObject* Item(TVXList* list, uint16_t i) {
@@ -205,45 +205,22 @@ double ComputeHrbitov(TVXMethod* method, CalcInfo* info, TVXDataClassObject* res
     // 9. Prices without and with Kp; the divisions take the applied Kp.
     const double nCena = RoundToCents(adjusted * k5 * ki);
     const double zCena = isKp ? RoundToCents(adjusted * k5 * ki * kp) : nCena;
-    const double applied = isKp ? kp : 1.0;
+    const double applied = KpDivisor(isKp ? kp : 1.0);
 
     // 10.-14. Adjustments.
-    bool usedPamatka = false, wearAllowed = true, usedNedostavba = false, usedRadon = false,
-         usedVPodil = false;
-    double price = ApplyPamatka(&in, decree, zCena, usedPamatka, wearAllowed);
-    ci.ObjectPrice = price;
-    price = ApplyNedostavba(&in, decree, price, usedNedostavba, 0);
+    const TBuildingAdjusted a = ApplyBuildingAdjustments(
+        in, decree, zCena, {.Category = OC_HRBITOV, .Kp = applied, .AnalyticWearPanel = false}, ci);
+    double price = a.Price;
+    bool usedVPodil = false;
     ci.PriceNoKp = nCena;
     ci.PriceBeforeWear = zCena;
-    ci.PriceNoWearNoKp = WithoutKp(price, applied);
-    ci.PriceNoWear = price;
-    in.SetDouble("Opotrebeni.Vychozi cena", price);
-    if (wearAllowed) {
-        TVXDataObject* wear = in.GetDataObject("Opotrebeni");
-        const uint8_t met =
-            SetOpotrebeniTyp(decree, in.GetByte("Opotrebeni.Opotrebeni typ"), OC_HRBITOV, wear);
-        in.SetByte("Opotrebeni.Opotrebeni met", met);
-        TVXConsistList findings;
-        CheckOpotrebeni(wear, findings, decree);
-        double w = 0.0;
-        if (!findings.IsError()) {
-            w = ApplyOpotrebeni(&in, nullptr, met);
-            price = RoundToCents((1.0 - 0.01 * w) * price);
-        }
-        ci.Flags |= CI_WEAR;
-        ci.WearPercent = w;
-    }
     double factor = 1.0;
-    price = ApplyRadon(&in, decree, price, usedRadon, factor);
-    ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
-    ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
-    factor = 1.0;
     price = ApplyVPodil(&in, decree, price, usedVPodil, factor);
     ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
     ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
 
     // 15.-16.
-    ci.FinalPriceNoKp = WithoutKp(price, applied);
+    ci.FinalPriceNoKp = price / applied;
     ci.FinalPrice = ci.ObjectPrice = price;
     if (VyhlaskaEqual(decree, VYHLASKA_178_1994)) subtotal = false;
 
@@ -269,10 +246,10 @@ double ComputeHrbitov(TVXMethod* method, CalcInfo* info, TVXDataClassObject* res
         out.SetByte("PKP", static_cast<uint8_t>(KpPriloha(decree)));
         out.SetString("Par KKP", KpParagraf(decree));
         out.SetBool("Is mezisoucet", subtotal);
-        out.SetBool("USED PAMATKA", usedPamatka);
-        out.SetBool("USED OPOTREBENI", wearAllowed);
-        out.SetBool("USED NEDOSTAVBA", usedNedostavba);
-        out.SetBool("USED RADON", usedRadon);
+        out.SetBool("USED PAMATKA", a.UsedPamatka);
+        out.SetBool("USED OPOTREBENI", a.WearAllowed);
+        out.SetBool("USED NEDOSTAVBA", a.UsedNedostavba);
+        out.SetBool("USED RADON", a.UsedRadon);
         out.SetBool("USED VPODIL", usedVPodil);
     }
 

@@ -19,7 +19,6 @@
 #include "VXDataObject.h"
 #include "VXExpression.h"
 #include "VXString.h"
-#include "Wear.h"
 
 #include <cmath>
 
@@ -147,39 +146,13 @@ double ComputeIngStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* r
     }
 
     // 6. Adjustments.
-    double P = Z;
-    bool usedPamatka = false, wearAllowed = true, usedNedostavba = false, usedRadon = false,
-         usedVPodil = false;
-    P = ApplyPamatka(&in, decree, P, usedPamatka, wearAllowed);
-    ci.ObjectPrice = P;
-    P = ApplyNedostavba(&in, decree, P, usedNedostavba, 0);
+    const TBuildingAdjusted a = ApplyBuildingAdjustments(
+        in, decree, Z, {.Category = OC_ING_STAVBA, .Kp = kp, .AnalyticWearPanel = false}, ci);
+    double P = a.Price;
+    bool usedVPodil = false;
     ci.PriceNoKp = N;
     ci.PriceBeforeWear = Z;
-    ci.PriceNoWear = P;
-    ci.PriceNoWearNoKp = P / kp;
-    in.SetDouble("Opotrebeni.Vychozi cena", P);
-
-    double w = 0.0;
-    if (wearAllowed) {
-        TVXDataObject* wear = in.GetDataObject("Opotrebeni");
-        const uint8_t met =
-            SetOpotrebeniTyp(decree, in.GetByte("Opotrebeni.Opotrebeni typ"), OC_ING_STAVBA, wear);
-        in.SetByte("Opotrebeni.Opotrebeni met", met);
-        TVXConsistList findings;
-        CheckOpotrebeni(wear, findings, decree);
-        if (!findings.IsError()) {
-            w = ApplyOpotrebeni(&in, nullptr, met);
-            P = RoundToCents((1.0 - 0.01 * w) * P);
-        }
-        ci.Flags |= CI_WEAR;
-        ci.WearPercent = w;
-    }
-
     double factor = 1.0;
-    P = ApplyRadon(&in, decree, P, usedRadon, factor);
-    ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
-    ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
-    factor = 1.0;
     P = ApplyVPodil(&in, decree, P, usedVPodil, factor);
     ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
     ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
@@ -224,10 +197,10 @@ double ComputeIngStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* r
         out.SetBool("Is KKP", kkp != 0);
         out.SetBool("Is KP", isKp);
         out.SetBool("Is KI", VyhlaskaAtLeast(decree, VYHLASKA_279_1997));
-        out.SetBool("USED PAMATKA", usedPamatka);
-        out.SetBool("USED NEDOSTAVBA", usedNedostavba);
-        out.SetBool("USED OPOTREBENI", wearAllowed);
-        out.SetBool("USED RADON", usedRadon);
+        out.SetBool("USED PAMATKA", a.UsedPamatka);
+        out.SetBool("USED NEDOSTAVBA", a.UsedNedostavba);
+        out.SetBool("USED OPOTREBENI", a.WearAllowed);
+        out.SetBool("USED RADON", a.UsedRadon);
         out.SetBool("USED VPODIL", usedVPodil);
 
         // 8. Savings-bank figures; unlike a building's they never replace the price.
@@ -238,7 +211,7 @@ double ComputeIngStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* r
         out.SetDouble("BUZ_JCena", j);
         out.SetDouble("BUZ_JCS", j * k);
         out.SetDouble("BUZ_Rozestavenost", k * 100.0);
-        out.SetDouble("BUZ_Opotrebeni", w);
+        out.SetDouble("BUZ_Opotrebeni", a.WearPercent);
         out.SetDouble("BUZ_RCS", RoundToThousands(M * k));
         out.SetDouble("BUZ_VHS", P);
         if (ReviewDword(method, "Typ stavby") == 2) {
@@ -246,7 +219,7 @@ double ComputeIngStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* r
             out.SetDouble("BUZ_VHB", P);
         } else {
             out.SetDouble("BUZ_RCB", M);
-            out.SetDouble("BUZ_VHB", (100.0 - w) * M * 0.01);
+            out.SetDouble("BUZ_VHB", (100.0 - a.WearPercent) * M * 0.01);
         }
         out.SetWord("BUZ_Stari", in.GetWord("Opotrebeni.Stari"));
         out.SetWord("BUZ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));

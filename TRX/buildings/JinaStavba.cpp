@@ -12,15 +12,14 @@
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
 #include "VXString.h"
-#include "Wear.h"
 
 #include <cmath>
 
 namespace {
 
 // The valuer may type a Kp of 0: the figures without Kp then keep the price undivided.
-double WithoutKp(double price, double kp) {
-    return kp != 0.0 && !std::isnan(kp) ? price / kp : price;
+double KpDivisor(double kp) {
+    return kp != 0.0 && !std::isnan(kp) ? kp : 1.0;
 }
 
 } // namespace
@@ -80,40 +79,13 @@ double ComputeJinaStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* 
     ci.AdjustedPrice = price;
     const double coefficients = price;
 
-    // 4.-5. Monument and unfinished building.
-    bool usedPamatka = false, wearAllowed = true, usedNedostavba = false, usedRadon = false,
-         usedVynos = false, usedVPodil = false;
-    price = ApplyPamatka(&in, decree, price, usedPamatka, wearAllowed);
-    ci.ObjectPrice = price;
-    price = ApplyNedostavba(&in, decree, price, usedNedostavba, 0);
+    // 4.-7. Monument, unfinished building, wear and radon.
+    const TBuildingAdjusted a = ApplyBuildingAdjustments(
+        in, decree, price, {.Category = OC_JINA_STAVBA, .Kp = KpDivisor(kp), .WearBaseAlways = false}, ci);
+    price = a.Price;
+    bool usedVynos = false, usedVPodil = false;
     ci.PriceNoKp = priceNoKp;
     ci.PriceBeforeWear = coefficients;
-    ci.PriceNoWear = price;
-    ci.PriceNoWearNoKp = WithoutKp(price, kp);
-
-    // 6. Wear.
-    if (wearAllowed) {
-        in.SetDouble("Opotrebeni.Vychozi cena", price);
-        TVXDataObject* wear = in.GetDataObject("Opotrebeni");
-        const uint8_t kind = in.GetByte("Opotrebeni.Opotrebeni typ");
-        const uint8_t met = SetOpotrebeniTyp(decree, kind, OC_JINA_STAVBA, wear);
-        in.SetByte("Opotrebeni.Opotrebeni met", met);
-        TVXConsistList findings;
-        CheckOpotrebeni(wear, findings, decree);
-        double w = 0.0;
-        if (!findings.IsError()) {
-            w = ApplyOpotrebeni(&in, nullptr, met);
-            price = RoundToCents(price * (1.0 - 0.01 * w));
-        }
-        ci.Flags |= kind == OT_ANALYTICKA ? CI_WEAR_ANALYTIC : CI_WEAR;
-        ci.WearPercent = w;
-    }
-
-    // 7. Radon.
-    double factor = 1.0;
-    price = ApplyRadon(&in, decree, price, usedRadon, factor);
-    ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
-    ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
 
     // 8. Income part of the early decrees.
     double incomeValue = 0.0;
@@ -124,13 +96,13 @@ double ComputeJinaStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* 
     }
 
     // 9. Ownership share.
-    factor = 1.0;
+    double factor = 1.0;
     price = ApplyVPodil(&in, decree, price, usedVPodil, factor);
     ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
     ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
 
     // 10. Results.
-    ci.FinalPriceNoKp = WithoutKp(price, kp);
+    ci.FinalPriceNoKp = price / KpDivisor(kp);
     ci.FinalPrice = ci.ObjectPrice = price;
     if (result) {
         TVXDataObject& out = *result;
@@ -140,10 +112,10 @@ double ComputeJinaStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* 
         out.SetByte("PKI", static_cast<uint8_t>(KiPriloha(decree)));
         out.SetByte("PKP", static_cast<uint8_t>(KpPriloha(decree)));
         out.SetString("PAR KKP", KpParagraf(decree));
-        out.SetBool("USED PAMATKA", usedPamatka);
-        out.SetBool("USED NEDOSTAVBA", usedNedostavba);
-        out.SetBool("USED OPOTREBENI", wearAllowed);
-        out.SetBool("USED RADON", usedRadon);
+        out.SetBool("USED PAMATKA", a.UsedPamatka);
+        out.SetBool("USED NEDOSTAVBA", a.UsedNedostavba);
+        out.SetBool("USED OPOTREBENI", a.WearAllowed);
+        out.SetBool("USED RADON", a.UsedRadon);
         out.SetBool("USED VYNOS", usedVynos);
         out.SetBool("USED VPODIL", usedVPodil);
     }

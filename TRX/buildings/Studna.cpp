@@ -17,7 +17,6 @@
 #include "VXDataClassObject.h"
 #include "VXDataObject.h"
 #include "VXString.h"
-#include "Wear.h"
 
 #include <cmath>
 
@@ -34,8 +33,8 @@ bool PumpCount(uint8_t n) {
 }
 
 // A Kp of 0 (a correction of -100 % before 338/2001) leaves the price undivided.
-double WithoutKp(double price, double kp) {
-    return kp != 0.0 ? price / kp : price;
+double KpDivisor(double kp) {
+    return kp != 0.0 ? kp : 1.0;
 }
 
 } // namespace
@@ -219,64 +218,46 @@ double ComputeStudna(TVXMethod* method, CalcInfo* info, TVXDataClassObject* resu
     ci.Flags |= CI_ADJUSTED_PRICE;
     ci.AdjustedPrice = price;
     const double uPrice = price;
-    double vPrice = price;
 
-    // 11. Monument and unfinished building.
-    bool usedPamatka = false, wearAllowed = true, usedNedostavba = false, usedRadon = false,
-         usedVPodil = false;
-    price = ApplyPamatka(&in, decree, price, usedPamatka, wearAllowed);
-    ci.ObjectPrice = price;
-    price = ApplyNedostavba(&in, decree, price, usedNedostavba, 0);
-    const double completion = in.GetDouble("Nedostavba.Koeficient");
-    ci.PriceNoKp = priceNoKp;
-    ci.PriceBeforeWear = ci.PriceNoWear = price;
-    ci.PriceNoWearNoKp = WithoutKp(price, kp);
-
-    // 12. Wear, with the pumps and the drilled part of a combined well worn apart when asked.
-    double w = 0.0, pumps = 0.0, pumpWear = 0.0, drilledAdj = 0.0, drilledWear = 0.0;
+    // 11.-13. Monument, unfinished building, wear and radon; the pumps and the drilled part of a
+    // combined well are worn apart when asked, and come back after the wear.
+    double pumps = 0.0, pumpWear = 0.0, drilledAdj = 0.0, drilledWear = 0.0;
     bool pumpsApart = false, kombiApart = false;
-    if (wearAllowed) {
-        const double factor = k5 * ki * kp * serving * completion;
+    const auto wornApart = [&](double& p) {
+        const double share = k5 * ki * kp * serving * in.GetDouble("Nedostavba.Koeficient");
         if (in.GetBool("Is opotrebeni pumpy")) {
             pumpsApart = true;
-            pumps = (manPrice + elPrice) * factor;
+            pumps = (manPrice + elPrice) * share;
             pumpWear = pumps * in.GetDouble("Opotrebeni pump") * 0.01;
-            price -= pumps;
+            p -= pumps;
         }
         if (type == 3 && in.GetBool("Is opotrebeni kombi")) {
             kombiApart = true;
-            drilledAdj = drilled * factor;
+            drilledAdj = drilled * share;
             drilledWear = drilledAdj * in.GetDouble("Opotrebeni kombi") * 0.01;
-            price -= drilledAdj;
+            p -= drilledAdj;
         }
-        in.SetDouble("Opotrebeni.Vychozi cena", price);
-        vPrice = price;
-        TVXDataObject* wear = in.GetDataObject("Opotrebeni");
-        const uint8_t met =
-            SetOpotrebeniTyp(decree, in.GetByte("Opotrebeni.Opotrebeni typ"), OC_STUDNA, wear);
-        in.SetByte("Opotrebeni.Opotrebeni met", met);
-        TVXConsistList findings;
-        CheckOpotrebeni(wear, findings, decree);
-        if (!findings.IsError()) {
-            w = ApplyOpotrebeni(&in, nullptr, met);
-            price = RoundToCents(price * (1.0 - 0.01 * w));
-        }
-        ci.Flags |= CI_WEAR;
-        ci.WearPercent = w;
-    }
-
-    // 13. The parts worn apart come back; radon and ownership share.
-    price += (pumps - pumpWear) + (drilledAdj - drilledWear);
-    const double oPrice = price;
+        return (pumps - pumpWear) + (drilledAdj - drilledWear);
+    };
+    const TBuildingAdjusted a = ApplyBuildingAdjustments(in, decree, price,
+                                                         {.Category = OC_STUDNA,
+                                                          .Kp = KpDivisor(kp),
+                                                          .AnalyticWearPanel = false,
+                                                          .WearBaseAlways = false,
+                                                          .WornApart = wornApart},
+                                                         ci);
+    const double vPrice = a.WearAllowed ? a.WearBase : uPrice;
+    const double oPrice = a.WornPrice;
+    const double w = a.WearPercent;
+    bool usedVPodil = false;
+    price = a.Price;
+    ci.PriceNoKp = priceNoKp;
+    ci.PriceBeforeWear = a.UnfinishedPrice;
     double factor = 1.0;
-    price = ApplyRadon(&in, decree, price, usedRadon, factor);
-    ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
-    ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
-    factor = 1.0;
     price = ApplyVPodil(&in, decree, price, usedVPodil, factor);
     ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
     ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
-    ci.FinalPriceNoKp = WithoutKp(price, kp);
+    ci.FinalPriceNoKp = price / KpDivisor(kp);
     ci.Flags |= CI_FINAL_PRICE;
     ci.FinalPrice = ci.ObjectPrice = price;
 
@@ -325,10 +306,10 @@ double ComputeStudna(TVXMethod* method, CalcInfo* info, TVXDataClassObject* resu
         out.SetByte("PKP", static_cast<uint8_t>(KpPriloha(decree)));
         out.SetString("Par KKP", KpParagraf(decree));
         out.SetDouble("Korekce", in.GetDouble("KP.Korekce"));
-        out.SetBool("USED PAMATKA", usedPamatka);
-        out.SetBool("USED OPOTREBENI", wearAllowed);
-        out.SetBool("USED NEDOSTAVBA", usedNedostavba);
-        out.SetBool("USED RADON", usedRadon);
+        out.SetBool("USED PAMATKA", a.UsedPamatka);
+        out.SetBool("USED OPOTREBENI", a.WearAllowed);
+        out.SetBool("USED NEDOSTAVBA", a.UsedNedostavba);
+        out.SetBool("USED RADON", a.UsedRadon);
         out.SetBool("USED VPODIL", usedVPodil);
         out.SetBool("IS OPOTREBENI KOMBI", kombiApart);
         out.SetBool("IS OPOTREBENI PUMP", pumpsApart);

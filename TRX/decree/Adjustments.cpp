@@ -1,12 +1,14 @@
 #include "Adjustments.h"
 
 #include "AdjustmentRecords.h"
+#include "CalcInfo.h"
 #include "ConstructionShares.h"
 #include "Rounding.h"
 #include "VXConsistList.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
 #include "VXString.h"
+#include "Wear.h"
 
 #include <cmath>
 
@@ -257,4 +259,46 @@ std::unique_ptr<TVXDataClassObject> RadonReportData(TVXDataObject* record, Vyhla
     r->SetDouble("Radon srazka", srazka);
     r->SetDouble("Radon U cena", RoundToCents(vc - srazka));
     return r;
+}
+
+TBuildingAdjusted ApplyBuildingAdjustments(TVXDataObject& record, VyhlaskaCode code, double price,
+                                           const TBuildingAdjustment& how, CalcInfo& ci) {
+    TBuildingAdjusted a;
+    double P = ApplyPamatka(&record, code, price, a.UsedPamatka, a.WearAllowed);
+    ci.ObjectPrice = P;
+    P = ApplyNedostavba(&record, code, P, a.UsedNedostavba, how.NedostavbaMode);
+    a.UnfinishedPrice = a.WearBase = ci.PriceNoWear = P;
+    ci.PriceNoWearNoKp = P / how.Kp;
+    if (how.WearBaseAlways) record.SetDouble("Opotrebeni.Vychozi cena", P);
+
+    double back = 0.0;
+    if (a.WearAllowed) {
+        if (how.WornApart) back = how.WornApart(P);
+        a.WearBase = P;
+        record.SetDouble("Opotrebeni.Vychozi cena", P);
+        TVXDataObject* wear = record.GetDataObject("Opotrebeni");
+        const uint8_t wearKind = record.GetByte("Opotrebeni.Opotrebeni typ");
+        a.WearMethod = SetOpotrebeniTyp(code, wearKind, how.Category, wear);
+        record.SetByte("Opotrebeni.Opotrebeni met", a.WearMethod);
+        TVXConsistList findings;
+        CheckOpotrebeni(wear, findings, code);
+        // A wear record with errors leaves the price unworn.
+        if (!findings.IsError()) {
+            a.WearPercent = ApplyOpotrebeni(&record, nullptr, a.WearMethod);
+            P = RoundToCents((1.0 - 0.01 * a.WearPercent) * P);
+        }
+        ci.Flags |= how.AnalyticWearPanel && wearKind == OT_ANALYTICKA ? CI_WEAR_ANALYTIC : CI_WEAR;
+        ci.WearPercent = a.WearPercent;
+        ci.ObjectPrice = RoundTo2((100.0 - a.WearPercent) * ci.ObjectPrice * 0.01);
+    }
+    if (how.WornApart) P += back;
+    a.WornPrice = P;
+
+    double factor = 1.0;
+    P = ApplyRadon(&record, code, P, a.UsedRadon, factor);
+    ci.PriceNoWearNoKp = RoundTo2(ci.PriceNoWearNoKp * factor);
+    ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
+    ci.ObjectPrice = RoundTo2(ci.ObjectPrice * factor);
+    a.Price = P;
+    return a;
 }

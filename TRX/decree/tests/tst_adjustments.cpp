@@ -1,6 +1,7 @@
 #include "AdjustmentRecords.h"
 #include "Adjustments.h"
 #include "BuildingRecords.h"
+#include "CalcInfo.h"
 #include "ConstructionShares.h"
 #include "HouseRecords.h"
 #include "TestUtils.h"
@@ -9,6 +10,7 @@
 #include "VXDataClassObject.h"
 #include "VXList.h"
 #include "VXString.h"
+#include "Wear.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +397,82 @@ TEST_F(Adjustments, Radon) {
         EXPECT_EQ(r->GetDouble("Radon V cena"), 123456.78);
         EXPECT_NEAR(r->GetDouble("Radon srazka"), 8641.97, 1e-6);
         EXPECT_NEAR(r->GetDouble("Radon U cena"), 114814.81, 1e-6);
+    }
+}
+
+// The chain that the building computations share: the price and ci's figures after each step, and
+// the options in which the computations differ.
+TEST_F(Adjustments, BuildingChain) {
+    struct Case {
+        const char* name;
+        VyhlaskaCode code;
+        bool nationalMonument;
+        uint8_t wearKind;
+        bool analyticPanel;
+        bool wearBaseAlways;
+        bool wornApart;
+        double price, wearBase, wornPrice, wearPercent;
+        uint64_t flags;
+        double priceNoWear, priceNoWearNoKp, objectPrice, storedWearBase;
+    };
+    // 30 % linear wear of 100 000, radon 0.93, Kp 0.8: 70 000 -> 65 100; the price without wear
+    // 100 000 * 0.93 and 125 000 * 0.93. Worn apart: 20 000 out before the wear, 15 000 back after
+    // it (56 000 + 15 000); the object price wears whole. The national monument under 178/1994
+    // (710 000) goes without wear and radon.
+    const Case cases[] = {
+        {"linear", VYHLASKA_3_2008, false, OT_LINEARNI, true, true, false, 65100, 100000, 70000, 30, CI_WEAR,
+         93000, 116250, 65100, 100000},
+        {"worn apart", VYHLASKA_3_2008, false, OT_LINEARNI, true, false, true, 66030, 80000, 71000, 30,
+         CI_WEAR, 93000, 116250, 65100, 80000},
+        {"national monument", VYHLASKA_178_1994, true, OT_LINEARNI, true, true, true, 710000, 710000, 710000,
+         0, 0, 710000, 887500, 710000, 710000},
+        {"national monument keeps the wear base", VYHLASKA_178_1994, true, OT_LINEARNI, true, false, false,
+         710000, 710000, 710000, 0, 0, 710000, 887500, 710000, 1.0},
+        {"analytic panel", VYHLASKA_3_2008, false, OT_ANALYTICKA, true, true, false, kNaN, kNaN, kNaN, kNaN,
+         CI_WEAR_ANALYTIC, kNaN, kNaN, kNaN, 100000},
+        {"analytic without its panel", VYHLASKA_3_2008, false, OT_ANALYTICKA, false, true, false, kNaN, kNaN,
+         kNaN, kNaN, CI_WEAR, kNaN, kNaN, kNaN, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.SetBool("Pamatka.Is pamatka", c.nationalMonument);
+        record.SetByte("Pamatka.Kategorie pamatky", 1);
+        record.SetWord("Opotrebeni.Stari", c.nationalMonument ? 40 : 30);
+        record.SetWord("Opotrebeni.Dalsi zivotnost", 70);
+        record.SetWord("Opotrebeni.Celkova zivotnost", 100);
+        record.SetByte("Opotrebeni.Opotrebeni typ", c.wearKind);
+        record.SetDouble("Pamatka.Naklady na obnoveni", 50000);
+        record.SetDouble("Opotrebeni.Vychozi cena", 1.0);
+        record.SetBool("Radon.Is radon", true);
+        int calls = 0;
+        TBuildingAdjustment how{.Category = OC_BUDOVA,
+                                .Kp = 0.8,
+                                .AnalyticWearPanel = c.analyticPanel,
+                                .WearBaseAlways = c.wearBaseAlways};
+        if (c.wornApart)
+            how.WornApart = [&](double& price) {
+                ++calls;
+                price -= 20000;
+                return 15000.0;
+            };
+        CalcInfo ci;
+        const TBuildingAdjusted a = ApplyBuildingAdjustments(record, c.code, 100000, how, ci);
+        EXPECT_EQ(ci.Flags, c.flags);
+        EXPECT_EQ(record.GetDouble("Opotrebeni.Vychozi cena"), c.storedWearBase);
+        EXPECT_EQ(a.WearAllowed, !c.nationalMonument);
+        EXPECT_EQ(calls, c.wornApart && !c.nationalMonument ? 1 : 0);
+        if (std::isnan(c.price)) continue;
+        EXPECT_NEAR(a.Price, c.price, 1e-6);
+        EXPECT_NEAR(a.UnfinishedPrice, c.nationalMonument ? 710000 : 100000, 1e-6);
+        EXPECT_NEAR(a.WearBase, c.wearBase, 1e-6);
+        EXPECT_NEAR(a.WornPrice, c.wornPrice, 1e-6);
+        EXPECT_NEAR(a.WearPercent, c.wearPercent, 1e-9);
+        EXPECT_EQ(a.UsedRadon, !c.nationalMonument);
+        EXPECT_NEAR(ci.WearPercent, c.wearPercent, 1e-9);
+        EXPECT_NEAR(ci.PriceNoWear, c.priceNoWear, 1e-6);
+        EXPECT_NEAR(ci.PriceNoWearNoKp, c.priceNoWearNoKp, 1e-6);
+        EXPECT_NEAR(ci.ObjectPrice, c.objectPrice, 1e-6);
+        EXPECT_NEAR(record.GetDouble("Radon.Vychozi cena"), c.wornPrice, 1e-6);
     }
 }
 
