@@ -3,7 +3,7 @@
 // variant options and variant change, picking into a caller's list in modal mode 1, and the
 // records that fall back to their initial values.
 
-#include "../../tests/ThuFolders.h"
+#include "ThuFolders.h"
 #include "CostValueRecords.h"
 #include "FRTS.h"
 #include "FURS.h"

@@ -5,7 +5,7 @@
 
 #include "BankFrameTestKit.h"
 
-#include "../../../buildings/tests/ThuFolders.h"
+#include "ThuFolders.h"
 #include "AdjustmentFrames.h"
 #include "BUZPrehledJednotek.h"
 #include "BUZRekapitulace.h"

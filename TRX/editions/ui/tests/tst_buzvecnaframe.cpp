@@ -4,7 +4,7 @@
 
 #include "ReportTestKit.h"
 
-#include "../../../buildings/tests/ThuFolders.h"
+#include "ThuFolders.h"
 #include "AdjustmentFrames.h"
 #include "BUZVecnaFrame.h"
 #include "BankEditions.h"
