@@ -2,6 +2,19 @@
 
 set(TRX_WARNINGS -Wall -Wextra)
 
+option(TRX_PCH "Precompiled headers for Qt, the standard library and GoogleTest" ON)
+# libstdc++ 12 turns these three off around its character copies, where GCC 12 warns wrongly; a
+# precompiled header loses such pragmas before GCC 13, so they are turned off here as they are there.
+if(TRX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TRX_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+# ccache hits a compile that reads a precompiled header only when told that the header's macros
+# and its fresh file times do not matter (the header itself is hashed).
+if(TRX_PCH AND CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+endif()
+
 # Links refuse undefined symbols; but under clang's sanitizers, whose runtime only the programs
 # carry, a shared library leaves the runtime's symbols to the program that loads it.
 set(TRX_NO_UNDEFINED -Wl,--no-undefined)
@@ -25,6 +38,110 @@ else()
   set(TRX_LIBFUZZER OFF)
 endif()
 
+# Precompiled headers. GCC takes a precompiled header only with the compile flags it was made
+# with, so there is one for each kind of target and every target of that kind reuses it: the
+# libraries on Qt Core, the libraries on Qt Widgets, the tests and the widget tests. No header of
+# QtTest: it reads macros that name each test's own folder.
+# The libraries below the widgets get the standard library only: Qt's headers bring its keywords
+# (slots, signals, emit) as macros into sources that use such names.
+set(TRX_PCH_CORE <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
+  <vector>)
+set(TRX_PCH_WIDGETS ${TRX_PCH_CORE} <QByteArray> <QString> <QAction> <QApplication> <QGridLayout> <QHBoxLayout> <QImage>
+  <QKeyEvent> <QLabel> <QLineEdit> <QLocale> <QMenu> <QPainter> <QPixmap> <QPointer>
+  <QPushButton> <QTextBlock> <QTextCursor> <QTextDocument> <QTimer> <QVBoxLayout> <QWidget>)
+set(TRX_PCH_TEST ${TRX_PCH_CORE} <filesystem> <gtest/gtest.h> <TestUtils.h>)
+set(TRX_PCH_WIDGETTEST ${TRX_PCH_WIDGETS} <filesystem> <gtest/gtest.h> <TestUtils.h>)
+
+# _trx_pch_host(<name> HEADERS ... LIBS ...): an object library that only makes the precompiled
+# header for the targets that reuse it.
+function(_trx_pch_host name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  if(TARGET ${name})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Compiled only for the precompiled header.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# Whether the target sees the headers of the library: it links it, or a library it links passes
+# it on.
+function(_trx_sees target lib out)
+  set(seen)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(result FALSE)
+  while(queue)
+    list(POP_FRONT queue dep)
+    if(dep IN_LIST seen OR dep MATCHES "NOTFOUND$" OR dep MATCHES "^\\$<")
+      continue()
+    endif()
+    list(APPEND seen ${dep})
+    if(dep STREQUAL lib)
+      set(result TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${dep})
+      continue()
+    endif()
+    get_target_property(real ${dep} ALIASED_TARGET)
+    if(real)
+      list(APPEND queue ${real})
+      continue()
+    endif()
+    get_target_property(interface ${dep} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND queue ${interface})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(_trx_library_pch target)
+  if(NOT TRX_PCH)
+    return()
+  endif()
+  _trx_sees(${target} Qt6::Widgets widgets)
+  _trx_sees(${target} Qt6::Core core)
+  # A source with flags of its own (instruction sets) cannot read the shared header.
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+    get_source_file_property(options ${source} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    if(options)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  if(widgets)
+    _trx_pch_host(trx_pch_widgets HEADERS ${TRX_PCH_WIDGETS} LIBS Qt6::Widgets)
+    target_precompile_headers(${target} REUSE_FROM trx_pch_widgets)
+  elseif(core)
+    _trx_pch_host(trx_pch_core HEADERS ${TRX_PCH_CORE} LIBS Qt6::Core)
+    target_precompile_headers(${target} REUSE_FROM trx_pch_core)
+  endif()
+endfunction()
+
+function(_trx_reuse_pch target pch)
+  if(NOT TRX_PCH)
+    return()
+  endif()
+  if(pch STREQUAL "trx_pch_widgettest")
+    _trx_pch_host(trx_pch_widgettest HEADERS ${TRX_PCH_WIDGETTEST}
+      LIBS trx_testutils GTest::gtest GTest::gmock Qt6::Widgets)
+  else()
+    _trx_pch_host(trx_pch_test HEADERS ${TRX_PCH_TEST} LIBS trx_testutils GTest::gtest GTest::gmock)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
 # trx_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(trx_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
@@ -32,6 +149,8 @@ function(trx_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _trx_library_pch ${name})")
 endfunction()
 
 # trx_add_program(<name> SOURCES ... [LIBS ...])
@@ -54,10 +173,17 @@ function(trx_add_test name)
   target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} trx_testutils GTest::gtest GTest::gmock)
   if(ARG_WIDGETS)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/testutils/WidgetTestSetup.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+    target_link_libraries(${name} PRIVATE trx_widgettestsetup Qt6::Widgets Qt6::Test)
+    set(pch trx_pch_widgettest)
+  else()
+    set(pch trx_pch_test)
   endif()
-  target_compile_definitions(${name} PRIVATE TRX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  # On the test's own sources, not the target: the test programs share one precompiled header,
+  # which wants the same compile line for all.
+  set_property(SOURCE ${ARG_SOURCES} APPEND PROPERTY
+    COMPILE_DEFINITIONS TRX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _trx_reuse_pch ${name} ${pch})")
   set_property(TARGET ${name} PROPERTY TRX_TEST ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
@@ -169,7 +295,7 @@ function(_trx_check_floors)
     get_target_property(dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
     get_target_property(is_test ${target} TRX_TEST)
-    if(is_test OR type MATCHES "^(UTILITY|MODULE_LIBRARY)$" OR target MATCHES "_resources_[0-9]+$" OR rel MATCHES "(^|/)(tests|fuzz|bench|tablegen|gen)(/|$)")
+    if(is_test OR type MATCHES "^(UTILITY|MODULE_LIBRARY|OBJECT_LIBRARY)$" OR rel MATCHES "(^|/)(tests|fuzz|bench|tablegen|gen)(/|$)")
       continue()
     endif()
     get_target_property(libs ${target} LINK_LIBRARIES)
@@ -311,7 +437,11 @@ function(trx_add_fuzz_target name)
   if(TRX_LIBFUZZER)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/VXL/core/fuzz/ReplayMain.cpp)
+    if(NOT TARGET trx_fuzz_replay_main)
+      add_library(trx_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/VXL/core/fuzz/ReplayMain.cpp)
+      target_compile_options(trx_fuzz_replay_main PRIVATE ${TRX_WARNINGS})
+    endif()
+    target_link_libraries(${name} PRIVATE trx_fuzz_replay_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()

@@ -4,13 +4,14 @@
 // looks through Qt's internal levels (a scroll area's viewport and content widget), so that the
 // children of a scroll box are the scroll box's own.
 
-#include "VXWinControl.h"
-
 #include <QList>
 #include <QRect>
 
+#include <cstdint>
+
 class QWidget;
 class TVXComponent;
+enum eSkipOrder : uint8_t;
 class TVXDataObject;
 class TVXForm;
 

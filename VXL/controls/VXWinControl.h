@@ -10,15 +10,17 @@
 
 #include <QEvent>
 #include <QPointer>
-#include <QWidget>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+class QColor;
 class QKeyEvent;
 class QMouseEvent;
 class QScrollArea;
+class QWidget;
 class TVXDataObject;
 class TVXForm;
 struct TVXUndoItem;

@@ -3,7 +3,6 @@
 // variant options and variant change, picking into a caller's list in modal mode 1, and the
 // records that fall back to their initial values.
 
-#include "../../tests/ThuFolders.h"
 #include "CostValueRecords.h"
 #include "FRTS.h"
 #include "FURS.h"
@@ -11,6 +10,7 @@
 #include "Options.h"
 #include "TestUtils.h"
 #include "Thu.h"
+#include "ThuFolders.h"
 #include "VXAppStatus.h"
 #include "VXButton.h"
 #include "VXConfig.h"

@@ -5,7 +5,6 @@
 
 #include "BankFrameTestKit.h"
 
-#include "../../../buildings/tests/ThuFolders.h"
 #include "AdjustmentFrames.h"
 #include "BUZPrehledJednotek.h"
 #include "BUZRekapitulace.h"
@@ -27,6 +26,7 @@
 #include "TextDocument.h"
 #include "TextEditorFrame.h"
 #include "Thu.h"
+#include "ThuFolders.h"
 #include "TrhWindows.h"
 #include "VXButton.h"
 #include "VXConfig.h"

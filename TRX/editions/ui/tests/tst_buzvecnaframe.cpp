@@ -4,7 +4,6 @@
 
 #include "ReportTestKit.h"
 
-#include "../../../buildings/tests/ThuFolders.h"
 #include "AdjustmentFrames.h"
 #include "BUZVecnaFrame.h"
 #include "BankEditions.h"
@@ -22,6 +21,7 @@
 #include "Object.h"
 #include "PodlaziFrame.h"
 #include "Thu.h"
+#include "ThuFolders.h"
 #include "TrhWindows.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
