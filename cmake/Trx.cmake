@@ -1,6 +1,9 @@
 # One function per kind of target. Sources are listed by hand; dependencies are named where used.
 
 set(TRX_WARNINGS -Wall -Wextra)
+# A test's own sources are compiled without optimisation: what they test is the libraries, built as
+# the program is, and the test sources' many assertions take twice the time to optimise.
+set(TRX_TEST_OPTIONS -O0)
 
 option(TRX_PCH "Precompiled headers for Qt, the standard library and GoogleTest" ON)
 # libstdc++ 12 turns these three off around its character copies, where GCC 12 warns wrongly; a
@@ -52,10 +55,10 @@ set(TRX_PCH_WIDGETS ${TRX_PCH_CORE} <QByteArray> <QString> <QAction> <QApplicati
 set(TRX_PCH_TEST ${TRX_PCH_CORE} <filesystem> <gtest/gtest.h> <TestUtils.h>)
 set(TRX_PCH_WIDGETTEST ${TRX_PCH_WIDGETS} <filesystem> <gtest/gtest.h> <TestUtils.h>)
 
-# _trx_pch_host(<name> HEADERS ... LIBS ...): an object library that only makes the precompiled
+# _trx_pch_host(<name> HEADERS ... LIBS ... [OPTIONS ...]): an object library that only makes the precompiled
 # header for the targets that reuse it.
 function(_trx_pch_host name)
-  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
   if(TARGET ${name})
     return()
   endif()
@@ -64,7 +67,7 @@ function(_trx_pch_host name)
     file(WRITE ${source} "// Compiled only for the precompiled header.\n")
   endif()
   add_library(${name} OBJECT ${source})
-  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS} ${ARG_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
@@ -135,9 +138,10 @@ function(_trx_reuse_pch target pch)
   endif()
   if(pch STREQUAL "trx_pch_widgettest")
     _trx_pch_host(trx_pch_widgettest HEADERS ${TRX_PCH_WIDGETTEST}
-      LIBS trx_testutils GTest::gtest GTest::gmock Qt6::Widgets)
+      LIBS trx_testutils GTest::gtest GTest::gmock Qt6::Widgets OPTIONS ${TRX_TEST_OPTIONS})
   else()
-    _trx_pch_host(trx_pch_test HEADERS ${TRX_PCH_TEST} LIBS trx_testutils GTest::gtest GTest::gmock)
+    _trx_pch_host(trx_pch_test HEADERS ${TRX_PCH_TEST} LIBS trx_testutils GTest::gtest GTest::gmock
+      OPTIONS ${TRX_TEST_OPTIONS})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
@@ -170,7 +174,7 @@ endfunction()
 function(trx_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${TRX_WARNINGS})
+  target_compile_options(${name} PRIVATE ${TRX_WARNINGS} ${TRX_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} trx_testutils GTest::gtest GTest::gmock)
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE trx_widgettestsetup Qt6::Widgets Qt6::Test)
