@@ -302,12 +302,12 @@ uint8_t TAktualizaceThread::DownloadToFile(const std::string& url, const std::st
     return kAktOk;
 }
 
-uint8_t TAktualizaceThread::DownloadFile(const std::string& url, const std::string& path,
+uint8_t TAktualizaceThread::DownloadFile(const std::string& url, const std::string& path, size_t limit,
                                          std::string* keptPart) {
     ProgressCallback = [this](int32_t percent) {
         Synchronize([percent](TStartFMainWindow* w) { w->ShowProgress(percent); }, false);
     };
-    const uint8_t code = DownloadToFile(url, path, keptPart);
+    const uint8_t code = DownloadToFile(url, path, keptPart, limit);
     if (code == kAktOk) return code;
     if (code == kAktLocalFile)
         ShowError(Cz("Chyba při ukládání souboru z aktualizací na disk"), true);
@@ -399,13 +399,13 @@ void TAktualizaceThread::ExecuteDownload() {
     const std::string signaturePath = programPath + kSignatureSuffix;
     RemoveEarlierDownloads(dataDir_);
 
-    if (DownloadFile(InfoUrl(), infoPath) != kAktOk) return;
+    if (DownloadFile(InfoUrl(), infoPath, kLauncherReplyLimit) != kAktOk) return;
     const uint8_t code = HeadUpdateProgram();
     if (code == kAktStopped) return;
     if (code != kAktOk) return Synchronize([](TStartFMainWindow* w) { w->ShowNoUpdate(); });
     ParseContentLength();
     std::string part;
-    if (DownloadFile(ProgramUrl(), programPath, &part) != kAktOk) return;
+    if (DownloadFile(ProgramUrl(), programPath, LauncherDownloadLimit(), &part) != kAktOk) return;
 
     // The program becomes "Update.exe" only with the maker's valid signature beside it.
     ContentLength = -1;

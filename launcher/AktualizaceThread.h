@@ -57,7 +57,8 @@ public:
     uint8_t DownloadToFile(const std::string& url, const std::string& path, std::string* keptPart = nullptr,
                            size_t limit = 0);
     // DownloadToFile with the progress display; a failure is shown.
-    uint8_t DownloadFile(const std::string& url, const std::string& path, std::string* keptPart = nullptr);
+    uint8_t DownloadFile(const std::string& url, const std::string& path, size_t limit,
+                         std::string* keptPart = nullptr);
     int32_t ParseContentLength();
 
     const int32_t Mode;

@@ -9,6 +9,11 @@
 #include <iterator>
 #include <limits>
 
+size_t& LauncherDownloadLimit() {
+    static size_t limit = size_t(512) << 20;
+    return limit;
+}
+
 std::string ProgramDataDir() {
     const TVXString common = GetDataApplicationDir(false);
     if (common.IsEmpty()) return std::string();

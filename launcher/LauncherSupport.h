@@ -14,6 +14,9 @@ constexpr const char* kUpdateProgramName = "Update.exe";
 constexpr const char* kSignatureSuffix = ".sig";
 // Replies of the info and HEAD requests are read up to this size; more is a receive error.
 constexpr size_t kLauncherReplyLimit = size_t(1) << 20;
+// The update program is downloaded up to this size (512 MiB unless changed); more is a receive
+// error and nothing of it is kept.
+size_t& LauncherDownloadLimit();
 
 // The all-users folder of the launcher's files ("version.ini", "Update.info", "Update.exe"), a
 // UTF-8 path with a trailing '/'; "" when the machine has no all-users folder.

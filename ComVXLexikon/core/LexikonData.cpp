@@ -121,6 +121,10 @@ bool SameStart(const char* a, const char* b) {
     return LexUpperCase(std::string(a, n)) == LexUpperCase(std::string(b, n));
 }
 
+bool SameName(const char* a, const char* b) {
+    return std::strlen(a) == std::strlen(b) && SameStart(a, b);
+}
+
 const char* NonNull(const char* s) {
     return s ? s : "";
 }
@@ -512,12 +516,18 @@ const TLexOffice* TLexikonData::FindOffice(uint32_t cislo) const {
 uint32_t TLexikonData::FirstKUForObec(uint32_t d, uint32_t kodObce) const {
     const char* obec = MunicipalityName(d, kodObce);
     const TLexKU* first = nullptr;
+    const TLexKU* start = nullptr;
+    // The area of the very name wins over one whose name only begins like it ("Olomouc-město" for
+    // "Olomouc", but "Osová Bítýška", not "Osová", for "Osová Bítýška").
     for (const TLexKU& r : areas_) {
         if (r.KodObce != kodObce || !ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
         if (!first) first = &r;
         const char* name = AreaName(r);
-        if (obec && name && *name && SameStart(name, obec)) return r.KodKU;
+        if (!obec || !name || !*name || !SameStart(name, obec)) continue;
+        if (SameName(name, obec)) return r.KodKU;
+        if (!start) start = &r;
     }
+    if (start) return start->KodKU;
     return first ? first->KodKU : 0;
 }
 
@@ -532,11 +542,15 @@ uint32_t TLexikonData::KUForCast(uint32_t d, uint32_t kodCasti) const {
         const TLexPart& p = parts_[i];
         if (PartCode(i) != kodCasti || !ValidAt(d, p.PlatnostOd, p.PlatnostDo)) continue;
         const char* part = NonNull(PoolText(p.Nazev));
+        const TLexKU* start = nullptr;
         for (const TLexKU& r : areas_) {
             if (r.KodObce != p.KodObce || !ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
             const char* name = AreaName(r);
-            if (name && *name && *part && SameStart(name, part)) return r.KodKU;
+            if (!name || !*name || !*part || !SameStart(name, part)) continue;
+            if (SameName(name, part)) return r.KodKU;
+            if (!start) start = &r;
         }
+        if (start) return start->KodKU;
         return FirstKUForObec(d, p.KodObce);
     }
     return 0;

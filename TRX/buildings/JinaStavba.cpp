@@ -78,10 +78,12 @@ double ComputeJinaStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* 
     }
     ci.AdjustedPrice = price;
     const double coefficients = price;
+    // The prices "without Kp" undo only a Kp that was applied.
+    const double appliedKp = (ci.Flags & CI_KP) ? KpDivisor(kp) : 1.0;
 
     // 4.-7. Monument, unfinished building, wear and radon.
     const TBuildingAdjusted a = ApplyBuildingAdjustments(
-        in, decree, price, {.Category = OC_JINA_STAVBA, .Kp = KpDivisor(kp), .WearBaseAlways = false}, ci);
+        in, decree, price, {.Category = OC_JINA_STAVBA, .Kp = appliedKp, .WearBaseAlways = false}, ci);
     price = a.Price;
     bool usedVynos = false, usedVPodil = false;
     ci.PriceNoKp = priceNoKp;
@@ -102,7 +104,7 @@ double ComputeJinaStavba(TVXMethod* method, CalcInfo* info, TVXDataClassObject* 
     ci.PriceNoWear = RoundTo2(ci.PriceNoWear * factor);
 
     // 10. Results.
-    ci.FinalPriceNoKp = price / KpDivisor(kp);
+    ci.FinalPriceNoKp = price / appliedKp;
     ci.FinalPrice = ci.ObjectPrice = price;
     if (result) {
         TVXDataObject& out = *result;

@@ -50,7 +50,8 @@ double ApplyKorekce(TVXDataObject* record, double price) {
             break;
         case 4:
             x = std::isnan(h) ? 0.0 : h;
-            sign[0] = ReportOperatorSigns().Divide;
+            // The report reads "= amount": the step sets the price, it divides nothing.
+            sign[0] = '=';
             break;
         default:
             continue;

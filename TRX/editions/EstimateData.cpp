@@ -139,7 +139,8 @@ bool IsInternalObjectType(TVXReview* review) {
 }
 
 TVXDataObject* FindGarageByIndex(TVXList* list, uint32_t index) {
-    if (!list) return nullptr;
+    // A flat without a garage names none, and a garage without a number is nobody's.
+    if (!list || index == NaN_Dword) return nullptr;
     for (uint32_t i = 0; i < list->Count(); ++i) {
         auto* row = dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(i)));
         if (row && row->GetDword("Idx garaz") == index) return row;

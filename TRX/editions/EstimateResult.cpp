@@ -617,8 +617,14 @@ void PrepareEstimateResult(TVXReview* review, TVXDataClassObject*& result) {
     const TVXString year(LastFour(data.GetString("Datum vyhotovení"_vx.c_str())).c_str());
     out->SetString("Rok zhotovení"_vx.c_str(), year);
     const TVXString& number = data.GetString("Číslo odhadu"_vx.c_str());
-    out->SetString("Číslo odhadu txt"_vx.c_str(),
-                   group == kPropertyGroupCommercial ? number : expert + "/" + number + "/" + year);
+    // A part not given leaves no empty place between the slashes.
+    TVXString numberText;
+    for (const TVXString& part : {expert, number, year}) {
+        if (part.IsEmpty()) continue;
+        if (!numberText.IsEmpty()) numberText += "/";
+        numberText += part;
+    }
+    out->SetString("Číslo odhadu txt"_vx.c_str(), group == kPropertyGroupCommercial ? number : numberText);
 
     // 7-11: land of a commercial reconstruction, land texts, owners, address, lexicon
     if (group == kPropertyGroupCommercial && kind == 2) CopyLandIntoFuture(review);

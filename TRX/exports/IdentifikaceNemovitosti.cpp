@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 
@@ -131,11 +132,15 @@ public:
             {"Jednotky", XSD::List, "Jednotky", dtList, XSD::Optional, nullptr},
             {"Pozemky", XSD::List, "Pozemky", dtList, XSD::Optional, nullptr},
         });
-        const std::pair<const char*, XSD::Element*> entries[] = {
-            {"Osoba", osoba}, {"Stavba", stavba}, {"Jednotka", jednotka}, {"Pozemek", pozemek}};
+        // Labelled, so that an entry the schema refuses is named among the warnings, not dropped unseen.
+        const std::tuple<const char*, XSD::Element*, const char*> entries[] = {
+            {"Osoba", osoba, "Vlastník|List Vlastnictví - LV"},
+            {"Stavba", stavba, "Stavba|List Vlastnictví - LV"},
+            {"Jednotka", jednotka, "Jednotka|List Vlastnictví - LV"},
+            {"Pozemek", pozemek, "Pozemek|List Vlastnictví - LV"}};
         XSD::Element* lists = list + 9;
-        for (const auto& [entry, children] : entries)
-            (lists++)->nextElement = Complex(entry, children, XSD::Optional);
+        for (const auto& [entry, children, label] : entries)
+            (lists++)->nextElement = Complex(entry, children, XSD::Optional, label);
 
         XSD::Element* top = Rows(
             {{"ListyVlastnictvi", XSD::List, "ListyVlastnictvi", dtList, XSD::Required, "List vlastnictví"}});
@@ -184,9 +189,11 @@ private:
         return first;
     }
     // One element holding the children of the record it is given.
-    XSD::Element* Complex(const char* name, XSD::Element* children, uint8_t occur) {
+    XSD::Element* Complex(const char* name, XSD::Element* children, uint8_t occur,
+                          const char* label = nullptr) {
         XSD::Element* e = NewArray(1);
-        *e = {name, XSD::ComplexType, XSD::pnoRestr, nullptr, 0, children, nullptr, occur, nullptr, nullptr};
+        *e = {name,     XSD::ComplexType, XSD::pnoRestr, nullptr, 0,
+              children, nullptr,          occur,         nullptr, Cp1250(label)};
         return e;
     }
 

@@ -219,22 +219,38 @@ TVXDataClassObject* MakeOwnershipPackage(TVXReview& review) {
 }
 
 bool ExportREV(TVXReview& review, TVXString& fileName, TBankPackage* archive, bool silent) {
-    const std::unique_ptr<TVXDataClassObject> reportData(review.GetSummaryData());
     TVXString name = GetExportFileName(&review, TVXString(), ".spz", true);
     if (!ChooseSPZFileName(silent, name)) return false;
     fileName = name;
-    FillSPZExtraRecord(review, reportData.get(), TSPZSummary::Package);
+    // As the SPZ export: the summary's figures are gathered on a copy of the appraisal.
+    TVXReview work(review);
+    const std::unique_ptr<TVXDataClassObject> reportData(work.GetSummaryData());
+    FillSPZExtraRecord(work, reportData.get(), TSPZSummary::Package);
     TVXDataClassObject& x = SPZExtraRecord();
     x.SetString("CISLO_ODHADU", GetExportFileName(&review, TVXString(), TVXString(), false));
-    TVXDataObject& r = review.ReviewData;
+    TVXDataObject& r = work.ReviewData;
     TMemoryStream spz;
     WriteSPZDocument(spz, r, x);
 
-    const std::unique_ptr<TVXDataClassObject> package(MakeOwnershipPackage(review));
+    const std::unique_ptr<TVXDataClassObject> package(MakeOwnershipPackage(work));
     TVXXSDExporter& exporter = ProgramXSDExporter();
     if (!exporter.ExportToXml(IdentifikaceNemovitostiElement(), package.get(), false)) {
         VXMessageBox(exporter.GetErrors(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
         return false;
+    }
+    // Entries the schema refuses are left out of the XML; the valuer hears which before the
+    // package is made, and without a question (silent) none is made.
+    const TVXString dropped = exporter.GetWarnings();
+    if (!dropped.IsEmpty()) {
+        const TVXString text =
+            "Tyto údaje listů vlastnictví nelze předat a v balíčku by chyběly:\n"_vx + dropped;
+        if (silent) {
+            VXMessageBox(text, "Chyba"_vx, MB_OK | MB_ICONSTOP);
+            return false;
+        }
+        if (VXMessageBox(text + "\nVytvořit balíček bez nich?"_vx, "Upozornění"_vx,
+                         MB_YESNO | MB_ICONWARNING) != IDYES)
+            return false;
     }
     TMemoryStream* generated = nullptr;
     std::unique_ptr<TMemoryStream> xml(exporter.GenerateMemoryStream(generated) ? generated : nullptr);
@@ -247,7 +263,7 @@ bool ExportREV(TVXReview& review, TVXString& fileName, TBankPackage* archive, bo
     if (withXml || !archive) WriteStream(name, spz);
     if (archive && !AddSigned(*archive, name, spz)) return false;
 
-    for (const TSPZUnit& unit : SPZUnits(review, true)) {
+    for (const TSPZUnit& unit : SPZUnits(work, true)) {
         x.SetString("CISLO_ODHADU", GetExportFileName(&review, unit.suffix, TVXString(), false));
         const TVXString unitFile = GetExportFileName(&review, unit.suffix, ".spz", true);
         TMemoryStream document;

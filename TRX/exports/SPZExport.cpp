@@ -363,19 +363,21 @@ std::vector<TVXDataObject*> FarmLandParcelEntries(TVXReview& review) {
 }
 
 bool ExportSPZ(TVXReview& review, TVXString& files, bool silent) {
-    // One owner, released on every path.
-    const std::unique_ptr<TVXDataClassObject> reportData(review.GetSummaryData());
     TVXString name = GetExportFileName(&review, TVXString(), ".spz", true);
     if (!ChooseSPZFileName(silent, name)) return false;
-    FillSPZExtraRecord(review, reportData.get());
+    // The summary writes its figures into the record it works on: it runs on a copy, so that the
+    // export writes its files and leaves the appraisal as it was. The names come from the original.
+    TVXReview work(review);
+    const std::unique_ptr<TVXDataClassObject> reportData(work.GetSummaryData());
+    FillSPZExtraRecord(work, reportData.get());
     TVXDataClassObject& x = SPZExtraRecord();
     x.SetString("CISLO_ODHADU", GetExportFileName(&review, TVXString(), TVXString(), false));
 
-    TVXDataObject& r = review.ReviewData;
+    TVXDataObject& r = work.ReviewData;
     WriteSPZFile(name, [&](TStream& s) { WriteSPZDocument(s, r, x); });
     files += name + ";";
 
-    for (const TSPZUnit& unit : SPZUnits(review, false)) {
+    for (const TSPZUnit& unit : SPZUnits(work, false)) {
         x.SetString("CISLO_ODHADU", GetExportFileName(&review, unit.suffix, TVXString(), false));
         const TVXString unitFile = GetExportFileName(&review, unit.suffix, ".spz", true);
         WriteSPZFile(unitFile, [&](TStream& s) { WriteSPZUnitDocument(s, *unit.record, r, x, unit.kind); });

@@ -549,7 +549,9 @@ double ComputePorostyWith(TVXMethod* method, CalcInfo* info, TVXDataClassObject*
     double V = 0, M = 0;
     EachRow(I, "Okrasne", [&](TVXDataObject& item) {
         double minimum = 0;
-        V += OkrasneItemPrice(&item, d, minimum, nullptr, t);
+        const double price = OkrasneItemPrice(&item, d, minimum, nullptr, t);
+        // Before 173/2000 an item is priced by the older rules, as its sheet in the report shows it.
+        V += VyhlaskaBefore(d, VYHLASKA_173_2000) ? OkrasneItemPriceOld(&item, d, nullptr, t) : price;
         M += minimum;
     });
     R.SetDouble("Okr min", VyhlaskaAtLeast(d, VYHLASKA_540_2002) ? 2.5 : 5.0);

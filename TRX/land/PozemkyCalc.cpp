@@ -428,7 +428,9 @@ void ThirdList(TContext& x) {
                 u = R3(rec->GetDouble("Ucena"));
                 row->SetDouble("Jedn cena", rec->GetDouble("Zcena"));
             }
-            if (t == 0) {
+            // Under 3/2008 the state's purchase of kind 0 continues in kind 4 ("§ 28 odstavec 7"),
+            // where the frame offers "výkup státem" too.
+            if (t == 0 || (t == 4 && x.c >= 13)) {
                 double cv = 0.0;
                 if (row->GetBool("Min") && x.c >= 11)
                     cv = DruhMinCena(x.in.GetByte("Druh min cena"));

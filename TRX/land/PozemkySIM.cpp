@@ -41,6 +41,14 @@ void CheckPozemkySIMRecord(TVXDataObject& in, TVXConsistList& list) {
     TVXList* comparables = in.GetList("Srov_pozemky");
     if (!comparables || comparables->Count() == 0)
         list.AddError("Musí být zadán alespoň jeden srovnávací pozemek."_vx, "Srov_pozemky"_vx);
+    // A comparable taken from the file may lack its price, which the dialog would have refused.
+    for (uint32_t i = 0, n = comparables ? comparables->Count() : 0; i < n; ++i) {
+        TVXDataObject* c = MarketListEntry(comparables, i);
+        if (c && std::isnan(c->GetDouble("Jedn_cena")))
+            list.AddError("Musí být zadána jednotková cena srovnávacího pozemku "_vx + c->GetString("Nazev") +
+                              "."_vx,
+                          "Srov_pozemky"_vx);
+    }
     CheckKorekce(in.GetDataObject("Korekce"), list);
 }
 
@@ -57,8 +65,9 @@ double CalcPozemkySIMRecord(TVXDataObject& in, TVXDataObject* result) {
         TVXDataObject* c = MarketListEntry(comparables, i);
         if (!c) continue;
         const double own = RoundTo2(c->GetDouble("Index"));
-        // An own coefficient left at 0 or a file entry without an index would divide by zero.
-        if (std::isnan(own) || own == 0.0) {
+        // An own coefficient left at 0 or a file entry without an index would divide by zero; one
+        // without a price has nothing to give (the check names it).
+        if (std::isnan(own) || own == 0.0 || std::isnan(c->GetDouble("Jedn_cena"))) {
             c->SetDouble("Jedn_cena_uprav", NaN_Double());
             continue;
         }

@@ -118,7 +118,13 @@ void InitVynosItem(TVXDataObject* r) {
     r->SetBool("Take", true);
 }
 
-void InitAnalyza(TVXDataObject*) {}
+// A kind the valuer has not analysed has no usual rent: not given, so the income frames leave its rows
+// unpriced (and show no unit rent) instead of pricing them at 0.
+void InitAnalyza(TVXDataObject* r) {
+    for (const char* item : {"Obvykle najemne obytne", "Obvykle najemne kancelar", "Obvykle najemne sklady",
+                             "Obvykle najemne provoz", "Obvykle najemne vyroba", "Obvykle najemne ostatni"})
+        r->SetDouble(item, NaN_Double());
+}
 
 void InitVynosovaTrh(TVXDataObject* r) {
     r->SetByte("Druh", 0);

@@ -18,7 +18,7 @@ void AddPages(TVXMReview* m, const TPageRow* rows, size_t count) {
             item->Creator = hooks.FindPageCreator(row.creator, row.textItem ? text.c_str() : nullptr);
         item->Caption = Utf8ToVX(row.caption);
         if (row.dataPath) item->DataPath = Utf8ToVX(row.dataPath);
-        const TVXString icon = GetExeDir() + "Graphics\\" + Utf8ToVX(row.iconFile);
+        const TVXString icon = GetExeDir() + "Graphics/" + Utf8ToVX(row.iconFile);
         if (!item->Icon->LoadFromFile(icon)) {
             delete item;
             // The pages before it stay: the methodology is kept as far as it was built.

@@ -224,9 +224,10 @@ void InitLv(TVXDataObject* r) {
     r->SetByte("Region", 11);
     r->SetByte("Okres", 0);
     r->SetDword("Obec", 554782);
+    // On a sheet "Kód obce" is the code of its municipality, so it starts as "Obec" does.
     r->SetDword("K\xF3"
                 "d obce",
-                110050); // Kód obce
+                554782); // Kód obce
     r->SetString("Stat", "ČR"_vx);
 }
 

@@ -174,12 +174,20 @@ TVXReview::TVXReview(const TVXReview& other)
     // The copied objects still point at the source.
     for (const char* bundle : {"Objects", "ObjectsF"}) {
         TVXList* objects = GetObjects(bundle);
+        TVXList* originals = const_cast<TVXReview&>(other).GetObjects(bundle);
         for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
             auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
             if (!o) continue;
             o->Review = this;
             for (uint32_t m = 0; m < o->MethodCount(); ++m)
                 o->GetMethod(m)->Review = this;
+            // A section the methodology does not list stays the original's, with the methods as
+            // they were copied.
+            const auto* original =
+                originals && i < originals->Count()
+                    ? dynamic_cast<const TVXObject*>(originals->GetItem(static_cast<uint16_t>(i)))
+                    : nullptr;
+            if (!o->Section && original) o->Section = original->Section;
         }
     }
     LiveReviews().insert(this);

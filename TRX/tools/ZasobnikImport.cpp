@@ -234,6 +234,16 @@ void TZasobnikTextu::ImportOldStore() {
     }
     for (int i = 0; i < unknown; ++i)
         VXMessageBox("Nalezen neznámý formát"_vx, "Chyba"_vx, MB_OK | MB_ICONSTOP);
+    // The file is moved aside before its texts are taken: a file that keeps its name would be
+    // offered again at the next start and its texts taken twice.
+    const std::string backup = UserFilePath("tam_gcl.bak");
+    ::unlink(backup.c_str());
+    if (std::rename(path.c_str(), backup.c_str()) != 0) {
+        message.Hide();
+        VXMessageBox("Soubor tam.gcl nelze přejmenovat na tam_gcl.bak, texty z něj nebyly převedeny."_vx,
+                     "Chyba"_vx, MB_OK | MB_ICONSTOP);
+        return;
+    }
     for (const TOldText& text : texts) {
         ZTItem item;
         item.Name = TVXString(text.Name.c_str());
@@ -248,8 +258,5 @@ void TZasobnikTextu::ImportOldStore() {
         item.Size = static_cast<uint32_t>(rtf.size());
         AddItem(std::move(item));
     }
-    const std::string backup = UserFilePath("tam_gcl.bak");
-    ::unlink(backup.c_str());
-    std::rename(path.c_str(), backup.c_str());
     message.Hide();
 }

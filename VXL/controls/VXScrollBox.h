@@ -4,6 +4,7 @@
 // TVXPanel: the bevelled panel, usually a row of a data form, that keeps the auto-sized frames
 // owning it fitted to their contents.
 
+#include "VXAlignment.h"
 #include "VXWinControl.h"
 
 #include <QFrame>
@@ -41,7 +42,6 @@ protected:
 };
 
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 class TVXPanel : public QFrame, public TVXWinControl {
 public:

@@ -4,6 +4,7 @@
 // edit controls are laid over its cells and bound to the entry's items ("List.#n.Item"); the
 // other lines are painted by the sheet in the look of those controls.
 
+#include "VXAlignment.h"
 #include "VXSheetLink.h"
 #include "VXWinControl.h"
 
@@ -44,7 +45,7 @@ enum TGridLineMode : uint8_t { glmEdit, glmView };
 enum TSheetVisualStyle : uint8_t { svsNone, svsTable, svsGrid };
 enum TSheetExtraLineStyle : uint8_t { elsTable, elsGrid, elsFirstGrid, elsAutomatic };
 enum eEnableCell : uint8_t { ecEnabled, ecDisabled, ecHidden };
-enum TVXTextAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+using TVXTextAlignment = TAlignment;
 
 class TGridColumn {
 public:

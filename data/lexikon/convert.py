@@ -46,9 +46,16 @@ def field(fields, i):
 
 
 def same_start(a, b):
-    # The lexicon's own rule for the seat area: upper-cased names agree over the shorter length.
+    # Upper-cased names that agree over the shorter length.
     n = min(len(a), len(b))
     return a[:n].upper() == b[:n].upper()
+
+
+def seat_area(own, name):
+    # The lexicon's own rule for the seat area: the area of the municipality's very name, else the
+    # first whose name agrees with it over the shorter length, else the first area.
+    return next((a for a in own if a[1]["nazev"].upper() == name.upper()),
+                next((a for a in own if same_start(a[1]["nazev"], name)), own[0]))
 
 
 def convert(register, sample, out):
@@ -144,7 +151,7 @@ def convert(register, sample, out):
         if office is None:
             raise ConvertError("ku.tsv: region %s has no cadastral office" % region)
         own = sorted(areas[obec], key=lambda a: a[0])
-        seat = next((a for a in own if same_start(a[1]["nazev"], obec_name[obec])), own[0])
+        seat = seat_area(own, obec_name[obec])
         for code, r in own:
             ku_rows.append([str(code), r["nazev"], obec, office, "1" if r is seat[1] else "0",
                             "", "", "", "", ""])

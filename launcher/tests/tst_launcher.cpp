@@ -482,7 +482,16 @@ TEST_F(Launcher, DownloadFailuresAreShownInRedAndLeaveNoFile) {
              server->ServeCutOff("GET " + base + "Update.exe.sig", "");
          },
          kBadSignature},
+        {"endless program",
+         [&] {
+             ServeUpdate(program, signature);
+             server->ServeEndless("GET " + base + "Update.exe", program);
+         },
+         "Chyba:  Chyba při komunikaci s internetovým serverem"},
     };
+    // Small enough that the endless download stops at once.
+    const size_t limit = LauncherDownloadLimit();
+    LauncherDownloadLimit() = 64 * 1024;
     for (const Case& c : cases) {
         server = std::make_unique<TestUpdateServer>();
         SetServer(server->Address());
@@ -497,6 +506,7 @@ TEST_F(Launcher, DownloadFailuresAreShownInRedAndLeaveNoFile) {
         EXPECT_TRUE(w.Finished()) << c.name;
         EXPECT_EQ(FolderNames(dataDir), (std::vector<std::string>{"Update.info", "version.ini"})) << c.name;
     }
+    LauncherDownloadLimit() = limit;
     EXPECT_FALSE(fs::exists(programDir + "/update-runs.log"));
     EXPECT_EQ(Runs(), int(std::size(cases)));
 }

@@ -104,12 +104,17 @@ bool IsAddressChar(unsigned char ch) {
     return std::strchr(".!#$%&'*+/=?^_`{|}~@-", ch) != nullptr && ch != 0;
 }
 
+// The longest address a mail path carries, and the longest part before the '@'.
+constexpr size_t kMaxAddressLength = 254;
+constexpr size_t kMaxLocalPartLength = 64;
+
 bool ValidAddress(const std::string& a) {
-    if (a.empty()) return false;
+    if (a.empty() || a.size() > kMaxAddressLength) return false;
     for (unsigned char ch : a)
         if (!IsAddressChar(ch)) return false;
     const size_t at = a.find('@');
-    return at != std::string::npos && at > 0 && at + 1 < a.size() && a.find('@', at + 1) == std::string::npos;
+    return at != std::string::npos && at > 0 && at <= kMaxLocalPartLength && at + 1 < a.size() &&
+           a.find('@', at + 1) == std::string::npos;
 }
 
 bool HasControl(const std::string& s) {

@@ -286,8 +286,7 @@ TEST(LexikonGenerated, PartsWithoutACodeLeadToTheirOwnMunicipalitysArea) {
         for (const TLexObceItem& f : found)
             listed = listed || (f.Kod == code && Str(f.Obec) == Str(d.MunicipalityName(kToday, p.KodObce)));
         EXPECT_TRUE(listed) << name;
-        // ...whose area is one of its municipality's, the one of its name where there is one (the
-        // names agree over the shorter length, so "Osová Bítýška" may take the area "Osová").
+        // ...whose area is one of its municipality's: the one of its very name where there is one.
         const uint32_t ku = d.KUForCast(kToday, code);
         TLexArea a;
         ASSERT_EQ(d.FindKU(kToday, ku, &a), LEX_OK) << name;
@@ -295,15 +294,14 @@ TEST(LexikonGenerated, PartsWithoutACodeLeadToTheirOwnMunicipalitysArea) {
         bool ownArea = false;
         for (const TLexStrCode& k : d.KUForObec(kToday, p.KodObce))
             ownArea = ownArea || LexStrCmp(k.Text, name) == 0;
-        if (ownArea)
-            EXPECT_TRUE(LexStrCmpPrefix(a.NazevKU, name) == 0 || LexStrCmpPrefix(name, a.NazevKU) == 0)
-                << name;
+        if (ownArea) EXPECT_EQ(LexStrCmp(a.NazevKU, name), 0) << name;
     }
     EXPECT_GT(withoutCode, 6000u); // every municipality outside the sample, Prague's and Brno's parts
     EXPECT_EQ(d.KUForCast(kToday, LEX_NO_CODE), 0u);
 
-    // Two of them by name: a town outside the sample and a part of Prague.
-    for (const char* town : {"Aš", "Žižkov"}) {
+    // By name: a town outside the sample, a part of Prague, and a town with an area whose name
+    // is the start of its own.
+    for (const char* town : {"Aš", "Žižkov", "Osová Bítýška"}) {
         std::vector<TLexObceItem> found;
         ASSERT_TRUE(d.FindCasti(kToday, cp(town).c_str(), false, found)) << town;
         ASSERT_EQ(found.size(), 1u) << town;
@@ -311,4 +309,5 @@ TEST(LexikonGenerated, PartsWithoutACodeLeadToTheirOwnMunicipalitysArea) {
         ASSERT_EQ(d.FindKU(kToday, d.KUForCast(kToday, found[0].Kod), &a), LEX_OK);
         EXPECT_EQ(Str(a.NazevKU), cp(town));
     }
+    EXPECT_EQ(d.FirstKUForObec(kToday, 596345), 713350u) << "Osová Bítýška, not Osová";
 }

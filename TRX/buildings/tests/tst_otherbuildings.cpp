@@ -59,19 +59,19 @@ TEST_F(OtherBuildings, OtherBuildingAppliesTheEnteredCoefficientsByDecree) {
     };
     constexpr uint64_t kBase = CI_BASE_PRICE | CI_ADJUSTED_PRICE | CI_FINAL_PRICE | CI_WEAR;
     const Case cases[] = {
-        // Before 279/1997 neither coefficient applies; the figures without Kp still divide by it.
-        {"178/1994", VYHLASKA_178_1994, 100000.004, 1.2, 0.8, 0, false, 100000, 120000, 100000, 125000,
-         125000, kBase, false, true, 17},
+        // Before 279/1997 neither coefficient applies, so the figures without Kp are the price.
+        {"178/1994", VYHLASKA_178_1994, 100000.004, 1.2, 0.8, 0, false, 100000, 120000, 100000, 100000,
+         100000, kBase, false, true, 17},
         // 96 000 worn 20 %: 76 800; without Kp 96 000 / 0.8 = 120 000 before the wear.
         {"540/2002", VYHLASKA_540_2002, 100000, 1.2, 0.8, 20, false, 76800, 120000, 96000, 120000, 96000,
          kBase | CI_KI | CI_KP, true, true, 16},
         {"3/2008", VYHLASKA_3_2008, 12345.67, 1.1, 0.9, 0, false, 12222.21, 13580.24, 12222.21, 13580.23,
          12222.21 / 0.9, kBase | CI_KI | CI_KP, true, true, 17},
-        // The administrative income method applies Ki only.
-        {"3/2008 income method", VYHLASKA_3_2008, 100000, 1.2, 0.8, 0, true, 120000, 120000, 120000, 150000,
-         150000, kBase | CI_KI, true, false, 17},
+        // The administrative income method applies Ki only: its cost without Kp is the price.
+        {"3/2008 income method", VYHLASKA_3_2008, 100000, 1.2, 0.8, 0, true, 120000, 120000, 120000, 120000,
+         120000, kBase | CI_KI, true, false, 17},
         {"178/1994 income method", VYHLASKA_178_1994, 100000, 1.2, 0.8, 0, true, 100000, 120000, 100000,
-         125000, 125000, kBase, false, false, 17},
+         100000, 100000, kBase, false, false, 17},
         // A Kp of 0 typed by the valuer: the price is 0 and no figure becomes infinite or NaN.
         {"Kp 0 under 540/2002", VYHLASKA_540_2002, 50000, 1.0, 0.0, 0, false, 0, 50000, 0, 0, 0,
          kBase | CI_KI | CI_KP, true, true, 16},

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,6 +129,7 @@ TEST_F(KatastrEvalTest, APersonChoiceListsOnlyTheAskedKind) {
         EXPECT_EQ(header->text(1), Q("Jméno a příjmení"));
         EXPECT_EQ(header->text(2), Q("Adresa"));
         EXPECT_EQ(eval.VXListView1->columnWidth(0), 100);
+        EXPECT_EQ(eval.VXListView1->columnWidth(2), 150) << "the last column keeps its width";
         EXPECT_EQ(eval.VXListView1->topLevelItem(1)->text(0), Q("123456/7890"));
         EXPECT_EQ(eval.VXListView1->topLevelItem(1)->text(1), Q("Jana Nováková"));
         EXPECT_EQ(eval.VXListView1->topLevelItem(1)->text(2), Q("Dlouhá 12, 28002 Kolín"));
@@ -159,6 +161,8 @@ TEST_F(KatastrEvalTest, APersonChoiceListsOnlyTheAskedKind) {
             EXPECT_EQ(eval.VXLabel3->text(), Q(c.headline));
             EXPECT_EQ(eval.VXListView1->topLevelItemCount(), c.rows);
             EXPECT_EQ(eval.VXListView1->topLevelItem(0)->text(0), Q(c.first));
+            if (c.kind == 2)
+                EXPECT_EQ(eval.VXListView1->columnWidth(0), 300) << "the one column keeps its width";
             ClickRow(0);
             QTest::mouseClick(eval.BitBtn2, Qt::LeftButton);
         });
@@ -185,6 +189,12 @@ TEST_F(KatastrEvalTest, AParcelChoiceShowsEveryRecordWithTheCodesShortTexts) {
         ASSERT_EQ(eval.VXListView1->topLevelItemCount(), 3);
         ASSERT_EQ(eval.VXListView1->columnCount(), 8);
         EXPECT_EQ(eval.VXListView1->headerItem()->text(7), Q("Způsob využití"));
+        const int widths[] = {50, 80, 50, 50};
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(eval.VXListView1->columnWidth(c), widths[c - 1]) << c;
+        const QFontMetrics metrics = eval.VXListView1->header()->fontMetrics();
+        EXPECT_EQ(eval.VXListView1->columnWidth(7), metrics.horizontalAdvance(Q("Způsob využití")) + 16)
+            << "the last column as wide as its heading, not the rest of the list";
         const QTreeWidgetItem* row = eval.VXListView1->topLevelItem(1);
         const char* texts[] = {
             "1024",      "3", "", "200", "Parcela ZE", "Pozemková parcela", "zastavěná plocha a nádvoří",

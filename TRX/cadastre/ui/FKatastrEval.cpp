@@ -81,6 +81,8 @@ TFKatastrEval::TFKatastrEval(QWidget* parent, TVXComponent* owner) : TVXDialogFo
     VXListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     VXListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     VXListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns keep the widths each choice gives them; the last one does not take the rest.
+    VXListView1->header()->setStretchLastSection(false);
     list->addWidget(VXListView1);
     top->addWidget(VXPanel2);
 
@@ -255,11 +257,17 @@ int32_t TFKatastrEval::ChooseParcela(const std::vector<TKatastrParcela>& records
                                   Q("Výměra"),       Q("Typ parcely"),   Q("Typ číslování"),
                                   Q("Druh pozemku"), Q("Způsob využití")};
     VXListView1->setHeaderLabels(headings);
-    // The narrow columns still show their whole heading.
+    // The first column keeps the default width, the last three are as wide as their headings.
     const int widths[] = {0, 50, 80, 50, 50, 0, 0, 0};
-    for (int c = 0; c < 8; ++c)
-        VXListView1->setColumnWidth(
-            c, std::max(widths[c], VXListView1->header()->fontMetrics().horizontalAdvance(headings[c]) + 16));
+    for (int c = 0; c < 8; ++c) {
+        if (c == 0)
+            VXListView1->setColumnWidth(c, VXListView1->header()->defaultSectionSize());
+        else if (widths[c])
+            VXListView1->setColumnWidth(c, widths[c]);
+        else
+            VXListView1->setColumnWidth(
+                c, VXListView1->header()->fontMetrics().horizontalAdvance(headings[c]) + 16);
+    }
     for (size_t i = 0; i < records.size(); ++i) {
         const TKatastrParcela& p = records[i];
         auto* row = new QTreeWidgetItem(VXListView1);

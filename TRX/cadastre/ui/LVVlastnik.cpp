@@ -87,10 +87,12 @@ TVXString LVOwnerAddress(TVXDataObject* o) {
     address += cp;
     if (!cp.IsEmpty() && !co.IsEmpty()) address += "/";
     address += co;
-    address += ", ";
-    address += Get(o, "Vlastnik.PSC");
-    address += " ";
-    address += town;
+    // Parts not given leave no separators behind.
+    TVXString postal = Get(o, "Vlastnik.PSC");
+    if (!postal.IsEmpty() && !town.IsEmpty()) postal += " ";
+    postal += town;
+    if (!address.IsEmpty() && !postal.IsEmpty()) address += ", ";
+    address += postal;
     return address;
 }
 

@@ -62,7 +62,7 @@ TEST_F(Korekce, ChainGivesItsFiguresAndSigns) {
     EXPECT_DOUBLE_EQ(price, 240000);
     EXPECT_DOUBLE_EQ(record_.GetDouble("Korekce V cena"), 100000);
     const double figures[] = {105000, 94500, 93265.44, 31088.48, 250000, 240000};
-    const char* signs[] = {"+", "x", "-", "\xF7", "\xF7", "-"};
+    const char* signs[] = {"+", "x", "-", "\xF7", "=", "-"};
     for (uint16_t i = 0; i < 6; ++i) {
         EXPECT_NEAR(StepAt(i)->GetDouble("Mezivysledek"), figures[i], 1e-9) << i;
         EXPECT_EQ(std::string(StepAt(i)->GetString("Op_str").c_str()), signs[i]) << i;

@@ -264,6 +264,11 @@ TEST_F(EstimateResult, TextsOfAFlat) {
     auto out = Prepare(*r);
     EXPECT_EQ(U(out->GetString("Typ nemovitosti txt")), "Bytová jednotka - zjednodušená externi varianta");
     EXPECT_EQ(U(out->GetString("Číslo odhadu txt"_vx.c_str())), "512/33/2010");
+    // Without the expert's number or the date the parts given stand alone.
+    GetOptions(OPT_USER)->SetString("Os cislo", "");
+    EXPECT_EQ(U(Prepare(*r)->GetString("Číslo odhadu txt"_vx.c_str())), "33/2010");
+    r->ReviewData.SetString("Datum vyhotovení"_vx.c_str(), "");
+    EXPECT_EQ(U(Prepare(*r)->GetString("Číslo odhadu txt"_vx.c_str())), "33");
     EXPECT_EQ(U(out->GetString("Typ oceneni")), "ocenění stávajícího stavu");
     EXPECT_EQ(U(out->GetString("Nazev dokumentu")), "Odhad tržní hodnoty nemovitosti");
     EXPECT_FALSE(out->GetBool("IsBUZ"));
@@ -442,7 +447,14 @@ TEST_F(EstimateResult, RepeatedRunsLeaveTheAppraisalAsOneRunDoes) {
 }
 
 TEST_F(EstimateResult, ApartmentBuildingUnits) {
-    for (bool garage : {false, true}) {
+    struct Case {
+        uint32_t ref, idx;
+        bool garage;
+    };
+    // A flat names its garage by number; one without a garage pairs with no garage without a number.
+    for (const Case c : {Case{3, 4, false}, Case{3, 3, true}, Case{NaN_Dword, NaN_Dword, false}}) {
+        const bool garage = c.garage;
+        SCOPED_TRACE(c.ref);
         auto r = NewReview();
         r->ReviewData.SetWord("Typ nemovitosti", 6);
         TVXDataObject* overview = r->ReviewData.GetDataObject("Přehled jednotek"_vx.c_str());
@@ -450,9 +462,9 @@ TEST_F(EstimateResult, ApartmentBuildingUnits) {
         flat->SetDouble("Upravena plocha", garage ? 50 : 1);
         flat->SetDouble("OCS", 1000000);
         flat->SetDouble("UC", 7);
-        flat->SetDword("Ref garaz", 3);
+        flat->SetDword("Ref garaz", c.ref);
         TVXDataObject* g = AddRow(overview, "Garaze");
-        g->SetDword("Idx garaz", garage ? 3 : 4);
+        g->SetDword("Idx garaz", c.idx);
         g->SetDouble("OCS", 200000);
         g->SetDouble("Plocha", 18);
         auto out = Prepare(*r);

@@ -364,6 +364,8 @@ void TFBUZVecnaFrame::BuildZatrideni() {
     {
         QGridLayout* g = Rows(VXPanel2);
         VXSelection2 = Choice(this, VXPanel2, "VXSelection2", "rtsJKSOidx", TVXSelection::itDWord);
+        // A stored group the database does not list stays as it is when the page is shown.
+        VXSelection2->ResetData4Unknown = false;
         VXSelection3 = Choice(this, VXPanel2, "VXSelection3", "KMCHidx", TVXSelection::itByte);
         g->addWidget(Label(this, VXPanel2, "JKSO:"), 0, 0);
         g->addWidget(VXSelection2, 0, 1);

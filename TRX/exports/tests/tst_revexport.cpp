@@ -465,12 +465,28 @@ TEST_F(REVExport, FailuresLeaveNothingOfTheExportInThePackage) {
         EXPECT_EQ(signatures, 0);
         EXPECT_FALSE(fs::exists(MainFile()));
     }
-    // A number that is not digits fails its required item by the pattern: the owner stays out.
+    // A number that is not digits fails its required item by the pattern: the owner is named to the
+    // valuer, and the package goes without it only when he agrees; without a question it does not go.
     {
         auto r = Make(0);
         Entry(*Entry(r->ReviewData, "Listy vlastnictvi"), "Vlastnici")
             ->SetString("Vlastnik.ICO", "CZ25596641");
-        const std::string xml = Xml(*r);
+        TVXString name;
+        for (bool silent : {false, true}) {
+            SCOPED_TRACE(silent);
+            MessageBoxRecorder no(IDNO);
+            EXPECT_FALSE(ExportREV(*r, name, nullptr, silent));
+            ASSERT_EQ(no.Shown().size(), 1u);
+            EXPECT_EQ(no.Shown()[0].title, silent ? "Chyba" : "Upozornění");
+            EXPECT_NE(no.Shown()[0].text.find("Vlastník"), std::string::npos) << no.Shown()[0].text;
+            EXPECT_NE(no.Shown()[0].text.find("CZ25596641"), std::string::npos) << no.Shown()[0].text;
+            EXPECT_FALSE(fs::exists(MainFile()));
+        }
+        MessageBoxRecorder yes(IDYES);
+        ASSERT_TRUE(ExportREV(*r, name, nullptr, false));
+        ASSERT_EQ(yes.Shown().size(), 1u);
+        const std::string spz = ReadBytes(MainFile());
+        const std::string xml = spz.substr(spz.find("\r\n<?xml") + 2);
         EXPECT_EQ(xml.find("<Osoba>"), std::string::npos) << xml;
         EXPECT_NE(xml.find("<Stavba>"), std::string::npos);
     }
@@ -487,6 +503,33 @@ TEST_F(REVExport, FailuresLeaveNothingOfTheExportInThePackage) {
         EXPECT_EQ(shown.title, "Chyba");
         EXPECT_EQ(signatures, 3);
     }
+}
+
+// The exports read the appraisal and write their own files only: saved again after them, the
+// appraisal's file is the same to the byte.
+TEST_F(REVExport, ExportsLeaveTheAppraisalAsTheyFoundIt) {
+    auto r = Make(6);
+    TVXDataObject& d = r->ReviewData;
+    // Figures the summary would put otherwise: the sheets' numbers, the address of the first sheet.
+    d.SetString("LVAll", "999");
+    d.SetString("Ulice", "Stará");
+    TVXDataObject& overview = *d.GetDataObject("Přehled jednotek"_vx.c_str());
+    Add(overview, "Byty", DC_PREHLED_JEDNOTEK_ITEM())->SetString("Cislo", "1");
+    const auto saved = [&] {
+        r->WriteToFile(r->FileName);
+        return ReadBytes(VXToUtf8(r->FileName));
+    };
+    const std::string before = saved();
+    TVXString files;
+    ASSERT_TRUE(ExportSPZ(*r, files, true));
+    EXPECT_TRUE(saved() == before) << "after the SPZ export";
+    TBankPackage package;
+    ASSERT_TRUE(package.Create(TVXString((dir + "/balik.zip").c_str())));
+    TVXString name;
+    ASSERT_TRUE(ExportREV(*r, name, &package, true));
+    ASSERT_TRUE(package.Commit());
+    EXPECT_TRUE(saved() == before) << "after the package";
+    EXPECT_EQ(VXToUtf8(d.GetString("LVAll")), "999");
 }
 
 // Without the lexicon server the export ends by the server's error before anything is written or

@@ -634,6 +634,22 @@ TEST_F(Growths, ListsWithTheCorrectionOfKpK5AndTheShare) {
     Near(in.GetDouble("Cena"), 135, "input Cena without records");
 }
 
+TEST_F(Growths, TheTotalPricesOrnamentalItemsAsTheirSheetsDo) {
+    // 2.4 pieces: the older rules count whole pieces, the newer ones the quantity as given.
+    for (VyhlaskaCode d : {VyhlaskaCode(4), VyhlaskaCode(5)}) {
+        TVXMethod* m = Make(d);
+        TVXDataObject* row = AddRow(m->Input, "Okrasne");
+        Item(2.4, 10, 5, 10)(*row);
+        Compute(m);
+        // The item's sheet (CalcOkrasne) takes the older calculator before 173/2000.
+        double minimum = 0;
+        const double sheet = d < VYHLASKA_173_2000 ? OkrasneItemPriceOld(row, d, nullptr, tables_)
+                                                   : OkrasneItemPrice(row, d, minimum, nullptr, tables_);
+        EXPECT_GT(sheet, 0.0);
+        Near(result_.GetDouble("VCena okrasne"), sheet, "decree " + std::to_string(d));
+    }
+}
+
 TEST_F(Growths, OrnamentalTotalsWithCoefficientK5AndMinimum) {
     const struct {
         const char* what;

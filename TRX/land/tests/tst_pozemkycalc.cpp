@@ -256,20 +256,23 @@ TEST_F(PozemkyCalc, ThirdListOf3_2008CarriesItsLimitsAndDeductions) {
 TEST_F(PozemkyCalc, LandBoughtByTheState) {
     const struct {
         VyhlaskaCode decree;
-        uint8_t druh;
+        uint8_t kind, druh;
         bool min;
         double cv, price;
-    } cases[] = {{VYHLASKA_640_2004, 0, true, 50.0, 5000.0},
-                 {VYHLASKA_3_2008, 1, true, 80.0, 8000.0},
-                 {VYHLASKA_3_2008, 9, true, 0.0, 2000.0},
-                 {VYHLASKA_3_2008, 1, false, 0.0, 2000.0},
-                 {VYHLASKA_338_2001, 0, true, 0.0, 4000.0}};
+    } cases[] = {{VYHLASKA_640_2004, 0, 0, true, 50.0, 5000.0},
+                 {VYHLASKA_3_2008, 0, 1, true, 80.0, 8000.0},
+                 {VYHLASKA_3_2008, 0, 9, true, 0.0, 2000.0},
+                 {VYHLASKA_3_2008, 0, 1, false, 0.0, 2000.0},
+                 {VYHLASKA_338_2001, 0, 0, true, 0.0, 4000.0},
+                 // Kind 4 of 3/2008 ("§ 28 odstavec 7") offers the box too, and it prices.
+                 {VYHLASKA_3_2008, 4, 1, true, 80.0, 8000.0},
+                 {VYHLASKA_3_2008, 4, 1, false, 0.0, 2000.0}};
     for (const auto& c : cases) {
         TVXMethod* m = Make(c.decree, 20.0);
         ManualKp(m, 1.0);
         m->Input.SetByte("Druh min cena", c.druh);
         Plot(m->Input, "Stav3", 0, 100.0)->SetBool("Min", true);
-        Plot(m->Input, "Stav3", 0, 100.0)->SetBool("Min", c.min);
+        Plot(m->Input, "Stav3", c.kind, 100.0)->SetBool("Min", c.min);
         Calc(m);
         ExpectAmount(Out(m).GetDouble("Cena vykup"), c.cv, "minimum");
         EXPECT_EQ(Out(m).GetBool("Is vykup statem"), c.cv > 0.0) << int(c.decree) << " " << int(c.druh);

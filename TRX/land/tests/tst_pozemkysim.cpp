@@ -151,6 +151,17 @@ TEST_F(PozemkySIM, ComparablesGiveTheUnitPriceOfTheValuedLand) {
          1,
          400},
         {"none left", kIndex1, {100}, {{"a", 1000, 0.0}}, {kNaN}, 1, 0, 0, 100, 0},
+        // A file entry without a price gives nothing to the average (the check names it).
+        {"a comparable without a price is left out",
+         kIndex1,
+         {1},
+         {{"a", kNaN, 2.5}, {"b", 1000, 2.5}},
+         {kNaN, 400},
+         1,
+         400,
+         400,
+         1,
+         400},
         {"no comparables", kIndex15, {100}, {}, {}, 1.5, 0, 0, 100, 0},
     };
     for (const Case& c : cases) {
@@ -221,9 +232,14 @@ TEST_F(PozemkySIM, CheckFindsWhatIsMissingInOrder) {
                               "Musí být zadán název úpravy ceny. @Nazev",
                               "V úpravě ceny musí být zadána kladná částka. @Hodnota",
                           }));
-    // Neither the coefficients nor the comparables' prices are looked at.
+    // Neither the coefficients nor the comparables' given prices are looked at.
     Make({0.0001, 0, 0, 0, 0, 0}, {10}, {{"", 0, 0}});
     EXPECT_TRUE(Findings().empty());
+    // A price not given is named.
+    Make(kIndex1, {10}, {{"b", kNaN, 2.5}, {"c", 900, 2.5}});
+    EXPECT_EQ(Findings(), (std::vector<std::string>{
+                              "Musí být zadána jednotková cena srovnávacího pozemku b. @Srov_pozemky",
+                          }));
 }
 
 TEST_F(PozemkySIM, ComparableIndexIsTheRoundedProductOfItsCoefficients) {

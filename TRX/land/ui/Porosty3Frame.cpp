@@ -107,7 +107,7 @@ const char* const kUpravy2[] = {
 
 const char* const kMix3 =
     "Ocenění smíšených trvalých porostů ovocných dřevin a okrasných rostlin zjednodušeným "
-    "způsobem ( 4.5 % z ceny pozemku ):";
+    "způsobem ( 4 % z ceny pozemku ):";
 const char* const kMix4 =
     "Ocenění smíšených trvalých porostů ovocných dřevin, okrasných dřevin a vininé révy "
     "zjednodušeným způsobem ( 5.5 % z ceny popozemku ):";

@@ -490,6 +490,19 @@ TEST_F(VynosAdmin, ResultTextsAndFlagsByDecree) {
     EXPECT_TRUE(std::isnan(early->Result.GetDouble("Naklady")));
 }
 
+// Kp is not applied inside the method, so a building's typed Kp never divides its cost.
+TEST_F(VynosAdmin, AnEmbeddedBuildingEntersItsPriceWhateverKpItHolds) {
+    TVXMethod* m = Income(VYHLASKA_3_2008);
+    TVXDataObject& in = m->Input;
+    in.SetByte("Druh kap", 8);
+    in.SetByte("Skupina", 3);
+    Rent(in, 150000);
+    Embed(m, "Seznam", GetVyhl003VynosAdminMD(), 1000000, 0.8);
+    CalcInfo ci;
+    m->Calculate(&ci);
+    EXPECT_NEAR(in.GetDouble("Nakl cena"), 1000000, 1e-6);
+}
+
 // The automatic paths: the appraisal's land and growths, and the embedded buildings and land of a
 // complex valued without Kp.
 TEST_F(VynosAdmin, AutomaticLandAndCostValue) {

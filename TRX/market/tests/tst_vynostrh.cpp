@@ -332,6 +332,24 @@ TEST_F(VynosTrh, NewRecordStartsWithTheMethodsDefaults) {
     }
 }
 
+TEST_F(VynosTrh, AKindTheAnalysisLeavesEmptyIsNotPricedAtNothing) {
+    // A new appraisal's analysis gives no kind a usual rent; a row of such a kind keeps its rent.
+    for (uint32_t kind = 0; kind < 6; ++kind)
+        EXPECT_TRUE(std::isnan(UsualRentOfKind(review_.get(), kind))) << kind;
+    TVXDataClassObject row(DC_VYNOS_ITEM());
+    row.SetDouble("Vymera", 50.0);
+    row.SetDouble("Hodnota", 60000.0);
+    row.SetDouble("Najem", 5000.0);
+    EXPECT_FALSE(PriceRentRow(row, UsualRentOfKind(review_.get(), 2)));
+    EXPECT_TRUE(std::isnan(row.GetDouble("JCena")));
+    EXPECT_DOUBLE_EQ(row.GetDouble("Hodnota"), 60000.0);
+    EXPECT_DOUBLE_EQ(row.GetDouble("Najem"), 5000.0);
+    // A kind the analysis gives is priced from it.
+    review_->ReviewData.SetDouble("Analyza.Obvykle najemne sklady", 600.0);
+    EXPECT_TRUE(PriceRentRow(row, UsualRentOfKind(review_.get(), 2)));
+    EXPECT_DOUBLE_EQ(row.GetDouble("Hodnota"), 30000.0);
+}
+
 TEST_F(VynosTrh, FrameByPropertyTypeAndTheUnitsOverviewOfItsState) {
     struct Seen {
         TVXMethod* method = nullptr;

@@ -544,7 +544,17 @@ void TFPorovAdminFrame::VXIntEdit6Validate(int32_t value, TVXString& message, bo
 
 void TFPorovAdminFrame::VXIntEdit7Validate(int32_t value, TVXString& message, bool& valid) {
     valid = value >= 1;
-    if (!valid) message = "Podíl musí být větší než 0"_vx;
+    if (!valid) {
+        message = "Podíl musí být větší než 0"_vx;
+        return;
+    }
+    // The edit's own range is not checked while this handler decides, so its bound is kept here.
+    valid = value <= VXIntEdit7->MaxValue;
+    if (!valid)
+        message.PrintF(
+            "Zadaná hodnota je mimo povolené meze!\nSprávná hodnota musí být v rozsahu od %d do %d."_vx
+                .c_str(),
+            VXIntEdit7->MinValue, VXIntEdit7->MaxValue);
 }
 
 TFPorovAdminItem::TFPorovAdminItem(QWidget* parent) : TVXDialogForm(parent) {

@@ -585,14 +585,18 @@ void TFPorovTrhFrame2::NebytyOrientaceSheetDataChanged() {
     RecalcSpaces();
 }
 
+// A new orientation row is neutral (1.0, the factor of a unit no row matches) until its coefficient is
+// typed; the record's own default 0.0 would price every unit given that orientation at nothing.
 void TFPorovTrhFrame2::BytyOrientaceSheetLineInserted(TVXDataObject* row) {
-    if (row && DataObject)
-        row->SetWord("Id", NewOrientationId(DataObject->GetList("Koef byty orientace"), row));
+    if (!row || !DataObject) return;
+    row->SetWord("Id", NewOrientationId(DataObject->GetList("Koef byty orientace"), row));
+    row->SetDouble("Hodnota", 1.0);
 }
 
 void TFPorovTrhFrame2::NebytyOrientaceSheetLineInserted(TVXDataObject* row) {
-    if (row && DataObject)
-        row->SetWord("Id", NewOrientationId(DataObject->GetList("Koef nebyty orientace"), row));
+    if (!row || !DataObject) return;
+    row->SetWord("Id", NewOrientationId(DataObject->GetList("Koef nebyty orientace"), row));
+    row->SetDouble("Hodnota", 1.0);
 }
 
 void TFPorovTrhFrame2::OrientationDeleted(TVXDataObject* row, const char* units, TVXSheet* sheet) {

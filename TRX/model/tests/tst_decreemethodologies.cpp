@@ -319,7 +319,7 @@ TEST_F(DecreeMethodologies, PagesAreTheSameFourteenInEveryMethodology) {
         }
     }
     EXPECT_EQ(VXToUtf8(GetMethodologyVyhlaska003()->InterfaceItems[10]->Icon->FileName),
-              VXToUtf8(GetExeDir()) + "Graphics\\Stavba.ico");
+              VXToUtf8(GetExeDir()) + "Graphics/Stavba.ico");
 }
 
 TEST_F(DecreeMethodologies, UnreadableIconStopsTheBuildWithThePagesBeforeIt) {

@@ -11,6 +11,7 @@
 #include "VXLabel.h"
 #include "VXList.h"
 #include "VXMultiLineEdit.h"
+#include "VXScrollBox.h"
 #include "VXSelection.h"
 #include "VXSheet.h"
 #include "VXStream.h"
@@ -135,6 +136,18 @@ protected:
     TVXSheet* sheet = nullptr;
     TTestEdit *before = nullptr, *after = nullptr;
 };
+
+// Panels and sheets share one alignment, so a unit may use both.
+TEST(SheetAlignment, APanelsAlignmentSuitsASheetColumn) {
+    TVXPanel panel;
+    panel.SetAlignment(taRightJustify);
+    TVXSheet sheet;
+    TGridColumn column(&sheet);
+    column.ContentAlignment = panel.Alignment;
+    column.CaptionAlignment = taCenter;
+    EXPECT_EQ(column.ContentAlignment, taRightJustify);
+    EXPECT_EQ(panel.Alignment, column.ContentAlignment);
+}
 
 TEST_F(SheetTest, OneLinePerEntryPlusTheExtraLineWithCellTexts) {
     ASSERT_EQ(sheet->GetLineCnt(), 4);

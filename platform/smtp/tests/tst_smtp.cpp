@@ -213,6 +213,12 @@ TEST(Smtp, FailedStepsAnswerNegativeCodesAndSendNothing) {
         {"no recipient", "<jan@example.cz>", "<>", "<>", 0, kSmtpNoRecipient},
         {"line break in the sender's address", "<jan@exa\nmple.cz>", "<petr@example.cz>", "<>",
          kSmtpBadAddress, 0},
+        {"an address of 255 characters", "<jan@example.cz>", "<petr@" + std::string(247, 'd') + ".cz>", "<>",
+         0, kSmtpBadAddress},
+        {"65 characters before the @", "<jan@example.cz>", "<>", "<" + std::string(65, 'p') + "@example.cz>",
+         0, kSmtpBadAddress},
+        {"a sender of 255 characters", "Jan <jan@" + std::string(248, 'd') + ".cz>", "<petr@example.cz>",
+         "<>", kSmtpBadAddress, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -350,9 +350,9 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 4900000) << "opening the section keeps the price";
 
     ExpectHolds(ReportText("odhad_bytovy_dum"),
-                {"/117/" + year, "Nováková", "Výpočet objektu: Bytový dům", "Reprodukční cena 2 460 000,- Kč",
-                 "Věcná hodnota 1 968 000,- Kč", "Bytový dům: 1 968 000,00 Kč",
-                 "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
+                {"Číslo odhadu: 117/" + year, "Nováková", "Výpočet objektu: Bytový dům",
+                 "Reprodukční cena 2 460 000,- Kč", "Věcná hodnota 1 968 000,- Kč",
+                 "Bytový dům: 1 968 000,00 Kč", "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
                  "Byt 2: 48,00 m2, obvyklá cena 1 900 000,- Kč",
                  "Nebytový prostor N1: 35,00 m2, obvyklá cena 440 000,- Kč",
                  "Garáž G1: 18,00 m2, obvyklá cena 160 000,- Kč", "Obvyklá cena: 4 900 000,- Kč"});

@@ -212,6 +212,22 @@ TEST_F(BUZVecnaFrame, WithoutTheSectionTheAppraisalsTypeCountsInModeZeroOrThree)
     EXPECT_TRUE(Shown(future->VXButton3));
 }
 
+TEST_F(BUZVecnaFrame, AStoredGroupTheDatabaseDoesNotListIsKept) {
+    SetSection(0, 0);
+    TVXMethod* method = NewMethod(false);
+    TVXDataObject& in = method->Input;
+    in.SetByte("Zpusob", 0);
+    in.SetDword("rtsJKSOidx", 0);
+    TFBUZVecnaFrame* f = Frame(method);
+    ASSERT_NE(f, nullptr);
+    f->VXSelection2->UpdateParams();
+    bool listed = false;
+    for (const SelItem* r = f->VXSelection2->ChoiceTable(); r && r->value != SEL_END; ++r)
+        listed = listed || r->value == 0;
+    ASSERT_FALSE(listed) << "the fixture's database lists no group 0";
+    EXPECT_EQ(in.GetDword("rtsJKSOidx"), 0u);
+}
+
 TEST_F(BUZVecnaFrame, DatabaseChoiceOffersWhatWasFoundAndFillsTheIndicator) {
     auto captions = [](TVXSelection* s) {
         s->UpdateParams();

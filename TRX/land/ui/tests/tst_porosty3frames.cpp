@@ -326,6 +326,22 @@ TEST_F(PorostyFrames34, PanelsKpCellsAndLabelsFollowTheDecree) {
     }
 }
 
+// Under 617/2006 and 76/2007 the mixed-growth boxes name the rate the computation prices them with.
+TEST_F(PorostyFrames34, TheMixedBoxesNameTheRateTheComputationUses) {
+    for (int code : {11, 12}) {
+        SCOPED_TRACE(code);
+        TVXObject* object = MakeGrowths(code);
+        auto* f = OpenFrame<TFPorosty3Frame>(object);
+        ASSERT_NE(f, nullptr);
+        object->GetPrice();
+        const double percent = object->GetMethod(0)->Result.GetDouble("Procento simple mix");
+        EXPECT_DOUBLE_EQ(percent, 4.0);
+        const QString rate = QStringLiteral("( %1 % z ceny pozemku )").arg(percent);
+        EXPECT_TRUE(f->VXCheckBox2->text().contains(rate)) << f->VXCheckBox2->text().toStdString();
+        EXPECT_TRUE(f->VXCheckBox4->text().contains(rate)) << f->VXCheckBox4->text().toStdString();
+    }
+}
+
 // At most one simplified kind: the boxes of one item follow each other, a ticked kind clears the others.
 TEST_F(PorostyFrames34, SimplifiedValuationBoxes) {
     TVXObject* object = MakeGrowths(11);

@@ -166,6 +166,18 @@ TEST_F(PorovAdminFrame, FlatUnder3_2008TakesItsClassAutomatically) {
     ASSERT_FALSE(quiet_->Shown().empty());
     EXPECT_EQ(quiet_->Shown().back().text, "Podíl nemůže být záporný");
     EXPECT_EQ(In().GetDword("SPodil.Podil 1"), 3u);
+    // The denominator keeps its bound of 10 000 000 beside its own rule.
+    In().SetDword("SPodil.Podil 2", 4);
+    f->VXIntEdit7->setText("10000001");
+    EXPECT_FALSE(f->VXIntEdit7->SetData(nullptr, soNormalSet));
+    ASSERT_FALSE(quiet_->Shown().empty());
+    EXPECT_EQ(quiet_->Shown().back().text,
+              "Zadaná hodnota je mimo povolené meze!\nSprávná hodnota musí být v "
+              "rozsahu od 1 do 10000000.");
+    EXPECT_EQ(In().GetDword("SPodil.Podil 2"), 4u);
+    f->VXIntEdit7->setText("10000000");
+    EXPECT_TRUE(f->VXIntEdit7->SetData(nullptr, soNormalSet));
+    EXPECT_EQ(In().GetDword("SPodil.Podil 2"), 10000000u);
 
     uint16_t context = 0;
     f->FTextEditorFrame1VXRichText1GetContext(nullptr, context);

@@ -587,6 +587,13 @@ TEST_F(PorovTrhFrames, ApartmentBuildingPricesEveryUnit) {
     // A new orientation skips the reserved codes; deleting one clears the flats that used it.
     ASSERT_NE(frame->BytyOrientaceSheet->InsertLine(2), nullptr);
     EXPECT_EQ(Row(In(), "Koef byty orientace", 2)->GetWord("Id"), 0);
+    // The new row is neutral until its coefficient is typed: a flat given it keeps its price.
+    ExpectNear(Row(In(), "Koef byty orientace", 2)->GetDouble("Hodnota"), 1.0);
+    flat->SetWord("Orientace", 0);
+    frame->RecalcFlats();
+    ExpectNear(flat->GetDouble("Koef orientace"), 1.0);
+    ExpectNear(flat->GetDouble("UC"), 2244000.0);
+    flat->SetWord("Orientace", 65534);
     frame->BytyOrientaceSheet->DeleteLine(0);
     EXPECT_EQ(south->GetWord("Orientace"), 65535);
     EXPECT_EQ(flat->GetWord("Orientace"), 65534);

@@ -178,6 +178,9 @@ TEST_F(ItemForms, OKComposesTheOwnersDisplayNameAndAddress) {
          "Nová 7, 11000 Praha"},
         {2, "", "Jan", "Novák", "", "", "SJM Novákovi", "Dlouhá", "12", "", "28002", "Kolín", "SJM Novákovi",
          ""},
+        {0, "", "Jan", "Novák", "", "", "", "", "", "", "", "", "Jan Novák", ""},
+        {0, "", "Jan", "Novák", "", "", "", "Dlouhá", "12", "", "", "", "Jan Novák", "Dlouhá 12"},
+        {0, "", "Jan", "Novák", "", "", "", "", "", "", "28002", "", "Jan Novák", "28002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

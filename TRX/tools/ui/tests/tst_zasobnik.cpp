@@ -609,6 +609,31 @@ TEST_F(Zasobnik, TheOlderStoreIsConvertedOnceWhenTheValuerAgrees) {
     SetMessageBoxHook(nullptr);
 }
 
+TEST_F(Zasobnik, AnOlderStoreThatCannotBeMovedAsideIsNeverTakenTwice) {
+    const std::string gcl = userDir + "/tam.gcl";
+    testutils::WriteBytes(gcl, OldStore());
+    // A folder in the backup's place: neither deleted nor replaced by the rename.
+    fs::create_directories(userDir + "/tam_gcl.bak/obsah");
+    for (int run = 0; run < 2; ++run) {
+        testutils::MessageBoxRecorder yes(IDYES);
+        store = std::make_unique<TZasobnikTextu>();
+        store->Load();
+        EXPECT_EQ(store->ItemCount(), 0u) << run;
+        ASSERT_EQ(yes.Shown().size(), 2u) << run;
+        EXPECT_EQ(yes.Shown()[1].text,
+                  "Soubor tam.gcl nelze přejmenovat na tam_gcl.bak, texty z něj nebyly převedeny.");
+        EXPECT_EQ(yes.Shown()[1].title, "Chyba");
+        EXPECT_EQ(testutils::ReadBytes(gcl), OldStore());
+    }
+    // Once it can be moved, its texts come in once.
+    fs::remove_all(userDir + "/tam_gcl.bak");
+    testutils::MessageBoxRecorder yes(IDYES);
+    store = std::make_unique<TZasobnikTextu>();
+    store->Load();
+    EXPECT_EQ(store->ItemCount(), 1u);
+    EXPECT_FALSE(fs::exists(gcl));
+}
+
 TEST_F(Zasobnik, ADamagedOlderStoreAddsNothingAndIsOfferedAgain) {
     const std::string gcl = userDir + "/tam.gcl";
     const std::string good = OldStore();
