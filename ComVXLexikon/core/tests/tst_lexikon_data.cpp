@@ -294,7 +294,9 @@ TEST(LexikonGenerated, PartsWithoutACodeLeadToTheirOwnMunicipalitysArea) {
         bool ownArea = false;
         for (const TLexStrCode& k : d.KUForObec(kToday, p.KodObce))
             ownArea = ownArea || LexStrCmp(k.Text, name) == 0;
-        if (ownArea) EXPECT_EQ(LexStrCmp(a.NazevKU, name), 0) << name;
+        if (ownArea) {
+            EXPECT_EQ(LexStrCmp(a.NazevKU, name), 0) << name;
+        }
     }
     EXPECT_GT(withoutCode, 6000u); // every municipality outside the sample, Prague's and Brno's parts
     EXPECT_EQ(d.KUForCast(kToday, LEX_NO_CODE), 0u);
