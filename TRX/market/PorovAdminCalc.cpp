@@ -9,12 +9,14 @@
 #include "CatalogueVariants.h"
 #include "ComparisonRecords.h"
 #include "ConstructionShares.h"
-#include "MethodSupport.h"
+#include "DecreeTableFiles.h"
 #include "DecreeTableTypes.h"
 #include "Kp.h"
 #include "Method.h"
+#include "MethodSupport.h"
 #include "Object.h"
 #include "Part.h"
+#include "PorovAdminTables.h"
 #include "PozemkyLookups.h"
 #include "Review.h"
 #include "Rounding.h"
@@ -376,6 +378,8 @@ TVXFrame* CreatePorovAdminFrame(TVXMethod* method, TVXForm* objectWindow) {
 
 void RegisterPorovAdminClasses() {
     RegisterComparisonRecordClasses();
+    // The comparison tables come as table files like the decree's other annex tables.
+    RegisterDecreeTableSet(PorovTables::Tables);
     for (const char* name : kVariants)
         CompleteKind(name, &CheckPorovAdmin, &CreatePorovAdminFrame, &CalcPorovAdmin, nullptr);
 }
