@@ -351,7 +351,7 @@ bool Check(TVXMethod* method, TVXConsistList& list, bool hall) {
     }
     if (hall && volume < 400.0) list.AddWarning("Velikost haly musí být větší než 400 m3."_vx, "OP"_vx);
 
-    CheckVybaveni(&in, list);
+    CheckVybaveni(&in, list, hall ? OC_HALA : OC_BUDOVA, decree);
     CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
     CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
     CheckRadon(in.GetDataObject("Radon"), list);

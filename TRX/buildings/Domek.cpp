@@ -1,6 +1,5 @@
 #include "Domek.h"
 
-#include "PropertyTypes.h"
 #include "Adjustments.h"
 #include "Budova.h"
 #include "BuildingData.h"
@@ -16,6 +15,7 @@
 #include "Ki.h"
 #include "Kp.h"
 #include "Method.h"
+#include "PropertyTypes.h"
 #include "Review.h"
 #include "Rounding.h"
 #include "VXConsistList.h"
@@ -434,7 +434,8 @@ bool Check(TVXMethod* method, TVXConsistList& list, THouse kind) {
 
     const uint16_t kindNumber = method->Variant ? method->Variant->Kind : 0;
     if (VyhlaskaAtLeast(decree, VYHLASKA_338_2001) || kindNumber == 3 || kindNumber == 4)
-        CheckVybaveni(&in, list);
+        // Garages (object kind 6) take the family houses' check but have share tables of their own.
+        CheckVybaveni(&in, list, kindNumber == 6 ? OC_GARAZ : CategoryOf(kind), decree);
     else
         CheckNedostavba(&in, list);
     CheckPamatka(in.GetDataObject("Pamatka"), list, decree);

@@ -7,12 +7,16 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
+#include "ConstructionShares.h"
+#include "DecreeTableFiles.h"
 #include "Domek.h"
 #include "HouseRecords.h"
 #include "KindValuationFixture.h"
+#include "KonstrukceTable.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
+#include "ObjectCategory.h"
 #include "Options.h"
 #include "Review.h"
 #include "ReviewData.h"
@@ -646,6 +650,89 @@ TEST_F(Domky, KindsAsStartUpLeavesThem) {
     CreateDomekFrame(Make("Domek", VYHLASKA_452_2003), nullptr);
     EXPECT_EQ(g_frameDecree, 0x88);
     BuildingFrameHooks() = {};
+}
+
+// With the shipped sample share tables the check names the missing table, not the valuer's sums.
+TEST_F(Domky, ASampleShareTableIsNamedByTheCheck) {
+    const struct {
+        const char* kind;
+        VyhlaskaCode decree;
+        const char* object;
+        const char* table;
+    } rows[] = {
+        {"Domek", VYHLASKA_3_2008, "rodinné domy", "DomekPodily_8"},
+        {"Domek", VYHLASKA_325_2002, "rodinné domy", "DomekPodily_3_7"},
+        {"Chata", VYHLASKA_3_2008, "rekreační chaty a chalupy", "ChataPodily_8"},
+        {"Vedlejsi stavba", VYHLASKA_640_2004, "vedlejší stavby", "VedlejsiPodily_8_13"},
+        {"Garáž", VYHLASKA_338_2001, "garáže", "GarazPodily_1_7"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.table);
+        TVXMethod* m = Make(r.kind, r.decree);
+        Fill(m, {}, {"500"}, {"100"}, {});
+        TVXConsistList list;
+        m->Variant->Check(m, list);
+        const std::string text = std::string("Tabulka objemových podílů konstrukcí pro vyhlášku ") +
+                                 VyhlaskaNumber(r.decree) + " Sb. (" + r.object +
+                                 ") není k dispozici: obsahuje jen vzorová data. Doplňte tabulku " + r.table +
+                                 " do složky dat programu.";
+        const auto f = Findings(list);
+        EXPECT_TRUE(Has(f, Finding{citError, text, "Vybaveni"}))
+            << testing::PrintToString(FindingLines(list));
+        for (const std::string& line : FindingLines(list))
+            EXPECT_EQ(line.find("má být 100%"), std::string::npos) << line;
+    }
+}
+
+// A share table of the valuer's firm, copied into the data folder, prices the next valuation:
+// 50 per mille for the first construction (substandard, 0.46), 38 for each of the others.
+TEST_F(Domky, AShareTableFileOfTheDataFolderPricesTheHouse) {
+    const std::string folder = testutils::MakeTempDir("tables");
+    std::string table = "TABLE\tshares\tDomekPodily_8\tcomplete\t26\n";
+    for (int r = 0; r < 4; ++r) {
+        table += "50";
+        for (int i = 1; i < 26; ++i)
+            table += "\t38";
+        table += "\n";
+    }
+    testutils::WriteBytes(folder + "/DomekPodily_8.tsv", table + "END\n");
+    ASSERT_TRUE(LoadDecreeTableFiles({Utf8ToVX(folder.c_str())}).empty());
+
+    TVXMethod* m = Make("Domek", VYHLASKA_3_2008);
+    Fill(m, {}, {"500"}, {"100"}, {});
+    Wear20(m);
+    RebuildKonstrukce(m->Input, OC_DOMEK, VYHLASKA_3_2008);
+    TVXList* parts = m->Input.GetList("Vybaveni");
+    ASSERT_EQ(ListCount(parts), 26);
+    for (uint16_t i = 0; i < ListCount(parts); ++i) {
+        TVXDataObject* part = ListRecord(parts, i);
+        for (const char* mark : {"S1", "S2", "S3", "S4", "S5"})
+            part->SetBool(mark, std::string(mark) == (i == 0 ? "S1" : "S2"));
+        part->SetByte("Podil", 100);
+        part->SetDouble("Rozestavenost", 100.0);
+    }
+    TVXConsistList list;
+    m->Variant->Check(m, list);
+    const auto errors = [](const TVXConsistList& l) {
+        const auto f = Findings(l);
+        return std::count_if(f.begin(), f.end(), [](const Finding& x) { return std::get<0>(x) == citError; });
+    };
+    EXPECT_EQ(errors(list), 0) << testing::PrintToString(FindingLines(list));
+
+    // K4 = 0.95 + 0.05 x 0.46 = 0.973; U = 2290 x 0.973 = 2228.17; CZ = 500 x 2228.17 = 1 114 085,
+    // worn by 20 %: 891 268.
+    CalcInfo ci;
+    const double price = Compute(m, &ci, &result_);
+    ExpectAmount(ci.K4, 0.973, "K4");
+    ExpectAmount(ci.AdjustedPrice, 2228.17, "ZCU");
+    ExpectAmount(result_.GetDouble("Zakladni cena"), 1114085.00, "CZ");
+    ExpectAmount(price, 891268.00, "price");
+
+    // Without the file the next start is back at the sample table.
+    RestoreBuiltInDecreeTables();
+    TVXConsistList again;
+    m->Variant->Check(m, again);
+    EXPECT_EQ(errors(again), 1) << testing::PrintToString(FindingLines(again));
 }
 
 TEST(HouseBasePrices, WholeTablesByTypeIndex) {
