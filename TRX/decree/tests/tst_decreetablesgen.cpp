@@ -214,15 +214,17 @@ TEST_F(TablesGen, ComparisonTablesCompileToTheirRows) {
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
-TEST(DecreeTablesReadme, EverySampleTableIsNamed) {
+// The README's list of sample tables names exactly the tables that are still samples.
+TEST(DecreeTablesReadme, TheListOfSamplesNamesExactlyTheSampleTables) {
     const std::string readme = testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/../../README.md");
-    ASSERT_FALSE(readme.empty());
+    const size_t begin = readme.find("Rows held / rows of the decree:");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string list = readme.substr(begin, readme.find("\n- ", begin) - begin);
     uint32_t samples = 0;
     for (uint32_t i = 0; i < DecreeTables::TableCount; ++i) {
         const TDecreeTableInfo& t = DecreeTables::Tables[i];
-        if (!t.Sample) continue;
-        ++samples;
-        EXPECT_NE(readme.find(std::string("`") + t.Name + "`"), std::string::npos) << t.Name;
+        samples += t.Sample;
+        EXPECT_EQ(list.find(std::string("`") + t.Name + "`") != std::string::npos, t.Sample) << t.Name;
     }
     EXPECT_GT(samples, 0u);
 }
