@@ -419,7 +419,6 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterVynosTrhClasses();
     // The installation's decree tables over the built-in ones, before any valuation reads them; a
     // refused file leaves its built-in table and is named to the valuer.
-    SendStatus("Načítají se tabulky cenových předpisů ..."_vx);
     const std::vector<TVXString> refused = LoadInstalledDecreeTables();
     if (!refused.empty()) {
         TVXString text;
