@@ -613,13 +613,15 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     EXPECT_EQ(TVXString(house->Data.GetString("Name")), Utf8ToVX("Rodinný dům č. p. 125"));
     CalcInfo info;
     const double price = method->Calculate(&info);
-    // The sample share tables give the house's constructions no share and the frame keeps such a
-    // construction locked: the check fails, so the list shows the stop sign and the sheet refuses.
+    // The sample share table gives the house's constructions no share and the frame keeps such a
+    // construction locked: the check names the table, so the list shows the stop sign and the sheet
+    // refuses.
     TVXConsistList findings;
     house->IsConsistent(findings);
     ASSERT_TRUE(findings.IsError());
-    const std::string failed =
-        "Chyba: Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0% a má být 100%";
+    const std::string failed = "Chyba: Tabulka objemových podílů konstrukcí pro vyhlášku 3/2008 Sb. (rodinné "
+                               "domy) není k dispozici: obsahuje jen vzorová data. Doplňte tabulku "
+                               "DomekPodily_8 do složky dat programu.";
     EXPECT_NE(VXToUtf8(findings.AsText()).find(failed.substr(7)), std::string::npos);
     const std::string name = "Rodinný dům č. p. 125";
     const std::string insertLine = "2.|Vložte další stavbu ...|";
