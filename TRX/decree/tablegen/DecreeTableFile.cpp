@@ -682,52 +682,57 @@ TParsedRow ReadRow(const std::vector<std::string>& f, TParsedTable& t, int& dept
         TParsedField& out = row.Fields[i];
         const std::string text = column < f.size() ? f[column] : std::string();
         ++column;
-        switch (d.Type) {
-        case TTableFieldType::Shares:
-            out.List = ParseShares(text);
-            break;
-        case TTableFieldType::Text:
-            out.Text = ToCp1250(text);
-            break;
-        case TTableFieldType::OptText:
-            out.Null = text.empty();
-            out.Text = ToCp1250(text);
-            break;
-        case TTableFieldType::DashText:
-            if (text.empty()) throw std::string("pole ") + d.Name + " je prázdné; žádný text značí \"-\"";
-            out.Null = text == "-";
-            if (!out.Null) out.Text = ToCp1250(text);
-            break;
-        case TTableFieldType::Decimal:
-            out = ParseDecimal(text, d.Name);
-            break;
-        case TTableFieldType::List16:
-        case TTableFieldType::List32:
-            out.List = ParseList(text, d.Name, d.Type == TTableFieldType::List32 ? 0xFFFFFFFFu : 0xFFFF);
-            break;
-        case TTableFieldType::TextList: {
-            out.Null = text.empty();
-            if (out.Null) break;
-            size_t start = 0;
-            for (;;) {
-                const size_t bar = text.find('|', start);
-                const std::string name = text.substr(start, bar == std::string::npos ? bar : bar - start);
-                if (name.empty()) throw std::string("pole ") + d.Name + " obsahuje prázdný název";
-                out.Text += ToCp1250(name);
-                out.Text += '\0';
-                if (bar == std::string::npos) break;
-                start = bar + 1;
-            }
-            break;
-        }
-        default:
-            if (static_cast<int>(i) == k.GroupField && text == "GROUP") {
-                ++depth;
-                row.Kind = TParsedRow::GroupBegin;
+        // The column number tells a valuer which cell to mend; the field name alone is the program's.
+        try {
+            switch (d.Type) {
+            case TTableFieldType::Shares:
+                out.List = ParseShares(text);
+                break;
+            case TTableFieldType::Text:
+                out.Text = ToCp1250(text);
+                break;
+            case TTableFieldType::OptText:
+                out.Null = text.empty();
+                out.Text = ToCp1250(text);
+                break;
+            case TTableFieldType::DashText:
+                if (text.empty()) throw std::string("pole ") + d.Name + " je prázdné; žádný text značí \"-\"";
+                out.Null = text == "-";
+                if (!out.Null) out.Text = ToCp1250(text);
+                break;
+            case TTableFieldType::Decimal:
+                out = ParseDecimal(text, d.Name);
+                break;
+            case TTableFieldType::List16:
+            case TTableFieldType::List32:
+                out.List = ParseList(text, d.Name, d.Type == TTableFieldType::List32 ? 0xFFFFFFFFu : 0xFFFF);
+                break;
+            case TTableFieldType::TextList: {
+                out.Null = text.empty();
+                if (out.Null) break;
+                size_t start = 0;
+                for (;;) {
+                    const size_t bar = text.find('|', start);
+                    const std::string name = text.substr(start, bar == std::string::npos ? bar : bar - start);
+                    if (name.empty()) throw std::string("pole ") + d.Name + " obsahuje prázdný název";
+                    out.Text += ToCp1250(name);
+                    out.Text += '\0';
+                    if (bar == std::string::npos) break;
+                    start = bar + 1;
+                }
                 break;
             }
-            out.Number =
-                ParseNumber(text, d.Name, d.Max ? d.Max : TypeMax(d.Type), d.Type == TTableFieldType::Mask);
+            default:
+                if (static_cast<int>(i) == k.GroupField && text == "GROUP") {
+                    ++depth;
+                    row.Kind = TParsedRow::GroupBegin;
+                    break;
+                }
+                out.Number = ParseNumber(text, d.Name, d.Max ? d.Max : TypeMax(d.Type),
+                                         d.Type == TTableFieldType::Mask);
+            }
+        } catch (const std::string& e) {
+            throw "sloupec " + std::to_string(column) + ", " + e;
         }
     }
     if (k.Check) k.Check(f);
