@@ -49,13 +49,26 @@ bool CheckIngStavba(TVXMethod* method, TVXConsistList& list) {
     if (!method) return false;
     TVXDataObject& in = method->Input;
     const VyhlaskaCode decree = MethodVyhlaska(method);
-    if (in.GetByte("Typ") == kNotChosen) list.AddError("Není určen typ stavy."_vx, "Typ"_vx);
-    if (in.GetByte("Objekt") == kNotChosen)
-        list.AddError("Není určena specifikace typu stavy."_vx, "Objekt"_vx);
-    if (in.GetByte("Konstrukce") == kNotChosen) list.AddError("Není určena konstrukce."_vx, "Konstrukce"_vx);
+    const uint8_t typ = in.GetByte("Typ");
+    // A sample table has no choices or prices to offer: the valuer is told which table is missing,
+    // not that his choice or unit price is.
+    const TVXString missing =
+        typ == kNotChosen || !NotGivenOr0(in.GetDouble("Jed cena"))
+            ? TVXString()
+            : IngPriceMissingText(decree, typ, in.GetByte("Objekt"), in.GetByte("Konstrukce"));
+    if (typ == kNotChosen) list.AddError("Není určen typ stavy."_vx, "Typ"_vx);
+    if (!missing.IsEmpty()) {
+        list.AddError(missing, "Typ"_vx);
+    } else {
+        if (in.GetByte("Objekt") == kNotChosen)
+            list.AddError("Není určena specifikace typu stavy."_vx, "Objekt"_vx);
+        if (in.GetByte("Konstrukce") == kNotChosen)
+            list.AddError("Není určena konstrukce."_vx, "Konstrukce"_vx);
+    }
     if (NotGivenOr0(in.GetExpression("Mnozstvi").Evaluate()))
         list.AddError("Chybí množství."_vx, "Mnozstvi"_vx);
-    if (NotGivenOr0(in.GetDouble("Jed cena"))) list.AddError("Chybí jednotková cena."_vx, "Jed cena"_vx);
+    if (missing.IsEmpty() && NotGivenOr0(in.GetDouble("Jed cena")))
+        list.AddError("Chybí jednotková cena."_vx, "Jed cena"_vx);
     CheckStructureAdjustments(in, list, decree);
     return false;
 }
