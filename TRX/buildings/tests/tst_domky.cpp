@@ -11,6 +11,7 @@
 #include "DecreeTableFiles.h"
 #include "Domek.h"
 #include "HouseRecords.h"
+#include "Ki.h"
 #include "KindValuationFixture.h"
 #include "KonstrukceTable.h"
 #include "Method.h"
@@ -681,6 +682,49 @@ TEST_F(Domky, ASampleShareTableIsNamedByTheCheck) {
             << testing::PrintToString(FindingLines(list));
         for (const std::string& line : FindingLines(list))
             EXPECT_EQ(line.find("má být 100%"), std::string::npos) << line;
+    }
+}
+
+// Ki of a sample table without the object's row counts 1.0; the check warns and names the table
+// (the kind map when it lacks the kind, else the Ki table), and says nothing when the row is there.
+TEST_F(Domky, ASampleKiTableIsNamedByTheCheck) {
+    const struct {
+        const char* kind;
+        VyhlaskaCode decree;
+        uint32_t selKi;   // the classification chosen from 3/2008; 0 keeps the appraisal's
+        const char* what; // null: no warning
+        const char* table;
+    } rows[] = {
+        {"Domek", VYHLASKA_640_2004, 0, "zatřídění staveb pro koeficient Ki", "KiMap_9_10"},
+        {"Domek", VYHLASKA_338_2001, 0, "zatřídění staveb pro koeficient Ki", "KiMap_6_7"},
+        {"Domek", VYHLASKA_3_2008, 0, "koeficientů Ki", "Ki_13"},
+        {"Vedlejsi stavba", VYHLASKA_3_2008, 0, "koeficientů Ki", "Ki_13"},
+        // The one row the sample holds: family houses with one flat.
+        {"Domek", VYHLASKA_3_2008, 462111010, nullptr, nullptr},
+        {"Domek", VYHLASKA_178_1994, 0, nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.kind) + " " + VyhlaskaNumber(r.decree));
+        TVXMethod* m = Make(r.kind, r.decree);
+        Fill(m, {}, {"500"}, {"100"}, {});
+        if (r.selKi) m->Input.SetDword("KP.Sel Ki", r.selKi);
+        TVXConsistList list;
+        m->Variant->Check(m, list);
+        std::vector<std::string> found;
+        for (const std::string& line : FindingLines(list))
+            if (line.find("Ki") != std::string::npos) found.push_back(line);
+        if (!r.what) {
+            EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+            if (r.selKi) EXPECT_DOUBLE_EQ(GetKi(m, OC_DOMEK, 0, 0), 2.031);
+            continue;
+        }
+        EXPECT_EQ(GetKi(m, OC_DOMEK, 0, 0), 1.0);
+        const std::string text = std::string("Tabulka ") + r.what + " pro vyhlášku " +
+                                 VyhlaskaNumber(r.decree) +
+                                 " Sb. není k dispozici: obsahuje jen vzorová data. Doplňte tabulku " +
+                                 r.table + " do složky dat programu.";
+        EXPECT_TRUE(Has(Findings(list), Finding{citWarning, text, "KP.Sel Ki"}))
+            << testing::PrintToString(FindingLines(list));
     }
 }
 
