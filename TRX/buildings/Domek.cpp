@@ -438,9 +438,11 @@ bool Check(TVXMethod* method, TVXConsistList& list, THouse kind) {
         CheckVybaveni(&in, list, kindNumber == 6 ? OC_GARAZ : CategoryOf(kind), decree);
     else
         CheckNedostavba(&in, list);
-    // A sample Ki table prices the object with Ki 1.0: the valuer is told which table is missing.
+    // A sample Ki or Kp table prices the object with 1.0: the valuer is told which table is missing.
     const TVXString kiMissing = KiMissingText(method, CategoryOf(kind), ReadType(in, decree, kind).index, 0);
     if (!kiMissing.IsEmpty()) list.AddWarning(kiMissing, "KP.Sel Ki"_vx);
+    const TVXString kpMissing = KpMissingText(method);
+    if (!kpMissing.IsEmpty()) list.AddWarning(kpMissing, "KP.Korekce KP"_vx);
     CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
     CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
     CheckRadon(in.GetDataObject("Radon"), list);

@@ -70,10 +70,12 @@ bool CheckIngStavba(TVXMethod* method, TVXConsistList& list) {
     if (missing.IsEmpty() && NotGivenOr0(in.GetDouble("Jed cena")))
         list.AddError("Chybí jednotková cena."_vx, "Jed cena"_vx);
     if (typ != kNotChosen && in.GetByte("Objekt") != kNotChosen) {
-        // A sample Ki table prices the object with Ki 1.0: the valuer is told which table is missing.
+        // A sample Ki or Kp table prices the object with 1.0: the valuer is told which table is missing.
         const TVXString kiMissing = KiMissingText(method, OC_ING_STAVBA, static_cast<uint8_t>(typ - 1),
                                                   static_cast<uint8_t>(in.GetByte("Objekt") - 1));
         if (!kiMissing.IsEmpty()) list.AddWarning(kiMissing, "KP.Sel Ki"_vx);
+        const TVXString kpMissing = KpMissingText(method);
+        if (!kpMissing.IsEmpty()) list.AddWarning(kpMissing, "KP.Korekce KP"_vx);
     }
     CheckStructureAdjustments(in, list, decree);
     return false;

@@ -14,6 +14,7 @@
 #include "Ki.h"
 #include "KindValuationFixture.h"
 #include "KonstrukceTable.h"
+#include "Kp.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
@@ -725,6 +726,24 @@ TEST_F(Domky, ASampleKiTableIsNamedByTheCheck) {
                                  r.table + " do složky dat programu.";
         EXPECT_TRUE(Has(Findings(list), Finding{citWarning, text, "KP.Sel Ki"}))
             << testing::PrintToString(FindingLines(list));
+    }
+}
+
+// Kp of a territory that the sample Kp table lacks counts 1.0 and the check warns; the one
+// territory the sample holds gives its Kp without a word.
+TEST_F(Domky, ASampleKpTableIsNamedByTheCheck) {
+    const std::string text = "Tabulka koeficientů Kp pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje jen "
+                             "vzorová data. Doplňte tabulku KpTable_13 do složky dat programu.";
+    for (const uint32_t territory : {210106u, 990150u}) {
+        SCOPED_TRACE(territory);
+        TVXMethod* m = Make("Domek", VYHLASKA_3_2008);
+        SetTerritory(1.0, territory);
+        Fill(m, {}, {"500"}, {"100"}, {});
+        TVXConsistList list;
+        m->Variant->Check(m, list);
+        const bool warned = Has(Findings(list), Finding{citWarning, text, "KP.Korekce KP"});
+        EXPECT_EQ(warned, territory == 210106u) << testing::PrintToString(FindingLines(list));
+        EXPECT_DOUBLE_EQ(KpValueOfMethod(m, 0), territory == 210106u ? 1.0 : 0.58);
     }
 }
 

@@ -330,14 +330,17 @@ TEST_F(Structures, WellCheckFindings) {
     const std::string ki =
         "KP.Sel Ki: Tabulka zatřídění staveb pro koeficient Ki pro vyhlášku 3/2008 Sb. není k "
         "dispozici: obsahuje jen vzorová data. Doplňte tabulku KiMap_13 do složky dat programu.";
+    // Nor does the sample Kp table of 3/2008 hold the fixture's municipality.
+    const std::string kp = "KP.Korekce KP: Tabulka koeficientů Kp pro vyhlášku 3/2008 Sb. není k dispozici: "
+                           "obsahuje jen vzorová data. Doplňte tabulku KpTable_13 do složky dat programu.";
     const Case cases[] = {
-        {{0, 0, 0.0}, {"Hloubka: Chybí hloubka studny.", ki}},
-        {{0, 0, std::nan("")}, {"Hloubka: Chybí hloubka studny.", ki}},
-        {{1, 0, 0.0}, {"Hloubka: Chybí hloubka studny.", "Prumer: Chybí profil studny.", ki}},
-        {{1, 0, 10.0}, {"Prumer: Chybí profil studny.", ki}},
-        {{2, 0, 10.0}, {ki}},
-        {{3, 0, 10.0}, {ki}},
-        {{1, 120, 10.0}, {ki}},
+        {{0, 0, 0.0}, {"Hloubka: Chybí hloubka studny.", ki, kp}},
+        {{0, 0, std::nan("")}, {"Hloubka: Chybí hloubka studny.", ki, kp}},
+        {{1, 0, 0.0}, {"Hloubka: Chybí hloubka studny.", "Prumer: Chybí profil studny.", ki, kp}},
+        {{1, 0, 10.0}, {"Prumer: Chybí profil studny.", ki, kp}},
+        {{2, 0, 10.0}, {ki, kp}},
+        {{3, 0, 10.0}, {ki, kp}},
+        {{1, 120, 10.0}, {ki, kp}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.well.typ));
@@ -491,14 +494,17 @@ TEST_F(Structures, CemeteryTablesChecksAndReportRows) {
     const std::string ki =
         "KP.Sel Ki: Tabulka koeficientů Ki pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje "
         "jen vzorová data. Doplňte tabulku Ki_13 do složky dat programu.";
+    // Nor does the sample Kp table of 3/2008 hold the fixture's municipality.
+    const std::string kp = "KP.Korekce KP: Tabulka koeficientů Kp pro vyhlášku 3/2008 Sb. není k dispozici: "
+                           "obsahuje jen vzorová data. Doplňte tabulku KpTable_13 do složky dat programu.";
     const Finding findings[] = {
-        {{}, {"H konstrukce: Musí být vyplněna alespoň jedna hřbitovní konstrukce.", ki}},
-        {{{0, 0, "", 1019}}, {"Mnozstvi: Musí být vyplněna položka množství.", ki}},
+        {{}, {"H konstrukce: Musí být vyplněna alespoň jedna hřbitovní konstrukce.", ki, kp}},
+        {{{0, 0, "", 1019}}, {"Mnozstvi: Musí být vyplněna položka množství.", ki, kp}},
         {{{0, 0, "0", 0.0}},
-         {"Jed cena: Musí být vyplněna jednotková cena.", "Mnozstvi: Musí být vyplněna položka množství.",
-          ki}},
-        {{{0, 0, "1", std::nan("")}}, {"Jed cena: Musí být vyplněna jednotková cena.", ki}},
-        {{{0, 0, "-1", 1019}}, {ki}},
+         {"Jed cena: Musí být vyplněna jednotková cena.", "Mnozstvi: Musí být vyplněna položka množství.", ki,
+          kp}},
+        {{{0, 0, "1", std::nan("")}}, {"Jed cena: Musí být vyplněna jednotková cena.", ki, kp}},
+        {{{0, 0, "-1", 1019}}, {ki, kp}},
     };
     for (const Finding& f : findings) {
         TVXMethod* m = Make("Hrbitov", VYHLASKA_3_2008);
