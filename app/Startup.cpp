@@ -4,6 +4,7 @@
 #include "BuildingFrames.h"
 #include "CalcInfo.h"
 #include "CatalogueRegistry.h"
+#include "DecreeTableFiles.h"
 #include "EditorVybaveni.h"
 #include "ExpImp.h"
 #include "FEditorVybaveni.h"
@@ -21,9 +22,9 @@
 #include "Pozemky.h"
 #include "PozemkyCM.h"
 #include "PozemkyIM.h"
-#include "PozemkySIM.h"
 #include "PozemkyLookups.h"
 #include "PozemkyPM.h"
+#include "PozemkySIM.h"
 #include "PozemkyTP.h"
 #include "ProgramFolders.h"
 #include "ReportSectionFrames.h"
@@ -416,6 +417,15 @@ void StartUp(TFMainWindow* main, const TVXString& commandLine) {
     RegisterPorovAdminClasses();
     RegisterPorovTrhClasses();
     RegisterVynosTrhClasses();
+    // The installation's decree tables over the built-in ones, before any valuation reads them; a
+    // refused file leaves its built-in table and is named to the valuer.
+    const std::vector<TVXString> refused = LoadInstalledDecreeTables();
+    if (!refused.empty()) {
+        TVXString text;
+        for (const TVXString& r : refused)
+            text += (text.IsEmpty() ? TVXString() : TVXString("\n\n")) + r;
+        VXMessageBox(text, "Upozornění"_vx, MB_OK | MB_ICONWARNING);
+    }
     BuildMethodologyCatalogue();
     // A repeated start releases the earlier record first, so that its class leaves the registry
     // before the new one enters it.

@@ -377,11 +377,16 @@ function(trx_add_graphics target)
   add_dependencies(${target} ${copy_target})
 endfunction()
 
-# trx_decree_tables(<target> NAMESPACE <ns> OUTPUT <base name> FILES <data file>...): turns decree
-# annex data files into constant tables at build time (<base name>.h and .cpp in the target's build
-# folder, compiled into the target). A malformed data file fails the build with its file and line.
+# trx_decree_tables(<target> NAMESPACE <ns> OUTPUT <base name> [INSTALL] FILES <data file>...): turns
+# decree annex data files into constant tables at build time (<base name>.h and .cpp in the
+# target's build folder, compiled into the target). A malformed data file fails the build with its
+# file and line. With INSTALL the files are the program's table files, which the build puts into
+# decree/ beside the program and the install step installs there (TRX_DECREE_TABLE_FILES).
 function(trx_decree_tables target)
-  cmake_parse_arguments(ARG "" "NAMESPACE;OUTPUT" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALL" "NAMESPACE;OUTPUT" "FILES" ${ARGN})
+  if(ARG_INSTALL)
+    set_property(GLOBAL APPEND PROPERTY TRX_DECREE_TABLE_FILES ${ARG_FILES})
+  endif()
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT})
   add_custom_command(
     OUTPUT ${base}.h ${base}.cpp

@@ -351,7 +351,13 @@ bool Check(TVXMethod* method, TVXConsistList& list, bool hall) {
     }
     if (hall && volume < 400.0) list.AddWarning("Velikost haly musí být větší než 400 m3."_vx, "OP"_vx);
 
-    CheckVybaveni(&in, list);
+    CheckVybaveni(&in, list, hall ? OC_HALA : OC_BUDOVA, decree);
+    // A sample Ki or Kp table prices the object with 1.0: the valuer is told which table is missing.
+    const TVXString kiMissing =
+        KiMissingText(method, hall ? OC_HALA : OC_BUDOVA, static_cast<uint8_t>(in.GetDword("Typ")), 0);
+    if (!kiMissing.IsEmpty()) list.AddWarning(kiMissing, "KP.Sel Ki"_vx);
+    const TVXString kpMissing = KpMissingText(method);
+    if (!kpMissing.IsEmpty()) list.AddWarning(kpMissing, "KP.Korekce KP"_vx);
     CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
     CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
     CheckRadon(in.GetDataObject("Radon"), list);

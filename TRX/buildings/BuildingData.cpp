@@ -3,6 +3,7 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "ConstructionShares.h"
+#include "KonstrukceTable.h"
 #include "Method.h"
 #include "Rounding.h"
 #include "VXConsistList.h"
@@ -71,7 +72,9 @@ int CheckPodlahovaPlocha(TVXDataObject* row, TVXConsistList& list) {
     return 0;
 }
 
-int CheckVybaveni(TVXDataObject* record, TVXConsistList& list) {
+namespace {
+
+int CheckVybaveniRows(TVXDataObject* record, TVXConsistList& list, bool sums) {
     TVXList* rows = record->GetList("Vybaveni");
     const uint16_t n = ListCount(rows);
     uint8_t group = 0;
@@ -92,7 +95,7 @@ int CheckVybaveni(TVXDataObject* record, TVXConsistList& list) {
         if (kinds == 0) list.AddError("Musí být uveden typ vybavení konstrukce"_vx, "S1"_vx);
         if (kinds > 1) list.AddError("Nesmí být zároveň uvedeno více typů vybavení konstrukce"_vx, "S1"_vx);
 
-        if (!(std::fabs(row->GetDouble("ZP")) > 0.005)) continue;
+        if (!sums || !(std::fabs(row->GetDouble("ZP")) > 0.005)) continue;
         const uint8_t construction = row->GetByte("Konstrukce");
         if (construction == group) {
             sum += ShareOr0(podil);
@@ -102,8 +105,21 @@ int CheckVybaveni(TVXDataObject* record, TVXConsistList& list) {
         group = construction;
         sum = ShareOr0(podil);
     }
-    if (sum != 100.0) AddSplitSumError(list, group, sum);
+    if (sums && sum != 100.0) AddSplitSumError(list, group, sum);
     return 0;
+}
+
+} // namespace
+
+int CheckVybaveni(TVXDataObject* record, TVXConsistList& list) {
+    return CheckVybaveniRows(record, list, true);
+}
+
+int CheckVybaveni(TVXDataObject* record, TVXConsistList& list, uint8_t category, VyhlaskaCode decree) {
+    // The shares the table lacks are no fault of the valuer's entry.
+    const TVXString missing = KonstrukcePodilyMissing(*record, category, decree);
+    if (!missing.IsEmpty()) list.AddError(missing, "Vybaveni"_vx);
+    return CheckVybaveniRows(record, list, missing.IsEmpty());
 }
 
 double ComputeK4(TVXMethod* method) {

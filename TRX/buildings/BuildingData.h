@@ -18,6 +18,9 @@ int CheckPodlahovaPlocha(TVXDataObject* row, TVXConsistList& list);
 // The rows of the record's "Vybaveni": share and completion limits, exactly one equipment kind, and
 // the parts of each split element adding up to 100 %.
 int CheckVybaveni(TVXDataObject* record, TVXConsistList& list);
+// The same for a building of the category under the decree; where the share row of its type is
+// missing from a sample table, the finding names that table instead of the construction sums.
+int CheckVybaveni(TVXDataObject* record, TVXConsistList& list, uint8_t category, VyhlaskaCode decree);
 
 // The equipment coefficient K4 of the method's input "Vybaveni" as a fraction (1.0 = 100 %); writes
 // "Druh", "S", "K", "K4" into the rows (and "ZP" of added constructions priced by the valuer) and

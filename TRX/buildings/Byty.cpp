@@ -474,7 +474,7 @@ bool CheckBytBudovaHala(TVXMethod* method, TVXConsistList& list) {
         (VyhlaskaBefore(decree, VYHLASKA_3_2008) || Empty(in, "Plocha G")))
         list.AddError("Musí být vyplněna alespoň jedna podlahová plocha."_vx, "Plocha"_vx);
     CheckUnitAreaRows(in, list);
-    CheckVybaveni(&in, list);
+    CheckVybaveni(&in, list, in.GetByte("Typ stavby"), decree);
     CheckAdjustments(in, list, decree);
     CollectAccessoryFindings(method, list);
     return false;
@@ -511,7 +511,7 @@ bool CheckBytDomek(TVXMethod* method, TVXConsistList& list) {
         const double total = in.GetDouble("Plocha celkem");
         if (std::isnan(total) || total == 0.0)
             list.AddError("Musí být zadána Celková podlahová plocha."_vx, "Plocha celkem"_vx);
-        CheckVybaveni(&in, list);
+        CheckVybaveni(&in, list, in.GetByte("Typ stavby"), decree);
     }
     CheckAdjustments(in, list, decree);
     CollectAccessoryFindings(method, list);

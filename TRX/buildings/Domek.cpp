@@ -1,6 +1,5 @@
 #include "Domek.h"
 
-#include "PropertyTypes.h"
 #include "Adjustments.h"
 #include "Budova.h"
 #include "BuildingData.h"
@@ -16,6 +15,7 @@
 #include "Ki.h"
 #include "Kp.h"
 #include "Method.h"
+#include "PropertyTypes.h"
 #include "Review.h"
 #include "Rounding.h"
 #include "VXConsistList.h"
@@ -434,9 +434,15 @@ bool Check(TVXMethod* method, TVXConsistList& list, THouse kind) {
 
     const uint16_t kindNumber = method->Variant ? method->Variant->Kind : 0;
     if (VyhlaskaAtLeast(decree, VYHLASKA_338_2001) || kindNumber == 3 || kindNumber == 4)
-        CheckVybaveni(&in, list);
+        // Garages (object kind 6) take the family houses' check but have share tables of their own.
+        CheckVybaveni(&in, list, kindNumber == 6 ? OC_GARAZ : CategoryOf(kind), decree);
     else
         CheckNedostavba(&in, list);
+    // A sample Ki or Kp table prices the object with 1.0: the valuer is told which table is missing.
+    const TVXString kiMissing = KiMissingText(method, CategoryOf(kind), ReadType(in, decree, kind).index, 0);
+    if (!kiMissing.IsEmpty()) list.AddWarning(kiMissing, "KP.Sel Ki"_vx);
+    const TVXString kpMissing = KpMissingText(method);
+    if (!kpMissing.IsEmpty()) list.AddWarning(kpMissing, "KP.Korekce KP"_vx);
     CheckPamatka(in.GetDataObject("Pamatka"), list, decree);
     CheckOpotrebeni(in.GetDataObject("Opotrebeni"), list, decree);
     CheckRadon(in.GetDataObject("Radon"), list);

@@ -138,6 +138,11 @@ bool CheckHrbitov(TVXMethod* method, TVXConsistList& list) {
     if (n == 0) list.AddError("Musí být vyplněna alespoň jedna hřbitovní konstrukce."_vx, "H konstrukce"_vx);
     for (uint16_t i = 0; i < n; ++i)
         CheckHrbitovItem(Item(items, i), list);
+    // A sample Ki or Kp table prices the object with 1.0: the valuer is told which table is missing.
+    const TVXString kiMissing = KiMissingText(method, OC_HRBITOV, 0, 0);
+    if (!kiMissing.IsEmpty()) list.AddWarning(kiMissing, "KP.Sel Ki"_vx);
+    const TVXString kpMissing = KpMissingText(method);
+    if (!kpMissing.IsEmpty()) list.AddWarning(kpMissing, "KP.Korekce KP"_vx);
     CheckStructureAdjustments(in, list, decree);
     return false;
 }

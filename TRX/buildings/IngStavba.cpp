@@ -49,13 +49,34 @@ bool CheckIngStavba(TVXMethod* method, TVXConsistList& list) {
     if (!method) return false;
     TVXDataObject& in = method->Input;
     const VyhlaskaCode decree = MethodVyhlaska(method);
-    if (in.GetByte("Typ") == kNotChosen) list.AddError("Není určen typ stavy."_vx, "Typ"_vx);
-    if (in.GetByte("Objekt") == kNotChosen)
-        list.AddError("Není určena specifikace typu stavy."_vx, "Objekt"_vx);
-    if (in.GetByte("Konstrukce") == kNotChosen) list.AddError("Není určena konstrukce."_vx, "Konstrukce"_vx);
+    const uint8_t typ = in.GetByte("Typ");
+    // A sample table has no choices or prices to offer: the valuer is told which table is missing,
+    // not that his choice or unit price is.
+    const TVXString missing =
+        typ == kNotChosen || !NotGivenOr0(in.GetDouble("Jed cena"))
+            ? TVXString()
+            : IngPriceMissingText(decree, typ, in.GetByte("Objekt"), in.GetByte("Konstrukce"));
+    if (typ == kNotChosen) list.AddError("Není určen typ stavy."_vx, "Typ"_vx);
+    if (!missing.IsEmpty()) {
+        list.AddError(missing, "Typ"_vx);
+    } else {
+        if (in.GetByte("Objekt") == kNotChosen)
+            list.AddError("Není určena specifikace typu stavy."_vx, "Objekt"_vx);
+        if (in.GetByte("Konstrukce") == kNotChosen)
+            list.AddError("Není určena konstrukce."_vx, "Konstrukce"_vx);
+    }
     if (NotGivenOr0(in.GetExpression("Mnozstvi").Evaluate()))
         list.AddError("Chybí množství."_vx, "Mnozstvi"_vx);
-    if (NotGivenOr0(in.GetDouble("Jed cena"))) list.AddError("Chybí jednotková cena."_vx, "Jed cena"_vx);
+    if (missing.IsEmpty() && NotGivenOr0(in.GetDouble("Jed cena")))
+        list.AddError("Chybí jednotková cena."_vx, "Jed cena"_vx);
+    if (typ != kNotChosen && in.GetByte("Objekt") != kNotChosen) {
+        // A sample Ki or Kp table prices the object with 1.0: the valuer is told which table is missing.
+        const TVXString kiMissing = KiMissingText(method, OC_ING_STAVBA, static_cast<uint8_t>(typ - 1),
+                                                  static_cast<uint8_t>(in.GetByte("Objekt") - 1));
+        if (!kiMissing.IsEmpty()) list.AddWarning(kiMissing, "KP.Sel Ki"_vx);
+        const TVXString kpMissing = KpMissingText(method);
+        if (!kpMissing.IsEmpty()) list.AddWarning(kpMissing, "KP.Korekce KP"_vx);
+    }
     CheckStructureAdjustments(in, list, decree);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "BuildingRecords.h"
 #include "BuildingTables.h"
 #include "ConstructionShares.h"
+#include "DecreeTableFiles.h"
 #include "HouseTables.h"
 #include "Rounding.h"
 #include "VXDataClassObject.h"
@@ -188,6 +189,44 @@ const uint16_t* KonstrukcePodily(TVXDataObject& record, uint8_t category, Vyhlas
     default:
         return nullptr;
     }
+}
+
+TVXString KonstrukcePodilyMissing(TVXDataObject& record, uint8_t category, VyhlaskaCode decree) {
+    if (KonstrukcePodily(record, category, decree)) return TVXString();
+    const TShareTable* table = nullptr;
+    const char* object = nullptr;
+    switch (category) {
+    case 0:
+    case 101:
+        table = &BudovaPodilyTable(decree);
+        object = "budovy";
+        break;
+    case 1:
+    case 102:
+        table = &HalaPodilyTable(decree);
+        object = "haly";
+        break;
+    case 2:
+    case 103:
+        table = &DomekPodilyTable(decree);
+        object = "rodinné domy";
+        break;
+    case 3:
+        table = &ChataPodilyTable(decree);
+        object = "rekreační chaty a chalupy";
+        break;
+    case 4:
+        table = &GarazPodilyTable(decree);
+        object = "garáže";
+        break;
+    case 9:
+        table = &VedlejsiPodilyTable(decree);
+        object = "vedlejší stavby";
+        break;
+    default:
+        return TVXString();
+    }
+    return MissingTableText(table, "objemových podílů konstrukcí", decree, object);
 }
 
 TVXString KonstrukceName(const ElementRow* list, uint8_t i) {

@@ -20,6 +20,9 @@ uint8_t KonstrukceCount(uint8_t category);
 // attributes; null for a category outside the table or a row the decree's table does not hold.
 const ElementRow* KonstrukceList(uint8_t category, VyhlaskaCode decree);
 const uint16_t* KonstrukcePodily(TVXDataObject& record, uint8_t category, VyhlaskaCode decree);
+// What a check says when the share row of the building's type attributes is missing because the
+// decree's share table holds sample data only; empty otherwise.
+TVXString KonstrukcePodilyMissing(TVXDataObject& record, uint8_t category, VyhlaskaCode decree);
 // "%d. %s" of (i + 1, the list's text i); a row past the list's end is named by its number alone.
 TVXString KonstrukceName(const ElementRow* list, uint8_t i);
 // The share of construction i in per cent; not given (NaN) without a row.

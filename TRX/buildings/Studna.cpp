@@ -68,6 +68,11 @@ bool CheckStudna(TVXMethod* method, TVXConsistList& list) {
     if (std::isnan(depth) || depth == 0.0) list.AddError("Chybí hloubka studny."_vx, "Hloubka"_vx);
     if (in.GetByte("Typ") == 1 && in.GetWord("Prumer") == 0)
         list.AddError("Chybí profil studny."_vx, "Prumer"_vx);
+    // A sample Ki or Kp table prices the object with 1.0: the valuer is told which table is missing.
+    const TVXString kiMissing = KiMissingText(method, OC_STUDNA, 0, 0);
+    if (!kiMissing.IsEmpty()) list.AddWarning(kiMissing, "KP.Sel Ki"_vx);
+    const TVXString kpMissing = KpMissingText(method);
+    if (!kpMissing.IsEmpty()) list.AddWarning(kpMissing, "KP.Korekce KP"_vx);
     CheckStructureAdjustments(in, list, decree);
     return false;
 }

@@ -63,6 +63,13 @@ TSelItems HalaKonstrukceItems(VyhlaskaCode decree) {
     return MakeElementItems(HalaKonstrukce(decree));
 }
 
+const TShareTable& BudovaPodilyTable(VyhlaskaCode decree) {
+    return BudovaShares(decree);
+}
+const TShareTable& HalaPodilyTable(VyhlaskaCode decree) {
+    return HalaShares(decree);
+}
+
 int32_t BudovaPodilyIndex(VyhlaskaCode decree, int32_t purpose) {
     return PositionOf(BudovaShares(decree), purpose);
 }

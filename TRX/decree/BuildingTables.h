@@ -20,6 +20,9 @@ const ElementRow* HalaKonstrukce(VyhlaskaCode decree = VYHLASKA_NONE);
 TSelItems BudovaKonstrukceItems(VyhlaskaCode decree);
 TSelItems HalaKonstrukceItems(VyhlaskaCode decree);
 
+// The share table a decree reads for the kind.
+const TShareTable& BudovaPodilyTable(VyhlaskaCode decree);
+const TShareTable& HalaPodilyTable(VyhlaskaCode decree);
 // The row position of a purpose in the decree's share table (0 for a purpose it does not list),
 // and the row there; null beyond the rows the table holds.
 int32_t BudovaPodilyIndex(VyhlaskaCode decree, int32_t purpose);

@@ -1,11 +1,13 @@
 #pragma once
 // Row types of the decree annex tables. The tables themselves are data files under data/decree,
-// turned into constant arrays of these rows at build time; no row count is fixed in code, so a full
-// table replaces a sample one by its data file alone.
+// turned into constant arrays of these rows at build time and read again at start-up from the
+// table files of the installation; no row count is fixed in code, so a full table replaces a sample
+// one by its data file alone.
 
 #include "VXBasic.h"
 #include "VXUpravyItem.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A constant table: Rows[0 .. Count - 1] are the table's rows, Rows[Count] its end row.
@@ -79,12 +81,20 @@ struct ThuTypRow {
     uint16_t Shares[26];
 };
 
-// One generated table as the build saw it: its name, kind, whether it is a sample, its rows.
+struct TParsedTable;
+struct TDecreeTableMemory;
+
+// One generated table: its name, kind, whether the build's data is a sample and its rows; the table
+// object that the program reads (TableSize bytes), and the function that installs the rows of a
+// table file read at run time over it, giving back what owns them.
 struct TDecreeTableInfo {
     const char* Name;
     const char* Kind;
     bool Sample;
     uint32_t Rows;
+    void* Table;
+    size_t TableSize;
+    TDecreeTableMemory* (*Install)(const TParsedTable& table, void* object);
 };
 
 // Plain numbers: Rows rows of Width values each, row by row. At() gives 0 beyond the table, so an

@@ -1,6 +1,7 @@
 #include "EngineeringTables.h"
 
 #include "DecreeAnnexTables.h"
+#include "DecreeTableFiles.h"
 
 #include <cstring>
 #include <string>
@@ -112,32 +113,45 @@ void SetIngTableOverride(const IngKindRow* table) {
     g_ingOverride = table;
 }
 
-const IngKindRow* IngTable(VyhlaskaCode decree) {
-    if (g_ingOverride) return g_ingOverride;
+namespace {
+const TDecreeTable<IngKindRow>& IngKinds(VyhlaskaCode decree) {
     switch (Low(decree)) {
     case 1:
-        return Ing_1.Rows;
+        return Ing_1;
     case 2:
-        return Ing_2.Rows;
+        return Ing_2;
     case 3:
-        return Ing_3.Rows;
+        return Ing_3;
     case 4:
-        return Ing_4.Rows;
+        return Ing_4;
     case 5:
-        return Ing_5.Rows;
+        return Ing_5;
     case 6:
     case 7:
-        return Ing_6_7.Rows;
+        return Ing_6_7;
     case 8:
-        return Ing_8.Rows;
+        return Ing_8;
     case 9:
     case 10:
     case 11:
     case 12:
-        return Ing_9_12.Rows;
+        return Ing_9_12;
     default:
-        return Ing_ostatni.Rows;
+        return Ing_ostatni;
     }
+}
+} // namespace
+
+const IngKindRow* IngTable(VyhlaskaCode decree) {
+    if (g_ingOverride) return g_ingOverride;
+    return IngKinds(decree).Rows;
+}
+
+TVXString IngPriceMissingText(VyhlaskaCode decree, uint8_t kind, int32_t volba1, int32_t volba2) {
+    if (g_ingOverride) return TVXString();
+    const IngKindRow* k = FindIngKind(IngTable(decree), kind);
+    if (k && k->Count1 > 0 && IngCena(decree, kind, volba1, volba2) != 0.0) return TVXString();
+    return MissingTableText(&IngKinds(decree), "cen inženýrských staveb", decree, nullptr);
 }
 
 const IngKindRow* FindIngKind(const IngKindRow* table, uint8_t kind) {

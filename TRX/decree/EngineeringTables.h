@@ -45,6 +45,9 @@ const char* IngVolba2Nazev(VyhlaskaCode decree, uint8_t kind, int32_t code);
 // The matrix price; a choice code the kind lacks counts as its first choice; 0 when the kind is
 // absent.
 double IngCena(VyhlaskaCode decree, uint8_t kind, int32_t volba1, int32_t volba2);
+// The text naming the decree's table when it holds sample data only and lacks the kind's choices
+// or the chosen price; empty otherwise.
+TVXString IngPriceMissingText(VyhlaskaCode decree, uint8_t kind, int32_t volba1, int32_t volba2);
 
 // The same look-ups on a given table (rows ended by the end row), for tables beside the decrees'.
 const UpravaRow* FindUprava(const UpravaRow* table, uint32_t code);

@@ -120,6 +120,19 @@ TSelItems GarazKonstrukceItems(VyhlaskaCode decree) {
     return MakeElementItems(::GarazKonstrukce(decree));
 }
 
+const TShareTable& DomekPodilyTable(VyhlaskaCode decree) {
+    return DomekShares(decree);
+}
+const TShareTable& ChataPodilyTable(VyhlaskaCode decree) {
+    return ChataShares(decree);
+}
+const TShareTable& GarazPodilyTable(VyhlaskaCode decree) {
+    return GarazShares(decree);
+}
+const TShareTable& VedlejsiPodilyTable(VyhlaskaCode decree) {
+    return VedlejsiShares(decree);
+}
+
 const uint16_t* DomekPodilyRow(VyhlaskaCode decree, int32_t row) {
     return ShareRow(DomekShares(decree), row);
 }

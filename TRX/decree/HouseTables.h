@@ -30,6 +30,11 @@ TSelItems ChataKonstrukceItems(VyhlaskaCode decree);
 TSelItems VedlejsiKonstrukceItems(VyhlaskaCode decree);
 TSelItems GarazKonstrukceItems(VyhlaskaCode decree);
 
+// The share table a decree reads for the kind.
+const TShareTable& DomekPodilyTable(VyhlaskaCode decree);
+const TShareTable& ChataPodilyTable(VyhlaskaCode decree);
+const TShareTable& GarazPodilyTable(VyhlaskaCode decree);
+const TShareTable& VedlejsiPodilyTable(VyhlaskaCode decree);
 // Share rows by index; null beyond the rows the decree's table holds.
 const uint16_t* DomekPodilyRow(VyhlaskaCode decree, int32_t row);
 const uint16_t* ChataPodilyRow(VyhlaskaCode decree, int32_t row);

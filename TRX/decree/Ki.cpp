@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "DecreeAnnexTables.h"
+#include "DecreeTableFiles.h"
 #include "Method.h"
 #include "Options.h"
 #include "VXDataClass.h"
@@ -153,78 +154,91 @@ bool KindKey(TVXMethod* method, uint8_t& category, uint8_t& type, uint8_t& subTy
 
 } // namespace
 
-const KiRow* KiTable(VyhlaskaCode decree) {
+namespace {
+
+const TDecreeTable<KiRow>* KiTableObject(VyhlaskaCode decree) {
     using namespace DecreeTables;
     switch (Low(decree)) {
     case 3:
-        return Ki_3.Rows;
+        return &Ki_3;
     case 4:
-        return Ki_4.Rows;
+        return &Ki_4;
     case 5:
-        return Ki_5.Rows;
+        return &Ki_5;
     case 6:
     case 7:
-        return Ki_6_7.Rows;
+        return &Ki_6_7;
     case 8:
-        return Ki_8.Rows;
+        return &Ki_8;
     case 9:
-        return Ki_9.Rows;
+        return &Ki_9;
     case 10:
-        return Ki_10.Rows;
+        return &Ki_10;
     case 11:
     case 12:
-        return Ki_11_12.Rows;
+        return &Ki_11_12;
     case 13:
-        return Ki_13.Rows;
+        return &Ki_13;
     case 14:
-        return Ki_14.Rows;
+        return &Ki_14;
     case 15:
-        return Ki_15.Rows;
+        return &Ki_15;
     case 16:
-        return Ki_16.Rows;
+        return &Ki_16;
     case 17:
-        return Ki_17.Rows;
+        return &Ki_17;
     case 18:
-        return Ki_18.Rows;
+        return &Ki_18;
     case 19:
-        return Ki_19.Rows;
+        return &Ki_19;
     default:
-        return kEmptyTable;
+        return nullptr;
     }
 }
 
-const KiMapRow* KiKindMap(VyhlaskaCode decree) {
+const TDecreeTable<KiMapRow>& KiMapObject(VyhlaskaCode decree) {
     using namespace DecreeTables;
     switch (Low(decree)) {
     case 3:
-        return KiMap_3.Rows;
+        return KiMap_3;
     case 4:
-        return KiMap_4.Rows;
+        return KiMap_4;
     case 5:
-        return KiMap_5.Rows;
+        return KiMap_5;
     case 6:
     case 7:
-        return KiMap_6_7.Rows;
+        return KiMap_6_7;
     case 8:
-        return KiMap_8.Rows;
+        return KiMap_8;
     case 9:
     case 10:
-        return KiMap_9_10.Rows;
+        return KiMap_9_10;
     case 11:
     case 12:
-        return KiMap_11_12.Rows;
+        return KiMap_11_12;
     case 13:
-        return KiMap_13.Rows;
+        return KiMap_13;
     case 14:
-        return KiMap_14.Rows;
+        return KiMap_14;
     case 15:
-        return KiMap_15.Rows;
+        return KiMap_15;
     case 16:
     case 17:
-        return KiMap_16_17.Rows;
+        return KiMap_16_17;
     default:
-        return KiMap_18.Rows;
+        return KiMap_18;
     }
+}
+
+} // namespace
+
+const KiRow* KiTable(VyhlaskaCode decree) {
+    const TDecreeTable<KiRow>* t = KiTableObject(decree);
+    return t ? t->Rows : kEmptyTable;
+}
+
+const KiMapRow* KiKindMap(VyhlaskaCode decree) {
+    return KiMapObject(decree).Rows;
 }
 
 const char* KiTextIn(const KiRow* table, uint32_t code) {
@@ -298,6 +312,37 @@ double GetKi(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subType)
         }
     }
     return KiValue(decree, code);
+}
+
+TVXString KiMissingText(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subType) {
+    const VyhlaskaCode decree = MethodVyhlaska(method);
+    if (!method || !VyhlaskaAtLeast(decree, VYHLASKA_279_1997) || VyhlaskaIsBank(decree)) return TVXString();
+    const TDecreeTable<KiRow>* table = KiTableObject(decree);
+    if (!table) return TVXString();
+    std::vector<uint32_t> codes;
+    if (KiCodesOfKind(decree, category, type, subType, &codes) == 0)
+        return MissingTableText(&KiMapObject(decree), "zatřídění staveb pro koeficient Ki", decree, nullptr);
+    uint32_t code = codes.front();
+    if (VyhlaskaAtLeast(decree, VYHLASKA_3_2008)) {
+        code = method->Input.GetDword("KP.Sel Ki");
+        if (is_NaN(code) || code == KI_CODE_NONE) {
+            // Not chosen yet: the first classification offered is the one the price takes.
+            code = KI_CODE_NONE;
+            const auto items = KiItems(method);
+            for (const SelItem* r = items.get(); r && r->value != SEL_END; ++r)
+                if (r->value != SEL_GROUP_BEGIN && r->value != SEL_GROUP_END) {
+                    code = static_cast<uint32_t>(r->value);
+                    break;
+                }
+            if (code == KI_CODE_NONE) return MissingTableText(table, "koeficientů Ki", decree, nullptr);
+        }
+        for (const KiRow* r = table->Rows; r->Code != kEnd; ++r)
+            if (!IsMarker(r->Code) && r->ClassNo == code) return TVXString();
+    } else if (code == KI_CODE_NONE) {
+        return TVXString();
+    }
+    if (FindRow(table->Rows, code)) return TVXString();
+    return MissingTableText(table, "koeficientů Ki", decree, nullptr);
 }
 
 double LookupKi(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subType) {

@@ -39,6 +39,9 @@ uint32_t KiCodeOfMethod(TVXMethod* method, uint8_t category, uint8_t type, uint8
 // Ki of the method's object. From decree 3/2008 a classification not chosen yet becomes the first
 // one KiItems offers, stored in "KP.Sel Ki".
 double GetKi(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subType);
+// The text naming the decree's Ki table (or its kind map) when it holds sample data only and lacks
+// the row the method's Ki is read from, so that Ki counts 1.0; empty otherwise.
+TVXString KiMissingText(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subType);
 // The inflation coefficient: the options' fixed "Koeficient inflace" when "Is fixed KI" is set,
 // else Ki of the table outside the decrees.
 double LookupKi(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subType);

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "DecreeAnnexTables.h"
+#include "DecreeTableFiles.h"
 #include "ILexikon.h"
 #include "Ki.h"
 #include "Method.h"
@@ -507,6 +508,17 @@ uint32_t KpTerritoryOfMethod(TVXMethod* method) {
 
 double KpValueOfMethod(TVXMethod* method, uint8_t column) {
     return KpValue(KpTerritoryOfMethod(method), MethodVyhlaska(method), column);
+}
+
+TVXString KpMissingText(TVXMethod* method) {
+    const VyhlaskaCode decree = MethodVyhlaska(method);
+    if (!method || !VyhlaskaAtLeast(decree, VYHLASKA_279_1997) || VyhlaskaIsBank(decree)) return TVXString();
+    const uint32_t code = KpTerritoryOfMethod(method);
+    if (code == 0 || is_NaN(code)) return TVXString();
+    const TDecreeTable<KpRow>& table = ValueTable(decree);
+    for (uint32_t i = 0; i < table.Count; ++i)
+        if (table.Rows[i].Code == code) return TVXString();
+    return MissingTableText(&table, "koeficientů Kp", decree, nullptr);
 }
 
 double LimitKorekceKp(VyhlaskaCode decree, double c) {

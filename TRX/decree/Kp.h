@@ -45,6 +45,9 @@ double KpValue(uint32_t code, VyhlaskaCode decree, uint8_t column);
 // The "Kód obce" of the object's part, or of the appraisal; 0 when there is none.
 uint32_t KpTerritoryOfMethod(TVXMethod* method);
 double KpValueOfMethod(TVXMethod* method, uint8_t column);
+// The text naming the decree's Kp table when it holds sample data only and lacks the row of the
+// method's territory, so that Kp counts 1.0; empty otherwise (also without a territory).
+TVXString KpMissingText(TVXMethod* method);
 
 // The correction within the decree's limits, in per cent; not given counts as 0.
 double LimitKorekceKp(VyhlaskaCode decree, double correction);

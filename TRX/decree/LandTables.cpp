@@ -1,6 +1,9 @@
 #include "LandTables.h"
 
 #include "DecreeAnnexTables.h"
+#include "DecreeTableFiles.h"
+
+#include <string>
 
 using namespace DecreeTables;
 
@@ -30,27 +33,43 @@ double FixedBpejPrice(uint8_t d, uint32_t code) {
     return 0;
 }
 
+const TDecreeTable<BpejRow>& BpejTableOf(uint8_t d) {
+    if (d >= VYHLASKA_3_2008 && d <= VYHLASKA_460_2009) return Bpej_13_15;
+    return d >= VYHLASKA_338_2001 ? Bpej_6_12_16 : Bpej_1_5;
+}
 const BpejRow* BpejTable(uint8_t d) {
-    if (d >= VYHLASKA_3_2008 && d <= VYHLASKA_460_2009) return Bpej_13_15.Rows;
-    return d >= VYHLASKA_338_2001 ? Bpej_6_12_16.Rows : Bpej_1_5.Rows;
+    return BpejTableOf(d).Rows;
+}
+
+const TDecreeTable<TGrowthRow>& DrevinyTable(VyhlaskaCode decree) {
+    return VyhlaskaAtLeast(decree, VYHLASKA_617_2006) ? OvocneDreviny_11 : OvocneDreviny_1_10;
+}
+const TDecreeTable<TGrowthRow>& SadyTable(VyhlaskaCode decree) {
+    return VyhlaskaAtLeast(decree, VYHLASKA_617_2006) ? OvocneSady_11 : OvocneSady_1_10;
+}
+const TDecreeTable<TGrowthRow>& VinniceTable(VyhlaskaCode decree) {
+    if (VyhlaskaBefore(decree, VYHLASKA_338_2001)) return Vinnice_1_5;
+    return VyhlaskaBefore(decree, VYHLASKA_617_2006) ? Vinnice_6_10 : Vinnice_11;
+}
+const TDecreeTable<TOkrasneRow>& OkrasneTable(VyhlaskaCode decree) {
+    if (VyhlaskaBefore(decree, VYHLASKA_173_2000)) return Okrasne_1_4;
+    return VyhlaskaBefore(decree, VYHLASKA_617_2006) ? Okrasne_5_10 : Okrasne_11;
 }
 
 const TGrowthRow* Stare() {
     return OvocneStare.Rows;
 }
 const TGrowthRow* Dreviny(VyhlaskaCode decree) {
-    return VyhlaskaAtLeast(decree, VYHLASKA_617_2006) ? OvocneDreviny_11.Rows : OvocneDreviny_1_10.Rows;
+    return DrevinyTable(decree).Rows;
 }
 const TGrowthRow* Sady(VyhlaskaCode decree) {
-    return VyhlaskaAtLeast(decree, VYHLASKA_617_2006) ? OvocneSady_11.Rows : OvocneSady_1_10.Rows;
+    return SadyTable(decree).Rows;
 }
 const TGrowthRow* Vinnice(VyhlaskaCode decree) {
-    if (VyhlaskaBefore(decree, VYHLASKA_338_2001)) return Vinnice_1_5.Rows;
-    return VyhlaskaBefore(decree, VYHLASKA_617_2006) ? Vinnice_6_10.Rows : Vinnice_11.Rows;
+    return VinniceTable(decree).Rows;
 }
 const TOkrasneRow* Okrasne(VyhlaskaCode decree) {
-    if (VyhlaskaBefore(decree, VYHLASKA_173_2000)) return Okrasne_1_4.Rows;
-    return VyhlaskaBefore(decree, VYHLASKA_617_2006) ? Okrasne_5_10.Rows : Okrasne_11.Rows;
+    return OkrasneTable(decree).Rows;
 }
 
 bool IsGroupMark(int32_t code) {
@@ -245,4 +264,36 @@ int32_t PorostyRecodeCIn(const TNumberTable& triples, int32_t from, int32_t to, 
 
 int32_t PorostyRecodeC(int32_t from, int32_t to, int32_t code) {
     return PorostyRecodeCIn(PorostyPrevodC, from, to, code);
+}
+
+TVXString BpejMissingText(VyhlaskaCode decree, uint32_t code) {
+    double price = 0;
+    if (!BpejUnitPrice(decree, code, price)) return TVXString();
+    return MissingTableText(&BpejTableOf(Low(decree)), "cen BPEJ", decree);
+}
+
+TVXString GrowthMissingText(const char* list, int32_t code, VyhlaskaCode decree) {
+    const std::string l = list ? list : "";
+    const auto growth = [&](const TDecreeTable<TGrowthRow>& t, const char* what) {
+        const TGrowthRow* r = GrowthRowOf(t.Rows, code);
+        return r && (r->ValueCount || r->Final) ? TVXString() : MissingTableText(&t, what, decree);
+    };
+    if (l == "Vinice") return growth(VinniceTable(decree), "cen vinic");
+    if (l == "Ovocne")
+        return growth(VyhlaskaAtLeast(decree, VYHLASKA_173_2000) ? SadyTable(decree) : OvocneStare,
+                      "cen ovocných dřevin");
+    if (l == "Ovocne2") return growth(DrevinyTable(decree), "cen ovocných dřevin");
+    if (l == "Okrasne") {
+        const TDecreeTable<TOkrasneRow>& t = OkrasneTable(decree);
+        for (const TOkrasneRow* r = t.Rows; r->Code != SEL_END; ++r)
+            if (r->Code == code && r->ValueCount) return TVXString();
+        return MissingTableText(&t, "cen okrasných rostlin", decree);
+    }
+    if (l == "Chmelnice") {
+        const TNumberTable& t = ChmelniceCeny(decree);
+        const int64_t last = (int64_t(code) + 1) * ChmelniceVekOffset(decree);
+        return code >= 0 && last <= int64_t(t.Rows) ? TVXString()
+                                                    : MissingTableText(&t, "cen chmelnic", decree);
+    }
+    return TVXString();
 }

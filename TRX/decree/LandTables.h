@@ -16,6 +16,9 @@ extern const char* const BPEJ_NOT_FOUND; // "BPEJ nenalezena." in cp1250
 uint32_t BpejCodeOf(VyhlaskaCode decree, uint32_t code);
 // Null with the price in Kč/m² set, or BPEJ_NOT_FOUND with price 0.
 const char* BpejUnitPrice(VyhlaskaCode decree, uint32_t code, double& price);
+// What a check says of a code that the decree's BPEJ table lacks because it holds sample data only
+// (MissingTableText); empty when the code has its price or the table is complete.
+TVXString BpejMissingText(VyhlaskaCode decree, uint32_t code);
 // The price of a code in one table; false when the table lacks it.
 bool BpejPriceIn(const BpejRow* table, uint32_t code, double& price);
 
@@ -41,6 +44,10 @@ double OvocneSadyCena(int32_t code, int32_t age, VyhlaskaCode decree);
 // The name (cp1250) of a vineyard kind; null when the table lacks it.
 const char* VinniceNazev(int32_t code, VyhlaskaCode decree);
 uint32_t VinniceCena(int32_t code, int32_t age, VyhlaskaCode decree);
+// What a check says of an item of the growth list "Ovocne", "Ovocne2", "Chmelnice", "Vinice" or
+// "Okrasne" whose kind has no values in the decree's table because it holds sample data only;
+// empty when the values are there or the table is complete.
+TVXString GrowthMissingText(const char* list, int32_t code, VyhlaskaCode decree);
 
 const SelItem* ChmelniceItems(VyhlaskaCode decree);
 // One price per row; the hop-garden computation indexes it by age plus ChmelniceVekOffset.

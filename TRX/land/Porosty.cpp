@@ -3,11 +3,11 @@
 #include "Adjustments.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "MethodSupport.h"
 #include "GrowthRecords.h"
 #include "Ki.h"
 #include "LandTables.h"
 #include "Method.h"
+#include "MethodSupport.h"
 #include "PorostyCalc.h"
 #include "PozemkyLookups.h"
 #include "VXConsistList.h"
@@ -121,6 +121,9 @@ bool CheckPorosty(TVXMethod* method, TVXConsistList& list) {
             if (BelowOrNotGiven(r.GetDouble("Mnozstvi"), 0.1))
                 list.AddError("Chybí zadat množství (výměru) porostu"_vx, "Mnozstvi"_vx);
             if (r.GetWord("Stari") == kNoWord) list.AddError("Chybí zadat stáří porostu"_vx, "Stari"_vx);
+            // A kind whose prices the sample table lacks would price at 0 Kč.
+            const TVXString missing = GrowthMissingText(l, r.GetByte("Typ"), decree);
+            if (!missing.IsEmpty()) list.AddError(missing, "Typ"_vx);
         });
 
     for (const char* l : {"Lesni", "Male lesni"})

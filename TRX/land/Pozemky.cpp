@@ -3,9 +3,11 @@
 #include "Adjustments.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
-#include "MethodSupport.h"
+#include "Ki.h"
 #include "LandRecords.h"
+#include "LandTables.h"
 #include "Method.h"
+#include "MethodSupport.h"
 #include "VXConsistList.h"
 #include "VXDataObject.h"
 #include "VXList.h"
@@ -107,6 +109,7 @@ void UnregisterPozemky() {
 bool CheckPozemky(TVXMethod* method, TVXConsistList& list) {
     if (!method) return false;
     TVXDataObject& in = method->Input;
+    const VyhlaskaCode decree = MethodVyhlaska(method);
     static const char* const kAll[] = {"Stav1", "Stav2", "Stav3", "Les", "Zem", "Jine", "Vodni"};
     bool any = false;
     for (const char* l : kAll)
@@ -134,7 +137,13 @@ bool CheckPozemky(TVXMethod* method, TVXConsistList& list) {
             if (!r) continue;
             if (BelowOrNotGiven(r->GetDouble("Rozloha"), 0.1))
                 list.AddError("Chybí zadat výměru pozemku"_vx, "Rozloha"_vx);
-            if (BelowOrNotGiven(r->GetDouble("Jedn cena"), 0.1))
+            // A soil unit that the sample table lacks has no price the valuer could have missed.
+            const uint32_t bpej = std::string(name) == "Zem" ? r->GetDword("Kod BPEJ") : 0;
+            const TVXString missing =
+                bpej >= 1 && bpej <= 99999 ? BpejMissingText(decree, bpej) : TVXString();
+            if (!missing.IsEmpty())
+                list.AddError(missing, "Kod BPEJ"_vx);
+            else if (BelowOrNotGiven(r->GetDouble("Jedn cena"), 0.1))
                 list.AddError("Chybí zadat jedn. cenu pozemku"_vx, "Jedn cena"_vx);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "Catalogue.h"
 #include "DecreeLookups.h"
+#include "DecreeTableFiles.h"
 #include "Method.h"
 #include "PorovAdminTables.h"
 #include "VXBasic.h"
@@ -255,6 +256,19 @@ const PorovPriceRow* PorovPriceOf(uint8_t kind, VyhlaskaCode decree, uint32_t za
     for (uint32_t i = 0; i < t->Count; ++i)
         if (t->Rows[i].Class == zatrideni) return &t->Rows[i];
     return nullptr;
+}
+
+TVXString PorovPriceMissingText(uint8_t kind, VyhlaskaCode decree, uint32_t zatrideni) {
+    static const char* const kObjects[] = {"garáže",
+                                           "byty",
+                                           "rekreační chaty typů A, B",
+                                           "rekreační chaty typů C, D, I",
+                                           "rekreační chaty typů E, F, G, H",
+                                           "zahrádkářské chaty",
+                                           "rekreační chaty"};
+    const TDecreeTable<PorovPriceRow>* t = PriceTable(kind, decree);
+    if (!t || PorovPriceOf(kind, decree, zatrideni)) return TVXString();
+    return MissingTableText(t, "cen porovnávací metody", decree, kObjects[kind]);
 }
 
 const char* PorovWearText(uint8_t kind, VyhlaskaCode decree, uint32_t band) {

@@ -8,6 +8,7 @@
 // E,F,G,H (before 617/2006), 5 garden cottage, 6 recreational cottage (from 617/2006).
 
 #include "MethodSupport.h"
+#include "VXString.h"
 #include "VyhlaskaCode.h"
 
 #include <cstdint>
@@ -70,6 +71,9 @@ const TPorovRegion* PorovRegionTable();
 // The price row of the location class in the kind's table under the decree; null for a class the
 // table holds no row of (it prices 0).
 const PorovPriceRow* PorovPriceOf(uint8_t kind, VyhlaskaCode decree, uint32_t zatrideni);
+// What a check says of a location class that the kind's price table lacks because it holds sample
+// data only (MissingTableText); empty when the class has its row or the table is complete.
+TVXString PorovPriceMissingText(uint8_t kind, VyhlaskaCode decree, uint32_t zatrideni);
 // The text of the wear band (1..4) of the kind under the decree; empty outside 1..4 (cp1250).
 const char* PorovWearText(uint8_t kind, VyhlaskaCode decree, uint32_t band);
 

@@ -9,12 +9,14 @@
 #include "CatalogueVariants.h"
 #include "ComparisonRecords.h"
 #include "ConstructionShares.h"
-#include "MethodSupport.h"
+#include "DecreeTableFiles.h"
 #include "DecreeTableTypes.h"
 #include "Kp.h"
 #include "Method.h"
+#include "MethodSupport.h"
 #include "Object.h"
 #include "Part.h"
+#include "PorovAdminTables.h"
 #include "PozemkyLookups.h"
 #include "Review.h"
 #include "Rounding.h"
@@ -135,7 +137,19 @@ bool CheckPorovAdmin(TVXMethod* method, TVXConsistList& list) {
             if (TVXDataObject* r = ListRecord(rows, i)) CheckObestavenyProstor(r, list);
     } else {
         list.AddError("špatné zatřídění porovnávací metody"_vx, "Typ porov"_vx);
+        return false;
     }
+    // A location class that the sample price table lacks would price 0 Kč: the kind and class as
+    // the computation takes them.
+    VyhlaskaCode d;
+    GetPorovKind(method, d);
+    uint8_t k = kind;
+    if (VyhlaskaBefore(d, VYHLASKA_617_2006) && k == 6) k = 2;
+    if (VyhlaskaAtLeast(d, VYHLASKA_617_2006) && k >= 2 && k <= 4) k = 6;
+    if (in.GetBool("Take zatrideni")) SetPorovZatrideniAuto(method);
+    const uint32_t z = in.GetWord("Zatrideni") == 65535 ? 0 : in.GetWord("Zatrideni");
+    const TVXString missing = PorovPriceMissingText(k, d, z);
+    if (!missing.IsEmpty()) list.AddError(missing, "Zatrideni"_vx);
     return false;
 }
 
@@ -376,6 +390,8 @@ TVXFrame* CreatePorovAdminFrame(TVXMethod* method, TVXForm* objectWindow) {
 
 void RegisterPorovAdminClasses() {
     RegisterComparisonRecordClasses();
+    // The comparison tables come as table files like the decree's other annex tables.
+    RegisterDecreeTableSet(PorovTables::Tables);
     for (const char* name : kVariants)
         CompleteKind(name, &CheckPorovAdmin, &CreatePorovAdminFrame, &CalcPorovAdmin, nullptr);
 }

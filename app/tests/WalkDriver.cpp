@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,8 @@ QString Sections(QWidget* report) {
     return texts.join('|');
 }
 
+void Grab(QWidget* window, const char* name);
+
 // Answers what opens modally: the save dialog gets the walk's file, any other window is noted and
 // cancelled.
 void AnswerModal() {
@@ -114,6 +117,8 @@ void AnswerModal() {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box) text += ": " + box->text().simplified();
     Write("asked: " + text);
+    static int asked = 0;
+    Grab(modal, ("walk_asked_" + std::to_string(++asked) + ".png").c_str());
     // The program's own question at the end: yes, close with every appraisal saved.
     if (box && box->text().startsWith(QString::fromUtf8("Chcete opravdu zavřít aplikaci")) &&
         box->button(QMessageBox::Yes)) {

@@ -613,14 +613,21 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
     EXPECT_EQ(TVXString(house->Data.GetString("Name")), Utf8ToVX("Rodinný dům č. p. 125"));
     CalcInfo info;
     const double price = method->Calculate(&info);
-    // The sample share tables give the house's constructions no share and the frame keeps such a
-    // construction locked: the check fails, so the list shows the stop sign and the sheet refuses.
+    // The sample share table gives the house's constructions no share and the frame keeps such a
+    // construction locked: the check names the table, so the list shows the stop sign and the sheet
+    // refuses.
     TVXConsistList findings;
     house->IsConsistent(findings);
     ASSERT_TRUE(findings.IsError());
-    const std::string failed =
-        "Chyba: Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0% a má být 100%";
+    const std::string failed = "Chyba: Tabulka objemových podílů konstrukcí pro vyhlášku 3/2008 Sb. (rodinné "
+                               "domy) není k dispozici: obsahuje jen vzorová data. Doplňte tabulku "
+                               "DomekPodily_8 do složky dat programu.";
     EXPECT_NE(VXToUtf8(findings.AsText()).find(failed.substr(7)), std::string::npos);
+    // The sample Kp table lacks the house's municipality: the price takes Kp 1.0 and a warning says why.
+    const std::string kp =
+        "Upozornění: Tabulka koeficientů Kp pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje "
+        "jen vzorová data. Doplňte tabulku KpTable_13 do složky dat programu.";
+    EXPECT_NE(VXToUtf8(findings.AsText()).find(kp.substr(12)), std::string::npos);
     const std::string name = "Rodinný dům č. p. 125";
     const std::string insertLine = "2.|Vložte další stavbu ...|";
 
@@ -644,8 +651,9 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
           std::string("share: locked"),
           // The status bar shows what the method computes.
           "status: CC = " + StatusLineCurrency(price).toStdString(),
-          "asked: Chyba: Nelze zobrazit výpočet objektu. " + failed,
-          "asked: Chyba: " + failed + " Chcete chybu hned napravit?",
+          "asked: Chyba: Nelze zobrazit výpočet objektu. " + failed + " " + kp,
+          "asked: Chyba: " + failed + " " + kp + " Chcete chybu hned napravit?",
+          "asked: Upozornění: " + failed + " " + kp + " Chcete chybu hned napravit? Chcete toto upravit?",
           "closed window: 1.|" + name + "|0,00 Kč [image] / " + insertLine,
           // The preview prints the house's price in the template's amount form.
           "preview: Ocenění / " + name + ": " + ReportAmount(price) + " Kč", std::string("saved"),

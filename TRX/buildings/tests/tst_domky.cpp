@@ -7,12 +7,18 @@
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
 #include "CatalogueVariants.h"
+#include "ConstructionShares.h"
+#include "DecreeTableFiles.h"
 #include "Domek.h"
 #include "HouseRecords.h"
+#include "Ki.h"
 #include "KindValuationFixture.h"
+#include "KonstrukceTable.h"
+#include "Kp.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
+#include "ObjectCategory.h"
 #include "Options.h"
 #include "Review.h"
 #include "ReviewData.h"
@@ -646,6 +652,150 @@ TEST_F(Domky, KindsAsStartUpLeavesThem) {
     CreateDomekFrame(Make("Domek", VYHLASKA_452_2003), nullptr);
     EXPECT_EQ(g_frameDecree, 0x88);
     BuildingFrameHooks() = {};
+}
+
+// With the shipped sample share tables the check names the missing table, not the valuer's sums.
+TEST_F(Domky, ASampleShareTableIsNamedByTheCheck) {
+    const struct {
+        const char* kind;
+        VyhlaskaCode decree;
+        const char* object;
+        const char* table;
+    } rows[] = {
+        {"Domek", VYHLASKA_3_2008, "rodinné domy", "DomekPodily_8"},
+        {"Domek", VYHLASKA_325_2002, "rodinné domy", "DomekPodily_3_7"},
+        {"Chata", VYHLASKA_3_2008, "rekreační chaty a chalupy", "ChataPodily_8"},
+        {"Vedlejsi stavba", VYHLASKA_640_2004, "vedlejší stavby", "VedlejsiPodily_8_13"},
+        {"Garáž", VYHLASKA_338_2001, "garáže", "GarazPodily_1_7"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.table);
+        TVXMethod* m = Make(r.kind, r.decree);
+        Fill(m, {}, {"500"}, {"100"}, {});
+        TVXConsistList list;
+        m->Variant->Check(m, list);
+        const std::string text = std::string("Tabulka objemových podílů konstrukcí pro vyhlášku ") +
+                                 VyhlaskaNumber(r.decree) + " Sb. (" + r.object +
+                                 ") není k dispozici: obsahuje jen vzorová data. Doplňte tabulku " + r.table +
+                                 " do složky dat programu.";
+        const auto f = Findings(list);
+        EXPECT_TRUE(Has(f, Finding{citError, text, "Vybaveni"}))
+            << testing::PrintToString(FindingLines(list));
+        for (const std::string& line : FindingLines(list))
+            EXPECT_EQ(line.find("má být 100%"), std::string::npos) << line;
+    }
+}
+
+// Ki of a sample table without the object's row counts 1.0; the check warns and names the table
+// (the kind map when it lacks the kind, else the Ki table), and says nothing when the row is there.
+TEST_F(Domky, ASampleKiTableIsNamedByTheCheck) {
+    const struct {
+        const char* kind;
+        VyhlaskaCode decree;
+        uint32_t selKi;   // the classification chosen from 3/2008; 0 keeps the appraisal's
+        const char* what; // null: no warning
+        const char* table;
+    } rows[] = {
+        {"Domek", VYHLASKA_640_2004, 0, "zatřídění staveb pro koeficient Ki", "KiMap_9_10"},
+        {"Domek", VYHLASKA_338_2001, 0, "zatřídění staveb pro koeficient Ki", "KiMap_6_7"},
+        {"Domek", VYHLASKA_3_2008, 0, "koeficientů Ki", "Ki_13"},
+        {"Vedlejsi stavba", VYHLASKA_3_2008, 0, "koeficientů Ki", "Ki_13"},
+        // The one row the sample holds: family houses with one flat.
+        {"Domek", VYHLASKA_3_2008, 462111010, nullptr, nullptr},
+        {"Domek", VYHLASKA_178_1994, 0, nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.kind) + " " + VyhlaskaNumber(r.decree));
+        TVXMethod* m = Make(r.kind, r.decree);
+        Fill(m, {}, {"500"}, {"100"}, {});
+        if (r.selKi) m->Input.SetDword("KP.Sel Ki", r.selKi);
+        TVXConsistList list;
+        m->Variant->Check(m, list);
+        std::vector<std::string> found;
+        for (const std::string& line : FindingLines(list))
+            if (line.find("Ki") != std::string::npos) found.push_back(line);
+        if (!r.what) {
+            EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+            if (r.selKi) EXPECT_DOUBLE_EQ(GetKi(m, OC_DOMEK, 0, 0), 2.031);
+            continue;
+        }
+        EXPECT_EQ(GetKi(m, OC_DOMEK, 0, 0), 1.0);
+        const std::string text = std::string("Tabulka ") + r.what + " pro vyhlášku " +
+                                 VyhlaskaNumber(r.decree) +
+                                 " Sb. není k dispozici: obsahuje jen vzorová data. Doplňte tabulku " +
+                                 r.table + " do složky dat programu.";
+        EXPECT_TRUE(Has(Findings(list), Finding{citWarning, text, "KP.Sel Ki"}))
+            << testing::PrintToString(FindingLines(list));
+    }
+}
+
+// Kp of a territory that the sample Kp table lacks counts 1.0 and the check warns; the one
+// territory the sample holds gives its Kp without a word.
+TEST_F(Domky, ASampleKpTableIsNamedByTheCheck) {
+    const std::string text = "Tabulka koeficientů Kp pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje jen "
+                             "vzorová data. Doplňte tabulku KpTable_13 do složky dat programu.";
+    for (const uint32_t territory : {210106u, 990150u}) {
+        SCOPED_TRACE(territory);
+        TVXMethod* m = Make("Domek", VYHLASKA_3_2008);
+        SetTerritory(1.0, territory);
+        Fill(m, {}, {"500"}, {"100"}, {});
+        TVXConsistList list;
+        m->Variant->Check(m, list);
+        const bool warned = Has(Findings(list), Finding{citWarning, text, "KP.Korekce KP"});
+        EXPECT_EQ(warned, territory == 210106u) << testing::PrintToString(FindingLines(list));
+        EXPECT_DOUBLE_EQ(KpValueOfMethod(m, 0), territory == 210106u ? 1.0 : 0.58);
+    }
+}
+
+// A share table of the valuer's firm, copied into the data folder, prices the next valuation:
+// 50 per mille for the first construction (substandard, 0.46), 38 for each of the others.
+TEST_F(Domky, AShareTableFileOfTheDataFolderPricesTheHouse) {
+    const std::string folder = testutils::MakeTempDir("tables");
+    std::string table = "TABLE\tshares\tDomekPodily_8\tcomplete\t26\n";
+    for (int r = 0; r < 4; ++r) {
+        table += "50";
+        for (int i = 1; i < 26; ++i)
+            table += "\t38";
+        table += "\n";
+    }
+    testutils::WriteBytes(folder + "/DomekPodily_8.tsv", table + "END\n");
+    ASSERT_TRUE(LoadDecreeTableFiles({Utf8ToVX(folder.c_str())}).empty());
+
+    TVXMethod* m = Make("Domek", VYHLASKA_3_2008);
+    Fill(m, {}, {"500"}, {"100"}, {});
+    Wear20(m);
+    RebuildKonstrukce(m->Input, OC_DOMEK, VYHLASKA_3_2008);
+    TVXList* parts = m->Input.GetList("Vybaveni");
+    ASSERT_EQ(ListCount(parts), 26);
+    for (uint16_t i = 0; i < ListCount(parts); ++i) {
+        TVXDataObject* part = ListRecord(parts, i);
+        for (const char* mark : {"S1", "S2", "S3", "S4", "S5"})
+            part->SetBool(mark, std::string(mark) == (i == 0 ? "S1" : "S2"));
+        part->SetByte("Podil", 100);
+        part->SetDouble("Rozestavenost", 100.0);
+    }
+    TVXConsistList list;
+    m->Variant->Check(m, list);
+    const auto errors = [](const TVXConsistList& l) {
+        const auto f = Findings(l);
+        return std::count_if(f.begin(), f.end(), [](const Finding& x) { return std::get<0>(x) == citError; });
+    };
+    EXPECT_EQ(errors(list), 0) << testing::PrintToString(FindingLines(list));
+
+    // K4 = 0.95 + 0.05 x 0.46 = 0.973; U = 2290 x 0.973 = 2228.17; CZ = 500 x 2228.17 = 1 114 085,
+    // worn by 20 %: 891 268.
+    CalcInfo ci;
+    const double price = Compute(m, &ci, &result_);
+    ExpectAmount(ci.K4, 0.973, "K4");
+    ExpectAmount(ci.AdjustedPrice, 2228.17, "ZCU");
+    ExpectAmount(result_.GetDouble("Zakladni cena"), 1114085.00, "CZ");
+    ExpectAmount(price, 891268.00, "price");
+
+    // Without the file the next start is back at the sample table.
+    RestoreBuiltInDecreeTables();
+    TVXConsistList again;
+    m->Variant->Check(m, again);
+    EXPECT_EQ(errors(again), 1) << testing::PrintToString(FindingLines(again));
 }
 
 TEST(HouseBasePrices, WholeTablesByTypeIndex) {

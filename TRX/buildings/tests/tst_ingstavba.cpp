@@ -272,6 +272,32 @@ TEST_F(IngStavba, CheckTexts) {
     EXPECT_FALSE(none.IsError()) << VXToUtf8(none.AsText());
 }
 
+// The shipped tables of engineering structures hold the kinds only: without a unit price the check
+// names the table to supply instead of the choices and the price the valuer could not give.
+TEST_F(IngStavba, ASampleTableIsNamedByTheCheck) {
+    TVXMethod* m = Make("Ing stavba", VYHLASKA_3_2008, 1, 0, "3");
+    m->Input.SetByte("Objekt", 255);
+    m->Input.SetByte("Konstrukce", 255);
+    Wear20(m);
+    TVXConsistList list;
+    CheckIngStavba(m, list);
+    ASSERT_EQ(list.Count(), 1) << VXToUtf8(list.AsText());
+    EXPECT_EQ(list.GetItem(0).kind, citError);
+    EXPECT_EQ(VXToUtf8(list.GetItem(0).text),
+              "Tabulka cen inženýrských staveb pro vyhlášku 3/2008 Sb. není k "
+              "dispozici: obsahuje jen vzorová data. Doplňte tabulku Ing_ostatni "
+              "do složky dat programu.");
+    EXPECT_EQ(VXToUtf8(list.GetItem(0).item), "Typ");
+
+    // A unit price the valuer gives himself stands: nothing is missing.
+    m->Input.SetByte("Objekt", 1);
+    m->Input.SetByte("Konstrukce", 1);
+    m->Input.SetDouble("Jed cena", 1200);
+    TVXConsistList given;
+    CheckIngStavba(m, given);
+    EXPECT_FALSE(given.IsError()) << VXToUtf8(given.AsText());
+}
+
 TVXFrame* RecordingFrame(TVXMethod*, TVXForm*, VyhlaskaCode decree) {
     static int frame;
     frame = decree;

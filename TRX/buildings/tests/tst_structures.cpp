@@ -325,14 +325,22 @@ TEST_F(Structures, WellCheckFindings) {
         Well well;
         std::vector<std::string> findings;
     };
+    // The shipped kind map of 3/2008 holds samples without wells, so every well is told that its Ki
+    // counts 1.0 for want of the table.
+    const std::string ki =
+        "KP.Sel Ki: Tabulka zatřídění staveb pro koeficient Ki pro vyhlášku 3/2008 Sb. není k "
+        "dispozici: obsahuje jen vzorová data. Doplňte tabulku KiMap_13 do složky dat programu.";
+    // Nor does the sample Kp table of 3/2008 hold the fixture's municipality.
+    const std::string kp = "KP.Korekce KP: Tabulka koeficientů Kp pro vyhlášku 3/2008 Sb. není k dispozici: "
+                           "obsahuje jen vzorová data. Doplňte tabulku KpTable_13 do složky dat programu.";
     const Case cases[] = {
-        {{0, 0, 0.0}, {"Hloubka: Chybí hloubka studny."}},
-        {{0, 0, std::nan("")}, {"Hloubka: Chybí hloubka studny."}},
-        {{1, 0, 0.0}, {"Hloubka: Chybí hloubka studny.", "Prumer: Chybí profil studny."}},
-        {{1, 0, 10.0}, {"Prumer: Chybí profil studny."}},
-        {{2, 0, 10.0}, {}},
-        {{3, 0, 10.0}, {}},
-        {{1, 120, 10.0}, {}},
+        {{0, 0, 0.0}, {"Hloubka: Chybí hloubka studny.", ki, kp}},
+        {{0, 0, std::nan("")}, {"Hloubka: Chybí hloubka studny.", ki, kp}},
+        {{1, 0, 0.0}, {"Hloubka: Chybí hloubka studny.", "Prumer: Chybí profil studny.", ki, kp}},
+        {{1, 0, 10.0}, {"Prumer: Chybí profil studny.", ki, kp}},
+        {{2, 0, 10.0}, {ki, kp}},
+        {{3, 0, 10.0}, {ki, kp}},
+        {{1, 120, 10.0}, {ki, kp}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.well.typ));
@@ -482,13 +490,21 @@ TEST_F(Structures, CemeteryTablesChecksAndReportRows) {
         std::vector<Construction> items;
         std::vector<std::string> findings;
     };
+    // The shipped Ki table of 3/2008 holds samples without the cemetery's class: each check says so.
+    const std::string ki =
+        "KP.Sel Ki: Tabulka koeficientů Ki pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje "
+        "jen vzorová data. Doplňte tabulku Ki_13 do složky dat programu.";
+    // Nor does the sample Kp table of 3/2008 hold the fixture's municipality.
+    const std::string kp = "KP.Korekce KP: Tabulka koeficientů Kp pro vyhlášku 3/2008 Sb. není k dispozici: "
+                           "obsahuje jen vzorová data. Doplňte tabulku KpTable_13 do složky dat programu.";
     const Finding findings[] = {
-        {{}, {"H konstrukce: Musí být vyplněna alespoň jedna hřbitovní konstrukce."}},
-        {{{0, 0, "", 1019}}, {"Mnozstvi: Musí být vyplněna položka množství."}},
+        {{}, {"H konstrukce: Musí být vyplněna alespoň jedna hřbitovní konstrukce.", ki, kp}},
+        {{{0, 0, "", 1019}}, {"Mnozstvi: Musí být vyplněna položka množství.", ki, kp}},
         {{{0, 0, "0", 0.0}},
-         {"Jed cena: Musí být vyplněna jednotková cena.", "Mnozstvi: Musí být vyplněna položka množství."}},
-        {{{0, 0, "1", std::nan("")}}, {"Jed cena: Musí být vyplněna jednotková cena."}},
-        {{{0, 0, "-1", 1019}}, {}},
+         {"Jed cena: Musí být vyplněna jednotková cena.", "Mnozstvi: Musí být vyplněna položka množství.", ki,
+          kp}},
+        {{{0, 0, "1", std::nan("")}}, {"Jed cena: Musí být vyplněna jednotková cena.", ki, kp}},
+        {{{0, 0, "-1", 1019}}, {ki, kp}},
     };
     for (const Finding& f : findings) {
         TVXMethod* m = Make("Hrbitov", VYHLASKA_3_2008);

@@ -55,101 +55,104 @@ TEST_F(TablesGen, MalformedFilesFailWithFileAndLine) {
         int line;
         const char* message;
     } rows[] = {
-        {"0\tzděná\nEND\n", 1, "the first line must be the header"},
-        {"", 1, "header line is missing"},
-        {"TABLE\tcenik\tX\tsample\nEND\n", 1, "unknown table kind \"cenik\""},
-        {"TABLE\tchoice\tX\tdraft\nEND\n", 1, "header must say sample or complete"},
-        {"TABLE\tchoice\t1X\tsample\nEND\n", 1, "is not an identifier"},
-        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\n1\tkovová\tnavíc\nEND\n", 3,
-         "row has 3 fields, the table has 2"},
+        {"0\tzděná\nEND\n", 1, "první řádek musí být záhlaví"},
+        {"", 1, "chybí řádek záhlaví"},
+        {"TABLE\tcenik\tX\tsample\nEND\n", 1, "neznámý druh tabulky \"cenik\""},
+        {"TABLE\tchoice\tX\tdraft\nEND\n", 1, "záhlaví musí uvádět sample nebo complete"},
+        {"TABLE\tchoice\t1X\tsample\nEND\n", 1, "není identifikátor"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\n1\tkovová\tnavíc\nEND\n", 3, "řádek má 3 polí, tabulka má 2"},
         {"TABLE\tki\tX\tsample\n# class code text ki\n1x1\t462111010\tdomy\t1339\nEND\n", 3,
-         "field class is not a number"},
-        {"TABLE\tki\tX\tsample\n111\t462111010\tdomy\t65536\nEND\n", 2, "field ki is out of range"},
-        {"TABLE\tkimap\tX\tsample\n255\t255\t255\t111\nEND\n", 2, "field category is out of range"},
-        {"TABLE\tki\tX\tsample\n111\t462111010\tdomy\t1339\nENDGROUP\nEND\n", 3,
-         "ENDGROUP without its GROUP"},
+         "pole class není číslo"},
+        {"TABLE\tki\tX\tsample\n111\t462111010\tdomy\t65536\nEND\n", 2, "pole ki je mimo rozsah"},
+        {"TABLE\tkimap\tX\tsample\n255\t255\t255\t111\nEND\n", 2, "pole category je mimo rozsah"},
+        {"TABLE\tki\tX\tsample\n111\t462111010\tdomy\t1339\nENDGROUP\nEND\n", 3, "ENDGROUP bez svého GROUP"},
         {"TABLE\tki\tX\tsample\n11\tGROUP\tbytové\t0\n111\t462111010\tdomy\t1339\nEND\n", 4,
-         "END inside a group"},
-        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\n", 2, "ends without its END line"},
-        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\nEND\n1\tkovová\n", 4, "text after END"},
-        {"TABLE\tshares\tX\tsample\t3\n500\t400\t99\nEND\n", 2, "share row sums to 999, not 1000"},
+         "END uvnitř skupiny"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\n", 2, "končí bez řádku END"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tzděná\nEND\n1\tkovová\n", 4, "text za řádkem END"},
+        {"TABLE\tshares\tX\tsample\t3\n500\t400\t99\nEND\n", 2, "součet řádku podílů je 999, ne 1000"},
         {"TABLE\tporovprices\tX\tsample\n0\t1\t2\t3\t4\t0.2\t0.3\t0.x\t0.5\nEND\n", 2,
-         "field kcr3 is not a decimal number"},
+         "pole kcr3 není desetinné číslo"},
         {"TABLE\tporovprices\tX\tsample\n0\t1\t2\t3\t4\t0.2\t0.3\t10.4\t0.5\nEND\n", 2,
-         "field kcr3 is out of range"},
+         "pole kcr3 je mimo rozsah"},
         {"TABLE\tporovprices\tX\tsample\n5\t1\t2\t3\t4\t0.2\t0.3\t0.4\t0.5\n5\t1\t2\t3\t4\t.2\t0.3\t0.4\t0."
          "5\nEND\n",
-         3, "field kcr1 is not a decimal number"},
+         3, "pole kcr1 není desetinné číslo"},
         {"TABLE\tporovprices\tX\tsample\n5\t1\t2\t3\t4\t0.2\t0.3\t0.4\t0.5\n5\t1\t2\t3\t4\t0.2\t0.3\t0.4\t0."
          "5\nEND\n",
-         3, "code 5 does not rise"},
+         3, "kód 5 není vyšší"},
         {"TABLE\tporovcriteria\tX\tsample\n1\tTrh\t10\t2\ta\tb\tc\td\te\nEND\n", 2,
-         "field correction is out of range"},
-        {"TABLE\tporovcriteria\tX\tsample\n1\tTrh\t10\t1\ta\t\tc\td\te\nEND\n", 2, "field level2 is empty"},
-        {"TABLE\tporovcriteria\tX\tsample\n0\tTrh\t10\t1\ta\tb\tc\td\te\nEND\n", 2, "row 0 is the end row's"},
-        {"TABLE\tshares\tX\tsample\t3\n500\t500\nEND\n", 2, "share row has 2 values, the table's width is 3"},
-        {"TABLE\tshares\tX\tsample\n500\t500\nEND\n", 1, "ends with its row width"},
-        {"TABLE\tshares\tX\tsample\t2\n500\t500\nORDER\t0\t1\nEND\n", 3, "ORDER must come before the rows"},
-        {"TABLE\tshares\tX\tsample\t2\nORDER\t0\t0\nEND\n", 2, "listed twice in ORDER"},
-        {"TABLE\tshares\tX\tsample\t2\nORDER\t0\n500\t500\n600\t400\nEND\n", 4, "more share rows than ORDER"},
-        {"TABLE\tlifetimes\tX\tcomplete\n1\t200\t150\nEND\n", 2, "minimum above maximum"},
-        {"TABLE\tindexcoef\tX\tcomplete\n0\t0\tA\t150\t60\nEND\n", 2, "range low above high"},
-        {"TABLE\tindexcoef\tX\tcomplete\n0\t1\ta\t60\t150\nEND\n", 2, "an option has no upper bound"},
-        {"TABLE\tchoice\tX\tcomplete\n0\tЖ\nEND\n", 2, "outside cp1250"},
-        {"TABLE\tbpej\tX\tsample\n0\t100\nEND\n", 2, "code 0 is the end row's"},
-        {"TABLE\tbpej\tX\tsample\n100\t1244\n100\t1250\nEND\n", 3, "code 100 does not rise"},
-        {"TABLE\tbpej\tX\tsample\n100000\t1244\nEND\n", 2, "field code is out of range"},
+         "pole correction je mimo rozsah"},
+        {"TABLE\tporovcriteria\tX\tsample\n1\tTrh\t10\t1\ta\t\tc\td\te\nEND\n", 2, "pole level2 je prázdné"},
+        {"TABLE\tporovcriteria\tX\tsample\n0\tTrh\t10\t1\ta\tb\tc\td\te\nEND\n", 2,
+         "řádek 0 patří koncovému řádku"},
+        {"TABLE\tshares\tX\tsample\t3\n500\t500\nEND\n", 2, "řádek podílů má 2 hodnot, šířka tabulky je 3"},
+        {"TABLE\tshares\tX\tsample\n500\t500\nEND\n", 1, "končí šířkou řádku"},
+        {"TABLE\tshares\tX\tsample\t2\n500\t500\nORDER\t0\t1\nEND\n", 3,
+         "ORDER musí předcházet řádkům podílů"},
+        {"TABLE\tshares\tX\tsample\t2\nORDER\t0\t0\nEND\n", 2, "v ORDER uveden dvakrát"},
+        {"TABLE\tshares\tX\tsample\t2\nORDER\t0\n500\t500\n600\t400\nEND\n", 4,
+         "více řádků podílů, než kolik kódů uvádí ORDER"},
+        {"TABLE\tlifetimes\tX\tcomplete\n1\t200\t150\nEND\n", 2, "minimum je vyšší než maximum"},
+        {"TABLE\tindexcoef\tX\tcomplete\n0\t0\tA\t150\t60\nEND\n", 2, "dolní mez rozsahu je vyšší než horní"},
+        {"TABLE\tindexcoef\tX\tcomplete\n0\t1\ta\t60\t150\nEND\n", 2, "volba nemá horní mez"},
+        {"TABLE\tchoice\tX\tcomplete\n0\tЖ\nEND\n", 2, "mimo cp1250"},
+        {"TABLE\tbpej\tX\tsample\n0\t100\nEND\n", 2, "kód 0 patří koncovému řádku"},
+        {"TABLE\tbpej\tX\tsample\n100\t1244\n100\t1250\nEND\n", 3, "kód 100 není vyšší"},
+        {"TABLE\tbpej\tX\tsample\n100000\t1244\nEND\n", 2, "pole code je mimo rozsah"},
         {"TABLE\tgrowth\tX\tsample\n5\tvišeň\t\t10 20\t3\t40\nEND\n", 2,
-         "year count 3 exceeds the 2 yearly values"},
-        {"TABLE\tgrowth\tX\tsample\n5\tvišeň\t\t10 2x\t1\t40\nEND\n", 2, "field values is not a number"},
+         "počet let 3 převyšuje 2 ročních hodnot"},
+        {"TABLE\tgrowth\tX\tsample\n5\tvišeň\t\t10 2x\t1\t40\nEND\n", 2, "pole values není číslo"},
         {"TABLE\tokrasne\tX\tsample\n0\tSkalky\t\t6\t1 2 3\nEND\n", 2,
-         "row lists 3 values, its value count is 6"},
+         "řádek uvádí 3 hodnot, jeho počet hodnot je 6"},
         {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t2\t100 80\t1 2\t1 2 3 4 5\t0\t\nEND\n", 2,
-         "age points must rise"},
+         "věkové body musí stoupat"},
         {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t2\t2\t80 100\t1 2 3\t1 2 3 4 5\t0\t\nEND\n", 2,
-         "value matrix has 3 values, not 4"},
+         "matice hodnot má 3 hodnot, ne 4"},
         {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t1\t80\t1\t1 2 3 4 5\t1\t1 2\nEND\n", 2,
-         "age-class matrices have 2 values, not 3"},
-        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t1\t80\t1\t1 2 3 4\t0\t\nEND\n", 2,
-         "five further values"},
-        {"TABLE\tsheet\tX\tcomplete\n1\t0\tLesy:\t\t0\t0\t0\tSrazky.#0\nEND\n", 2, "a heading binds no item"},
-        {"TABLE\tslt\tX\tsample\n5\t472\nEND\n", 2, "a forest-type code has two characters"},
-        {"TABLE\tslt\tX\tsample\n5A\t0\nEND\n", 2, "price 0 is the end row's"},
-        {"TABLE\tdeductions\tX\tcomplete\n65535\tkonec\t0\t2\t0\nEND\n", 2, "field index is out of range"},
-        {"TABLE\tdeductions\tX\tcomplete\n1\tsrážka\t5\t4\t0\nEND\n", 2, "field kind is out of range"},
-        {"TABLE\ttypes\tX\tcomplete\nGROUP\tSkupina\t\n0\tprvní\tpr.\nEND\n", 4, "END inside a group"},
-        {"TABLE\tsurchargecodes\tX\tcomplete\n12\t2\t\n11\t1\t\nEND\n", 3, "code 11 does not rise"},
+         "matice věkových tříd mají 2 hodnot, ne 3"},
+        {"TABLE\tlesniporost\tX\tsample\n0\tsmrk\t1\t1\t80\t1\t1 2 3 4\t0\t\nEND\n", 2, "pět dalších hodnot"},
+        {"TABLE\tsheet\tX\tcomplete\n1\t0\tLesy:\t\t0\t0\t0\tSrazky.#0\nEND\n", 2,
+         "nadpis neváže žádnou položku"},
+        {"TABLE\tslt\tX\tsample\n5\t472\nEND\n", 2, "kód lesního typu má dva znaky"},
+        {"TABLE\tslt\tX\tsample\n5A\t0\nEND\n", 2, "cena 0 patří koncovému řádku"},
+        {"TABLE\tdeductions\tX\tcomplete\n65535\tkonec\t0\t2\t0\nEND\n", 2, "pole index je mimo rozsah"},
+        {"TABLE\tdeductions\tX\tcomplete\n1\tsrážka\t5\t4\t0\nEND\n", 2, "pole kind je mimo rozsah"},
+        {"TABLE\ttypes\tX\tcomplete\nGROUP\tSkupina\t\n0\tprvní\tpr.\nEND\n", 4, "END uvnitř skupiny"},
+        {"TABLE\tsurchargecodes\tX\tcomplete\n12\t2\t\n11\t1\t\nEND\n", 3, "kód 11 není vyšší"},
         {"TABLE\tsheet\tX\tcomplete\n3\t0\tLes nízký:\t%\t0\t40\t2\t\nEND\n", 2,
-         "a value row needs its item"},
+         "řádek hodnoty potřebuje svou položku"},
         {"TABLE\tsheet\tX\tcomplete\n3\t0\tLes nízký:\t%\t50\t40\t2\tSrazky.#0\nEND\n", 2,
-         "minimum above maximum"},
-        {"TABLE\twords\tX\tsample\t2\n1\t2\n3\nEND\n", 3, "row has 1 values, the table's width is 2"},
-        {"TABLE\tbytes\tX\tsample\t1\n256\nEND\n", 2, "field value is out of range"},
-        {"TABLE\twords\tX\tsample\nEND\n", 1, "a number table's header ends with its row width"},
-        {"TABLE\tthutypes\tX\tsample\n1\t5\t0\t12\tsklad\nEND\n", 2, "category 5 is not a building category"},
-        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t22\tgaráž\nEND\n", 2,
-         "category 4 has 12 constructions, not 22"},
-        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t12\tgaráž\t500 400\nEND\n", 2, "shares sum to 900, not 1000"},
+         "minimum je vyšší než maximum"},
+        {"TABLE\twords\tX\tsample\t2\n1\t2\n3\nEND\n", 3, "řádek má 1 hodnot, šířka tabulky je 2"},
+        {"TABLE\tbytes\tX\tsample\t1\n256\nEND\n", 2, "pole value je mimo rozsah"},
+        {"TABLE\twords\tX\tsample\nEND\n", 1, "záhlaví číselné tabulky končí šířkou řádku"},
+        {"TABLE\tthutypes\tX\tsample\n1\t5\t0\t12\tsklad\nEND\n", 2, "kategorie 5 není kategorie stavby"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t22\tgaráž\nEND\n", 2, "kategorie 4 má 12 konstrukcí, ne 22"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t12\tgaráž\t500 400\nEND\n", 2,
+         "součet podílů je 900, ne 1000"},
         {"TABLE\tthutypes\tX\tsample\n1\t4\t0\t12\tgaráž\t76 77 77 77 77 77 77 77 77 77 77 77 77\nEND\n", 2,
-         "13 shares for 12 constructions"},
+         "13 podílů pro 12 konstrukcí"},
         {"TABLE\tthutypes\tX\tsample\nGROUP\t0\t0\t0\tGaráž\nENDGROUP\nEND\n", 2,
-         "a group row has category 255"},
-        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\tgaráž\nEND\n", 2, "row has 4 fields, the table has 6"},
+         "řádek skupiny má kategorii 255"},
+        {"TABLE\tthutypes\tX\tsample\n1\t4\t0\tgaráž\nEND\n", 2, "řádek má 4 polí, tabulka má 6"},
         {"TABLE\tkpvalues\tX\tsample\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\nEND\n", 2,
-         "territory code 0 ends the table"},
-        {"TABLE\tkpexceptions\tX\tsample\n727121\t110006\nEND\n", 2, "territory is not a place code"},
-        {"TABLE\tkpcolumns\tX\tcomplete\n0\t1\t13\nEND\n", 2, "column is neither"},
-        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA|B\tX\nEND\n", 2, "short texts do not match"},
-        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA||B\t\nEND\n", 2, "has an empty name"},
-        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x100\t\t\nEND\n", 2, "field mask is out of range"},
-        {"TABLE\tupravy\tX\tsample\n1\t1\tPřípojka\t11\t340\t40\t60\nEND\n", 2, "field unit is out of range"},
-        {"TABLE\tupravy\tX\tsample\n1\t1\tPřípojka\t1\t340\t60\t40\nEND\n", 2, "lifetime from above to"},
+         "kód území 0 ukončuje tabulku"},
+        {"TABLE\tkpexceptions\tX\tsample\n727121\t110006\nEND\n", 2, "území není kódem obce"},
+        {"TABLE\tkpcolumns\tX\tcomplete\n0\t1\t13\nEND\n", 2, "sloupec není 0 až 12 ani 100"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA|B\tX\nEND\n", 2,
+         "zkrácené texty neodpovídají"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x0F\tA||B\t\nEND\n", 2, "obsahuje prázdný název"},
+        {"TABLE\tkpdistricts\tX\tsample\n2101\tokres\t\t0x100\t\t\nEND\n", 2, "pole mask je mimo rozsah"},
+        {"TABLE\tupravy\tX\tsample\n1\t1\tPřípojka\t11\t340\t40\t60\nEND\n", 2, "pole unit je mimo rozsah"},
+        {"TABLE\tupravy\tX\tsample\n1\t1\tPřípojka\t1\t340\t60\t40\nEND\n", 2,
+         "životnost od je vyšší než do"},
         {"TABLE\tingkinds\tX\tsample\n1\tVěže\tm\tm\tObjekt\t\t1 2\tA\t\t\t\nEND\n", 2,
-         "choice names do not match the choice codes"},
+         "názvy voleb neodpovídají kódům voleb"},
         {"TABLE\tingkinds\tX\tsample\n1\tVěže\tm\tm\tObjekt\t\t1 2\tA|B\t1\ta\t5 6 7\nEND\n", 2,
-         "price matrix has 3 values, not 2"},
+         "matice cen má 3 hodnot, ne 2"},
         {"TABLE\tingkinds\tX\tsample\n0\tVěže\tm\tm\tObjekt\t\t\t\t\t\t\nEND\n", 2,
-         "kind code 0 ends the table"},
+         "kód druhu 0 ukončuje tabulku"},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -173,7 +176,7 @@ TEST_F(TablesGen, AFaultLeavesTheLastGoodOutput) {
     const std::string twin = Write("twin.tsv", "TABLE\tchoice\tSteny\tsample\nEND\n");
     const GenRun run = Generate({good, twin});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("twin.tsv:1: table name Steny is used by another file"), std::string::npos)
+    EXPECT_NE(run.errors.find("twin.tsv:1: název tabulky Steny už má jiný soubor"), std::string::npos)
         << run.errors;
     const std::string broken = Write("broken.tsv", "TABLE\tchoice\tDruh\tcomplete\n0\n");
     EXPECT_EQ(Generate({good, broken}).exitCode, 1);
@@ -187,12 +190,11 @@ TEST_F(TablesGen, ListsAndNumberRowsCompileToTheirArrays) {
     const std::string words = Write("words.tsv", "TABLE\twords\tW\tsample\t2\n1\t2\n3\t4\nEND\n");
     ASSERT_EQ(Generate({growth, words}).exitCode, 0);
     const std::string out = Output();
-    for (const char* text :
-         {"static const uint16_t G_r1_values[] = {10, 20};",
-          "{SEL_GROUP_BEGIN, \"jablo\\362\", nullptr, nullptr, 0, 0, 0},",
-          "{5, \"jablo\\362 - Vk\", \"jablo\\362 - Vk\", G_r1_values, 2, 2, 40},",
-          "{SEL_GROUP_END, nullptr, nullptr, nullptr, 0, 0, 0},", "    1u, 2u,\n    3u, 4u\n};",
-          "extern const TNumberTable W = {W_values, 2, 2};"})
+    for (const char* text : {"static const uint16_t G_r1_values[] = {10, 20};",
+                             "{SEL_GROUP_BEGIN, \"jablo\\362\", nullptr, nullptr, 0, 0, 0},",
+                             "{5, \"jablo\\362 - Vk\", \"jablo\\362 - Vk\", G_r1_values, 2, 2, 40},",
+                             "{SEL_GROUP_END, nullptr, nullptr, nullptr, 0, 0, 0},",
+                             "    1u, 2u,\n    3u, 4u\n};", "TNumberTable W = {W_values, 2, 2};"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
@@ -208,19 +210,21 @@ TEST_F(TablesGen, ComparisonTablesCompileToTheirRows) {
          {"{27, 2467u, 2467u, 1727u, 723u, 0.26, 0.26, 0.29, 0.3},",
           "{28, 0u, 0u, 0u, 0u, 0.0, 0.0, 0.0, 0.0},", "{65535, 0u, 0u, 0u, 0u, 0.0, 0.0, 0.0, 0.0},",
           "{1, \"  3. Druh\", 3, 0, \"\\370adov\\341\", nullptr, \"III\", nullptr, \"V\"},",
-          "extern const TDecreeTable<PorovZnakRow> C = {C_rows, 1};"})
+          "TDecreeTable<PorovZnakRow> C = {C_rows, 1};"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
-TEST(DecreeTablesReadme, EverySampleTableIsNamed) {
+// The README's list of sample tables names exactly the tables that are still samples.
+TEST(DecreeTablesReadme, TheListOfSamplesNamesExactlyTheSampleTables) {
     const std::string readme = testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/../../README.md");
-    ASSERT_FALSE(readme.empty());
+    const size_t begin = readme.find("Rows held / rows of the decree:");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string list = readme.substr(begin, readme.find("\n- ", begin) - begin);
     uint32_t samples = 0;
     for (uint32_t i = 0; i < DecreeTables::TableCount; ++i) {
         const TDecreeTableInfo& t = DecreeTables::Tables[i];
-        if (!t.Sample) continue;
-        ++samples;
-        EXPECT_NE(readme.find(std::string("`") + t.Name + "`"), std::string::npos) << t.Name;
+        samples += t.Sample;
+        EXPECT_EQ(list.find(std::string("`") + t.Name + "`") != std::string::npos, t.Sample) << t.Name;
     }
     EXPECT_GT(samples, 0u);
 }

@@ -246,6 +246,19 @@ TEST_F(Porosty, CheckNamesMissingItemsAndTheShare) {
         "Lesni simple"};
     const F slt{citError, "Chybí zadat nebo je chybný kód pro skupinu lesního typu - SLT", "SLT"};
     const F share{citError, "Vlastnický podíl musí být menší než 1.", "Podil 1"};
+    // The sample growth tables of 540/2002 hold no prices; its vineyard table is the decree's.
+    const auto sample = [](const char* what, const char* table) {
+        return F{
+            citError,
+            std::string("Tabulka ") + what +
+                " pro vyhlášku 540/2002 Sb. není k dispozici: obsahuje jen vzorová data. Doplňte tabulku " +
+                table + " do složky dat programu.",
+            "Typ"};
+    };
+    const F sady = sample("cen ovocných dřevin", "OvocneSady_1_10");
+    const F dreviny = sample("cen ovocných dřevin", "OvocneDreviny_1_10");
+    const F chmel = sample("cen chmelnic", "ChmelniceCeny_5_10");
+    const F okrasne = sample("cen okrasných rostlin", "Okrasne_5_10");
 
     // A forest item with every item the check reads.
     const auto forest = [](TVXDataObject& r, double area, uint16_t age, uint16_t rotation, uint8_t b) {
@@ -275,14 +288,15 @@ TEST_F(Porosty, CheckNamesMissingItemsAndTheShare) {
              item(*AddRow(in, "Ovocne"), 0.09, 5);
              item(*AddRow(in, "Ovocne"), 0.1, 5);
          },
-         {quantity}},
+         {quantity, sady, sady}},
         {"every list without quantity and age",
          8,
          [](TVXDataObject& in) {
              for (const char* l : {"Ovocne", "Ovocne2", "Chmelnice", "Vinice", "Okrasne"})
                  AddRow(in, l);
          },
-         {quantity, age, quantity, age, quantity, age, quantity, age, quantity, age}},
+         {quantity, age, sady, quantity, age, dreviny, quantity, age, chmel, quantity, age, quantity, age,
+          okrasne}},
         {"stand and small forest",
          8,
          [&](TVXDataObject& in) {
@@ -337,6 +351,53 @@ TEST_F(Porosty, CheckNamesMissingItemsAndTheShare) {
         TVXConsistList list;
         EXPECT_FALSE(CheckPorosty(m, list));
         EXPECT_EQ(Findings(list), c.findings) << c.what;
+    }
+}
+
+// Each growth list names the sample table its kind's prices are missing from; a kind that the
+// decree's table prices (the vineyards of 640/2004) gets no such finding.
+TEST_F(Porosty, ASampleGrowthTableIsNamedByTheCheck) {
+    const struct {
+        const char* list;
+        VyhlaskaCode decree;
+        uint8_t kind;
+        const char* text; // empty: no finding on "Typ"
+    } rows[] = {
+        {"Vinice", VYHLASKA_3_2008, 1,
+         "Tabulka cen vinic pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje jen vzorová data. Doplňte "
+         "tabulku Vinnice_11 do složky dat programu."},
+        {"Vinice", VYHLASKA_640_2004, 1, ""},
+        {"Vinice", VYHLASKA_178_1994, 6, ""},
+        {"Ovocne", VYHLASKA_127_1999, 3,
+         "Tabulka cen ovocných dřevin pro vyhlášku 127/1999 Sb. není k dispozici: obsahuje jen vzorová data. "
+         "Doplňte tabulku OvocneStare do složky dat programu."},
+        {"Ovocne2", VYHLASKA_3_2008, 3,
+         "Tabulka cen ovocných dřevin pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje jen vzorová data. "
+         "Doplňte tabulku OvocneDreviny_11 do složky dat programu."},
+        {"Chmelnice", VYHLASKA_3_2008, 0,
+         "Tabulka cen chmelnic pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje jen vzorová data. Doplňte "
+         "tabulku ChmelniceCeny_11 do složky dat programu."},
+        {"Okrasne", VYHLASKA_3_2008, 2,
+         "Tabulka cen okrasných rostlin pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje jen vzorová data. "
+         "Doplňte tabulku Okrasne_11 do složky dat programu."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.list) + " " + std::to_string(r.decree));
+        TVXMethod* m = Make(r.decree >= 13   ? 5
+                            : r.decree >= 11 ? 4
+                            : r.decree >= 8  ? 3
+                            : r.decree >= 5  ? 2
+                                             : 1,
+                            r.decree);
+        TVXDataObject& item = *AddRow(m->Input, r.list);
+        item.SetByte("Typ", r.kind);
+        item.SetDouble("Mnozstvi", 10.0);
+        item.SetWord("Stari", 5);
+        TVXConsistList list;
+        CheckPorosty(m, list);
+        std::vector<Finding> expected;
+        if (*r.text) expected.push_back(Finding{citError, r.text, "Typ"});
+        EXPECT_EQ(Findings(list), expected);
     }
 }
 

@@ -8,11 +8,11 @@
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "GrowthRecords.h"
-#include "MethodSupport.h"
 #include "KindValuationFixture.h"
 #include "LandTestSupport.h"
 #include "LesniPorosty.h"
 #include "Method.h"
+#include "MethodSupport.h"
 #include "Object.h"
 #include "Porosty.h"
 #include "Pozemky.h"
@@ -342,6 +342,42 @@ TEST_F(Growths, VineyardsByDecree) {
              }},
         },
         &ViniceItemPrice);
+}
+
+// The vineyard tables of the program as filled from the public annexes: 178/1994 annex 28 (Kč per
+// plant: years 1 to 4, 5 to 8, then lower by the annual reduction) and 640/2004 annex 32 (Kč/m² of
+// intensive plantings, Kč per plant of the extensive one, years 1 to 30).
+TEST_F(Growths, VineyardsPriceFromTheFilledAnnexTables) {
+    const struct {
+        const char* what;
+        VyhlaskaCode decree;
+        Fill item;
+        double jcena, ucena, price;
+        bool pieces, minimum;
+    } cases[] = {
+        // Grafted, high training, year 10: 286 - 2 x 13 = 260; less 10 %: 234; 20 plants.
+        {"178/1994 in the decline", VYHLASKA_178_1994, Item(20, 10, 1, 10), 260, 234, 4680, true, false},
+        // Rootstock vines in year 3: 225; 7 plants.
+        {"178/1994 before the decline", VYHLASKA_178_1994, Item(7, 3, 6), 225, 225, 1575, true, false},
+        // Year 28 of rootstock vines: 380 - 20 x 19 = 0.
+        {"178/1994 at the end of the decline", VYHLASKA_178_1994, Item(7, 28, 6), 0, 0, 0, true, false},
+        // European variety, medium training, year 12: 86 Kč/m²; -15 % +5 %: 0.9 x 86 = 77.40; 1500 m².
+        {"640/2004 intensive", VYHLASKA_640_2004, Item(1500, 12, 0, 15, 5), 86, 77.40, 116100, false, false},
+        // Extensive planting of 35 years counts as 30: 20 Kč per plant; 40 plants.
+        {"640/2004 extensive", VYHLASKA_640_2004, Item(40, 35, 5), 20, 20, 800, true, false},
+        // European variety, high training, year 28: 4 Kč/m²; -30 % gives 2.80, the lowest price is 4.
+        {"640/2004 at its lowest price", VYHLASKA_640_2004, Item(100, 28, 1, 30), 4, 4, 400, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = Record("DC_VINICE", c.item);
+        auto result = Record("DC_VINICE_V");
+        Near(ViniceItemPrice(item.get(), c.decree, result.get(), DecreePorostyTables()), c.price, "price");
+        Near(result->GetDouble("JCena"), c.jcena, "JCena");
+        Near(result->GetDouble("UCena"), c.ucena, "UCena");
+        EXPECT_EQ(result->GetBool("Is kusy"), c.pieces);
+        EXPECT_EQ(result->GetBool("Is min cena"), c.minimum);
+    }
 }
 
 TEST_F(Growths, OrnamentalItems) {

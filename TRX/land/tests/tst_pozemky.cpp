@@ -160,6 +160,11 @@ TEST_F(Pozemky, CheckNamesMissingPlotsAreasAndPrices) {
     const F price{citError, "Chybí zadat jedn. cenu pozemku", "Jedn cena"};
     const F builtUp{citError, "Zastavěná plocha pozemku nesmí být větší než jeho výměra.", "Zastavenost"};
     const F share{citError, "Vlastnický podíl musí být menší než 1.", "Podil 1"};
+    const F bpej{
+        citError,
+        "Tabulka cen BPEJ pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje jen vzorová data. Doplňte "
+        "tabulku Bpej_13_15 do složky dat programu.",
+        "Kod BPEJ"};
 
     const struct {
         const char* what;
@@ -171,6 +176,13 @@ TEST_F(Pozemky, CheckNamesMissingPlotsAreasAndPrices) {
         {"small forest without a price", [](TVXDataObject& in) { Plot(in, "Les", 0, 0.05); }, {area, price}},
         {"small field without a price", [](TVXDataObject& in) { Plot(in, "Zem", 0, 0.05); }, {area, price}},
         {"field with area and price", [](TVXDataObject& in) { Plot(in, "Zem", 0, 0.1, 0.1); }, {}},
+        // The sample soil-unit table holds code 100 only: another code is the table's gap.
+        {"field of a soil unit the sample table lacks",
+         [](TVXDataObject& in) { Plot(in, "Zem", 0, 1.0)->SetDword("Kod BPEJ", 12345); },
+         {bpej}},
+        {"field of a soil unit the sample table holds",
+         [](TVXDataObject& in) { Plot(in, "Zem", 0, 1.0)->SetDword("Kod BPEJ", 100); },
+         {price}},
         {"areas not given in every typed list",
          [](TVXDataObject& in) {
              for (const char* l : {"Stav1", "Stav2", "Stav3", "Jine", "Vodni"})

@@ -1098,7 +1098,9 @@ void TFPozemkyFrame::VXGrid1DataChanged(TVXGrid* sender, int32_t col, int32_t ro
     grid->RepaintCell(8, row);
     double price = 0.0;
     if (const char* message = BpejUnitPrice(FrameVyhlaska(), code, price)) {
-        VXMessageBox(TVXString(message), Utf8ToVX("Upozornění"), MB_OK | MB_ICONWARNING);
+        const TVXString missing = BpejMissingText(FrameVyhlaska(), code);
+        VXMessageBox(missing.IsEmpty() ? TVXString(message) : missing, Utf8ToVX("Upozornění"),
+                     MB_OK | MB_ICONWARNING);
         return;
     }
     item->SetDouble("Jedn cena", price);

@@ -498,6 +498,39 @@ TEST_F(PorovAdminCalc, ChecksTheAreasAndVolumes) {
               std::vector<std::string>{"Typ porov: špatné zatřídění porovnávací metody"});
 }
 
+// A location class that the sample price table lacks is named as the table's gap.
+TEST_F(PorovAdminCalc, ASamplePriceTableIsNamedByTheCheck) {
+    const struct {
+        const char* kind;
+        VyhlaskaCode decree;
+        uint8_t typ;
+        uint16_t zatrideni;
+        const char* text; // empty: no finding on "Zatrideni"
+    } rows[] = {
+        {"PorovAdminByt", VYHLASKA_3_2008, 1, 5,
+         "Tabulka cen porovnávací metody pro vyhlášku 3/2008 Sb. (byty) není k dispozici: obsahuje jen "
+         "vzorová data. Doplňte tabulku PorovByt_13 do složky dat programu."},
+        {"PorovAdminByt", VYHLASKA_3_2008, 1, 28, ""},
+        {"PorovAdminGaraz", VYHLASKA_640_2004, 0, 68,
+         "Tabulka cen porovnávací metody pro vyhlášku 640/2004 Sb. (garáže) není k dispozici: obsahuje jen "
+         "vzorová data. Doplňte tabulku PorovGaraz_10 do složky dat programu."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.zatrideni);
+        TVXMethod* m = Make(r.kind, r.decree, r.typ);
+        m->Input.SetBool("Take zatrideni", false);
+        m->Input.SetWord("Zatrideni", r.zatrideni);
+        TVXConsistList list;
+        CheckPorovAdmin(m, list);
+        const auto f = Findings(list);
+        const bool named = Has(f, Finding{citError, r.text, "Zatrideni"});
+        EXPECT_EQ(named, *r.text != 0) << testing::PrintToString(FindingLines(list));
+        if (!*r.text)
+            for (const Finding& x : f)
+                EXPECT_NE(std::get<2>(x), "Zatrideni");
+    }
+}
+
 TEST_F(PorovAdminCalc, AutomaticLocationClass) {
     const struct {
         VyhlaskaCode decree;

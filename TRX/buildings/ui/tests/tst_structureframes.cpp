@@ -443,8 +443,11 @@ TEST_F(StructureFrames, WindowSwitchesTheKindAndAsksAboutTheWellsFindings) {
     window_->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
-    ASSERT_EQ(boxes.Shown().size(), 1u);
+    // The error first, then the warning that the sample kind map leaves the well's Ki at 1.0.
+    ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_NE(boxes.Shown()[0].text.find("Chybí hloubka studny."), std::string::npos);
+    EXPECT_NE(boxes.Shown()[1].text.find("Tabulka zatřídění staveb pro koeficient Ki"), std::string::npos)
+        << boxes.Shown()[1].text;
 }
 
 } // namespace

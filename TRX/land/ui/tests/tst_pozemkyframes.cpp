@@ -299,7 +299,10 @@ TEST_F(PozemkyFrames, TypedCodesLookUpTheUnitPrice) {
         testutils::MessageBoxRecorder boxes(IDOK);
         TypeInto(f->VXGrid1, 8, 0, "99999");
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, "BPEJ nenalezena.");
+        // The shipped soil-unit table holds samples only, so the box names the table to supply.
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Tabulka cen BPEJ pro vyhlášku 3/2008 Sb. není k dispozici: obsahuje "
+                  "jen vzorová data. Doplňte tabulku Bpej_13_15 do složky dat programu.");
         EXPECT_EQ(boxes.Shown()[0].title, "Upozornění");
         EXPECT_EQ(boxes.Shown()[0].flags, static_cast<uint32_t>(MB_OK | MB_ICONWARNING));
         EXPECT_DOUBLE_EQ(field->GetDouble("Jedn cena"), 14.62);
