@@ -44,7 +44,7 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
         if "photos embedded" in b:
             counters[name] = b["photos embedded"]
 
-# (ours, reference, what, how the ratio is formed, bound)
+# (ours, reference, what, how the ratio is formed, goal or None)
 checks = [
     ("BM_PriceAppraisal/2000", "BM_PriceAppraisal/500", "pricing 2 000 ÷ 500 objects with growths", "ours/ref",
      ("<=", 4.5)),
@@ -56,6 +56,10 @@ checks = [
     ("BM_Sha1File", "BM_OpensslSha1File", "SHA-1 of 200 MB vs openssl sha1", "ref/ours", (">=", 0.5)),
     ("BM_Base64Encode", "BM_CoreutilsBase64Encode", "Base64 encode of 100 MB vs base64 -w 80", "ref/ours", (">=", 1.0)),
     ("BM_Base64Decode", "BM_CoreutilsBase64Decode", "Base64 decode of 100 MB vs base64 -d", "ref/ours", (">=", 1.0)),
+    ("BM_Base64ExporterEncode", "BM_CoreutilsBase64EncodeOneLine", "Base64 as the export encodes vs base64 -w 0",
+     "ref/ours", (">=", 1.0)),
+    ("BM_Base64Export", "BM_CoreutilsBase64EncodeOneLine", "XML export of a 100 MB file vs base64 -w 0",
+     "ref/ours", None),
     ("ReportRun", "ReportRtfWrite", "60-page template run ÷ writing its RTF", "ours/ref", ("<=", 30.0)),
     ("PdfReport", "LibreOfficePdfReport", "report RTF→PDF vs LibreOffice headless", "ref/ours", (">=", 5.0)),
     ("PdfReportFromFile", "LibreOfficePdfReport", "report RTF file→PDF, processes, vs LibreOffice", "ref/ours",
@@ -65,7 +69,7 @@ failed = 0
 print()
 print(f"{'figure':<46}{'ours ms':>10}{'ref ms':>10}{'ratio':>8}  wanted")
 used = set()
-for ours, ref, what, form, (op, bound) in checks:
+for ours, ref, what, form, goal in checks:
     used.update((ours, ref))
     if ours not in times or ref not in times:
         print(f"{what:<46}{'missing':>10}")
@@ -73,6 +77,10 @@ for ours, ref, what, form, (op, bound) in checks:
         continue
     a, r = times[ours], times[ref]
     ratio = a / r if form == "ours/ref" else r / a
+    if goal is None:  # shown beside its reference, no goal set
+        print(f"{what:<46}{a:>10.1f}{r:>10.1f}{ratio:>8.2f}")
+        continue
+    op, bound = goal
     ok = ratio <= bound if op == "<=" else ratio >= bound
     failed += 0 if ok else 1
     print(f"{what:<46}{a:>10.1f}{r:>10.1f}{ratio:>8.2f}  {op} {bound:g} {'ok' if ok else 'NOT MET'}")
