@@ -155,10 +155,9 @@ XSD::Element* FileExportTable() {
 void BM_Base64ExporterEncode(benchmark::State& state) {
     TVXFile* file = FileRecord().GetFile("Foto");
     for (auto _ : state) {
-        TMemoryStream encoded;
         file->GetFile()->SetPosition(0);
-        EncodeBase64(file->GetFile(), &encoded, 80);
-        benchmark::DoNotOptimize(encoded.Memory());
+        TBase64Text text = EncodeBase64Text(file->GetFile(), 80);
+        benchmark::DoNotOptimize(text.text.get());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kCodecBytes));
 }

@@ -44,31 +44,25 @@ std::string NameOf(const XSD::Element* record) {
 // UTF-8 and cp1250, so the text goes to the file as it is, without copies on its way.
 class TBase64Leaf : public XSD::Leaf {
 public:
-    TBase64Leaf(const XSD::Element* element, std::string text)
+    TBase64Leaf(const XSD::Element* element, TBase64Text text)
         : Leaf(element, std::string()), text_(std::move(text)) {
-        // Trimmed at both ends as every leaf's value is.
-        size_t last = text_.size();
-        while (last > 0 && static_cast<unsigned char>(text_[last - 1]) <= 0x20)
-            --last;
-        text_.resize(last);
-        size_t first = 0;
-        while (first < text_.size() && static_cast<unsigned char>(text_[first]) <= 0x20)
-            ++first;
-        text_.erase(0, first);
+        // Trimmed as every leaf's value is: the alphabet has no blanks, only the last line end goes.
+        while (text_.size > 0 && static_cast<unsigned char>(text_.text[text_.size - 1]) <= 0x20)
+            --text_.size;
     }
-    bool IsVoid() const override { return text_.empty() && (occur != XSD::Required || message.empty()); }
-    bool IsEmpty() const override { return text_.empty(); }
-    bool CheckContent() override { return status != Faulty && !text_.empty(); }
+    bool IsVoid() const override { return text_.size == 0 && (occur != XSD::Required || message.empty()); }
+    bool IsEmpty() const override { return text_.size == 0; }
+    bool CheckContent() override { return status != Faulty && text_.size > 0; }
     void WriteContent(XSD::File& out) const override {
         out.Write(">");
-        if (TStream* stream = out.Stream(); stream && !text_.empty())
-            stream->WriteBuffer(text_.data(), static_cast<int64_t>(text_.size()));
+        if (TStream* stream = out.Stream(); stream && text_.size > 0)
+            stream->WriteBuffer(text_.text.get(), static_cast<int64_t>(text_.size));
         out.CloseTag(Name());
         out.NewLine();
     }
 
 private:
-    std::string text_;
+    TBase64Text text_;
 };
 
 [[noreturn]] void Raise(const std::string& text) {
@@ -281,17 +275,12 @@ void TVXXSDExporter::PreExportXMLElement(XSD::Element* array, TVXDataObject* dat
             AddEmptyLeaf(r, data);
             break;
         case XSD::Base64File: {
-            std::string text;
+            TBase64Text text;
             TVXFile* file = r->dataItem ? data->GetFile(r->dataItem) : nullptr;
             if (file && file->GetFile()) {
                 // The whole file, wherever its stream was left.
-                TMemoryStream encoded;
                 file->GetFile()->SetPosition(0);
-                EncodeBase64(file->GetFile(), &encoded, 80);
-                // The text ends at its NUL.
-                const char* begin = reinterpret_cast<const char*>(encoded.Memory());
-                const size_t size = static_cast<size_t>(encoded.GetSize());
-                text.assign(begin, strnlen(begin, size));
+                text = EncodeBase64Text(file->GetFile(), 80);
             }
             Attach(std::make_unique<TBase64Leaf>(r, std::move(text)), r, data, false);
             break;

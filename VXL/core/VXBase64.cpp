@@ -208,6 +208,32 @@ AnsiString EncodeBase64(const TVXFile& file, int32_t lineLength) {
     return EncodeBase64(file.GetFile(), lineLength);
 }
 
+TBase64Text EncodeBase64Text(TStream* input, int32_t lineLength) {
+    Encoder encoder(lineLength);
+    TBase64Text result;
+    size_t room = encoder.TextLength(static_cast<uint64_t>(std::max<int64_t>(0, input->Remaining())));
+    result.text.reset(new char[room]);
+    std::vector<uint8_t> buffer;
+    ForEachPiece(input, buffer, [&](const uint8_t* bytes, size_t count) {
+        // A stream that grew meanwhile gets more room.
+        if (const size_t need = result.size + encoder.Bound(count); need > room) {
+            std::unique_ptr<char[]> larger(new char[need]);
+            std::memcpy(larger.get(), result.text.get(), result.size);
+            result.text = std::move(larger);
+            room = need;
+        }
+        result.size = static_cast<size_t>(encoder.Add(bytes, count, result.text.get() + result.size) -
+                                          result.text.get());
+    });
+    if (result.size + 2 > room) {
+        std::unique_ptr<char[]> larger(new char[result.size + 2]);
+        std::memcpy(larger.get(), result.text.get(), result.size);
+        result.text = std::move(larger);
+    }
+    result.size = static_cast<size_t>(encoder.Finish(result.text.get() + result.size) - result.text.get());
+    return result;
+}
+
 void DecodeBase64(TStream* input, TMemoryStream* output) {
     const auto& at = DecodeTables().at;
     input->SetPosition(0);
