@@ -28,7 +28,10 @@ AnsiString EncodeBase64(const TVXFile& file, int32_t lineLength);
 // The same text (no NUL) in a buffer of its length that is not filled beforehand: for large
 // files, where filling fresh memory first costs as much again as the encoding.
 struct TBase64Text {
-    std::unique_ptr<char[]> text;
+    struct TFree {
+        void operator()(char* text) const;
+    };
+    std::unique_ptr<char[], TFree> text;
     size_t size = 0;
 };
 TBase64Text EncodeBase64Text(TStream* input, int32_t lineLength);
