@@ -1055,6 +1055,25 @@ void Reader::TextRun(std::string_view run) {
     // The first character takes every step of a character; after it the rest of a run of plain
     // characters can only lengthen the text waiting for its paragraph, unless the first one was
     // not text of the paragraph or went in on its own.
+    if (G().dest == Dest::Picture) {
+        // A picture's hex digits, a megabyte or more of them for a photo: taken in one pass.
+        QByteArray& data = picture_.Data;
+        const qsizetype had = data.size();
+        data.resize(had + static_cast<qsizetype>(run.size() / 2) + 1);
+        char* out = data.data() + had;
+        for (const char c : run) {
+            const int d = HexValue(static_cast<unsigned char>(c));
+            if (d < 0) continue;
+            if (pictureNibble_ < 0) {
+                pictureNibble_ = d;
+            } else {
+                *out++ = static_cast<char>(pictureNibble_ * 16 + d);
+                pictureNibble_ = -1;
+            }
+        }
+        data.resize(out - data.constData());
+        return;
+    }
     Char(static_cast<unsigned char>(run[0]));
     run.remove_prefix(1);
     if (run.empty()) return;
