@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them: the pricing of appraisals of 100, 500 and 2 000
 # objects with growths, open and save of such appraisals, SHA-1 and Base64 of large data, the Czech
-# sort of 100,000 names, the start-up to "END", the template run of a 60-page report, and reading
+# sort of 100,000 names, the start-up to "END" beside a bare Qt main window's, the template run of a 60-page report, and reading
 # and PDF output of a report text (also as processes of their own from the RTF file). Each figure is
 # printed beside its reference from the same run (the standard tool doing the same work, or the
 # program's own other path) with the goal it meets or misses. The data they need is made at run
@@ -64,6 +64,7 @@ checks = [
     ("PdfReport", "LibreOfficePdfReport", "report RTF→PDF vs LibreOffice headless", "ref/ours", (">=", 5.0)),
     ("PdfReportFromFile", "LibreOfficePdfReport", "report RTF file→PDF, processes, vs LibreOffice", "ref/ours",
      (">=", 5.0)),
+    ("BM_StartupToEnd", "BM_BareQtWindowToEnd", "start-up to END ÷ a bare Qt main window", "ours/ref", None),
 ]
 failed = 0
 print()
