@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them: the pricing of appraisals of 100, 500 and 2 000
 # objects with growths, open and save of such appraisals, SHA-1 and Base64 of large data, the Czech
-# sort of 100,000 names, the start-up to "END" beside a bare Qt main window's, the template run of a 60-page report, and reading
-# and PDF output of a report text (also as processes of their own from the RTF file). Each figure is
+# sort of 100,000 names, the start-up to "END" beside a bare Qt main window's, the template run of
+# a 60-page report, and reading and PDF output of a report text (also as processes of their own
+# from the RTF file). Each figure is
 # printed beside its reference from the same run (the standard tool doing the same work, or the
 # program's own other path) with the goal it meets or misses. The data they need is made at run
 # time below the bench build folder and removed afterwards. Extra arguments go to every benchmark
