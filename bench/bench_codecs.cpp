@@ -1,11 +1,18 @@
-// SHA-1 and Base64 of large data, each beside the standard tool that does the same work.
+// SHA-1 and Base64 of large data, each beside the standard tool that does the same work; Base64 also
+// as the XML export encodes an embedded file, and the whole export of such an element.
 
 #include "BenchKit.h"
 #include "SHA1.h"
 #include "SHA1Blocks.h"
 #include "VXBase64.h"
+#include "VXDataClass.h"
+#include "VXDataClassObject.h"
+#include "VXFile.h"
 #include "VXPath.h"
 #include "VXStream.h"
+#include "VXXSDExporter.h"
+#include "XsdElement.h"
+#include "XsdRestrDefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +117,69 @@ void BM_CoreutilsBase64Encode(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kCodecBytes));
 }
 BENCHMARK(BM_CoreutilsBase64Encode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CoreutilsBase64EncodeOneLine(benchmark::State& state) {
+    ToolTime(state, "base64 -w 0 '" + benchkit::RandomFile("codec.bin", kCodecBytes) + "'");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kCodecBytes));
+}
+BENCHMARK(BM_CoreutilsBase64EncodeOneLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A record with an embedded file of the 100 MB, and an export table of one element for it.
+TVXDataClass* FileClass() {
+    static DataItem rows[] = {{"Foto", dtFile, 0, 0, 0, 1, nullptr}, {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass dc("DC_BENCH_XSD_FILE", 0, rows);
+    return &dc;
+}
+TVXDataClassObject& FileRecord() {
+    static TVXDataClassObject* record = [] {
+        auto* r = new TVXDataClassObject(FileClass());
+        const std::string data = benchkit::ReadAll(benchkit::RandomFile("codec.bin", kCodecBytes));
+        r->GetFile("Foto")->GetFile()->WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+        return r;
+    }();
+    return *record;
+}
+XSD::Element* FileExportTable() {
+    static XSD::Element children[] = {
+        {"Foto", XSD::Base64File, XSD::pnoRestr, "Foto", dtFile, nullptr, nullptr, XSD::Required, nullptr,
+         nullptr},
+        {nullptr, XSD::EndOfArray, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr}};
+    static XSD::Element root[] = {
+        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, children, nullptr, XSD::Required, nullptr,
+         nullptr},
+        {nullptr, XSD::EndOfArray, XSD::pnoRestr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr}};
+    return root;
+}
+
+// The encoding as the XML export makes it: the embedded file's stream into a fresh text.
+void BM_Base64ExporterEncode(benchmark::State& state) {
+    TVXFile* file = FileRecord().GetFile("Foto");
+    for (auto _ : state) {
+        file->GetFile()->SetPosition(0);
+        TBase64Text text = EncodeBase64Text(file->GetFile(), 80);
+        benchmark::DoNotOptimize(text.text.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kCodecBytes));
+}
+BENCHMARK(BM_Base64ExporterEncode)->Unit(benchmark::kMillisecond);
+
+// The whole XML export of the element, to the document's text in memory, a fresh one each time.
+void BM_Base64Export(benchmark::State& state) {
+    TVXDataClassObject& record = FileRecord();
+    for (auto _ : state) {
+        TVXXSDExporter x;
+        x.OnEditOccurance = [](TVXXSDExporter*, XSD::Element*, TVXDataObject*) { return int(XSD::Required); };
+        TMemoryStream* xml = nullptr;
+        if (!x.ExportToXml(FileExportTable(), &record, false) || !x.GenerateMemoryStream(xml) || !xml) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+        benchmark::DoNotOptimize(xml->Memory());
+        delete xml;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kCodecBytes));
+}
+BENCHMARK(BM_Base64Export)->Unit(benchmark::kMillisecond);
 
 // The encoded text of the 100 MB, as the tool writes it (LF line ends), made once.
 std::string EncodedFile() {

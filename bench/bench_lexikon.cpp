@@ -6,6 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr uint32_t kToday = 45000;
@@ -33,6 +38,24 @@ void BM_AreaByCode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AreaByCode)->Unit(benchmark::kMicrosecond);
+
+// The reference of the look-up above: a hash look-up by code and one read of the area's history
+// from the open file.
+void BM_HashLookupWithOneRead(benchmark::State& state) {
+    const TLexikonData& d = Data();
+    std::unordered_map<uint32_t, uint32_t> historyOf;
+    for (const TLexKU& area : d.Areas())
+        historyOf.emplace(area.KodKU, area.History);
+    const int fd = ::open(LEXIKON_DAT_FILE, O_RDONLY);
+    const uint32_t code = d.Areas().back().KodKU;
+    char history[64];
+    for (auto _ : state) {
+        const auto found = historyOf.find(code);
+        benchmark::DoNotOptimize(::pread(fd, history, sizeof history, found->second));
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_HashLookupWithOneRead)->Unit(benchmark::kMicrosecond);
 
 void BM_MunicipalitiesOfDistrict(benchmark::State& state) {
     const TLexikonData& d = Data();

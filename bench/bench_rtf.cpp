@@ -1,5 +1,6 @@
 // Reading and writing the RTF of a 60-page report text (about 600 kB), as every save of an
-// appraisal with long descriptions and every report run does, and making its PDF.
+// appraisal with long descriptions and every report run does, and making its PDF; the reading and
+// the PDF from the RTF file also as processes of their own, beside LibreOffice's conversion.
 
 #include "RichDocument.h"
 #include "RichFormat.h"
@@ -16,10 +17,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +123,8 @@ void MakePdfReport(TRichDocument& doc) {
     }
 }
 
+int EmbeddedPictures(const std::string& pdf);
+
 std::string BenchFile(const char* name) {
     const char* root = std::getenv("TRX_ROOT");
     return std::string(root ? root : "/tmp") + "/" + name;
@@ -128,21 +137,107 @@ void PdfReport(benchmark::State& state) {
     for (auto _ : state)
         WriteRichPdf(doc, path);
     state.counters["pages"] = TRichPaginator(doc).PageCount();
+    state.counters["photos embedded"] = EmbeddedPictures(path.toStdString());
 }
 
-// The same report converted by LibreOffice headless from its RTF, the reference of the figure above.
+// The RTF files of the report text and of the PDF report with its photos, written once.
+std::string ReportFile() {
+    static const std::string path = [] {
+        const std::string p = BenchFile("bench-report.rtf");
+        std::ofstream(p, std::ios::binary) << ReportRtf();
+        return p;
+    }();
+    return path;
+}
+std::string PdfReportFile() {
+    static const std::string path = [] {
+        TRichDocument doc;
+        MakePdfReport(doc);
+        const std::string p = BenchFile("bench-report-lo.rtf");
+        std::ofstream(p, std::ios::binary) << WriteRtf(doc);
+        return p;
+    }();
+    return path;
+}
+
+// The output of a shell command, empty when it fails.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        if (::pclose(p) != 0) out.clear();
+    } else {
+        out.clear();
+    }
+    return out;
+}
+
+// The image objects of a PDF (each embedded picture once, however often it is drawn).
+int EmbeddedPictures(const std::string& pdf) {
+    std::istringstream list(Output("pdfimages -list '" + pdf + "' 2>/dev/null"));
+    std::set<std::string> objects;
+    std::string line;
+    for (int row = 0; std::getline(list, line); ++row) {
+        if (row < 2) continue; // the heading and its rule
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;)
+            f.push_back(w);
+        if (f.size() > 10) objects.insert(f[10]);
+    }
+    return static_cast<int>(objects.size());
+}
+
+// The PDF report from its RTF file by the program's own reading and PDF output, as a process of
+// its own from start to end: the figure that LibreOffice's conversion of the same file is set beside.
+void PdfReportFromFile(benchmark::State& state) {
+    const std::string rtf = PdfReportFile();
+    const std::string pdf = BenchFile("bench-report-own.pdf");
+    const std::string command =
+        std::string(TRX_RTF_TOOL) + " pdf '" + rtf + "' '" + pdf + "' >/dev/null 2>&1";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("the PDF output failed");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["photos embedded"] = EmbeddedPictures(pdf);
+    state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(pdf));
+}
+
+// The report text read by fresh processes, each timing its own reading: the median of nine.
+void ReadReportProcesses(benchmark::State& state) {
+    const std::string rtf = ReportFile();
+    const std::string command = std::string(TRX_RTF_TOOL) + " read '" + rtf + "' 2>/dev/null";
+    for (auto _ : state) {
+        std::vector<double> seconds;
+        for (int i = 0; i < 9; ++i) {
+            const std::string out = Output(command);
+            if (out.empty()) break;
+            seconds.push_back(std::stod(out));
+        }
+        if (seconds.size() != 9) {
+            state.SkipWithError("the reading failed");
+            break;
+        }
+        std::nth_element(seconds.begin(), seconds.begin() + 4, seconds.end());
+        state.SetIterationTime(seconds[4]);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ReportRtf().size()));
+}
+
+// The same report converted by LibreOffice headless from its RTF, the reference of the figures above.
 void LibreOfficePdfReport(benchmark::State& state) {
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
         state.SkipWithError("LibreOffice is not installed");
         return;
     }
-    TRichDocument doc;
-    MakePdfReport(doc);
-    const std::string rtf = BenchFile("bench-report-lo.rtf");
-    {
-        std::ofstream out(rtf, std::ios::binary);
-        out << WriteRtf(doc);
-    }
+    const std::string rtf = PdfReportFile();
     const std::string command = "soffice -env:UserInstallation=file://" + BenchFile("lo-profile") +
                                 " --headless --convert-to pdf --outdir '" + BenchFile("") + "' '" + rtf +
                                 "' >/dev/null 2>&1";
@@ -158,7 +253,9 @@ void LibreOfficePdfReport(benchmark::State& state) {
 }
 
 BENCHMARK(ReadReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadReportProcesses)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfReportFromFile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibreOfficePdfReport)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteReport)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,8 @@ void EndProgram(pid_t pid) {
     ::waitpid(pid, &status, 0);
 }
 
-void BM_StartupToEnd(benchmark::State& state) {
-    benchkit::RegisterLexicon();
+// The time from the start of path to the "END" in the launcher's slot, each iteration a fresh process.
+void StartToEnd(benchmark::State& state, const char* path) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     platform::MailslotReader reader;
     if (!reader.Create("\\\\.\\mailslot\\TamvaronixMailSlot")) {
@@ -38,11 +38,11 @@ void BM_StartupToEnd(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        char program[] = TRX_TAMVARONIX;
-        char* argv[] = {program, nullptr};
+        std::string program = path;
+        char* argv[] = {program.data(), nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = -1;
-        if (::posix_spawn(&pid, TRX_TAMVARONIX, nullptr, nullptr, argv, environ) != 0) {
+        if (::posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0) {
             state.SkipWithError("cannot start the program");
             break;
         }
@@ -63,7 +63,18 @@ void BM_StartupToEnd(benchmark::State& state) {
         state.SetIterationTime(took.count());
     }
 }
+
+void BM_StartupToEnd(benchmark::State& state) {
+    benchkit::RegisterLexicon();
+    StartToEnd(state, TRX_TAMVARONIX);
+}
 BENCHMARK(BM_StartupToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A bare Qt main window, the reference of the figure above.
+void BM_BareQtWindowToEnd(benchmark::State& state) {
+    StartToEnd(state, TRX_BARE_QT);
+}
+BENCHMARK(BM_BareQtWindowToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

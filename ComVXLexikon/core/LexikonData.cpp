@@ -17,40 +17,46 @@ namespace {
 
 struct TLexReadError {};
 
-// A read-only file whose every read is checked against its size.
+// The file's bytes, read whole once: the look-ups read history rows and names from memory instead of
+// opening the file at every call. False when it is missing or no regular file.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (path.empty()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st {};
+    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        // A file that shrank meanwhile keeps what could be read; every read is checked below.
+        bytes.resize(bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f));
+    }
+    std::fclose(f);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+// The file's bytes read with every read checked against their size.
 class TLexFile {
 public:
-    explicit TLexFile(const std::string& path) {
-        if (path.empty()) return;
-        f_ = std::fopen(path.c_str(), "rb");
-        if (!f_) return;
-        struct stat st {};
-        if (fstat(fileno(f_), &st) != 0 || !S_ISREG(st.st_mode)) {
-            std::fclose(f_);
-            f_ = nullptr;
-            return;
-        }
-        size_ = static_cast<uint64_t>(st.st_size);
-    }
-    ~TLexFile() {
-        if (f_) std::fclose(f_);
-    }
+    // bytes is null when no file was loaded.
+    explicit TLexFile(const std::string* bytes) : bytes_(bytes) {}
     TLexFile(const TLexFile&) = delete;
     TLexFile& operator=(const TLexFile&) = delete;
 
-    bool IsOpen() const { return f_ != nullptr; }
-    uint64_t Size() const { return size_; }
-    uint64_t Remaining() const { return size_ - pos_; }
+    bool IsOpen() const { return bytes_ != nullptr; }
+    uint64_t Size() const { return bytes_ ? bytes_->size() : 0; }
+    uint64_t Remaining() const { return Size() - pos_; }
     void Need(uint64_t n) const {
         if (n > Remaining()) throw TLexReadError{};
     }
     void Seek(uint64_t pos) {
-        if (pos > size_ || std::fseek(f_, static_cast<long>(pos), SEEK_SET) != 0) throw TLexReadError{};
+        if (!bytes_ || pos > Size()) throw TLexReadError{};
         pos_ = pos;
     }
     void Read(void* data, size_t n) {
         Need(n);
-        if (n && std::fread(data, 1, n, f_) != n) throw TLexReadError{};
+        if (n) std::memcpy(data, bytes_->data() + pos_, n);
         pos_ += n;
     }
     uint8_t U8() {
@@ -90,10 +96,27 @@ public:
     std::string Text16() { return Text(U16()); }
 
 private:
-    std::FILE* f_ = nullptr;
-    uint64_t size_ = 0;
+    const std::string* bytes_;
     uint64_t pos_ = 0;
 };
+
+// The rows of a code in table order, from an index of (code, row) pairs sorted by both.
+template <class F>
+void EachRowOf(const std::vector<std::pair<uint32_t, uint32_t>>& index, uint32_t code, F f) {
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(code, uint32_t(0)));
+    for (; it != index.end() && it->first == code; ++it)
+        if (!f(it->second)) return;
+}
+
+template <class Row, class Key>
+std::vector<std::pair<uint32_t, uint32_t>> IndexBy(const std::vector<Row>& rows, Key key) {
+    std::vector<std::pair<uint32_t, uint32_t>> index;
+    index.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        index.emplace_back(key(rows[i]), static_cast<uint32_t>(i));
+    std::sort(index.begin(), index.end());
+    return index;
+}
 
 bool ValidAt(uint32_t d, uint32_t from, uint32_t to) {
     return from <= d && d <= to;
@@ -189,7 +212,8 @@ const TLexDirEntry& TLexikonData::Dir(int entry) const {
 
 void TLexikonData::Load(const std::string& path) {
     path_ = path;
-    TLexFile f(path);
+    loaded_ = ReadWholeFile(path, file_);
+    TLexFile f(Bytes());
     if (!f.IsOpen()) {
         lastError_ = LEX_ERR_NO_FILE;
         return;
@@ -199,6 +223,7 @@ void TLexikonData::Load(const std::string& path) {
         if (version_ > LEX_MAX_VERSION) {
             lastError_ = LEX_ERR_VERSION;
             path_.clear();
+            Forget();
             return;
         }
         header_ = f.Text16();
@@ -340,7 +365,18 @@ void TLexikonData::Load(const std::string& path) {
     } catch (const TLexReadError&) {
         lastError_ = LEX_ERR_DATA;
         path_.clear();
+        Forget();
     }
+    // What was read before an error still answers, as it did when every look-up scanned the rows.
+    areasByCode_ = IndexBy(areas_, [](const TLexKU& r) { return r.KodKU; });
+    obceByCode_ = IndexBy(obce_, [](const TLexObec& r) { return r.KodObce; });
+    priceMapsByObec_ = IndexBy(priceMaps_, [](const TLexPriceMapRow& r) { return r.KodObce; });
+}
+
+void TLexikonData::Forget() {
+    loaded_ = false;
+    file_.clear();
+    file_.shrink_to_fit();
 }
 
 const char* TLexikonData::PoolText(uint32_t offset) const {
@@ -353,7 +389,7 @@ const char* TLexikonData::AreaName(const TLexKU& row) const {
     std::lock_guard<std::mutex> lock(cacheMutex_);
     auto it = areaNames_.find(index);
     if (it != areaNames_.end()) return it->second.c_str();
-    TLexFile f(path_);
+    TLexFile f(Bytes());
     if (!f.IsOpen()) return nullptr;
     try {
         f.Seek(uint64_t(AreaNameBase()) + row.NameOffset);
@@ -368,31 +404,27 @@ const char* TLexikonData::AreaName(const TLexKU& row) const {
 
 int TLexikonData::FindKU(uint32_t d, uint32_t kodKU, TLexArea* out) const {
     if (!out) return LEX_ERR_DATA;
+    // The first row valid at d, else the last row of the code.
     const TLexKU* area = nullptr;
     bool valid = false;
-    for (const TLexKU& r : areas_)
-        if (r.KodKU == kodKU) {
-            area = &r;
-            if (ValidAt(d, r.PlatnostOd, r.PlatnostDo)) {
-                valid = true;
-                break;
-            }
-        }
+    EachRowOf(areasByCode_, kodKU, [&](uint32_t row) {
+        area = &areas_[row];
+        valid = ValidAt(d, area->PlatnostOd, area->PlatnostDo);
+        return !valid;
+    });
     if (!area) return LEX_ERR_NOT_FOUND;
     const TLexObec* obec = nullptr;
-    for (const TLexObec& r : obce_)
-        if (r.KodObce == area->KodObce) {
-            obec = &r;
-            if (ValidAt(d, r.PlatnostOd, r.PlatnostDo)) {
-                valid = true;
-                break;
-            }
-        }
+    EachRowOf(obceByCode_, area->KodObce, [&](uint32_t row) {
+        obec = &obce_[row];
+        if (!ValidAt(d, obec->PlatnostOd, obec->PlatnostDo)) return true;
+        valid = true;
+        return false;
+    });
     if (!obec) return LEX_ERR_NOT_FOUND;
 
     TLexArea rec;
     {
-        TLexFile f(path_);
+        TLexFile f(Bytes());
         if (!f.IsOpen()) return LEX_ERR_NO_FILE;
         try {
             f.Seek(area->History);
@@ -490,20 +522,21 @@ const char* TLexikonData::MunicipalityName(uint32_t d, uint32_t kodObce, uint8_t
 
 TLexPriceMap TLexikonData::FindPriceMap(uint32_t d, uint32_t kodObce) const {
     TLexPriceMap m;
-    for (const TLexPriceMapRow& r : priceMaps_)
-        if (r.KodObce == kodObce && ValidAt(d, r.PlatnostOd, r.PlatnostDo)) {
-            m.KodObce = r.KodObce;
-            m.Cast = r.Cast;
-            m.Nazev = r.Nazev.c_str();
-            m.CisloVyhlasky = r.CisloVyhlasky.c_str();
-            m.DatumVyhlasky = r.DatumVyhlasky.c_str();
-            m.CastkaVestniku = r.CastkaVestniku.c_str();
-            m.DatumVestniku = r.DatumVestniku.c_str();
-            m.PlatnostOd = r.PlatnostOd;
-            m.PlatnostDo = r.PlatnostDo;
-            m.Www = r.Www.c_str();
-            break;
-        }
+    EachRowOf(priceMapsByObec_, kodObce, [&](uint32_t row) {
+        const TLexPriceMapRow& r = priceMaps_[row];
+        if (!ValidAt(d, r.PlatnostOd, r.PlatnostDo)) return true;
+        m.KodObce = r.KodObce;
+        m.Cast = r.Cast;
+        m.Nazev = r.Nazev.c_str();
+        m.CisloVyhlasky = r.CisloVyhlasky.c_str();
+        m.DatumVyhlasky = r.DatumVyhlasky.c_str();
+        m.CastkaVestniku = r.CastkaVestniku.c_str();
+        m.DatumVestniku = r.DatumVestniku.c_str();
+        m.PlatnostOd = r.PlatnostOd;
+        m.PlatnostDo = r.PlatnostDo;
+        m.Www = r.Www.c_str();
+        return false;
+    });
     return m;
 }
 
@@ -558,7 +591,7 @@ uint32_t TLexikonData::KUForCast(uint32_t d, uint32_t kodCasti) const {
 
 uint32_t TLexikonData::FindKUByName(uint32_t d, const char* name) const {
     if (!name || std::strlen(name) <= 1) return LEX_NO_CODE;
-    if (!TLexFile(path_).IsOpen()) return LEX_NO_CODE;
+    if (!loaded_) return LEX_NO_CODE;
     for (const TLexKU& r : areas_) {
         if (!ValidAt(d, r.PlatnostOd, r.PlatnostDo)) continue;
         const char* areaName = AreaName(r);
@@ -665,7 +698,7 @@ bool TLexikonData::FindCasti(uint32_t d, const char* name, bool prefix,
 
 bool TLexikonData::ChangeDates(uint32_t kodObce, std::vector<TLexStrCode>& out) const {
     out.clear();
-    TLexFile f(path_);
+    TLexFile f(Bytes());
     if (!f.IsOpen()) {
         lastError_ = LEX_ERR_NO_FILE;
         return false;

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Code of "no code" (a part without its own code, an area or municipality not found).
@@ -246,8 +247,13 @@ public:
 
 private:
     void Load(const std::string& path);
+    // Drops the file's bytes after a version or read error.
+    void Forget();
+    const std::string* Bytes() const { return loaded_ ? &file_ : nullptr; }
 
     std::string path_;
+    std::string file_; // the whole file, read once
+    bool loaded_ = false;
     uint16_t version_ = 0;
     std::string header_;
     std::string dataVersion_ = "4.0";
@@ -261,6 +267,8 @@ private:
     std::vector<TLexKU> areas_;
     std::vector<TLexOffice> offices_;
     std::vector<TLexPriceMapRow> priceMaps_;
+    // (code, row) sorted: the rows of a code in table order.
+    std::vector<std::pair<uint32_t, uint32_t>> areasByCode_, obceByCode_, priceMapsByObec_;
     mutable uint32_t lastError_ = LEX_OK;
     mutable std::mutex cacheMutex_;
     mutable std::map<size_t, std::string> areaNames_; // by row index; node-based, so texts stay put

@@ -9,6 +9,7 @@
 #include "Object.h"
 #include "Options.h"
 #include "Part.h"
+#include "PricingPass.h"
 #include "Review.h"
 #include "Rounding.h"
 #include "VXDataObject.h"
@@ -164,6 +165,18 @@ TVXMethod* DecreeMethod(TVXObject* object) {
         if (entry && entry->Kind == 0 && !(MethodVyhlaska(m) & VYHLASKA_BANK_FLAG)) return m;
     }
     return nullptr;
+}
+
+// Every object of the section of buildings, in the objects' order.
+template <typename F> void EachBuilding(TVXReview* review, F f) {
+    TVXList* objects = review->GetObjects("Objects");
+    for (uint32_t i = 0; objects && review->Methodology && i < objects->Count(); ++i) {
+        auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+        if (!object) continue;
+        const TVXMSection* section =
+            review->Methodology->FindSectionByIdentifier(object->Data.GetString("Section id").c_str());
+        if (section && section->GridKey && std::strcmp(section->GridKey, "SG_OBJEKTY") == 0) f(object);
+    }
 }
 
 enum class Take { Column, MultiPart, No, Accessory };
@@ -499,11 +512,12 @@ double KpValue(uint32_t code, VyhlaskaCode decree, uint8_t column) {
 uint32_t KpTerritoryOfMethod(TVXMethod* method) {
     TVXReview* review = method ? ReviewOf(method) : nullptr;
     if (!review) return 0;
-    if (review->ReviewData.GetByte("Druh casti") != 2)
-        return review->ReviewData.GetDword("Kód obce"_vx.c_str());
+    // The item's name in cp1250, converted once: every Kp of every object asks for it.
+    static const TVXString item = "Kód obce"_vx;
+    if (review->ReviewData.GetByte("Druh casti") != 2) return review->ReviewData.GetDword(item.c_str());
     const uint32_t index = PartIndex(method);
     TVXPart* part = is_NaN(index) ? nullptr : review->FindPart(index);
-    return part ? part->Data.GetDword("Kód obce"_vx.c_str()) : 0;
+    return part ? part->Data.GetDword(item.c_str()) : 0;
 }
 
 double KpValueOfMethod(TVXMethod* method, uint8_t column) {
@@ -670,6 +684,22 @@ double AutomaticKp(TVXMethod* method, double& base, uint8_t& flag, double* ki) {
     if (!review) return 1.0;
     flag = 0;
     const VyhlaskaCode decree = MethodVyhlaska(method);
+    // Within one pricing the choice depends only on the decree, the part and whether a Ki is asked
+    // for: the candidates' inputs do not change meanwhile.
+    TPricingPass* pass = TPricingPass::Of(review);
+    const TKpChoiceKey key{static_cast<uint32_t>(decree),
+                           review->ReviewData.GetByte("Druh casti") != 0 ? PartIndex(method) : NaN_Dword,
+                           ki != nullptr};
+    if (pass) {
+        if (auto it = pass->KpChoices.find(key); it != pass->KpChoices.end()) {
+            const TKpChoiceFigures& c = it->second;
+            if (ki) *ki = c.Ki;
+            method->Input.SetDword("KP.UID", c.Uid);
+            flag = c.Flag;
+            if (c.HasBase) base = c.Base;
+            return c.Best;
+        }
+    }
     const bool from338 = VyhlaskaAtLeast(decree, VYHLASKA_338_2001);
     const uint8_t druh = review->ReviewData.GetByte("Druh casti");
     const uint32_t partIndex = PartIndex(method);
@@ -686,16 +716,27 @@ double AutomaticKp(TVXMethod* method, double& base, uint8_t& flag, double* ki) {
         }
         k = Corrected(k, c);
     };
+    // The objects of the part that may give the Kp; a pricing sorts them by part once.
+    std::vector<TVXObject*> walked;
+    const std::vector<TVXObject*>* candidates = &walked;
+    if (pass) {
+        if (!pass->KpCandidatesMade) {
+            pass->KpCandidatesMade = true;
+            EachBuilding(review, [&](TVXObject* o) {
+                pass->KpCandidates[druh != 0 ? o->Data.GetDword("Part index") : NaN_Dword].push_back(o);
+            });
+        }
+        static const std::vector<TVXObject*> none;
+        const auto it = pass->KpCandidates.find(druh != 0 ? partIndex : NaN_Dword);
+        candidates = it == pass->KpCandidates.end() ? &none : &it->second;
+    } else {
+        EachBuilding(review, [&](TVXObject* o) {
+            if (druh == 0 || o->Data.GetDword("Part index") == partIndex) walked.push_back(o);
+        });
+    }
     Choice choice;
     bool accessoryPresent = false;
-    TVXList* objects = review->GetObjects("Objects");
-    for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
-        auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
-        if (!object || !review->Methodology) continue;
-        const TVXMSection* section =
-            review->Methodology->FindSectionByIdentifier(object->Data.GetString("Section id").c_str());
-        if (!section || !section->GridKey || std::strcmp(section->GridKey, "SG_OBJEKTY") != 0) continue;
-        if (druh != 0 && object->Data.GetDword("Part index") != partIndex) continue;
+    for (TVXObject* object : *candidates) {
         TVXMethod* d = DecreeMethod(object);
         if (!d) continue;
         const Mapped m = MapCandidate(d, decree, false);
@@ -742,6 +783,9 @@ double AutomaticKp(TVXMethod* method, double& base, uint8_t& flag, double* ki) {
     method->Input.SetDword("KP.UID", choice.uid);
     flag = choice.flag;
     if (!is_NaN(choice.base)) base = choice.base;
+    if (pass)
+        pass->KpChoices[key] = {choice.best,          choice.ki,  choice.base,
+                                !is_NaN(choice.base), choice.uid, choice.flag};
     return choice.best;
 }
 

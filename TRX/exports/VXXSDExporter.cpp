@@ -25,7 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,31 @@ TXSDRichPlainText& RichPlainText() {
 std::string NameOf(const XSD::Element* record) {
     return record && record->name ? record->name : "";
 }
+
+// An element of Base64 text: its alphabet and line ends need no escaping and read the same in
+// UTF-8 and cp1250, so the text goes to the file as it is, without copies on its way.
+class TBase64Leaf : public XSD::Leaf {
+public:
+    TBase64Leaf(const XSD::Element* element, TBase64Text text)
+        : Leaf(element, std::string()), text_(std::move(text)) {
+        // Trimmed as every leaf's value is: the alphabet has no blanks, only the last line end goes.
+        while (text_.size > 0 && static_cast<unsigned char>(text_.text[text_.size - 1]) <= 0x20)
+            --text_.size;
+    }
+    bool IsVoid() const override { return text_.size == 0 && (occur != XSD::Required || message.empty()); }
+    bool IsEmpty() const override { return text_.size == 0; }
+    bool CheckContent() override { return status != Faulty && text_.size > 0; }
+    void WriteContent(XSD::File& out) const override {
+        out.Write(">");
+        if (TStream* stream = out.Stream(); stream && text_.size > 0)
+            stream->WriteBuffer(text_.text.get(), static_cast<int64_t>(text_.size));
+        out.CloseTag(Name());
+        out.NewLine();
+    }
+
+private:
+    TBase64Text text_;
+};
 
 [[noreturn]] void Raise(const std::string& text) {
     throw EVXException(TVXString(text.c_str()));
@@ -248,16 +275,14 @@ void TVXXSDExporter::PreExportXMLElement(XSD::Element* array, TVXDataObject* dat
             AddEmptyLeaf(r, data);
             break;
         case XSD::Base64File: {
-            TMemoryStream encoded;
+            TBase64Text text;
             TVXFile* file = r->dataItem ? data->GetFile(r->dataItem) : nullptr;
             if (file && file->GetFile()) {
                 // The whole file, wherever its stream was left.
                 file->GetFile()->SetPosition(0);
-                EncodeBase64(file->GetFile(), &encoded, 80);
+                text = EncodeBase64Text(file->GetFile(), 80);
             }
-            const std::string text(reinterpret_cast<const char*>(encoded.Memory()),
-                                   static_cast<size_t>(encoded.GetSize()));
-            AddLeaf(r, TVXString(text.c_str()), data);
+            Attach(std::make_unique<TBase64Leaf>(r, std::move(text)), r, data, false);
             break;
         }
         case XSD::SpecialType:

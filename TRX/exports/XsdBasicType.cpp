@@ -1,5 +1,6 @@
 #include "XsdBasicType.h"
 
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -10,8 +11,34 @@ namespace XSD {
 
 namespace {
 
+// The plain decimal form ("-12", "3.25") that nearly every value has, read without a stream and
+// its locale; the stream reads every other text, so that each reads as it always did.
+bool ReadPlainNumber(const std::string& text, double* value) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    if (p != end && *p == '-') ++p;
+    const char* const digits = p;
+    while (p != end && *p >= '0' && *p <= '9')
+        ++p;
+    if (p == digits) return false;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p != end && *p >= '0' && *p <= '9')
+            ++p;
+        if (p == fraction) return false;
+    }
+    if (p != end) return false;
+    const auto [at, error] = std::from_chars(begin, end, *value);
+    return error == std::errc() && at == end;
+}
+
 // Number texts are the C locale's, whatever the user's desktop uses.
 double ReadNumber(const std::string& text, bool* ok) {
+    if (double value = 0; ReadPlainNumber(text, &value)) {
+        *ok = true;
+        return value;
+    }
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     double value = 0;
@@ -30,6 +57,14 @@ BasicTypeEx<double>::BasicTypeEx(double value) : value_(value) {
 }
 
 std::string BasicTypeEx<double>::GetString() const {
+    const int precision = precision_ < 0 ? 0 : precision_;
+    // As printf's "%.*f" writes it, which is what the stream does, without a stream for each value.
+    if (std::isfinite(value_)) {
+        char text[512];
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, value_, std::chars_format::fixed, precision);
+        if (error == std::errc()) return std::string(text, end);
+    }
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << std::fixed << std::setprecision(precision_ < 0 ? 0 : precision_) << value_;
@@ -48,6 +83,13 @@ void BasicTypeEx<double>::SetStep(const std::string& step) {
 }
 
 std::string BasicTypeEx<double>::GetStep() const {
+    // The stream's default, printf's "%g".
+    if (std::isfinite(step_)) {
+        char text[32];
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, step_, std::chars_format::general, 6);
+        if (error == std::errc()) return std::string(text, end);
+    }
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << step_;

@@ -4,15 +4,16 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "ForestTables.h"
-#include "MethodSupport.h"
 #include "K5.h"
 #include "Ki.h"
 #include "Kp.h"
 #include "LandTables.h"
 #include "LesniPorosty.h"
 #include "Method.h"
+#include "MethodSupport.h"
 #include "Object.h"
 #include "PorostyData.h"
+#include "PricingPass.h"
 #include "Review.h"
 #include "Rounding.h"
 #include "VXConsistList.h"
@@ -417,24 +418,44 @@ uint32_t CountPozemkyObjects(TVXReview* review) {
 
 double GetCenaPozemkuForPorosty(TVXReview* review, uint32_t uid, double& area) {
     double price = 0;
+    if (!review) return price;
+    // Every growth of the appraisal asks for the same land objects: within one pricing each is
+    // priced once, and the sums for a plot are added up once.
+    TPricingPass own(review);
+    TPricingPass* pass = TPricingPass::Of(review);
+    const bool fromNothing = area == 0.0;
+    if (fromNothing) {
+        if (auto it = pass->LandSumsForGrowths.find(uid); it != pass->LandSumsForGrowths.end()) {
+            area = it->second.second;
+            return it->second.first;
+        }
+    }
     EachLandObject(review, [&](TVXObject& object) {
         if (uid != kNoDword && object.Data.GetDword("UID") != uid) return;
         for (uint32_t j = 0; j < object.MethodCount(); ++j) {
             TVXMethod* m = object.GetMethod(j);
             if (!m || !m->Variant || m->Variant->Kind != 19) continue;
-            // Only a land valuation that counts in the appraisal gives its figures, never those of
-            // an earlier pricing.
-            TVXConsistList list;
-            m->IsConsistent(list);
-            if (list.IsError()) continue;
-            CalcInfo scratch;
-            m->Calculate(&scratch);
-            const double c = m->Input.GetDouble("Cena4SimplePorost");
-            const double a = m->Input.GetDouble("Vymera4SimplePorost");
-            if (!std::isnan(c)) price += c;
-            if (!std::isnan(a)) area += a;
+            auto [it, fresh] = pass->LandForGrowths.try_emplace(m);
+            TLandForGrowths& land = it->second;
+            if (fresh) {
+                // Only a land valuation that counts in the appraisal gives its figures, never those
+                // of an earlier pricing.
+                TVXConsistList list;
+                m->IsConsistent(list);
+                land.Counts = !list.IsError();
+                if (land.Counts) {
+                    CalcInfo scratch;
+                    m->Calculate(&scratch);
+                    land.Price = m->Input.GetDouble("Cena4SimplePorost");
+                    land.Area = m->Input.GetDouble("Vymera4SimplePorost");
+                }
+            }
+            if (!land.Counts) continue;
+            if (!std::isnan(land.Price)) price += land.Price;
+            if (!std::isnan(land.Area)) area += land.Area;
         }
     });
+    if (fromNothing) pass->LandSumsForGrowths[uid] = {price, area};
     return price;
 }
 

@@ -4,12 +4,12 @@
 #include "BuildingLandPrice.h"
 #include "CalcInfo.h"
 #include "ILexikon.h"
-#include "MethodSupport.h"
 #include "Ki.h"
 #include "Kp.h"
 #include "LandRecords.h"
 #include "LandTables.h"
 #include "Method.h"
+#include "MethodSupport.h"
 #include "Object.h"
 #include "Part.h"
 #include "Pozemky.h"
@@ -913,7 +913,8 @@ double CalcPozemky(TVXMethod* method, CalcInfo* info, TVXDataClassObject* result
     const VyhlaskaCode d = Decree(method);
 
     if (part && part->GetBool("Is auto STP")) {
-        const uint32_t population = part->GetDword("Počet obyvatel"_vx.c_str());
+        static const TVXString populationItem = "Počet obyvatel"_vx; // converted once, not per plot
+        const uint32_t population = part->GetDword(populationItem.c_str());
         const uint32_t ku = part->GetDword("KU");
         ILexikon* lexicon = review ? review->Lexicon : nullptr;
         if (lexicon && ku != kNoPart) lexicon->put_KodKU(ku);

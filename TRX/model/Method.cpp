@@ -109,7 +109,19 @@ void TVXMethod::TakeOverData(const std::vector<TVXMethod*>& oldMethods) {
     if (Variant && Variant->Convert) Variant->Convert(this, match->Variant);
 }
 
+namespace {
+uint64_t& CalculationCounter() {
+    static uint64_t count = 0;
+    return count;
+}
+} // namespace
+
+uint64_t TVXMethod::Calculations() {
+    return CalculationCounter();
+}
+
 double TVXMethod::Calculate(CalcInfo* info) {
+    ++CalculationCounter();
     // A fresh result at every calculation: nothing of an earlier one may show through.
     Result.SetDataClass(static_cast<TVXDataClass*>(nullptr));
     if (!Variant) return NaN_Double();

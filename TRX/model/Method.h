@@ -37,6 +37,9 @@ class TVXMethod : public TVXBasic {
 
     // Rebinds the result record to the variant's result class and runs the variant's compute.
     double Calculate(CalcInfo* info);
+    // Calculations of every method since the program started: a test tells by it that nothing
+    // was priced.
+    static uint64_t Calculations();
     void SetVariant(TVXMVariant* variant);
     void SetDescriptor(TVXMethodDesc* desc);
     bool IsVariantAllowed(TVXMVariant* variant) const;

@@ -4,6 +4,7 @@
 #include "CatalogueRegistry.h"
 #include "Method.h"
 #include "Object.h"
+#include "PricingPass.h"
 #include "Review.h"
 #include "VXBasic.h"
 #include "VXConsistList.h"
@@ -83,6 +84,7 @@ double SumObjectPrices(TVXReview* review, TVXDataClassObject**) {
     double sum = 0.0;
     TVXList* objects = review->GetObjects("Objects");
     if (!objects) return sum;
+    const TPricingPass pass(review);
     for (uint32_t i = 0; i < objects->Count(); ++i) {
         auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
         if (!object) continue;

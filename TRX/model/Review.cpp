@@ -6,6 +6,7 @@
 #include "Method.h"
 #include "Object.h"
 #include "Part.h"
+#include "PricingPass.h"
 #include "Tam3KReader.h"
 #include "VXAppStatus.h"
 #include "VXConsistList.h"
@@ -431,6 +432,8 @@ bool TVXReview::IsPartKindSet() {
 }
 
 TVXPart* TVXReview::FindPart(uint32_t id) const {
+    // Every object of a pricing asks for its part.
+    if (TPricingPass* pass = TPricingPass::Of(this)) return pass->FindPart(id);
     for (uint32_t i = 0; i < Parts.Count(); ++i) {
         auto* p = dynamic_cast<TVXPart*>(Parts.GetItem(static_cast<uint16_t>(i)));
         if (p && p->Data.GetDword("Id") == id) return p;

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -160,7 +164,27 @@ const TDecodeTables& DecodeTables() {
     return tables;
 }
 
+// Memory for a text, not filled. A large one may be backed by huge pages: touching fresh memory
+// 4 kB at a time costs the system more than the encoding of it.
+char* AllocateText(size_t size) {
+    constexpr size_t kHuge = size_t(2) << 20;
+    void* text = nullptr;
+    if (size < kHuge) {
+        text = std::malloc(std::max<size_t>(size, 1));
+    } else {
+        const size_t rounded = (size + kHuge - 1) / kHuge * kHuge;
+        text = std::aligned_alloc(kHuge, rounded);
+        if (text) madvise(text, rounded, MADV_HUGEPAGE);
+    }
+    if (!text) throw std::bad_alloc();
+    return static_cast<char*>(text);
+}
+
 } // namespace
+
+void TBase64Text::TFree::operator()(char* text) const {
+    std::free(text);
+}
 
 void EncodeBase64(TStream* input, TMemoryStream* output, int32_t lineLength) {
     lineLength = std::max<int32_t>(1, lineLength);
@@ -206,6 +230,32 @@ AnsiString EncodeBase64(TMemoryStream* input, int32_t lineLength) {
 
 AnsiString EncodeBase64(const TVXFile& file, int32_t lineLength) {
     return EncodeBase64(file.GetFile(), lineLength);
+}
+
+TBase64Text EncodeBase64Text(TStream* input, int32_t lineLength) {
+    Encoder encoder(lineLength);
+    TBase64Text result;
+    size_t room = encoder.TextLength(static_cast<uint64_t>(std::max<int64_t>(0, input->Remaining())));
+    result.text.reset(AllocateText(room));
+    std::vector<uint8_t> buffer;
+    ForEachPiece(input, buffer, [&](const uint8_t* bytes, size_t count) {
+        // A stream that grew meanwhile gets more room.
+        if (const size_t need = result.size + encoder.Bound(count); need > room) {
+            std::unique_ptr<char[], TBase64Text::TFree> larger(AllocateText(need));
+            std::memcpy(larger.get(), result.text.get(), result.size);
+            result.text = std::move(larger);
+            room = need;
+        }
+        result.size = static_cast<size_t>(encoder.Add(bytes, count, result.text.get() + result.size) -
+                                          result.text.get());
+    });
+    if (result.size + 2 > room) {
+        std::unique_ptr<char[], TBase64Text::TFree> larger(AllocateText(result.size + 2));
+        std::memcpy(larger.get(), result.text.get(), result.size);
+        result.text = std::move(larger);
+    }
+    result.size = static_cast<size_t>(encoder.Finish(result.text.get() + result.size) - result.text.get());
+    return result;
 }
 
 void DecodeBase64(TStream* input, TMemoryStream* output) {

@@ -4,7 +4,9 @@
 
 #include "VXString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class TStream;
 class TMemoryStream;
@@ -22,6 +24,17 @@ void EncodeBase64(TStream* input, TMemoryStream* output, int32_t lineLength);
 AnsiString EncodeBase64(TMemoryStream* input, int32_t lineLength);
 // The text of all the file's contents.
 AnsiString EncodeBase64(const TVXFile& file, int32_t lineLength);
+
+// The same text (no NUL) in a buffer of its length that is not filled beforehand: for large
+// files, where filling fresh memory first costs as much again as the encoding.
+struct TBase64Text {
+    struct TFree {
+        void operator()(char* text) const;
+    };
+    std::unique_ptr<char[], TFree> text;
+    size_t size = 0;
+};
+TBase64Text EncodeBase64Text(TStream* input, int32_t lineLength);
 
 // Decodes the whole input (rewound first) into output, which is emptied first. Characters outside
 // the alphabet (line breaks, blanks, '=', NUL) are skipped; every four alphabet characters give

@@ -149,9 +149,17 @@ void AddPlot(TVXReview& review, uint32_t n, uint32_t part, const TVXString& suff
     }
 }
 
+// Ornamental growths on the automatic price of every plot of the appraisal, the new object's default.
+void AddGrowths(TVXReview& review, uint32_t n, uint32_t part) {
+    TVXString name;
+    name.PrintF("%u", n + 1);
+    TVXObject* growths = AddObject(review, "SG_POROSTY", "Okrasné porosty "_vx + name, 0x40000000u + n, part);
+    growths->GetMethod(0)->Input.SetBool("Simple okrasne", true);
+}
+
 } // namespace
 
-TVXReview* MakeSampleAppraisal(uint32_t houses) {
+TVXReview* MakeSampleAppraisal(uint32_t houses, uint32_t growths) {
     auto review = std::make_unique<TVXReview>(GetMethodologyVyhlaska003());
     const TPlace place = PlaceFromLexicon(review->GetLexicon());
     TVXDataClassObject& r = review->ReviewData;
@@ -170,6 +178,7 @@ TVXReview* MakeSampleAppraisal(uint32_t houses) {
     // an address record, the client's own while "Druh vlastnika" is 0.
     PrepareReviewOwners(r.GetList("Vlastnici"));
     if (r.GetByte("Druh vlastnika") == 0) CopyClientToFirstOwner(&r);
+    uint32_t added = 0;
     for (uint32_t n = 0; n < houses; ++n) {
         TVXString number;
         number.PrintF("%u", 1254 + n);
@@ -181,7 +190,12 @@ TVXReview* MakeSampleAppraisal(uint32_t houses) {
         review->Parts.Insert(part);
         AddHouse(*review, n, n, number);
         AddPlot(*review, n, n, number);
+        // The growths spread among the houses, so that plots come both before and after them.
+        while (added < growths && uint64_t(added) * houses < uint64_t(n + 1) * growths)
+            AddGrowths(*review, added++, n);
     }
+    while (added < growths)
+        AddGrowths(*review, added++, 0);
     return review.release();
 }
 

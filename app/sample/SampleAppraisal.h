@@ -12,7 +12,9 @@ class TVXString;
 constexpr uint32_t kSampleMunicipality = 529303;
 
 // Needs the model registered and the lexicon server reachable. houses pairs of a family house and
-// its plot: 1 for the sample, 250 for a 500-object appraisal.
-TVXReview* MakeSampleAppraisal(uint32_t houses = 1);
+// its plot: 1 for the sample, 250 for a 500-object appraisal. growths objects of ornamental growths
+// spread among them, each valued in the simplified way from the price of all the plots, as a new growths
+// object takes it (the growths' kind must be registered for them to be priced).
+TVXReview* MakeSampleAppraisal(uint32_t houses = 1, uint32_t growths = 0);
 // Writes the appraisal to path (replacing a file there, the old copy kept until the new is whole).
 void SaveSampleAppraisal(TVXReview& review, const TVXString& path);

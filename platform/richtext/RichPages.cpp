@@ -10,11 +10,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -308,6 +311,92 @@ void TRichPaginator::RecodePictures(int jpegQuality) {
     }
 }
 
+namespace {
+
+// A JPEG's frame header: 8-bit samples of one (grey) or three (colour) components, as a PDF's
+// DCTDecode filter takes them unchanged. Others (CMYK, 12 bits, damaged) are drawn from pixels.
+bool PlainJpeg(const QByteArray& data) {
+    const auto* b = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    for (qsizetype i = 2; i + 4 <= n;) {
+        if (b[i] != 0xFF) return false;
+        const uchar marker = b[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        const int length = (b[i + 2] << 8) | b[i + 3];
+        if (length < 2) return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 10 > n) return false;
+            const int precision = b[i + 4], height = (b[i + 5] << 8) | b[i + 6],
+                      width = (b[i + 7] << 8) | b[i + 8];
+            const int components = b[i + 9];
+            return precision == 8 && height > 0 && width > 0 && (components == 1 || components == 3);
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
+// The marker drawn for the pass-through JPEG of that number: blocks of 8 x 8 pixels, black for 0
+// and white for 1, a fixed word in the first row and the number in the second. Solid blocks on the
+// grid of a JPEG's blocks come out of the PDF engine's JPEG as they went in.
+constexpr int kMarkerWidth = 256, kMarkerHeight = 16;
+constexpr quint32 kMarkerMagic = 0x5e0b6d82u;
+
+QPixmap MarkerImage(quint32 number) {
+    QImage image(kMarkerWidth, kMarkerHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int bit = 0; bit < 64; ++bit) {
+        const quint32 word = bit < 32 ? kMarkerMagic : number;
+        if (!((word >> (31 - bit % 32)) & 1)) continue;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.setPixel((bit % 32) * 8 + x, (bit / 32) * 8 + y, qRgb(255, 255, 255));
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+std::vector<QByteArray> TRichPaginator::SharePictures(bool passJpegs) {
+    std::vector<QByteArray> jpegs;
+    // Pixmaps, since the text's layout draws its pictures as pixmaps: one made from an image
+    // resource at every drawing would be embedded at every drawing.
+    QHash<QByteArray, QPixmap> images; // by kind and bytes
+    QSet<QString> done;
+    for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (!cf.isImageFormat()) continue;
+            const QTextImageFormat f = cf.toImageFormat();
+            if (!f.hasProperty(RichFormat::PictureData) || done.contains(f.name())) continue;
+            done.insert(f.name());
+            const TRichPicture picture = PictureOf(f);
+            const QByteArray key = QByteArray::number(int(picture.Kind)) + ':' + picture.Data;
+            auto found = images.find(key);
+            if (found == images.end()) {
+                QPixmap image;
+                if (passJpegs && picture.Kind == TRichPicture::Jpeg && PlainJpeg(picture.Data)) {
+                    image = MarkerImage(static_cast<quint32>(jpegs.size()));
+                    jpegs.push_back(picture.Data);
+                } else {
+                    image = QPixmap::fromImage(PictureImage(f));
+                }
+                found = images.insert(key, image);
+            }
+            // Copies of one pixmap share its cache key, by which the PDF engine embeds it once.
+            body_->addResource(QTextDocument::ImageResource, QUrl(f.name()), QVariant(found.value()));
+        }
+    }
+    return jpegs;
+}
+
 // Qt breaks pages before a paragraph that asks for it and between lines; keeps are ours: a
 // paragraph that breaks where it must not starts the next page (unless it stands at a page's top).
 void TRichPaginator::KeepBlocks() {
@@ -488,11 +577,121 @@ QByteArray XmpMetadata(const TRichPdfSettings& settings) {
     return xmp.toUtf8();
 }
 
+// The JPEG's pixel size and components from its frame header (checked by PlainJpeg).
+void JpegFrame(const QByteArray& data, int& width, int& height, int& components) {
+    const auto* b = reinterpret_cast<const uchar*>(data.constData());
+    for (qsizetype i = 2; i + 10 <= data.size();) {
+        const uchar marker = b[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            height = (b[i + 5] << 8) | b[i + 6];
+            width = (b[i + 7] << 8) | b[i + 8];
+            components = b[i + 9];
+            return;
+        }
+        i += 2 + ((b[i + 2] << 8) | b[i + 3]);
+    }
+}
+
+// The number of the marker image that an image object of the PDF holds, or -1.
+qint64 MarkerNumber(const QByteArray& object) {
+    static const QByteArray head = QByteArrayLiteral("/Subtype /Image\n/Width 256\n/Height 16\n");
+    const qsizetype at = object.indexOf(head);
+    if (at < 0 || at > 64) return -1;
+    const qsizetype start = object.indexOf(">>\nstream\n", at);
+    const qsizetype end = object.lastIndexOf("\nendstream");
+    if (start < 0 || end < start) return -1;
+    const QByteArray dict = object.mid(at, start - at);
+    const QByteArray data = object.mid(start + 10, end - start - 10);
+    QImage image;
+    if (dict.contains("/DCTDecode")) {
+        image = QImage::fromData(data, "JPEG");
+    } else if (dict.contains("/FlateDecode") && dict.contains("/DeviceRGB")) {
+        const quint32 size = kMarkerWidth * kMarkerHeight * 3;
+        QByteArray sized(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            sized[i] = static_cast<char>((size >> (8 * (3 - i))) & 0xFF);
+        const QByteArray rgb = qUncompress(sized + data);
+        if (rgb.size() == qsizetype(size))
+            image = QImage(reinterpret_cast<const uchar*>(rgb.constData()), kMarkerWidth, kMarkerHeight,
+                           kMarkerWidth * 3, QImage::Format_RGB888)
+                        .copy();
+    }
+    if (image.width() != kMarkerWidth || image.height() != kMarkerHeight) return -1;
+    quint32 words[2] = {0, 0};
+    for (int bit = 0; bit < 64; ++bit) {
+        const bool white = qGray(image.pixel((bit % 32) * 8 + 4, (bit / 32) * 8 + 4)) > 128;
+        words[bit / 32] = words[bit / 32] << 1 | (white ? 1u : 0u);
+    }
+    return words[0] == kMarkerMagic ? qint64(words[1]) : -1;
+}
+
+// The PDF with every marker image replaced by the JPEG of its number, its bytes as they are; the
+// cross-reference table written anew for the moved objects. A PDF of another shape stays as it is.
+QByteArray PutJpegsInPlace(const QByteArray& pdf, const std::vector<QByteArray>& jpegs) {
+    if (jpegs.empty()) return pdf;
+    const qsizetype startxref = pdf.lastIndexOf("startxref\n");
+    if (startxref < 0) return pdf;
+    bool ok = false;
+    const qsizetype xref = pdf.mid(startxref + 10, 20).split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= startxref || !pdf.mid(xref).startsWith("xref\n0 ")) return pdf;
+    const qsizetype countEnd = pdf.indexOf('\n', xref + 5);
+    const int count = pdf.mid(xref + 7, countEnd - xref - 7).trimmed().toInt(&ok);
+    if (!ok || count <= 1 || countEnd + 1 + qsizetype(count) * 20 > startxref) return pdf;
+    // Objects by their place in the file; object 0 is the free list's head.
+    std::vector<std::pair<qsizetype, int>> places;
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = pdf.mid(countEnd + 1 + qsizetype(i) * 20, 20);
+        if (entry.size() != 20 || entry[17] != 'n') return pdf;
+        const qsizetype at = entry.left(10).toLongLong(&ok);
+        if (!ok || at <= 0 || at >= xref) return pdf;
+        places.emplace_back(at, i);
+    }
+    std::sort(places.begin(), places.end());
+    QByteArray out = pdf.left(places.front().first);
+    std::vector<qsizetype> offsets(count, 0);
+    for (size_t k = 0; k < places.size(); ++k) {
+        const qsizetype begin = places[k].first;
+        const qsizetype end = k + 1 < places.size() ? places[k + 1].first : xref;
+        QByteArray object = pdf.mid(begin, end - begin);
+        const qint64 number = MarkerNumber(object);
+        offsets[places[k].second] = out.size();
+        if (number >= 0 && number < qint64(jpegs.size())) {
+            const QByteArray& jpeg = jpegs[size_t(number)];
+            int width = 0, height = 0, components = 0;
+            JpegFrame(jpeg, width, height, components);
+            object = QByteArray::number(places[k].second) +
+                     " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(width) +
+                     "\n/Height " + QByteArray::number(height) + "\n/BitsPerComponent 8\n/ColorSpace " +
+                     (components == 1 ? "/DeviceGray" : "/DeviceRGB") + "\n/Length " +
+                     QByteArray::number(jpeg.size()) + "\n/Filter /DCTDecode\n>>\nstream\n" + jpeg +
+                     "\nendstream\nendobj\n";
+        }
+        out += object;
+    }
+    const qsizetype newXref = out.size();
+    out += "xref\n0 " + QByteArray::number(count) + "\n0000000000 65535 f \n";
+    for (int i = 1; i < count; ++i)
+        out += QByteArray::number(offsets[i]).rightJustified(10, '0') + " 00000 n \n";
+    // The trailer as written, with the table's new place.
+    out += pdf.mid(countEnd + 1 + qsizetype(count) * 20, startxref - (countEnd + 1 + qsizetype(count) * 20));
+    out += "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
+    return out;
+}
+
 } // namespace
 
 void WriteRichPdf(const TRichDocument& doc, const QString& path, const TRichPdfSettings& settings) {
     TRichPaginator pages(doc);
-    if (settings.JpegQuality > 0) pages.RecodePictures(settings.JpegQuality);
+    // Pictures recoded to a quality are drawn from their pixels; otherwise a JPEG keeps its bytes.
+    std::vector<QByteArray> jpegs;
+    if (settings.JpegQuality > 0)
+        pages.RecodePictures(settings.JpegQuality);
+    else
+        jpegs = pages.SharePictures(true);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -516,7 +715,7 @@ void WriteRichPdf(const TRichDocument& doc, const QString& path, const TRichPdfS
         }
         painter.end();
     }
-    const QByteArray& bytes = buffer.data();
+    const QByteArray bytes = PutJpegsInPlace(buffer.data(), jpegs);
     SaveBytesReplacing(Utf8ToVX(path.toStdString().c_str()), bytes.constData(),
                        static_cast<size_t>(bytes.size()));
 }

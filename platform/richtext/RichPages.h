@@ -3,11 +3,13 @@
 // footers with their page fields, keeps, paragraph borders. The paginator works on a copy without
 // hidden text, so the text being edited never changes; it needs a QGuiApplication, no widgets.
 
+#include <QByteArray>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -35,6 +37,10 @@ public:
     // The body's pictures encoded as JPEG of that quality (1..100) and decoded again, as a PDF
     // of that quality shows them; pictures with transparency stay as they are.
     void RecodePictures(int jpegQuality);
+    // Every picture of the body drawn from one image per distinct picture, so that a PDF holds it
+    // once. A JPEG that needs no change is drawn as a marker image whose number the PDF writer finds
+    // again, to put the JPEG's own bytes in its place: its bytes by number.
+    std::vector<QByteArray> SharePictures(bool passJpegs);
     // The laid-out copy of the body, for tests and previews.
     const QTextDocument* Layout() const { return body_.get(); }
 

@@ -167,7 +167,9 @@ void RestorePictures(QTextDocument* doc, const QSizeF& maxSize) {
             const QTextFragment fragment = it.fragment();
             QTextImageFormat f = fragment.charFormat().toImageFormat();
             if (!f.isValid() || !f.hasProperty(PictureData)) continue;
-            AddResource(doc, Decode(PictureOf(f)), f.name(), {f.width(), f.height()});
+            // A document of ours decodes the picture when it is drawn (a PDF may never decode it).
+            if (!DecodesPicturesWhenDrawn(doc))
+                AddResource(doc, Decode(PictureOf(f)), f.name(), {f.width(), f.height()});
             if (!maxSize.isValid()) continue;
             const double k = std::min({1.0, maxSize.width() / std::max(1.0, f.width()),
                                        maxSize.height() / std::max(1.0, f.height())});

@@ -33,8 +33,9 @@ TRichPicture PictureOf(const QTextFormat& format);
 // What Qt draws for the picture of an image format: the decoded picture, or an empty frame of the
 // format's size.
 QImage PictureImage(const QTextImageFormat& format);
-// Adds the resources of every picture again (a copied text has none) and makes pictures larger
-// than maxSize smaller, keeping their proportions.
+// Adds the resources of every picture again (a copied text has none; a document of ours decodes
+// each when it is first drawn) and makes pictures larger than maxSize smaller, keeping their
+// proportions.
 void RestorePictures(QTextDocument* doc, const QSizeF& maxSize = {});
 
 // The picture object for a file of an extension that Qt's image reader handles ("BMP", "GIF",

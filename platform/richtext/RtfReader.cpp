@@ -198,6 +198,7 @@ struct PendingObject {
 class Reader {
 public:
     Reader(std::string_view in, TRichDocument& doc) : in_(in), doc_(doc) {}
+    ~Reader() { EndEditing(); }
     TRtfReadResult Run();
 
 private:
@@ -265,6 +266,19 @@ private:
     bool pageBreakPending_ = false;
 
     std::vector<Sink> sinks_;
+    // One edit block around the whole reading of each document: Qt finishes its edits and lays the
+    // text out once at the end, not at every run of text.
+    std::vector<QTextCursor> editing_;
+    void EndEditing(const QTextDocument* only = nullptr) {
+        for (auto it = editing_.begin(); it != editing_.end();) {
+            if (only && it->document() != only) {
+                ++it;
+                continue;
+            }
+            it->endEditBlock();
+            it = editing_.erase(it);
+        }
+    }
     bool headerFromAll_ = false, footerFromAll_ = false;
 
     // Font table: RTF number → model index and the charset used to decode \'xx.
@@ -336,8 +350,12 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     Sink& s = sinks_.back();
     s.doc = doc;
     s.undo = doc->isUndoRedoEnabled();
+    // A document read a second time is cleared outside an edit block.
+    EndEditing(doc);
     doc->clear();
     doc->setUndoRedoEnabled(false);
+    editing_.emplace_back(doc);
+    editing_.back().beginEditBlock();
     s.cursor = QTextCursor(doc);
     return s;
 }
@@ -612,7 +630,8 @@ void SetCellBorder(QTextTableCellFormat& f, int sides, double width) {
 // without the table's column widths, and leave the rest of the table behind.
 int EndTakingTables(const QTextBlock& first, const QTextBlock& last) {
     int end = last.position() + last.length() - 1;
-    for (QTextTable* inner = QTextCursor(last).currentTable(); inner && inner->firstPosition() >= first.position();
+    for (QTextTable* inner = QTextCursor(last).currentTable();
+         inner && inner->firstPosition() >= first.position();
          inner = qobject_cast<QTextTable*>(inner->parentFrame()))
         end = std::max(end, inner->lastPosition() + 1);
     return end;
@@ -738,8 +757,9 @@ void Reader::BuildTable(Sink& s) {
                                          first.position() > beforeIn->lastPosition());
     if (afterTable) before = QTextBlock();
     const QTextBlockFormat beforeFormat = before.isValid() ? before.blockFormat() : QTextBlockFormat();
-    const QTextCharFormat beforeChar =
-        before.isValid() ? before.charFormat() : afterTable ? PlainMark() : QTextCharFormat();
+    const QTextCharFormat beforeChar = before.isValid() ? before.charFormat()
+                                       : afterTable     ? PlainMark()
+                                                        : QTextCharFormat();
     QTextCursor cut(doc);
     cut.setPosition(before.isValid() ? first.position() - 1 : first.position());
     cut.setPosition(EndTakingTables(first, last), QTextCursor::KeepAnchor);
@@ -778,6 +798,9 @@ void Reader::BuildTable(Sink& s) {
         tf.setColumnWidthConstraints(widths);
     }
     const int rows = static_cast<int>(placed.size());
+    // Qt builds the frames of tables inserted within an edit block otherwise: a text with tables is
+    // read outside one from here on.
+    EndEditing(cut.document());
     QTextTable* table = cut.insertTable(rows, columns, tf);
     tableRead_ = true;
 
@@ -1032,6 +1055,25 @@ void Reader::TextRun(std::string_view run) {
     // The first character takes every step of a character; after it the rest of a run of plain
     // characters can only lengthen the text waiting for its paragraph, unless the first one was
     // not text of the paragraph or went in on its own.
+    if (G().dest == Dest::Picture) {
+        // A picture's hex digits, a megabyte or more of them for a photo: taken in one pass.
+        QByteArray& data = picture_.Data;
+        const qsizetype had = data.size();
+        data.resize(had + static_cast<qsizetype>(run.size() / 2) + 1);
+        char* out = data.data() + had;
+        for (const char c : run) {
+            const int d = HexValue(static_cast<unsigned char>(c));
+            if (d < 0) continue;
+            if (pictureNibble_ < 0) {
+                pictureNibble_ = d;
+            } else {
+                *out++ = static_cast<char>(pictureNibble_ * 16 + d);
+                pictureNibble_ = -1;
+            }
+        }
+        data.resize(out - data.constData());
+        return;
+    }
     Char(static_cast<unsigned char>(run[0]));
     run.remove_prefix(1);
     if (run.empty()) return;
@@ -2272,6 +2314,7 @@ TRtfReadResult Reader::Run() {
     // The default font is always in the table, as the writer puts it there.
     doc_.AddFont(doc_.DefaultFontName);
     if (unlistedFont_ || tableRead_) TidyFormats();
+    EndEditing();
     // A document read twice (two headers of one kind) gets back what it had before the first.
     for (auto it = sinks_.rbegin(); it != sinks_.rend(); ++it)
         it->doc->setUndoRedoEnabled(it->undo);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <string>
 #include <vector>
@@ -177,6 +178,21 @@ TEST(XsdHolders, NumberTextsAreFixedPointInTheCLocale) {
     EXPECT_EQ(h.GetDouble(), 12.0);
     h.SetString(" 7", false); // leading whitespace is not skipped
     EXPECT_EQ(h.GetDouble(), 0.0);
+    // The plain forms and those around them read as the C library reads them.
+    const std::vector<std::pair<const char*, double>> read = {
+        {"-12", -12.0}, {"3.25", 3.25}, {"0.1", 0.1},     {"1e3", 1000.0}, {"+5", 5.0},
+        {"5.", 5.0},    {".5", 0.5},    {"-.5", -0.5},    {"7abc", 7.0},   {"-", 0.0},
+        {"abc", 0.0},   {"1.5.2", 1.5}, {"2.5e-1", 0.25}, {"", 0.0},
+    };
+    for (const auto& [text, value] : read) {
+        h.SetString(text, false);
+        EXPECT_EQ(h.GetDouble(), value) << text;
+    }
+    h.SetString("-0", false);
+    EXPECT_TRUE(std::signbit(h.GetDouble()));
+    EXPECT_EQ(h.GetString(), "-0.00");
+    h.SetString(std::string(400, '9').c_str(), false); // beyond a double: the largest one
+    EXPECT_EQ(h.GetDouble(), std::numeric_limits<double>::max());
     h.SetStep("0.01");
     EXPECT_EQ(h.GetStep(), "0.01");
     h.SetStep("0.00001");

@@ -12,7 +12,6 @@
 #include "RichFormat.h"
 #include "StatusLine.h"
 #include "TextEditorFrame.h"
-#include "ZasobnikTextu.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -22,8 +21,10 @@
 #include "VXList.h"
 #include "VXRichText.h"
 #include "VXStatusBar.h"
+#include "VXStream.h"
 #include "VXStyleCollection.h"
 #include "VXToolBar.h"
+#include "ZasobnikTextu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,7 +33,10 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -93,10 +97,35 @@ TVXDocument* DocumentOf(TVXAppStatus& app, QWidget* control) {
     return app.ActiveDocument;
 }
 
+// The appraisal's bytes as its last pricing for the figures left them, by document serial.
+std::unordered_map<uint32_t, std::string>& PricedAppraisals() {
+    static std::unordered_map<uint32_t, std::string> priced;
+    return priced;
+}
+
+// Empty when the appraisal cannot be written: it is then priced every time.
+std::string Snapshot(const TVXReview& review) {
+    TMemoryStream bytes;
+    try {
+        review.Write(&bytes);
+    } catch (const std::exception&) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(bytes.Memory()), static_cast<size_t>(bytes.GetSize()));
+}
+
 // The report window's figures from its appraisal's own record, by its kind of building.
 void FillReportFigures(TVXReview& review, CalcInfo& info) {
-    // The total price brings the appraisal's sums up to date; its record is not needed here.
-    delete review.GetSummaryData();
+    // The total price brings the appraisal's sums up to date; its record is not needed here. An
+    // appraisal that is byte for byte as its last pricing left it would price the same again: a
+    // window switch or a stored value that changed nothing only reads the record.
+    std::string& priced = PricedAppraisals()[review.Serial];
+    const std::string before = Snapshot(review);
+    if (before.empty() || before != priced) {
+        priced.clear();
+        delete review.GetSummaryData();
+        priced = Snapshot(review);
+    }
     TVXDataObject& data = review.ReviewData;
     const uint8_t kind = data.GetByte("Typ stavby");
     info.Shown = 0;
@@ -336,6 +365,12 @@ void TFMainWindow::DataChanged(QWidget* control) {
                 other->Input.Assign(&method->Input);
     } else if (auto* report = dynamic_cast<TFPosudek*>(active)) {
         if (!report->Review) return;
+        // The figures of appraisals no longer open are not kept.
+        std::erase_if(PricedAppraisals(), [&app](const auto& entry) {
+            return std::none_of(app.DocWindows.begin(), app.DocWindows.end(), [&](const TVXDocWindow& w) {
+                return w.Document && w.Document->Serial == entry.first;
+            });
+        });
         // A page that is an object window shows the figures of its method.
         IObjektWindow* page = nullptr;
         for (QWidget* w = stored ? control : nullptr; w && !page && w != report->FormWidget();

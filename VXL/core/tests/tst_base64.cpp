@@ -28,6 +28,13 @@ std::string Encode(const std::string& bytes, int32_t lineLength) {
     return EncodeBase64(&in, lineLength);
 }
 
+// The unfilled-buffer form, which the XML export uses.
+std::string EncodeToBuffer(const std::string& bytes, int32_t lineLength) {
+    TMemoryStream in = StreamOf(bytes);
+    const TBase64Text text = EncodeBase64Text(&in, lineLength);
+    return std::string(text.text.get(), text.size);
+}
+
 std::string Decode(const std::string& text) {
     TMemoryStream in = StreamOf(text);
     TMemoryStream out;
@@ -73,8 +80,10 @@ TEST(Base64, EncodesGroupsWithPadding) {
         {"ABCABC", 8, "QUJDQUJD\r\n"},
         {"ABCABCABC", 11, "QUJDQUJD\r\nQUJD\r\n"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Encode(c.bytes, c.lineLength), c.text) << testutils::Hex(c.bytes);
+        EXPECT_EQ(EncodeToBuffer(c.bytes, c.lineLength), c.text) << testutils::Hex(c.bytes);
+    }
 }
 
 TEST(Base64, LineLengths) {
@@ -107,6 +116,7 @@ TEST(Base64, AgreesWithCoreutils) {
             ASSERT_FALSE(reference.empty());
             const std::string ours = Encode(bytes, lineLength);
             EXPECT_EQ(CrLfToLf(ours), reference) << n << " bytes, line " << lineLength;
+            EXPECT_EQ(EncodeToBuffer(bytes, lineLength), ours) << n << " bytes, line " << lineLength;
             EXPECT_EQ(ours.find('\n'), ours.find("\r\n") + 1); // every line ends with CR LF
             // and the tool's text (LF breaks only) decodes back
             EXPECT_EQ(Decode(reference), bytes) << n << " bytes, line " << lineLength;
@@ -163,6 +173,11 @@ TEST(Base64, EncodersStartAtTheInputsPosition) {
     const std::string text(reinterpret_cast<const char*>(out.Memory()));
     EXPECT_EQ(text, Encode(bytes, 80));
     EXPECT_EQ(out.GetPosition(), static_cast<int64_t>(text.size()) + 1);
+    // and read in chunks into the unfilled buffer
+    file.SetPosition(4);
+    const TBase64Text buffer = EncodeBase64Text(&file, 80);
+    EXPECT_EQ(std::string(buffer.text.get(), buffer.size), text);
+    EXPECT_EQ(file.GetPosition(), file.GetSize());
 }
 
 TEST(Base64, DecodesSkippingWhatIsNotInTheAlphabet) {

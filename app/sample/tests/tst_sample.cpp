@@ -1,18 +1,21 @@
 // The sample appraisal written at build time reads back whole as what a first run shows: the decree
 // 3/2008, a family house and its plot in one part, at a municipality of the lexicon.
 
+#include "Budova.h"
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Part.h"
+#include "Porosty.h"
 #include "Pozemky.h"
 #include "Review.h"
 #include "SampleAppraisal.h"
 #include "ServerLibrary.h"
 #include "TestUtils.h"
 #include "VXBasic.h"
+#include "VXConsistList.h"
 #include "VXList.h"
 #include "VXStream.h"
 
@@ -20,6 +23,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,4 +97,80 @@ TEST_F(Sample, LargerAppraisalsOfTheSameMake) {
     EXPECT_EQ(back.GetObjects()->Count(), 500u);
     EXPECT_EQ(back.Parts.Count(), 250u);
     EXPECT_FALSE(back.ReadOnly);
+}
+
+// A whole pricing keeps what many objects ask of the same others (the plots' figures for the
+// growths, the Kp of a part's houses); its total is to the haléř what every object gives alone.
+TEST_F(Sample, WholePricingEqualsEveryObjectPricedAlone) {
+    RegisterDecreeValuationKinds();
+    RegisterPozemky();
+    RegisterPorosty();
+    for (const uint8_t druh : {0, 1, 2}) {
+        SCOPED_TRACE(druh);
+        // 300 objects: 120 houses with their plots, 60 growths among them.
+        const std::unique_ptr<TVXReview> review(MakeSampleAppraisal(120, 60));
+        TVXReview& r = *review;
+        ASSERT_EQ(r.GetObjects()->Count(), 300u);
+        r.ReviewData.SetByte("Druh casti", druh);
+        r.ReviewData.SetDouble("Korekce KP", 3.0);
+        // Each part corrects its Kp in its own way, and the gardens are priced through Ki and Kp.
+        for (uint32_t i = 0; i < r.Parts.Count(); ++i)
+            static_cast<TVXPart*>(r.Parts.GetItem(i))
+                ->Data.SetDouble("Korekce KP", double(i % 5) * 2.0 - 4.0);
+        std::vector<TVXObject*> objects, plots, growths;
+        for (uint32_t i = 0; i < r.GetObjects()->Count(); ++i) {
+            auto* o = static_cast<TVXObject*>(r.GetObjects()->GetItem(i));
+            objects.push_back(o);
+            const std::string grid = o->Section->GridKey;
+            if (grid == "SG_POZEMKY") {
+                plots.push_back(o);
+                auto* garden =
+                    static_cast<TVXDataObject*>(o->GetMethod(0)->Input.GetList("Stav3")->GetItem(1));
+                garden->SetByte("Typ", 0);
+            }
+            if (grid == "SG_POROSTY") growths.push_back(o);
+        }
+        ASSERT_EQ(growths.size(), 60u);
+
+        const double whole = r.Methodology->TotalPrice(&r, nullptr);
+
+        // The growths' land price worked out plot by plot, then typed into each growths object
+        // in place of the automatic one: nothing is then shared between the objects.
+        double landPrice = 0, landArea = 0;
+        for (TVXObject* plot : plots) {
+            TVXMethod* m = plot->GetMethod(0);
+            TVXConsistList findings;
+            m->IsConsistent(findings);
+            ASSERT_FALSE(findings.IsError());
+            CalcInfo ci;
+            m->Calculate(&ci);
+            landPrice += m->Input.GetDouble("Cena4SimplePorost");
+            landArea += m->Input.GetDouble("Vymera4SimplePorost");
+        }
+        ASSERT_GT(landPrice, 0.0);
+        for (TVXObject* g : growths) {
+            TVXDataObject& in = g->GetMethod(0)->Input;
+            EXPECT_EQ(in.GetDouble("Simple cena poz"), landPrice);
+            EXPECT_EQ(in.GetDouble("Simple vymera poz"), landArea);
+            in.SetBool("Is auto cena poz", false);
+            in.SetDouble("Simple cena poz", landPrice);
+            in.SetDouble("Simple vymera poz", landArea);
+            in.SetDouble("Simple vymera porostu", landArea);
+        }
+        double alone = 0;
+        std::vector<double> plotPrices;
+        for (TVXObject* o : objects) {
+            TVXConsistList findings;
+            o->IsConsistent(findings);
+            if (findings.IsError()) continue;
+            const double price = o->GetPrice();
+            alone += price;
+            if (std::string(o->Section->GridKey) == "SG_POZEMKY") plotPrices.push_back(price);
+        }
+        EXPECT_EQ(whole, alone);
+        EXPECT_GT(whole, 300.0 / 5 * 1e6);
+        // The parts' corrections show in the plots' prices where the appraisal has parts.
+        const bool partsCorrect = druh == 2;
+        EXPECT_EQ(plotPrices[0] != plotPrices[1], partsCorrect);
+    }
 }

@@ -22,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -311,6 +314,81 @@ TEST(RichPages, PicturesAreDrawnWithinThePageAndGoIntoThePdf) {
     const std::string images = Tool("pdfimages -list '" + pdf + "'");
     EXPECT_TRUE(std::regex_search(images, std::regex("\\n +1 +0 +image +200 +100 "))) << images;
     Tool("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf + "' '" + testutils::SandboxDir() + "/photo'");
+}
+
+// A photo used several times is embedded once, and a JPEG goes in with its own bytes, not decoded
+// and encoded again; other pictures are embedded once as well.
+TEST(RichPages, EachPictureIsEmbeddedOnceAndJpegsKeepTheirBytes) {
+    const auto encoded = [](const QImage& image, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format, 80);
+        return bytes;
+    };
+    QImage blue(320, 240, QImage::Format_RGB32);
+    blue.fill(QColor(20, 40, 220));
+    QImage grey(160, 120, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QImage green(100, 50, QImage::Format_ARGB32);
+    green.fill(QColor(20, 200, 40, 255));
+    const QByteArray photo = encoded(blue, "JPEG"), greyPhoto = encoded(grey, "JPEG"),
+                     png = encoded(green, "PNG");
+    const auto pict = [](const char* kind, const QByteArray& data) {
+        return "{\\pict\\" + std::string(kind) + "\\picwgoal4000\\pichgoal3000 " +
+               data.toHex().toStdString() + "}";
+    };
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 5; ++i)
+        rtf += "Foto " + std::to_string(i) + ": " + pict("jpegblip", photo) + "\\par ";
+    rtf += pict("jpegblip", greyPhoto) + "\\par " + pict("pngblip", png) + "\\par " + pict("pngblip", png) +
+           "\\par}";
+    TRichDocument doc;
+    Read(doc, rtf);
+    const std::string dir = testutils::MakeTempDir("once");
+    const std::string pdf = dir + "/fotky.pdf";
+    WriteRichPdf(doc, QString::fromStdString(pdf));
+
+    // Eight pictures drawn, from three image objects: "page num type width height color comp bpc
+    // enc interp object ...".
+    const std::string list = Tool("pdfimages -list '" + pdf + "'");
+    std::map<std::string, std::string> objects; // object number -> width, height, colour, encoding
+    int drawn = 0;
+    const std::regex row("\\n +\\d+ +\\d+ +image +(\\d+) +(\\d+) +(\\w+) +\\d+ +\\d+ +(\\w+) +\\w+ +(\\d+) ");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), row); it != std::sregex_iterator(); ++it) {
+        ++drawn;
+        objects[(*it)[5]] =
+            (*it)[1].str() + "x" + (*it)[2].str() + " " + (*it)[3].str() + " " + (*it)[4].str();
+    }
+    EXPECT_EQ(drawn, 8) << list;
+    std::multiset<std::string> kinds;
+    for (const auto& [number, kind] : objects)
+        kinds.insert(kind);
+    // (The PDF engine encodes the other pictures as JPEG of its own.)
+    EXPECT_EQ(kinds, (std::multiset<std::string>{"320x240 rgb jpeg", "160x120 gray jpeg", "100x50 rgb jpeg"}))
+        << list;
+
+    // The JPEGs are the very bytes of the text.
+    Tool("pdfimages -j '" + pdf + "' '" + dir + "/img'");
+    int same = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".jpg") continue;
+        const std::string bytes = testutils::ReadBytes(entry.path().string());
+        same += bytes == photo.toStdString() || bytes == greyPhoto.toStdString();
+    }
+    EXPECT_EQ(same, 6) << list;
+
+    // And poppler draws them: the first photo's blue on the first page.
+    Tool("pdftoppm -r 30 -png -f 1 -l 1 '" + pdf + "' '" + dir + "/page'");
+    const QImage page(QString::fromStdString(dir + "/page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    int bluePixels = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            bluePixels += c.blue() > 180 && c.red() < 60 && c.green() < 80;
+        }
+    EXPECT_GT(bluePixels, 500);
 }
 
 TEST(RichPages, PageFieldHookChainsInFront) {
