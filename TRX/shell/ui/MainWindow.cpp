@@ -2,6 +2,7 @@
 #include "ZnaleckyDenik.h"
 
 #include "BankExport.h"
+#include "CalcInfo.h"
 #include "CreateFileDialog.h"
 #include "DBPorovTrhMsg.h"
 #include "DecreeMethodologies.h"
@@ -40,11 +41,13 @@
 #include "Version.h"
 #include "WindowHelpers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -272,7 +275,14 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
         FormActivated(nullptr);
         // A window that closed leaves none active: the document window in front takes over once
         // the closed one is out of sight.
-        if (!TamApplication->ActiveWindow) QTimer::singleShot(0, this, [this] { FollowFrontWindow(); });
+        if (!TamApplication->ActiveWindow) {
+            // What the closed window showed goes with it; the window in front brings its own.
+            CalcInfo& info = StatusLineInfo();
+            info.Shown = 0;
+            info.Flags &= CI_EDITOR_PANELS;
+            UpdateStatusBar(info);
+            QTimer::singleShot(0, this, [this] { FollowFrontWindow(); });
+        }
     };
     FormActivated(nullptr);
 }
@@ -289,6 +299,14 @@ TFMainWindow::~TFMainWindow() {
     FinalizeReportDataClasses();
     if (MainForm() == this) SetMainForm(nullptr);
     InstanceSlot() = nullptr;
+}
+
+void ProposeFileName(QFileDialog* dialog, const QString& name) {
+    if (!dialog) return;
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel()) view->clearSelection();
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->clear();
+    if (!name.isEmpty()) dialog->selectFile(name);
 }
 
 TFMainWindow* TFMainWindow::Instance() {
@@ -410,7 +428,7 @@ void TFMainWindow::Open() {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setDirectory(VXToQString(DialogFolder("Adresar open")));
-    OpenDialog1->selectFile(QString());
+    ProposeFileName(OpenDialog1, QString());
     OpenDialog1->setDefaultSuffix("POS");
     const QStringList filters = NameFilters(TamApplication->GetDocFilter());
     OpenDialog1->setNameFilters(filters);
@@ -505,8 +523,8 @@ bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
     SaveDialog1->setNameFilters(NameFilters(document->GetFilter()));
     // An unnamed picture document would ask for a picture to open here: it proposes nothing.
     auto* picture = dynamic_cast<TVXFotoDocument*>(document);
-    SaveDialog1->selectFile(
-        VXToQString(TrimExtension(picture ? picture->FileName : document->GetFileName())));
+    ProposeFileName(SaveDialog1,
+                    VXToQString(TrimExtension(picture ? picture->FileName : document->GetFileName())));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return false;
     if (picture) {
         const TVXString path = VXFromQString(SaveDialog1->selectedFiles().first());

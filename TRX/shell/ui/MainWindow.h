@@ -45,6 +45,9 @@ struct TAutoSaveJob;
 
 // "caption|pattern|caption|pattern" as name filters of the file dialog.
 QStringList NameFilters(const TVXString& filter);
+// Puts the name into the dialog's file name, or empties it: Qt's dialog keeps the name and the
+// rows chosen at its last use, which may be another appraisal's.
+void ProposeFileName(QFileDialog* dialog, const QString& name);
 
 class TFMainWindow : public TVXMainForm {
 public:

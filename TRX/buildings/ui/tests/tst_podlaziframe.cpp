@@ -307,3 +307,46 @@ TEST_F(PodlaziFrame, UnitFrameDeletionRenumbersLaterGroups) {
 }
 
 } // namespace
+
+namespace {
+
+// Types the text into whatever has the focus, as the keyboard does.
+void Keys(const QString& text) {
+    for (const QChar ch : text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QApplication::processEvents();
+}
+
+void Tab() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The first click into the empty line of a sheet that has not had the focus starts editing the cell
+// clicked: what is typed then lands there, and the next values in the next cells.
+TEST_F(PodlaziFrame, TheFirstClickIntoTheNewLineEditsTheCellClickedAndKeepsEveryKey) {
+    Make();
+    QApplication::setActiveWindow(host_.get());
+    TVXSheet* s = frame_->VXSheet1;
+    ASSERT_EQ(s->GetLineCnt(), 1); // the extra line only
+    // The middle of the name cell of the extra line.
+    const int32_t x = s->Columns.GetItem(1)->Left + s->Columns.GetItem(1)->Width / 2;
+    const int32_t y = s->FirstLineTop() + TVXSheet::FieldHeight() / 2;
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(x, y));
+    QApplication::processEvents();
+    Keys("1.NP");
+    Tab();
+    Keys("3");
+    Tab();
+    Keys("12*10");
+    Tab();
+    ASSERT_EQ(Count("Podlazi"), 1u);
+    EXPECT_EQ(VXToUtf8(Row("Podlazi", 0)->GetString("Nazev")), "1.NP");
+    EXPECT_DOUBLE_EQ(Row("Podlazi", 0)->GetDouble("Vyska"), 3.0);
+    EXPECT_STREQ(Row("Podlazi", 0)->GetExpression("Plocha").c_str(), "12*10");
+}
