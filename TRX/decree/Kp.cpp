@@ -378,7 +378,9 @@ std::unique_ptr<SelItem[]> KpTerritoryItems(VyhlaskaCode decree, uint8_t region,
         rows.push_back(*r);
         held = held || (r->Code == code && r->Mask != KP_REGION_MASK);
     }
-    if (held || d < 3 || d > 16 || region == 0 || district == 0) return KpTerritoryItemsIn(table, decree);
+    // A decree without the choice (an empty table) gets none.
+    if (held || rows.empty() || d < 3 || d > 16 || region == 0 || district == 0)
+        return KpTerritoryItemsIn(table, decree);
     // The list's captions are pointers: the names of added districts stay for the process.
     static std::deque<std::string> captions;
     captions.emplace_back(districtCaption ? districtCaption : "");
@@ -388,7 +390,8 @@ std::unique_ptr<SelItem[]> KpTerritoryItems(VyhlaskaCode decree, uint8_t region,
         captions.emplace_back(seatCaption);
         seat = captions.back().c_str();
     }
-    rows.push_back({code, group, seat, 0x3F, nullptr, nullptr});
+    // First, so that it is not taken into a region's group.
+    rows.insert(rows.begin(), {code, group, seat, 0x3F, nullptr, nullptr});
     rows.push_back({0, nullptr, nullptr, 0, nullptr, nullptr});
     return KpTerritoryItemsIn(rows.data(), decree);
 }

@@ -252,13 +252,15 @@ void TFPosudekBar::FitSideBarEntries() {
     int text = 0;
     for (int i = 0; i < dxSideBar1->count(); ++i)
         text = std::max(text, metrics
-                                  .boundingRect(QRect(0, 0, 150, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                  .boundingRect(QRect(0, 0, 146, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
                                                 dxSideBar1->item(i)->text())
                                   .height());
     const int height = std::max(64, dxSideBar1->iconSize().height() + 16 + text);
-    dxSideBar1->setGridSize(QSize(160, height));
+    // Narrow enough to stay beside the vertical scroll bar without a horizontal one.
+    dxSideBar1->setGridSize(QSize(150, height));
+    dxSideBar1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < dxSideBar1->count(); ++i)
-        dxSideBar1->item(i)->setSizeHint(QSize(150, height - 4));
+        dxSideBar1->item(i)->setSizeHint(QSize(146, height - 4));
 }
 
 bool TFPosudekBar::MarkSection(const TVXReviewInterfaceItem* item) {
