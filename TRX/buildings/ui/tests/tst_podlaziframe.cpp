@@ -20,6 +20,7 @@
 #include "VXForm.h"
 #include "VXLabel.h"
 #include "VXList.h"
+#include "VXMessageBox.h"
 #include "VXSheet.h"
 #include "VXStatusBar.h"
 
@@ -349,4 +350,32 @@ TEST_F(PodlaziFrame, TheFirstClickIntoTheNewLineEditsTheCellClickedAndKeepsEvery
     EXPECT_EQ(VXToUtf8(Row("Podlazi", 0)->GetString("Nazev")), "1.NP");
     EXPECT_DOUBLE_EQ(Row("Podlazi", 0)->GetDouble("Vyska"), 3.0);
     EXPECT_STREQ(Row("Podlazi", 0)->GetExpression("Plocha").c_str(), "12*10");
+}
+
+// A negative height or area of a floor is refused in its cell, the message naming the column;
+// the stored figure stays.
+TEST_F(PodlaziFrame, ANegativeFloorFigureIsRefusedInItsCell) {
+    Add("Podlazi", 1, "1.NP", "100", 3.0);
+    Make();
+    QApplication::setActiveWindow(host_.get());
+    std::vector<std::string> shown;
+    const TVXMessageBoxHook previous =
+        SetMessageBoxHook([&](const TVXString& text, const TVXString& title, uint32_t) {
+            shown.push_back(VXToUtf8(title) + ": " + VXToUtf8(text));
+            return IDOK;
+        });
+    TVXSheet* s = frame_->VXSheet1;
+    const int32_t x = s->Columns.GetItem(2)->Left + s->Columns.GetItem(2)->Width / 2;
+    const int32_t y = s->FirstLineTop() + TVXSheet::FieldHeight() / 2;
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(x, y));
+    QApplication::processEvents();
+    QWidget* cell = QApplication::focusWidget();
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    Keys("-3");
+    Tab();
+    SetMessageBoxHook(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Upozornění: Údaj „Výška“ nesmí být záporný.");
+    EXPECT_DOUBLE_EQ(Row("Podlazi", 0)->GetDouble("Vyska"), 3.0);
 }
