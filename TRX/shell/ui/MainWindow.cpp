@@ -31,6 +31,7 @@
 #include "VXPath.h"
 #include "VXReporter.h"
 #include "VXRichText.h"
+#include "VXStatusBar.h"
 #include "VXStream.h"
 #include "VXStyleCollection.h"
 #include "VXToolBar.h"
@@ -271,18 +272,28 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     // Pictures keep the bar within a window's width; the texts stay as tool tips.
     ShowToolGlyphs(VXToolBar1);
     // Opening, activating and closing windows set the output commands; at first there is none.
-    TamApplication->OnActiveWindowChanged = [this] {
+    TamApplication->OnActiveWindowChanged = [this, figuresOf = static_cast<TVXDocument*>(nullptr)]() mutable {
         FormActivated(nullptr);
+        // The figures on the status bar are those of the appraisal in front: another one (or a
+        // closed one) takes them away; the window in front brings its own.
+        if (TamApplication->ActiveDocument != figuresOf) {
+            if (figuresOf) {
+                CalcInfo& info = StatusLineInfo();
+                info.Shown = 0;
+                info.Flags &= CI_EDITOR_PANELS;
+                UpdateStatusBar(info);
+                // With nothing left to show the panels would keep the old figures.
+                if (info.ShownCount == 0) {
+                    VXStatusBar1->BeginUpdate();
+                    VXStatusBar1->ClearPanels();
+                    VXStatusBar1->EndUpdate();
+                }
+            }
+            figuresOf = TamApplication->ActiveDocument;
+        }
         // A window that closed leaves none active: the document window in front takes over once
         // the closed one is out of sight.
-        if (!TamApplication->ActiveWindow) {
-            // What the closed window showed goes with it; the window in front brings its own.
-            CalcInfo& info = StatusLineInfo();
-            info.Shown = 0;
-            info.Flags &= CI_EDITOR_PANELS;
-            UpdateStatusBar(info);
-            QTimer::singleShot(0, this, [this] { FollowFrontWindow(); });
-        }
+        if (!TamApplication->ActiveWindow) QTimer::singleShot(0, this, [this] { FollowFrontWindow(); });
     };
     FormActivated(nullptr);
 }

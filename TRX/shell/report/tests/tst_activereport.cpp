@@ -127,4 +127,34 @@ TEST_F(TwoAppraisals, ADialogAnObjectWindowAndTheSaveKeyStayWithTheAppraisalThey
     EXPECT_FALSE(second->Saved);
 }
 
+// The figures an appraisal put on the status bar go with it when its window closes.
+TEST_F(TwoAppraisals, AClosedAppraisalLeavesNoFiguresOnTheStatusBar) {
+    TVXReview* first = OpenAppraisal("Prvni.pos");
+    TVXReview* second = OpenAppraisal("Druhy.pos");
+    ASSERT_TRUE(first && second);
+    auto figures = [this] {
+        QStringList shown;
+        for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
+            if (main->VXStatusBar1->PanelText(i).startsWith("CC = "))
+                shown << main->VXStatusBar1->PanelText(i);
+        return shown;
+    };
+    for (TVXReview* closing : {first, second}) {
+        SCOPED_TRACE(closing == first ? "the first of two" : "the last one");
+        Bring(closing);
+        CalcInfo& info = StatusLineInfo();
+        info.Flags = CI_FINAL_PRICE;
+        info.FinalPrice = 1234567.0;
+        main->UpdateStatusBar(info);
+        ASSERT_EQ(figures().size(), 1) << "the figure is shown";
+        closing->Saved = true;
+        closing->Window->CloseNow();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(figures().isEmpty()) << figures().join(", ").toStdString();
+    }
+    EXPECT_EQ(main->TamApplication->ActiveDocument, nullptr);
+}
+
 } // namespace

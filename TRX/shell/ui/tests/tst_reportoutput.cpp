@@ -559,6 +559,27 @@ TEST_F(ReportOutputTest, ReportWindowAndPreviewFillTheAreaAndQtsDialogsSpeakCzec
     EXPECT_EQ(report->geometry(), main->MdiArea->viewport()->rect()) << "the report window fills the area";
     EXPECT_TRUE(main->grab().save(GrabPath("report_window_maximised.png")));
 
+    // Another appraisal saved under a name of its own and closed again: its name is proposed
+    // nowhere afterwards.
+    {
+        TVXReview* other = NewAppraisal("Jiný dům");
+        ASSERT_NE(other, nullptr);
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(dir + "/jiny.pos"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        ASSERT_TRUE(main->SaveReviewAs(other));
+        other->Window->Close();
+        QTest::qWait(20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main->MdiArea->setActiveSubWindow(report);
+        QApplication::processEvents();
+        ASSERT_EQ(main->MdiArea->subWindowList().size(), 1);
+        EXPECT_EQ(App().ActiveDocument, review);
+    }
+
     // The preview opens maximised over it; the window list switches between the two.
     main->BPreviewClick();
     TVXTextDocument* preview = ActiveText();
