@@ -272,25 +272,9 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     // Pictures keep the bar within a window's width; the texts stay as tool tips.
     ShowToolGlyphs(VXToolBar1);
     // Opening, activating and closing windows set the output commands; at first there is none.
-    TamApplication->OnActiveWindowChanged = [this, figuresOf = static_cast<TVXDocument*>(nullptr)]() mutable {
+    TamApplication->OnActiveWindowChanged = [this] {
+        DropOtherFigures();
         FormActivated(nullptr);
-        // The figures on the status bar are those of the appraisal in front: another one (or a
-        // closed one) takes them away; the window in front brings its own.
-        if (TamApplication->ActiveDocument != figuresOf) {
-            if (figuresOf) {
-                CalcInfo& info = StatusLineInfo();
-                info.Shown = 0;
-                info.Flags &= CI_EDITOR_PANELS;
-                UpdateStatusBar(info);
-                // With nothing left to show the panels would keep the old figures.
-                if (info.ShownCount == 0) {
-                    VXStatusBar1->BeginUpdate();
-                    VXStatusBar1->ClearPanels();
-                    VXStatusBar1->EndUpdate();
-                }
-            }
-            figuresOf = TamApplication->ActiveDocument;
-        }
         // A window that closed leaves none active: the document window in front takes over once
         // the closed one is out of sight.
         if (!TamApplication->ActiveWindow) QTimer::singleShot(0, this, [this] { FollowFrontWindow(); });
@@ -310,6 +294,21 @@ TFMainWindow::~TFMainWindow() {
     FinalizeReportDataClasses();
     if (MainForm() == this) SetMainForm(nullptr);
     InstanceSlot() = nullptr;
+}
+
+void TFMainWindow::DropOtherFigures() {
+    // A window that priced itself while becoming active has written its own figures already.
+    if (TamApplication->ActiveDocument == figuresOf_) return;
+    CalcInfo& info = StatusLineInfo();
+    info.Shown = 0;
+    info.Flags &= CI_EDITOR_PANELS;
+    UpdateStatusBar(info);
+    // With nothing left to show the panels would keep the old figures.
+    if (info.ShownCount == 0) {
+        VXStatusBar1->BeginUpdate();
+        VXStatusBar1->ClearPanels();
+        VXStatusBar1->EndUpdate();
+    }
 }
 
 void ProposeFileName(QFileDialog* dialog, const QString& name) {

@@ -231,6 +231,10 @@ private:
     std::unique_ptr<TAutoSaveJob> autoSaveJob_;
     // The auto-save's progress window, a child of this window made on first use.
     TFDBPorovTrhMsg* autoSaveProgress_ = nullptr;
+    // The document in front when the status bar's figures were last written.
+    TVXDocument* figuresOf_ = nullptr;
+    // Takes the figures of a document no longer in front off the status bar.
+    void DropOtherFigures();
 };
 
 // Fills ShellServices() with the main window's report generator, text documents, editor commit

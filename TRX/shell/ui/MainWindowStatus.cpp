@@ -12,7 +12,6 @@
 #include "RichFormat.h"
 #include "StatusLine.h"
 #include "TextEditorFrame.h"
-#include "ZasobnikTextu.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -24,6 +23,7 @@
 #include "VXStatusBar.h"
 #include "VXStyleCollection.h"
 #include "VXToolBar.h"
+#include "ZasobnikTextu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -232,6 +232,7 @@ void TFMainWindow::DisableDocumentCommands() {
 }
 
 void TFMainWindow::UpdateStatusBar(CalcInfo& info) {
+    figuresOf_ = TamApplication ? TamApplication->ActiveDocument : nullptr;
     StatusLineBuildPanels(VXStatusBar1, info);
 }
 
