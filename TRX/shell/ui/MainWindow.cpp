@@ -297,8 +297,10 @@ TFMainWindow::~TFMainWindow() {
 }
 
 void TFMainWindow::DropOtherFigures() {
-    // A window that priced itself while becoming active has written its own figures already.
-    if (TamApplication->ActiveDocument == figuresOf_) return;
+    // A window that priced itself while becoming active has written its own figures already;
+    // one that put up panels of its own (the text editor's) has taken the old ones away.
+    if (TamApplication->ActiveDocument == figuresOf_ || VXStatusBar1->PanelGeneration() != figuresPanels_)
+        return;
     CalcInfo& info = StatusLineInfo();
     info.Shown = 0;
     info.Flags &= CI_EDITOR_PANELS;

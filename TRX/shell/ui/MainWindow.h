@@ -233,6 +233,7 @@ private:
     TFDBPorovTrhMsg* autoSaveProgress_ = nullptr;
     // The document in front when the status bar's figures were last written.
     TVXDocument* figuresOf_ = nullptr;
+    uint32_t figuresPanels_ = 0; // the bar's panel generation they were written in
     // Takes the figures of a document no longer in front off the status bar.
     void DropOtherFigures();
 };

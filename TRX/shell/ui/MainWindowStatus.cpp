@@ -232,8 +232,9 @@ void TFMainWindow::DisableDocumentCommands() {
 }
 
 void TFMainWindow::UpdateStatusBar(CalcInfo& info) {
-    figuresOf_ = TamApplication ? TamApplication->ActiveDocument : nullptr;
     StatusLineBuildPanels(VXStatusBar1, info);
+    figuresOf_ = TamApplication ? TamApplication->ActiveDocument : nullptr;
+    figuresPanels_ = VXStatusBar1->PanelGeneration();
 }
 
 void TFMainWindow::AttachEditor(TVXRichText* editor) {
