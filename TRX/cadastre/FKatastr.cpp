@@ -396,6 +396,37 @@ void SetFKatastr(std::unique_ptr<TFKatastr> module) {
     Instance() = std::move(module);
 }
 
+namespace {
+
+struct TSigningCredentials {
+    int Depth = 0;
+    bool Given = false;
+    TVXString Path;
+    std::string Password;
+    void Forget() {
+        platform::WipeSecret(Password);
+        Password.clear();
+        Path = TVXString();
+        Given = false;
+    }
+};
+
+TSigningCredentials& SigningCredentials() {
+    static TSigningCredentials credentials;
+    return credentials;
+}
+
+} // namespace
+
+TSigningSession::TSigningSession() {
+    ++SigningCredentials().Depth;
+}
+
+TSigningSession::~TSigningSession() {
+    TSigningCredentials& c = SigningCredentials();
+    if (--c.Depth == 0) c.Forget();
+}
+
 std::unique_ptr<TMemoryStream> SignData(TFKatastr& module, TMemoryStream& data) {
     module.Settings1.EnablePromptForCertificateUI = true;
     // The whole stream, whatever its position; zeros pass unchanged.
@@ -412,17 +443,30 @@ std::unique_ptr<TMemoryStream> SignData(TFKatastr& module, TMemoryStream& data) 
     } done{module, {}};
     const TCertificatePrompt& prompt = CertificatePromptHook();
     if (!module.Settings1.EnablePromptForCertificateUI || !prompt) return nullptr;
+    TSigningCredentials& session = SigningCredentials();
     TVXString path;
-    try {
-        if (!prompt(Setting("KN certifikat"), path, done.password) || path.IsEmpty()) return nullptr;
-    } catch (...) {
-        return nullptr;
+    if (session.Depth > 0 && session.Given) {
+        path = session.Path;
+        done.password = session.Password;
+    } else {
+        try {
+            if (!prompt(Setting("KN certifikat"), path, done.password) || path.IsEmpty()) return nullptr;
+        } catch (...) {
+            return nullptr;
+        }
     }
     std::string signature, why;
     if (!platform::SignDetached(NativePath(path), done.password, module.SignedData1.Content, signature,
                                 why) ||
-        signature.empty())
+        signature.empty()) {
+        session.Forget();
         return nullptr;
+    }
+    if (session.Depth > 0 && !session.Given) {
+        session.Given = true;
+        session.Path = path;
+        session.Password = done.password;
+    }
     module.Signer1.Certificate = path;
     if (TVXDataObject* section = GetOptions(OPT_KOMUNIKACE)) section->SetString("KN certifikat", path);
     auto out = std::make_unique<TMemoryStream>();

@@ -123,3 +123,14 @@ TVXString GetOSAddress(const TKatastrOsoba& person);
 // valuer picks; the result is positioned at 0. Null when nothing was signed (cancelled, no usable
 // certificate, a wrong password). The password is wiped after use, never kept.
 std::unique_ptr<TMemoryStream> SignData(TFKatastr& module, TMemoryStream& data);
+
+// While one lives, the certificate and password the valuer gave for the first signature sign every
+// further one without asking again (one question per package); both are wiped when it ends. A
+// signature that fails forgets them, so the next one asks anew.
+class TSigningSession {
+public:
+    TSigningSession();
+    ~TSigningSession();
+    TSigningSession(const TSigningSession&) = delete;
+    TSigningSession& operator=(const TSigningSession&) = delete;
+};

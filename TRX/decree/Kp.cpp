@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -377,6 +379,35 @@ std::unique_ptr<SelItem[]> KpTerritoryItemsIn(const KpDistrictRow* table, Vyhlas
 
 std::unique_ptr<SelItem[]> KpTerritoryItems(VyhlaskaCode decree) {
     return KpTerritoryItemsIn(KpDistrictTable(decree), decree);
+}
+
+std::unique_ptr<SelItem[]> KpTerritoryItems(VyhlaskaCode decree, uint8_t region, uint8_t district,
+                                            const char* districtCaption, const char* seatCaption) {
+    const KpDistrictRow* table = KpDistrictTable(decree);
+    const uint8_t d = Low(decree);
+    const auto code = static_cast<uint16_t>(region * 100 + district);
+    std::vector<KpDistrictRow> rows;
+    bool held = false;
+    for (const KpDistrictRow* r = table; r->Code != 0; ++r) {
+        rows.push_back(*r);
+        held = held || (r->Code == code && r->Mask != KP_REGION_MASK);
+    }
+    // A decree without the choice (an empty table) gets none.
+    if (held || rows.empty() || d < 3 || d > 16 || region == 0 || district == 0)
+        return KpTerritoryItemsIn(table, decree);
+    // The list's captions are pointers: the names of added districts stay for the process.
+    static std::deque<std::string> captions;
+    captions.emplace_back(districtCaption ? districtCaption : "");
+    const char* group = captions.back().c_str();
+    const char* seat = nullptr;
+    if (seatCaption) {
+        captions.emplace_back(seatCaption);
+        seat = captions.back().c_str();
+    }
+    // First, so that it is not taken into a region's group.
+    rows.insert(rows.begin(), {code, group, seat, 0x3F, nullptr, nullptr});
+    rows.push_back({0, nullptr, nullptr, 0, nullptr, nullptr});
+    return KpTerritoryItemsIn(rows.data(), decree);
 }
 
 const KpExceptionRow* KpExceptionTable(VyhlaskaCode decree) {

@@ -24,6 +24,11 @@ constexpr uint8_t KP_COL_INZENYRSKE = 8;
 // The territory choice list of the decree: groups of regions and districts, entries with territory
 // codes. Owned by the caller; its captions are constant.
 std::unique_ptr<SelItem[]> KpTerritoryItems(VyhlaskaCode decree);
+// The same list, with the population classes (and, for a district seat, the seat) of the given
+// district added when the decree's list holds no row of it, so that the part's own territory can
+// always be chosen. The captions (cp1250) name the added group and its seat (null: no seat).
+std::unique_ptr<SelItem[]> KpTerritoryItems(VyhlaskaCode decree, uint8_t region, uint8_t district,
+                                            const char* districtCaption, const char* seatCaption);
 // The same for a given district table.
 std::unique_ptr<SelItem[]> KpTerritoryItemsIn(const KpDistrictRow* table, VyhlaskaCode decree);
 // The district table of the decree, ended by the row of code 0; never null.

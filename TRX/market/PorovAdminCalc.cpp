@@ -161,7 +161,9 @@ void SetPorovZatrideniAuto(TVXMethod* method) {
     GetPorovKind(method, d);
     const uint8_t region = location->GetByte("Region");
     const uint8_t okres = location->GetByte("Okres");
-    const uint32_t n = location->GetDword("Počet obyvatel"_vx.c_str());
+    // A population not given counts as none.
+    uint32_t n = location->GetDword("Počet obyvatel"_vx.c_str());
+    if (n == 0xFFFFFFFFu) n = 0;
     const uint32_t kodKU = location->GetDword("Kód KU"_vx.c_str());
     const uint32_t r = RegionNumber(region);
     const bool from640 = VyhlaskaAtLeast(d, VYHLASKA_640_2004);

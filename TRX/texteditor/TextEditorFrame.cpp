@@ -9,7 +9,6 @@
 #include "SpellCheck.h"
 #include "TextRuler.h"
 #include "TextSections.h"
-#include "ZasobnikTextu.h"
 #include "VXBasic.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"
@@ -20,14 +19,18 @@
 #include "VXRichText.h"
 #include "VXStream.h"
 #include "WindowHelpers.h"
+#include "ZasobnikTextu.h"
 
 #include "RtfStorage.h"
 
 #include <QAction>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -295,6 +298,20 @@ void TFTextEditorFrame::FollowParent() {
 }
 
 bool TFTextEditorFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (offered_ && e->type() == QEvent::MouseButtonPress && watched == VXRichText1->Internal()->viewport()) {
+        offered_ = false;
+        QTextEdit* inner = VXRichText1->Internal();
+        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+        QTextCursor end(inner->document());
+        end.movePosition(QTextCursor::End);
+        // Below the offered text: the typing goes into a new paragraph after it.
+        if (at.y() > inner->cursorRect(end).bottom()) {
+            VXRichText1->SetFocus();
+            end.insertBlock();
+            inner->setTextCursor(end);
+            return true;
+        }
+    }
     // The frame fills a parent that does not lay it out itself.
     if (watched == parentWidget() && e->type() == QEvent::Resize && !parentWidget()->layout())
         setGeometry(parentWidget()->rect());
@@ -346,7 +363,9 @@ bool ReplaceDefaultText(TVXDataObject* data, TVXRichText* control, bool force) {
 }
 
 void TFTextEditorFrame::LoadDefaultText(TFTextEditorFrame* frame, TVXRichText* control) {
-    ReplaceByDefaultText(frame, control, false);
+    if (!ReplaceByDefaultText(frame, control, false) || control != frame->VXRichText1) return;
+    frame->offered_ = true;
+    control->Internal()->viewport()->installEventFilter(frame);
 }
 
 void TFTextEditorFrame::MailMergeGetText(TVXRichText*, const QString& fieldName, QString& text,

@@ -85,6 +85,9 @@ private:
     void FollowParent();
     QPointer<QWidget> followed_;
     bool loaded_ = false;
+    // A default text just loaded is offered: the first click below it starts a paragraph of
+    // the valuer's own instead of gluing the typing to its last word.
+    bool offered_ = false;
 };
 
 // The default text of the control's context from the snippet store into the control's item of

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <exception>
 
@@ -46,6 +47,8 @@ TVXDataSeq::TVXDataSeq(QWidget* parent, TVXComponent* owner)
     LastLineText = VXToQString("Vložte další položku ..."_vx);
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { ColClick(column); });
+    // A sideways scroll bar takes a line's height: the list grows by it, so that no line hides.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { SetAutoHeight(); });
     setDragEnabled(false); // the control starts its drags itself
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -195,7 +198,9 @@ void TVXDataSeq::UpdateNumbering(int32_t from) {
 void TVXDataSeq::SetAutoHeight() {
     const int h = VXListLineHeight(font());
     // Fixed, so that a layout holding the list keeps it as high as its lines.
-    setFixedHeight((h + 1) * (topLevelItemCount() + 1) + 9);
+    const int sideways =
+        horizontalScrollBar()->maximum() > 0 ? horizontalScrollBar()->sizeHint().height() : 0;
+    setFixedHeight((h + 1) * (topLevelItemCount() + 1) + 9 + sideways);
     update();
 }
 

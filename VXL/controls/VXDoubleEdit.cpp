@@ -84,6 +84,7 @@ bool TVXDoubleEdit::SetData(void* value, eSetOperation operation) {
         return false;
     }
     if (!std::isnan(x) && operation != soUndoSet) {
+        if (!VXAcceptSign(this, x)) return false;
         if (OnValidate) {
             bool valid = true;
             TVXString message;
@@ -136,6 +137,7 @@ void TVXDoubleEdit::ChangeData(bool onLoad) {
 void TVXDoubleEdit::CopyFromPattern(TVXWinControl* pattern, int32_t n, bool flag) {
     TVXValueEdit::CopyFromPattern(pattern, n, flag);
     if (auto* p = dynamic_cast<TVXDoubleEdit*>(pattern)) {
+        VXCopySignRule(this, p);
         SetMinValue(p->MinValue);
         SetMaxValue(p->MaxValue);
         SetDecimalPlaces(p->DecimalPlaces);

@@ -88,7 +88,12 @@ bool VXEditKillFocus(TVXWinControl* edit, QWidget* receiving, bool& committing) 
         const bool accepted = edit->SetData(nullptr, soNormalSet);
         committing = false;
         if (!accepted) {
-            if (!edit->Reference.isEmpty() && !edit->Widget()->hasFocus()) edit->SetFocus();
+            // The message box took the activation: the next keys belong to the refused edit.
+            QWidget* w = edit->Widget();
+            if (!edit->Reference.isEmpty() && w->isVisible()) {
+                if (w->window() != QApplication::activeWindow()) w->activateWindow();
+                if (!w->hasFocus()) edit->SetFocus();
+            }
             return false;
         }
     }

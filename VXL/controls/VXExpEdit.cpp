@@ -26,7 +26,8 @@ TVXString ExpressionResultText(const char* text, const char* pattern, uint8_t de
     if (errorMessage || std::isnan(value))
         number = "???";
     else
-        number.PrintF("%.*f", static_cast<int>(decimals), value);
+        // Shown to the valuer: in the user's number format, as the edits show numbers.
+        number = VXFromQString(VXFormatNumber(value, decimals, false));
     result.Insert(0, pattern, static_cast<uint32_t>(percent - pattern));
     result += number;
     result += percent + 1;
@@ -157,6 +158,10 @@ bool TVXExpEdit::SetData(void* value, eSetOperation) {
         edit_->setCursorPosition(position);
         return false;
     }
+    if (!std::isnan(result) && !VXAcceptSign(this, result)) {
+        edit_->selectAll();
+        return false;
+    }
     data->SetExpression(VXFromQString(Reference).c_str(), TVXExpression(text.c_str()));
     WriteLabelResult();
     if (OnChangeData) OnChangeData(this, result, false);
@@ -168,6 +173,7 @@ void TVXExpEdit::CopyFromPattern(TVXWinControl* pattern, int32_t n, bool flag) {
     TVXWinControl::CopyFromPattern(pattern, n, flag);
     auto* p = dynamic_cast<TVXExpEdit*>(pattern);
     if (!p) return;
+    VXCopySignRule(this, p);
     ResultText = p->ResultText;
     DecimalPlaces = p->DecimalPlaces;
     SetEditWidth(p->GetEditWidth());

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
@@ -223,7 +224,10 @@ void TVXForm::FormEvent(QEvent* event) {
         HandleNeeded();
         break;
     case QEvent::WindowActivate:
-        Activate();
+        // Qt hands the frame window's activation to every widget inside it: a form inside another
+        // window (an MDI child) learns its own activation from its sub-window, else the last child
+        // in the list would take the activation from the one in front.
+        if (self_->isWindow()) Activate();
         break;
     default:
         break;
@@ -314,10 +318,24 @@ void TVXChildForm::closeEvent(QCloseEvent* event) {
 }
 
 void TVXChildForm::NativeHide() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->hide();
-    else
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) {
         hide();
+        return;
+    }
+    QMdiArea* area = sub->mdiArea();
+    // The window that opened this one takes the activation back, and a maximised area stays
+    // maximised (Qt would show the next window at its never-used normal size).
+    QMdiSubWindow* back = nullptr;
+    for (QWidget* w = CallerForm.data(); w && !back; w = w->parentWidget())
+        if (auto* s = qobject_cast<QMdiSubWindow*>(w); s && s != sub && s->mdiArea() == area) back = s;
+    if (back && back->isHidden()) back = nullptr;
+    const bool maximised = sub->isMaximized();
+    sub->hide();
+    if (!area) return;
+    if (back && area->activeSubWindow() != back) area->setActiveSubWindow(back);
+    QMdiSubWindow* front = back ? back : area->activeSubWindow();
+    if (maximised && front && !front->isMaximized() && !front->isMinimized()) front->showMaximized();
 }
 
 void TVXChildForm::Release() {

@@ -144,6 +144,7 @@ bool TVXIntEdit::SetData(void* value, eSetOperation operation) {
         return false;
     }
     if (given && operation != soUndoSet) {
+        if (!VXAcceptSign(this, static_cast<double>(number))) return false;
         if (OnValidate) {
             bool valid = true;
             TVXString message;
@@ -216,6 +217,7 @@ void TVXIntEdit::ChangeData(bool onLoad) {
 void TVXIntEdit::CopyFromPattern(TVXWinControl* pattern, int32_t n, bool flag) {
     TVXValueEdit::CopyFromPattern(pattern, n, flag);
     if (auto* p = dynamic_cast<TVXIntEdit*>(pattern)) {
+        VXCopySignRule(this, p);
         MinValue = p->MinValue;
         MaxValue = p->MaxValue;
         IntType = p->IntType;

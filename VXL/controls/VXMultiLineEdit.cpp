@@ -19,6 +19,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace {
 
 bool IsOperator(QChar c) {
@@ -799,6 +801,7 @@ bool TVXMultiLineEdit::SetData(void* value, eSetOperation operation) {
             SetWinSelection(win, win);
             return false;
         }
+        if (!std::isnan(result) && !VXAcceptSign(this, result)) return false;
         data->SetExpression(path.c_str(), TVXExpression(bytes));
         if (OnChangeData) OnChangeData(this, result, false);
         if (Globals && Globals->OnDataChanged) Globals->OnDataChanged(this);

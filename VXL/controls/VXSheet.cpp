@@ -1895,12 +1895,17 @@ void TVXSheet::mousePressEvent(QMouseEvent* e) {
     if (!InternalFocused) return;
     const QPoint pos = e->position().toPoint();
     const auto [col, row] = xyToColRow(pos.x(), pos.y());
-    if (col < 0) return;
-    if (row == GetLineCnt() - 1 && ExtraLineShown) {
-        AddLine();
+    if (col < 0 || row < 0) {
+        // Beside the cells: the line last edited takes the keys, as when the sheet is tabbed into.
+        if (!ActiveLine && GetLineCnt() > 0)
+            FocusOnColRow(0, LastActive >= 0 && LastActive < GetLineCnt() ? LastActive : GetLineCnt() - 1);
         return;
     }
-    if (row < 0) return;
+    if (row == GetLineCnt() - 1 && ExtraLineShown) {
+        // The new line is edited at the cell clicked, as any other line is.
+        if (TGridLine* line = AddLine()) FocusOnColRow(col, line->Index());
+        return;
+    }
     PostVXMessage(this, WM_SHEET_COMMAND, 5, (static_cast<intptr_t>(col) << 16) | row);
     QCoreApplication::sendPostedEvents(this);
     if (ActiveLine && col < static_cast<int32_t>(ActiveLine->Cells.size())) {
@@ -1915,7 +1920,9 @@ void TVXSheet::mousePressEvent(QMouseEvent* e) {
 void TVXSheet::focusInEvent(QFocusEvent* e) {
     if (!InternalFocused && ModeSwitchDepth == 0) {
         InternalFocused = true;
-        if (GetLineCnt() > 0) {
+        // A click places the editing at the cell clicked itself: an editor opened here first
+        // would take the keys meant for that cell.
+        if (GetLineCnt() > 0 && e->reason() != Qt::MouseFocusReason) {
             const int32_t row = LastActive >= 0 && LastActive < GetLineCnt() ? LastActive : GetLineCnt() - 1;
             if (ActiveLine != GetLine(row)) FocusOnColRow(0, row);
         }

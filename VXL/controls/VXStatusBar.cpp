@@ -82,6 +82,7 @@ void TVXStatusBar::ClearPanels() {
     for (TStatusPanel& p : panels_)
         delete p.Label;
     panels_.clear();
+    ++generation_;
 }
 
 void TVXStatusBar::BeginUpdate() {

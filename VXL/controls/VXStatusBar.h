@@ -38,6 +38,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int32_t PanelCount() const { return static_cast<int32_t>(panels_.size()); }
+    // Counts the clearings of the panels, so that a writer can tell whether its panels still stand.
+    uint32_t PanelGeneration() const { return generation_; }
     TStatusPanel* Panel(int32_t index);
     void SetPanelText(int32_t index, const QString& text);
     QString PanelText(int32_t index) const;
@@ -63,4 +65,5 @@ private:
     void Place();
     QWidget* strip_;
     std::deque<TStatusPanel> panels_; // stable addresses
+    uint32_t generation_ = 0;
 };

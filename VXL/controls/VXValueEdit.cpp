@@ -108,6 +108,27 @@ void VXWarning(const TVXString& text) {
 }
 
 namespace {
+constexpr const char* kNonNegativeField = "vxNonNegativeField";
+}
+
+void VXRefuseNegative(QWidget* edit, const QString& field) {
+    if (edit) edit->setProperty(kNonNegativeField, field);
+}
+
+bool VXAcceptSign(const QWidget* edit, double value) {
+    if (!edit || !(value < 0.0)) return true;
+    const QVariant field = edit->property(kNonNegativeField);
+    if (!field.isValid()) return true;
+    VXWarning("Údaj „"_vx + VXFromQString(field.toString()) + "“ nesmí být záporný."_vx);
+    return false;
+}
+
+void VXCopySignRule(QWidget* to, const QWidget* from) {
+    if (!to || !from) return;
+    to->setProperty(kNonNegativeField, from->property(kNonNegativeField));
+}
+
+namespace {
 
 // Digits with '.' and an optional '-' made locale-shaped: decimal point, groups of three.
 QString Localized(const std::string& plain, bool grouping) {

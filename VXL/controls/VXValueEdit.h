@@ -61,6 +61,13 @@ private:
 
 // Shows a refusal: title "Upozornění", OK, warning icon.
 void VXWarning(const TVXString& text);
+// An area, a volume, a price or a count: a value below zero is refused at the edit, with a message
+// that names the field. The rule is the widget's, so that the cells made after a pattern keep it.
+void VXRefuseNegative(QWidget* edit, const QString& field);
+// False, after the message, when the edit's rule refuses the value.
+bool VXAcceptSign(const QWidget* edit, double value);
+// The pattern's rule for a copy of it.
+void VXCopySignRule(QWidget* to, const QWidget* from);
 // Number texts of the user's locale (QLocale()): rounded to 15 significant digits, `decimals`
 // decimals, group separators when `grouping`. U+00A0 separates the groups.
 QString VXFormatNumber(double value, int32_t decimals, bool grouping);

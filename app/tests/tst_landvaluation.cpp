@@ -215,4 +215,43 @@ TEST_F(LandValuation, GrowthsOnAPricedPlotAreValuedByThePercentOfItsPrice) {
     EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
+// In the main window the report window is maximised; the land's window closed over it leaves it
+// maximised at its size and in front.
+TEST_F(LandValuation, ClosingTheObjectWindowLeavesTheReportWindowMaximisedInFront) {
+    const std::string path = testutils::MakeTempDir("mdi") + "/pozemek.pos";
+    {
+        TVXReview saved(GetDecreeMethodology(13));
+        saved.WriteToFile(Utf8ToVX(path.c_str()));
+    }
+    main->OpenFileAs(Utf8ToVX(path.c_str()), kDocReview, false);
+    QApplication::processEvents();
+    auto* opened = dynamic_cast<TVXReview*>(main->TamApplication->Documents.back());
+    ASSERT_TRUE(opened);
+    auto* report = dynamic_cast<TFPosudekBar*>(opened->Window);
+    ASSERT_TRUE(report);
+    auto* sub = qobject_cast<QMdiSubWindow*>(report->FormWidget()->parentWidget());
+    ASSERT_TRUE(sub && sub->isMaximized());
+    const QSize size = sub->size();
+    TFOceneniFrame* page = nullptr;
+    for (int i = 0; i < report->dxSideBar1->count(); ++i)
+        if (report->dxSideBar1->item(i)->text() == QString::fromUtf8("Ocenění")) {
+            report->dxSideBar1->setCurrentRow(i);
+            report->dxSideBar1ItemClick(report->dxSideBar1->item(i));
+            QApplication::processEvents();
+            page = dynamic_cast<TFOceneniFrame*>(report->CurrentFrame);
+        }
+    ASSERT_TRUE(page);
+    TFObjekt* land = InsertInto(page->VXDataSeq2, "Vložte další pozemky ...");
+    ASSERT_TRUE(land);
+    EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), land->FormWidget());
+    CloseByOk(land);
+    EXPECT_FALSE(ObjectWindow());
+    EXPECT_EQ(main->MdiArea->activeSubWindow(), sub);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), size);
+    EXPECT_EQ(main->TamApplication->ActiveWindow, report);
+    for (TVXDocument* doc : main->TamApplication->Documents)
+        doc->Saved = true;
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "VXLabel.h"
 #include "VXList.h"
 #include "VXSheet.h"
+#include "VXValueEdit.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -233,6 +234,22 @@ template <class Frame> void BindFrameEvents(Frame* f) {
     };
 }
 
+// Heights, areas and volumes of the floors cannot be negative: their cells refuse it, naming the
+// column (without its unit).
+void RefuseNegativeFloorFigures(TVXSheet* sheet) {
+    sheet->TypeColumns();
+    for (int32_t k = 0; k < sheet->Columns.Count(); ++k) {
+        TGridColumn* c = sheet->Columns.GetItem(k);
+        const bool figure = c->Reference == QLatin1String("Vyska") ||
+                            c->Reference == QLatin1String("Plocha") ||
+                            c->Reference == QLatin1String("UPlocha") || c->Reference == QLatin1String("OP");
+        if (!figure || !c->EditControl || c->ColumnType == gctExprResult) continue;
+        QString field = c->Caption;
+        if (const qsizetype unit = field.indexOf(QLatin1String(" [")); unit > 0) field.truncate(unit);
+        VXRefuseNegative(c->EditControl->Widget(), field);
+    }
+}
+
 } // namespace
 
 // ---- floors and enclosed volume
@@ -261,6 +278,8 @@ TFPodlaziFrameVecna::TFPodlaziFrameVecna(TVXComponent* owner, QWidget* parent)
 
     BindFrameEvents(this);
     FinishLoading();
+    RefuseNegativeFloorFigures(VXSheet1);
+    RefuseNegativeFloorFigures(VXSheet2);
     Arrange();
 }
 
@@ -361,6 +380,8 @@ TFPodlaziFrame::TFPodlaziFrame(TVXComponent* owner, QWidget* parent) : TFPodlazi
     VXSheet1->OnLineDeleted = [this](TVXSheet*, int32_t, TVXBasic* l) { VXSheet1LineDeleted(l); };
     VXSheet2->OnLineDeleted = [this](TVXSheet*, int32_t, TVXBasic* l) { VXSheet2LineDeleted(l); };
     FinishLoading();
+    RefuseNegativeFloorFigures(VXSheet1);
+    RefuseNegativeFloorFigures(VXSheet2);
     Arrange();
 }
 

@@ -183,14 +183,15 @@ void TFAdresaFrame::PutPostcode(ILexikon* lexikon) {
     if (!postcode.isEmpty()) PutText(VXStringEdit6, postcode);
 }
 
-void TFAdresaFrame::VXStringEdit5ChangeData(const char* text, bool onLoad) {
-    if (onLoad || !text) return;
+bool TFAdresaFrame::VXStringEdit5ChangeData(const char* text, bool onLoad) {
+    if (onLoad || !text) return false;
     ILexikon* lexikon = Lexicon();
     uint32_t part = 0;
-    if (!ChooseObecPart(lexikon, text, window(), part)) return;
+    if (!ChooseObecPart(lexikon, text, window(), part)) return false;
     lexikon->put_KodKU(lexikon->GetKUForCast(part));
     PutPostcode(lexikon);
     if (TVXForm* form = ParentFormOf(this)) form->NotifyFrames(this, 0, 0);
+    return true;
 }
 
 void TFAdresaFrame::LexButtonClick() {

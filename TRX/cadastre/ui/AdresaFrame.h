@@ -34,8 +34,9 @@ public:
     explicit TFAdresaFrame(TVXComponent* owner, QWidget* parent = nullptr);
 
     // The municipality typed: its part looked up in the lexicon, the part's cadastral area made the
-    // lexicon's current one and the area's postcode put into "Nemovitost.PSC".
-    void VXStringEdit5ChangeData(const char* text, bool onLoad);
+    // lexicon's current one and the area's postcode put into "Nemovitost.PSC". False when no part
+    // was taken (a name the lexicon does not know, or the list closed): then nothing changes.
+    bool VXStringEdit5ChangeData(const char* text, bool onLoad);
     // The lexicon browser at the appraisal's date; a transferred area becomes the current one.
     void LexButtonClick();
     void FrameNotify(TVXCustomFrame* sender, int a, int b) override;

@@ -460,11 +460,13 @@ void TFLexikon::ShowArea() {
     VXStringEdit4->setText(text(&ILexikon::get_NazevKraje));
     VXStringEdit5->setText(text(&ILexikon::get_NazevOkresu));
     VXStringEdit7->setText(text(&ILexikon::get_StatutText));
-    VXStringEdit8->setText(QString::number(number(&ILexikon::get_PSC)));
+    // A figure the lexicon does not hold (0) shows empty.
+    const auto known = [](uint32_t value) { return value ? QString::number(value) : QString(); };
+    VXStringEdit8->setText(known(number(&ILexikon::get_PSC)));
     VXIntEdit2->setText(QString::number(number(&ILexikon::get_KodObce)));
-    VXIntEdit3->setText(QString::number(number(&ILexikon::get_Vymera)));
-    VXIntEdit4->setText(QString::number(number(&ILexikon::get_PocetObyvatel)));
-    VXIntEdit5->setText(QString::number(number(&ILexikon::get_PocetPracujicich)));
+    VXIntEdit3->setText(known(number(&ILexikon::get_Vymera)));
+    VXIntEdit4->setText(known(number(&ILexikon::get_PocetObyvatel)));
+    VXIntEdit5->setText(known(number(&ILexikon::get_PocetPracujicich)));
     VXStringEdit6->setText(text(&ILexikon::get_NazevKU));
     VXIntEdit7->setText(QString::number(KodKU));
 

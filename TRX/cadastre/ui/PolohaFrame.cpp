@@ -40,6 +40,11 @@ QString U(const char* utf8) {
 
 constexpr uint32_t kNoArea = 0xFFFFFFFFu;
 
+// A population not given counts as none in the price classes.
+uint32_t KnownPopulation(uint32_t population) {
+    return population == STP_POPULATION_NOT_GIVEN ? 0 : population;
+}
+
 // Items of the bound record (cp1250 names).
 const char* Item(const char* utf8) {
     // The few names with diacritics, converted once each.
@@ -457,7 +462,28 @@ void TFPolohaFrame::VXSelection2SetParams() {
 }
 
 void TFPolohaFrame::VXSelection3SetParams() {
-    VXSelection3->SetParams(KpTerritoryItems(Decree()).release());
+    // The part's own district is offered even where the decree's list has no row of it.
+    ILexikon* lex = Lexicon();
+    char valid = 0;
+    if (lex) lex->get_ValidData(&valid);
+    if (!valid) {
+        VXSelection3->SetParams(KpTerritoryItems(Decree()).release());
+        return;
+    }
+    uint8_t region = 0, okres = 0;
+    const char* name = nullptr;
+    const char* obec = nullptr;
+    char seat = 0;
+    lex->get_KodKraje(&region);
+    lex->get_KodOkresu(&okres);
+    lex->get_NazevOkresu(&name);
+    lex->get_NazevObce(&obec);
+    lex->get_IsOkres(&seat);
+    const TVXString district = "okres "_vx + TVXString(name ? name : "");
+    const TVXString town = "město "_vx + TVXString(obec ? obec : "");
+    VXSelection3->SetParams(
+        KpTerritoryItems(Decree(), region, okres, district.c_str(), seat && obec ? town.c_str() : nullptr)
+            .release());
 }
 
 // ---- cascade of the user's choices ----
@@ -542,7 +568,8 @@ void TFPolohaFrame::ApplyArea(uint32_t code, bool full) {
     lex->get_KodKU(&kodKU);
     lex->get_PocetObyvatel(&population);
     d->SetDword(Item("Kód KU"), kodKU);
-    d->SetDword(Item("Počet obyvatel"), population);
+    // 0 is the lexicon's "no population known": the item stays not given and shows empty.
+    d->SetDword(Item("Počet obyvatel"), population ? population : STP_POPULATION_NOT_GIVEN);
     VXIntEdit7->GetData();
     VXIntEdit6->GetData();
 
@@ -655,7 +682,7 @@ void TFPolohaFrame::VXCheckBox2ChangeData(bool state, bool onLoad) {
         Refit();
         return;
     }
-    const double price = PlotPrice(true, DataObject->GetDword(Item("Počet obyvatel")));
+    const double price = PlotPrice(true, KnownPopulation(DataObject->GetDword(Item("Počet obyvatel"))));
     DataObject->SetDouble("Cena SPoz", price);
     ShowPrice(price);
     Refit();
@@ -663,7 +690,7 @@ void TFPolohaFrame::VXCheckBox2ChangeData(bool state, bool onLoad) {
 
 void TFPolohaFrame::VXGroupBoxEx1ChangeData(int32_t, bool onLoad) {
     if (onLoad || !DataObject || DataObject->GetBool("Is auto STP")) return;
-    const double price = PlotPrice(false, DataObject->GetDword(Item("Počet obyvatel")));
+    const double price = PlotPrice(false, KnownPopulation(DataObject->GetDword(Item("Počet obyvatel"))));
     DataObject->SetDouble("Cena SPoz", price);
     ShowPrice(price);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -126,6 +127,37 @@ TEST(KpTerritoryItems, SampleDistrictsOfTheDecrees) {
     EXPECT_EQ(newest[21], "110070 Praha oblast č. 21");
     EXPECT_EQ(Lines(KpTerritoryItems(19).get()), newest);
     EXPECT_TRUE(Lines(KpTerritoryItems(10).get()).empty());
+}
+
+// A part whose district the decree's sample table does not hold still gets its district's
+// population classes to choose from; one it holds gets the table's list unchanged.
+TEST(KpTerritoryItems, ThePartsDistrictIsAlwaysListed) {
+    const std::string mesto = Utf8("m\xec"
+                                   "sto Brno"),
+                      okres = "okres Brno";
+    const auto brno = Lines(KpTerritoryItems(3, 62, 2, "okres Brno",
+                                             "m\xec"
+                                             "sto Brno")
+                                .get());
+    ASSERT_GE(brno.size(), 4u);
+    // A group of its own, not inside Prague's.
+    const auto group = brno.begin();
+    ASSERT_EQ(*group, "[" + okres);
+    EXPECT_NE(std::find(brno.begin(), brno.end(), "[Hlavní město Praha"), brno.end());
+    EXPECT_EQ(*(group + 1), "620206 " + mesto);
+    EXPECT_EQ((group + 2)->substr(0, 6), "620200");
+    EXPECT_NE((group + 2)->find("obyvatel"), std::string::npos) << *(group + 2);
+    EXPECT_EQ(brno.back(), "]");
+    // Without a seat no town entry; a held district keeps the table's list.
+    const auto village = Lines(KpTerritoryItems(3, 62, 2, "okres Brno", nullptr).get());
+    EXPECT_EQ(std::count_if(village.begin(), village.end(),
+                            [](const std::string& l) { return l.substr(0, 6) == "620206"; }),
+              0);
+    EXPECT_EQ(Lines(KpTerritoryItems(8, 21, 1, "okres Benešov", nullptr).get()),
+              Lines(KpTerritoryItems(8).get()));
+    EXPECT_EQ(Lines(KpTerritoryItems(10, 62, 2, "okres Brno", nullptr).get()),
+              Lines(KpTerritoryItems(10).get()))
+        << "a decree without the choice lists nothing";
 }
 
 TEST(KpTerritoryItems, RegionsNestDistrictsAndTheNewerDecreesShortenCaptions) {

@@ -347,7 +347,8 @@ void TFBUZCastFrame::SetCadastralArea(uint32_t code, bool fromAreaList) {
     lex->get_PocetObyvatel(&population);
     d->SetDword(KodKU(), kodKU);
     VXIntEdit3->GetData();
-    d->SetDword(PocetObyvatel(), population);
+    // 0 is the lexicon's "no population known": the item stays not given and shows empty.
+    d->SetDword(PocetObyvatel(), population ? population : 0xFFFFFFFFu);
     VXIntEdit4->GetData();
     const uint8_t k5 = GetK5Category(lex, kK5Decree);
     d->SetByte("Index K5", k5);

@@ -434,6 +434,10 @@ TVXGrid* TFPozemkyFrame::MakeGrid(QWidget* content, QVBoxLayout* stack, const ch
         auto* e = new TVXDoubleEdit(content, this);
         if (decimals) e->SetDecimalPlaces(2);
         e->allowedNaN = true;
+        // The plot's area and its unit price price the land: neither can be negative.
+        const QString field =
+            QLatin1String(ref) == QLatin1String("Rozloha") ? U("Výměra") : U("Jednotková cena");
+        if (QLatin1String(ref) != QLatin1String("Zastavenost")) VXRefuseNegative(e, field);
         pattern(e, e, col, QString::fromLatin1(ref), prefix + QString::fromLatin1(ref).remove(' '));
     };
     if (kind == kTyped) {

@@ -1,6 +1,5 @@
 #include "PorovTrhFrame.h"
 
-#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "EstimateData.h"
 #include "Method.h"
@@ -9,6 +8,7 @@
 #include "PorovTrh.h"
 #include "PorovTrhFrame2.h"
 #include "PorovTrhLayout.h"
+#include "PropertyTypes.h"
 #include "RecordTables.h"
 #include "Review.h"
 #include "Rounding.h"
@@ -111,9 +111,23 @@ QHBoxLayout* RowOf(QWidget* row) {
     return layout;
 }
 
+// A figure in m², m³ or Kč is an area, a volume or a price: a negative one is refused at its edit,
+// the message naming the row's label.
+void RefuseNegativeFigure(QWidget* control, const char* label, const char* unit) {
+    if (!unit) return;
+    const QString u = QString::fromUtf8(unit);
+    if (!u.startsWith(QLatin1String("m2")) && !u.startsWith(QLatin1String("m3")) &&
+        !u.startsWith(QString::fromUtf8("Kč")))
+        return;
+    QString field = QString::fromUtf8(label).trimmed();
+    if (field.endsWith(QLatin1Char(':'))) field.chop(1);
+    VXRefuseNegative(control, field);
+}
+
 // One labelled row of a panel: a widget holding the label, the control and its unit.
 QWidget* EditRow(QFrame* panel, TVXComponent* owner, const char* label, QWidget* control, int width,
                  const char* unit, TVXLabel** labelOut = nullptr, TVXLabel** unitOut = nullptr) {
+    RefuseNegativeFigure(control, label, unit);
     auto* row = new QWidget(panel);
     QHBoxLayout* layout = RowOf(row);
     TVXLabel* l = Label(row, owner, label, 230);
@@ -834,6 +848,7 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget* parent, TVXComponent* owner) : TVXChildF
 
     auto labelled = [this](QGridLayout* g, int row, int col, const char* label, QWidget* control, int width,
                            const char* unit, TVXLabel** unitOut = nullptr) {
+        RefuseNegativeFigure(control, label, unit);
         TVXLabel* l = Label(Panel1, this, label);
         g->addWidget(l, row, col);
         auto* box = new QWidget(Panel1);

@@ -680,7 +680,9 @@ void TFTitulniStranaFrame::VXDataSeq1CanDeleteItem(TVXBasic*, bool& canDelete) {
 
 void TFTitulniStranaFrame::FAdresaFrame1VXStringEdit5ChangeData(const char* text, bool onLoad) {
     if (onLoad) return;
-    FAdresaFrame1->VXStringEdit5ChangeData(text, onLoad);
+    // A name the lexicon does not know, or a list closed without a choice, changes nothing and
+    // needs no message: the valuer goes on typing the address.
+    if (!FAdresaFrame1->VXStringEdit5ChangeData(text, onLoad)) return;
     TVXReview* review = Review();
     ILexikon* lexikon = review ? review->GetLexicon() : nullptr;
     if (!lexikon || !DataObject) return;
@@ -711,7 +713,8 @@ void TFTitulniStranaFrame::FAdresaFrame1VXStringEdit5ChangeData(const char* text
     d->SetDword("Obec", obec);
     d->SetDword("KU", ku);
     d->SetDword("Kód KU"_vx.c_str(), ku);
-    d->SetDword("Počet obyvatel"_vx.c_str(), obyvatel);
+    // 0 is the lexicon's "no population known": the item stays not given and shows empty.
+    d->SetDword("Počet obyvatel"_vx.c_str(), obyvatel ? obyvatel : STP_POPULATION_NOT_GIVEN);
     d->SetDouble("Cena SPoz", d->GetBool("Is auto STP")
                                   ? BuildingLandBasePriceAuto(decree, lexikon, STP_POPULATION_NOT_GIVEN)
                                   : BuildingLandBasePrice(decree, d->GetByte("Auto cena STP"), obyvatel));

@@ -2,6 +2,7 @@
 
 #include "BankSettings.h"
 #include "EstimateData.h"
+#include "FKatastr.h"
 #include "Mail.h"
 #include "MainWindow.h"
 #include "Options.h"
@@ -262,6 +263,14 @@ TVXString BankReportPdf(TFMainWindow* main, TVXReview* review, MessageWindow& wa
     return {};
 }
 
+// ":" and each written file on a line of its own; nothing when none is named.
+TVXString WrittenFilesText(const TVXString& files) {
+    TVXString text;
+    for (const QString& file : VXToQString(files).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        text += "\r\n"_vx + VXFromQString(file);
+    return text.IsEmpty() ? text : ":"_vx + text;
+}
+
 } // namespace
 
 void TFMainWindow::ExportSPZClick() {
@@ -270,8 +279,8 @@ void TFMainWindow::ExportSPZClick() {
     if (!review) return;
     TVXString files;
     if (ExportSPZ(review, files, 0))
-        VXMessageBox("Výstup do SPZ souboru byl úspěšně dokončen"_vx, "Upozornění"_vx,
-                     MB_OK | MB_ICONINFORMATION);
+        VXMessageBox("Výstup do SPZ souboru byl úspěšně dokončen"_vx + WrittenFilesText(files),
+                     "Upozornění"_vx, MB_OK | MB_ICONINFORMATION);
 }
 
 void TFMainWindow::OdeslatSPZaPDFsouboremailem1Click() {
@@ -328,6 +337,8 @@ void TFMainWindow::CreateForREVClick() {
     if (!review) return;
     CopyNumberText() = TVXString();
     MessageWindow wait("Probíhá export odhadu ..."_vx, crHourGlass);
+    // Every file of the package is signed with the one certificate the valuer gives once.
+    const TSigningSession signing;
 
     SaveDialog1->setWindowTitle(QStringLiteral("Export odhadu pro systém REV"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -395,7 +406,11 @@ void TFMainWindow::CreateForREVClick() {
         wait.Hide();
         VXMessageBox("Archiv "_vx + target + " nelze vytvořit. "_vx + package.Error(), "Chyba"_vx,
                      MB_OK | MB_ICONSTOP);
+        return;
     }
+    wait.Hide();
+    VXMessageBox("Odhad pro systém REV byl uložen do souboru "_vx + target + "."_vx, "Upozornění"_vx,
+                 MB_OK | MB_ICONINFORMATION);
 }
 
 void OfferSPZExport(TFMainWindow* main) {

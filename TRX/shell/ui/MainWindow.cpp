@@ -2,6 +2,7 @@
 #include "ZnaleckyDenik.h"
 
 #include "BankExport.h"
+#include "CalcInfo.h"
 #include "CreateFileDialog.h"
 #include "DBPorovTrhMsg.h"
 #include "DecreeMethodologies.h"
@@ -30,6 +31,7 @@
 #include "VXPath.h"
 #include "VXReporter.h"
 #include "VXRichText.h"
+#include "VXStatusBar.h"
 #include "VXStream.h"
 #include "VXStyleCollection.h"
 #include "VXToolBar.h"
@@ -40,11 +42,13 @@
 #include "Version.h"
 #include "WindowHelpers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -269,6 +273,7 @@ TFMainWindow::TFMainWindow(QWidget* parent) : TVXMainForm(parent) {
     ShowToolGlyphs(VXToolBar1);
     // Opening, activating and closing windows set the output commands; at first there is none.
     TamApplication->OnActiveWindowChanged = [this] {
+        DropOtherFigures();
         FormActivated(nullptr);
         // A window that closed leaves none active: the document window in front takes over once
         // the closed one is out of sight.
@@ -289,6 +294,31 @@ TFMainWindow::~TFMainWindow() {
     FinalizeReportDataClasses();
     if (MainForm() == this) SetMainForm(nullptr);
     InstanceSlot() = nullptr;
+}
+
+void TFMainWindow::DropOtherFigures() {
+    // A window that priced itself while becoming active has written its own figures already;
+    // one that put up panels of its own (the text editor's) has taken the old ones away.
+    if (TamApplication->ActiveDocument == figuresOf_ || VXStatusBar1->PanelGeneration() != figuresPanels_)
+        return;
+    CalcInfo& info = StatusLineInfo();
+    info.Shown = 0;
+    info.Flags &= CI_EDITOR_PANELS;
+    UpdateStatusBar(info);
+    // With nothing left to show the panels would keep the old figures.
+    if (info.ShownCount == 0) {
+        VXStatusBar1->BeginUpdate();
+        VXStatusBar1->ClearPanels();
+        VXStatusBar1->EndUpdate();
+    }
+}
+
+void ProposeFileName(QFileDialog* dialog, const QString& name) {
+    if (!dialog) return;
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel()) view->clearSelection();
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->clear();
+    if (!name.isEmpty()) dialog->selectFile(name);
 }
 
 TFMainWindow* TFMainWindow::Instance() {
@@ -410,7 +440,7 @@ void TFMainWindow::Open() {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setDirectory(VXToQString(DialogFolder("Adresar open")));
-    OpenDialog1->selectFile(QString());
+    ProposeFileName(OpenDialog1, QString());
     OpenDialog1->setDefaultSuffix("POS");
     const QStringList filters = NameFilters(TamApplication->GetDocFilter());
     OpenDialog1->setNameFilters(filters);
@@ -505,8 +535,8 @@ bool TFMainWindow::SaveReviewAs(TVXDocument* document) {
     SaveDialog1->setNameFilters(NameFilters(document->GetFilter()));
     // An unnamed picture document would ask for a picture to open here: it proposes nothing.
     auto* picture = dynamic_cast<TVXFotoDocument*>(document);
-    SaveDialog1->selectFile(
-        VXToQString(TrimExtension(picture ? picture->FileName : document->GetFileName())));
+    ProposeFileName(SaveDialog1,
+                    VXToQString(TrimExtension(picture ? picture->FileName : document->GetFileName())));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return false;
     if (picture) {
         const TVXString path = VXFromQString(SaveDialog1->selectedFiles().first());

@@ -45,6 +45,9 @@ struct TAutoSaveJob;
 
 // "caption|pattern|caption|pattern" as name filters of the file dialog.
 QStringList NameFilters(const TVXString& filter);
+// Puts the name into the dialog's file name, or empties it: Qt's dialog keeps the name and the
+// rows chosen at its last use, which may be another appraisal's.
+void ProposeFileName(QFileDialog* dialog, const QString& name);
 
 class TFMainWindow : public TVXMainForm {
 public:
@@ -228,6 +231,11 @@ private:
     std::unique_ptr<TAutoSaveJob> autoSaveJob_;
     // The auto-save's progress window, a child of this window made on first use.
     TFDBPorovTrhMsg* autoSaveProgress_ = nullptr;
+    // The document in front when the status bar's figures were last written.
+    TVXDocument* figuresOf_ = nullptr;
+    uint32_t figuresPanels_ = 0; // the bar's panel generation they were written in
+    // Takes the figures of a document no longer in front off the status bar.
+    void DropOtherFigures();
 };
 
 // Fills ShellServices() with the main window's report generator, text documents, editor commit

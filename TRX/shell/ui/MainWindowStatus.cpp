@@ -262,6 +262,8 @@ void TFMainWindow::DisableDocumentCommands() {
 
 void TFMainWindow::UpdateStatusBar(CalcInfo& info) {
     StatusLineBuildPanels(VXStatusBar1, info);
+    figuresOf_ = TamApplication ? TamApplication->ActiveDocument : nullptr;
+    figuresPanels_ = VXStatusBar1->PanelGeneration();
 }
 
 void TFMainWindow::AttachEditor(TVXRichText* editor) {

@@ -13,6 +13,7 @@
 #include "VXRichText.h"
 #include "VXScrollBox.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -241,6 +242,25 @@ void TFPosudekBar::FillSections(bool activateFirst) {
             activateFirst = false;
         }
     }
+    FitSideBarEntries();
+}
+
+void TFPosudekBar::FitSideBarEntries() {
+    // Every entry as tall as its picture and the lines of the longest caption (the future states'
+    // take three), so that no caption runs over the picture below it.
+    const QFontMetrics metrics(dxSideBar1->font());
+    int text = 0;
+    for (int i = 0; i < dxSideBar1->count(); ++i)
+        text = std::max(text, metrics
+                                  .boundingRect(QRect(0, 0, 146, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                                dxSideBar1->item(i)->text())
+                                  .height());
+    const int height = std::max(64, dxSideBar1->iconSize().height() + 16 + text);
+    // Narrow enough to stay beside the vertical scroll bar without a horizontal one.
+    dxSideBar1->setGridSize(QSize(150, height));
+    dxSideBar1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int i = 0; i < dxSideBar1->count(); ++i)
+        dxSideBar1->item(i)->setSizeHint(QSize(146, height - 4));
 }
 
 bool TFPosudekBar::MarkSection(const TVXReviewInterfaceItem* item) {

@@ -71,6 +71,9 @@ public:
 protected:
     void ShowTitle(const TVXString& caption) override;
     bool MarkSection(const TVXReviewInterfaceItem* item) override;
+
+private:
+    void FitSideBarEntries();
 };
 
 class TFPosudekTab : public TFPosudek {

@@ -111,17 +111,17 @@ bool AskOverwrite(const TVXString& name) {
     return VXMessageBox(text, "Upozornění"_vx, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// The save dialog of the outputs; empty when cancelled.
-TVXString AskOutputName(TFMainWindow* main, const char* suffix, const char* filter) {
+// The save dialog of the outputs, titled by what it is for; empty when cancelled.
+TVXString AskOutputName(TFMainWindow* main, const char* title, const char* suffix, const char* filter) {
     QFileDialog* dialog = main->SaveDialog1;
-    dialog->setWindowTitle(QString::fromUtf8("Otevřít externě"));
+    dialog->setWindowTitle(QString::fromUtf8(title));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog->setDirectory(VXToQString(DialogFolder("Adresar")));
     dialog->setDefaultSuffix(suffix);
     dialog->setNameFilters({QString::fromUtf8(filter)});
-    dialog->selectFile(QString());
+    ProposeFileName(dialog, QString());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return TVXString();
     return VXFromQString(dialog->selectedFiles().first());
 }
@@ -162,7 +162,9 @@ void RtfOutput(TFMainWindow* main, bool external) {
         name = ReplaceExtension(review->FileName, ".rtf");
         if (FileExist(name) && !AskOverwrite(name)) name = TVXString();
     }
-    if (name.IsEmpty()) name = AskOutputName(main, "RTF", "Dokument ve formátu RTF (*.rtf)");
+    if (name.IsEmpty())
+        name = AskOutputName(main, external ? "Otevřít externě" : "Výstup do RTF", "RTF",
+                             "Dokument ve formátu RTF (*.rtf)");
     if (name.IsEmpty()) return;
     try {
         text->SaveToFile(VXToQString(name));
@@ -492,7 +494,7 @@ bool TFMainWindow::PDFCreate(const TVXString& name, bool quiet) {
         path = ReplaceExtension(name.IsEmpty() ? active->FileName : name, ".pdf");
         if (!quiet && FileExist(path) && !AskOverwrite(path)) path = TVXString();
     }
-    if (path.IsEmpty()) path = AskOutputName(this, "PDF", "Dokument ve formátu PDF (*.pdf)");
+    if (path.IsEmpty()) path = AskOutputName(this, "Výstup do PDF", "PDF", "Dokument ve formátu PDF (*.pdf)");
     if (path.IsEmpty()) return false;
     TRichPdfSettings settings;
     settings.Title = QStringLiteral("Posudek");

@@ -379,6 +379,31 @@ TEST_F(TextEditorFrameTest, ASectionOfADefaultItemShowsAndStoresTheDefaultTextOn
     EXPECT_EQ(Shown(frame->VXRichText1), QStringLiteral("Vlastní nález"));
 }
 
+// The default text is offered: the valuer's first click below it and the typing go into a
+// paragraph of their own, not glued to its last word; later clicks place the caret as usual.
+TEST_F(TextEditorFrameTest, TheFirstClickBelowAnOfferedDefaultTextStartsAParagraph) {
+    TFTextEditorFrame* frame = Section("Nález");
+    form->show();
+    frame->resize(600, 400);
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    QTextEdit* inner = frame->VXRichText1->Internal();
+    QWidget* area = inner->viewport();
+    const QPoint below(area->width() / 2, area->height() - 10);
+    ASSERT_GT(below.y(), inner->cursorRect(QTextCursor(inner->document())).bottom() + 20);
+    QTest::mouseClick(area, Qt::LeftButton, {}, below);
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "Cena");
+    QApplication::processEvents();
+    EXPECT_EQ(inner->toPlainText(), QStringLiteral("Výchozí text nálezu\nCena"));
+    QTest::mouseClick(area, Qt::LeftButton, {}, below);
+    QTest::keyClicks(QApplication::focusWidget(), " je");
+    EXPECT_EQ(inner->toPlainText(), QStringLiteral("Výchozí text nálezu\nCena je"));
+    frame->VXRichText1->SetData(nullptr, soNormalSet);
+    EXPECT_EQ(TextOf(data->GetRichText(Cp("Nález").c_str())->RtfText()),
+              QStringLiteral("Výchozí text nálezu\nCena je"));
+}
+
 TEST_F(TextEditorFrameTest, TheTitlePageNeverLoadsADefaultTextAndKeepsItsFont) {
     TFTextEditorFrame* frame = Section("Titulní strana");
     EXPECT_EQ(Shown(frame->VXRichText1), QString());

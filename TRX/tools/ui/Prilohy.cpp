@@ -15,7 +15,9 @@
 #include "VXScrollBox.h"
 #include "VXStream.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -145,10 +147,17 @@ void TFPrilohy::InitFrameParams(uint32_t param) {
 }
 
 void TFPrilohy::VXDataSeq1SetColumns() {
+    // The name column is never squeezed below the insertion line's text: a narrow window scrolls
+    // the list sideways instead, and a wide one gives the room to the last column.
+    const QFontMetrics metrics(VXDataSeq1->font());
+    const auto fit = [&metrics](const QString& text, int least) {
+        return static_cast<uint32_t>(std::max(least, metrics.horizontalAdvance(text) + 24));
+    };
     VXDataSeq1->AddColumn(U("Číslo"), 60, false);
-    VXDataSeq1->AddColumn(U("Název"), 200, true);
-    VXDataSeq1->AddColumn(U("Počet stran"), 120, false);
-    VXDataSeq1->AddColumn(U("Elektronická příloha"), 120, false);
+    VXDataSeq1->AddColumn(U("Název"), fit(VXDataSeq1->LastLineText, 200), false);
+    VXDataSeq1->AddColumn(U("Počet stran"), fit(U("Počet stran"), 100), false);
+    VXDataSeq1->AddColumn(U("Elektronická příloha"), fit(U("Elektronická příloha"), 120), false);
+    VXDataSeq1->header()->setStretchLastSection(true);
 }
 
 void TFPrilohy::VXDataSeq1FillItems(TVXList* list) {

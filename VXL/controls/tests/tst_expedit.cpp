@@ -64,10 +64,10 @@ TEST(ExpressionResultText, Table) {
         const char* result;
     };
     const Row rows[] = {
-        {"2*2", "= %", 1, "= 4.0"},       {"2*2", "bez znaku", 1, ""},
-        {"2*2", nullptr, 1, ""},          {"3,5*4+2*2,25", "= % m2", 2, "= 18.50 m2"},
+        {"2*2", "= %", 1, "= 4,0"},       {"2*2", "bez znaku", 1, ""},
+        {"2*2", nullptr, 1, ""},          {"3,5*4+2*2,25", "= % m2", 2, "= 18,50 m2"},
         {"", "= % m2", 2, "= ??? m2"},    {"3*(2+", "= % m2", 2, "= ??? m2"},
-        {"1/3", "% a %", 3, "0.333 a %"}, {"1 000,4", "%", 0, "1000"},
+        {"1/3", "% a %", 3, "0,333 a %"}, {"1 000,4", "%", 0, "1000"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ExpressionResultText(r.text, r.pattern, r.decimals), TVXString(r.result)) << r.text;
@@ -75,7 +75,7 @@ TEST(ExpressionResultText, Table) {
 
 TEST_F(ExpEditTest, LabelWhileTypingAndTheExpressionStoredAsTyped) {
     EXPECT_EQ(exp->Edit()->text(), "2*3");
-    EXPECT_EQ(LabelText(), "= 6.00 m2");
+    EXPECT_EQ(LabelText(), "= 6,00 m2");
     std::vector<double> values;
     exp->OnChangeData = [&](TVXExpEdit*, double v, bool flag) {
         values.push_back(v);
@@ -95,7 +95,7 @@ TEST_F(ExpEditTest, LabelWhileTypingAndTheExpressionStoredAsTyped) {
     hooks = 0;
     exp->Edit()->clear();
     Type("3,5*4+2*2,25");
-    EXPECT_EQ(LabelText(), "= 18.50 m2");
+    EXPECT_EQ(LabelText(), "= 18,50 m2");
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), next);
     EXPECT_EQ(Stored(), "3,5*4+2*2,25"_vx);
@@ -167,13 +167,13 @@ TEST_F(ExpEditTest, PasteCommitsAtOnceAndUndoPutsTheExpressionBack) {
     QApplication::clipboard()->setText("10*2");
     Press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Stored(), "10*2"_vx);
-    EXPECT_EQ(LabelText(), "= 20.00 m2");
+    EXPECT_EQ(LabelText(), "= 20,00 m2");
     Press(Qt::Key_Tab);
     ASSERT_TRUE(stack.IsUndo());
     stack.Undo();
     EXPECT_EQ(Stored(), "2*3"_vx);
     EXPECT_EQ(exp->Edit()->text(), "2*3");
-    EXPECT_EQ(LabelText(), "= 6.00 m2");
+    EXPECT_EQ(LabelText(), "= 6,00 m2");
     Globals->UndoStack = nullptr;
 }
 

@@ -86,12 +86,12 @@ TEST_F(BytPodlaziFrame, GridsShowAreasAndTheirValues) {
     EXPECT_EQ(g->Cell(0, 0), QString::fromUtf8("název:"));
     EXPECT_EQ(g->Cell(1, 0), "pokoj");
     EXPECT_EQ(g->Cell(2, 0), "plocha:");
-    EXPECT_EQ(g->Cell(3, 0), "12+3;= 15.00 m2");
+    EXPECT_EQ(g->Cell(3, 0), "12+3;= 15,00 m2");
     EXPECT_EQ(g->Cell(3, 1), "4*x;= ??? m2");
     EXPECT_EQ(g->Cell(3, 2), ";= ??? m2");
     EXPECT_EQ(g->Cell(1, 3), "");
     EXPECT_EQ(g->Cell(3, 3), ";= ??? m2"); // the line for a new entry
-    EXPECT_EQ(frame_->VXGrid2->Cell(3, 0), "123456789;= 123456789.00 m2");
+    EXPECT_EQ(frame_->VXGrid2->Cell(3, 0), "123456789;= 123456789,00 m2");
     // An empty list shows only the line for a new entry.
     EXPECT_EQ(frame_->VXGrid4->RowCount(), 1);
     EXPECT_EQ(frame_->VXGrid4->Cell(0, 0), QString::fromUtf8("název:"));
@@ -124,7 +124,7 @@ TEST_F(BytPodlaziFrame, AreasEnteredInTheGridsGoToTheirLists) {
     EXPECT_STREQ(
         static_cast<TVXDataObject*>(record_->GetList("Plocha")->GetItem(0))->GetExpression("Plocha").c_str(),
         "2*5");
-    EXPECT_EQ(g->Cell(3, 0), "2*5;= 10.00 m2");
+    EXPECT_EQ(g->Cell(3, 0), "2*5;= 10,00 m2");
 
     // A line the grid inserts makes an entry of its list, and the grid grows to show all lines.
     TVXGrid* g4 = frame_->VXGrid4;

@@ -20,6 +20,7 @@
 #include "VXForm.h"
 #include "VXLabel.h"
 #include "VXList.h"
+#include "VXMessageBox.h"
 #include "VXSheet.h"
 #include "VXStatusBar.h"
 
@@ -307,3 +308,74 @@ TEST_F(PodlaziFrame, UnitFrameDeletionRenumbersLaterGroups) {
 }
 
 } // namespace
+
+namespace {
+
+// Types the text into whatever has the focus, as the keyboard does.
+void Keys(const QString& text) {
+    for (const QChar ch : text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QApplication::processEvents();
+}
+
+void Tab() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The first click into the empty line of a sheet that has not had the focus starts editing the cell
+// clicked: what is typed then lands there, and the next values in the next cells.
+TEST_F(PodlaziFrame, TheFirstClickIntoTheNewLineEditsTheCellClickedAndKeepsEveryKey) {
+    Make();
+    QApplication::setActiveWindow(host_.get());
+    TVXSheet* s = frame_->VXSheet1;
+    ASSERT_EQ(s->GetLineCnt(), 1); // the extra line only
+    // The middle of the name cell of the extra line.
+    const int32_t x = s->Columns.GetItem(1)->Left + s->Columns.GetItem(1)->Width / 2;
+    const int32_t y = s->FirstLineTop() + TVXSheet::FieldHeight() / 2;
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(x, y));
+    QApplication::processEvents();
+    Keys("1.NP");
+    Tab();
+    Keys("3");
+    Tab();
+    Keys("12*10");
+    Tab();
+    ASSERT_EQ(Count("Podlazi"), 1u);
+    EXPECT_EQ(VXToUtf8(Row("Podlazi", 0)->GetString("Nazev")), "1.NP");
+    EXPECT_DOUBLE_EQ(Row("Podlazi", 0)->GetDouble("Vyska"), 3.0);
+    EXPECT_STREQ(Row("Podlazi", 0)->GetExpression("Plocha").c_str(), "12*10");
+}
+
+// A negative height or area of a floor is refused in its cell, the message naming the column;
+// the stored figure stays.
+TEST_F(PodlaziFrame, ANegativeFloorFigureIsRefusedInItsCell) {
+    Add("Podlazi", 1, "1.NP", "100", 3.0);
+    Make();
+    QApplication::setActiveWindow(host_.get());
+    std::vector<std::string> shown;
+    const TVXMessageBoxHook previous =
+        SetMessageBoxHook([&](const TVXString& text, const TVXString& title, uint32_t) {
+            shown.push_back(VXToUtf8(title) + ": " + VXToUtf8(text));
+            return IDOK;
+        });
+    TVXSheet* s = frame_->VXSheet1;
+    const int32_t x = s->Columns.GetItem(2)->Left + s->Columns.GetItem(2)->Width / 2;
+    const int32_t y = s->FirstLineTop() + TVXSheet::FieldHeight() / 2;
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(x, y));
+    QApplication::processEvents();
+    QWidget* cell = QApplication::focusWidget();
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    Keys("-3");
+    Tab();
+    SetMessageBoxHook(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Upozornění: Údaj „Výška“ nesmí být záporný.");
+    EXPECT_DOUBLE_EQ(Row("Podlazi", 0)->GetDouble("Vyska"), 3.0);
+}

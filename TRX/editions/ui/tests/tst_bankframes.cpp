@@ -10,6 +10,7 @@
 #include "BankEditions.h"
 #include "BankReportSections.h"
 #include "BankSectionFrames.h"
+#include "BuildingLandPrice.h"
 #include "Grab.h"
 #include "ILexikon.h"
 #include "IncomeRecords.h"
@@ -284,7 +285,8 @@ TEST_F(BankPart, ChoosingARegionFillsThePartFromTheLexiconAndClosingPutsTheLexic
     Lex()->get_NazevKU(&ku);
     const std::string kuName = Utf(TVXString(Str(ku)));
     EXPECT_EQ(Dword("Kód KU"), area);
-    EXPECT_EQ(Dword("Počet obyvatel"), population);
+    // A population the lexicon does not hold is stored as not given.
+    EXPECT_EQ(Dword("Počet obyvatel"), population ? population : STP_POPULATION_NOT_GIVEN);
     EXPECT_EQ(part->Data.GetByte("Index K5"), GetK5Category(Lex(), 13));
     EXPECT_FALSE(std::isnan(part->Data.GetDouble("Koeficient K5")));
     EXPECT_EQ(Text("Kraj TXT"), Utf(TVXString(Str(kraj))));

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
@@ -249,6 +250,43 @@ TEST_F(BankTitlePage, EstimateNumberByPropertyAndStateDate) {
         frame->VXStringEdit16->GetData();
         Leave(frame);
     }
+}
+
+// A refused estimate number keeps the focus in its own edit, with the program's real message box:
+// the keys typed after the message go there, and the next field is left as it was.
+TEST_F(BankTitlePage, ARefusedEstimateNumberKeepsTheFocusAndTheNextKeys) {
+    TFBUZTitulniStranaFrame* frame = OpenTitle(GetMethodologyZmor(), [](TVXReview& r) {
+        r.ReviewData.SetWord("Typ nemovitosti", 1);
+        r.ReviewData.SetString("Datum započtení"_vx.c_str(), "2.1.2008"_vx);
+        r.ReviewData.SetString("Číslo odhadu"_vx.c_str(), "1"_vx);
+    });
+    ASSERT_NE(frame, nullptr);
+    const TVXMessageBoxHook recorder = SetMessageBoxHook(previousHook);
+    QString message;
+    Answer([&message](QWidget* box) {
+        if (auto* b = qobject_cast<QMessageBox*>(box)) message = b->text();
+        box->close();
+    });
+    TVXStringEdit* number = frame->VXStringEdit16;
+    QApplication::setActiveWindow(number->window());
+    number->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, "7/2008");
+    QTest::keyClick(number, Qt::Key_Tab);
+    QApplication::processEvents();
+    SetMessageBoxHook(recorder);
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8("Číslo odhadu musí být"))) << message.toStdString();
+    EXPECT_EQ(Item("Číslo odhadu"), "1");
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    // The valuer mends the number: every key lands in the refused edit.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    EXPECT_EQ(number->text(), "8");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Item("Číslo odhadu"), "8");
+    EXPECT_NE(QApplication::focusWidget(), number);
 }
 
 TEST_F(BankTitlePage, PropertyTypeReshapesTheWindowOnlyWhenChanged) {

@@ -94,7 +94,7 @@ TEST_F(PorovAdminFrame, GarageUnder540) {
     f->VXGrid3->GetData();
     EXPECT_EQ(f->VXGrid3->RowCount(), 3);
     EXPECT_EQ(f->VXGrid3->Cell(0, 0), "název");
-    EXPECT_EQ(f->VXGrid3->Cell(3, 0), "60;= 60.00 m3");
+    EXPECT_EQ(f->VXGrid3->Cell(3, 0), "60;= 60,00 m3");
     EXPECT_EQ(f->VXGrid3->Cell(3, 1), ";= ??? m3");
     EXPECT_EQ(f->VXGrid3->Cell(0, 2), "název:");
     EXPECT_EQ(f->VXGrid3->Cell(3, 2), ";= ??? m3");

@@ -187,7 +187,8 @@ TEST_F(Poloha, AreasFillTheLocationAndCascade) {
     EXPECT_EQ(d.GetDword("Obec"), obec);
     EXPECT_EQ(d.GetDword("KU"), zizkov);
     EXPECT_EQ(d.GetDword("Kód KU"_vx.c_str()), zizkov);
-    EXPECT_EQ(d.GetDword("Počet obyvatel"_vx.c_str()), population);
+    // A population the lexicon does not hold is stored as not given.
+    EXPECT_EQ(d.GetDword("Počet obyvatel"_vx.c_str()), population ? population : STP_POPULATION_NOT_GIVEN);
     EXPECT_EQ(d.GetDword("Kód obce"_vx.c_str()), KpTerritoryCode(decree, lex));
     EXPECT_EQ(d.GetByte("Index K5"), GetK5Category(lex, decree));
     const double price = d.GetBool("Is auto STP")

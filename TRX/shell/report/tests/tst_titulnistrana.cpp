@@ -272,7 +272,9 @@ TEST_F(TitulniStrana, MunicipalityOfTheAddressWritesTheLexiconsLocationData) {
         EXPECT_EQ(d.GetDword("Obec"), obec);
         EXPECT_EQ(d.GetDword("KU"), ku);
         EXPECT_EQ(d.GetDword("Kód KU"_vx.c_str()), ku);
-        EXPECT_EQ(d.GetDword("Počet obyvatel"_vx.c_str()), population);
+        // A population the lexicon does not hold stays not given (an empty edit), never 0.
+        EXPECT_EQ(d.GetDword("Počet obyvatel"_vx.c_str()),
+                  population ? population : STP_POPULATION_NOT_GIVEN);
         const VyhlaskaCode decree = GetControlVyhlaska(frame);
         const double stp = c.autoStp ? BuildingLandBasePriceAuto(decree, lex, STP_POPULATION_NOT_GIVEN)
                                      : BuildingLandBasePrice(decree, c.sizeClass, population);
@@ -288,12 +290,19 @@ TEST_F(TitulniStrana, MunicipalityOfTheAddressWritesTheLexiconsLocationData) {
     SurchargeIndexHook() = nullptr;
     EXPECT_TRUE(shown.empty());
 
-    // A lexicon without valid data: its error text and nothing written.
+    // A name the lexicon does not know, while the lexicon stands on no area: no message breaks
+    // into the typing of the postcode, and nothing is written.
     review->GetLexicon()->put_KodKU(1);
     d.SetDword("KU", 77);
     Type(frame->FAdresaFrame1->VXStringEdit5, "Nikde");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], std::string("Upozornění: ") + LexikonErrorTextUtf8(LEXIKON_ERR_NOT_FOUND));
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(d.GetDword("KU"), 77u);
+    // The list of the name's parts closed without a choice: no box, nothing written.
+    std::vector<std::string> rows;
+    AnswerObce(-1, &rows);
+    Type(frame->FAdresaFrame1->VXStringEdit5, "Podolí");
+    EXPECT_GE(rows.size(), 2u);
+    EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_EQ(d.GetDword("KU"), 77u);
 }
 

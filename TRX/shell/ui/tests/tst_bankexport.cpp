@@ -340,7 +340,8 @@ TEST_F(BankExport, TextExportChecksTheAppraisalFirst) {
         main->ExportSPZClick();
         EXPECT_EQ(exports, 1);
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, "Výstup do SPZ souboru byl úspěšně dokončen");
+        // The file written is named, so that the valuer can find it.
+        EXPECT_EQ(boxes.Shown()[0].text, "Výstup do SPZ souboru byl úspěšně dokončen:\r\n/tmp/odhad.spz");
     }
     // Without the export module nothing is written and no success is claimed.
     ExportSPZHook() = nullptr;
@@ -374,7 +375,7 @@ TEST_F(BankExport, MenuCommandWritesTheSPZFileBesideTheSavedAppraisal) {
     item->trigger();
     QApplication::processEvents();
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Výstup do SPZ souboru byl úspěšně dokončen");
+    EXPECT_EQ(boxes.Shown()[0].text, "Výstup do SPZ souboru byl úspěšně dokončen:\r\n" + expected);
     const std::string doc = ReadBytes(expected);
     EXPECT_EQ(doc.rfind("<HD", 0), 0u) << "the document starts with its head line";
     EXPECT_NE(doc.find("<FT"), std::string::npos);
@@ -618,8 +619,9 @@ TEST_F(BankExport, PackageHoldsTheExportThePdfAndItsSignature) {
     MessageBoxRecorder boxes(IDYES);
     Choose(target);
     main->CreateForREVClick();
-    ASSERT_EQ(boxes.Shown().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text, "Soubor " + target + " již existuje, chcete jej opravdu přepsat?");
+    EXPECT_EQ(boxes.Shown()[1].text, "Odhad pro systém REV byl uložen do souboru " + target + ".");
     EXPECT_EQ(leftovers(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const std::string pdfName = "ZP_@2026_12_2026.pdf";
@@ -664,7 +666,9 @@ TEST_F(BankExport, OfferedPackageCommandWritesTheSignedPackage) {
     MessageBoxRecorder boxes(IDYES);
     Choose(target);
     item->trigger();
-    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown()[0].text;
+    // The one word at the end says where the package went.
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Odhad pro systém REV byl uložen do souboru " + target + ".");
     const std::string base = "ZP_@2026_12_2026";
     const std::vector<std::string> members = {base + ".spz", base + ".spz.p7s", base + ".pdf",
                                               base + ".pdf.p7s"};
@@ -692,20 +696,31 @@ TEST_F(BankExport, PackageSignedWithTheValuersCertificate) {
                " -inkey key.pem -in cert.pem -passout pass:heslo -out znalec.p12 2>/dev/null");
     ASSERT_TRUE(fs::exists(certs + "/znalec.p12"));
     TFKatastr katastr;
+    int prompts = 0;
     CertificatePromptHook() = [&](const TVXString&, TVXString& path, std::string& password) {
+        ++prompts;
         path = TVXString((certs + "/znalec.p12").c_str());
         password = "heslo";
         return true;
     };
     SignDataHook() = [&](TMemoryStream& data) { return SignData(katastr, data); };
+    // The export signs its own member too: two signatures, one password prompt.
     ExportREVHook() = [](TVXReview*, TVXString&, TBankPackage& archive, uint8_t) {
-        return archive.AddBytes("ZP_odhad.spz", "#SPZ", 4);
+        TMemoryStream spz;
+        spz.Write("#SPZ", 4);
+        const std::unique_ptr<TMemoryStream> signature = SignData(spz);
+        return signature && archive.AddBytes("ZP_odhad.spz", "#SPZ", 4) &&
+               archive.AddBytes("ZP_odhad.spz.p7s", signature->Memory(),
+                                static_cast<size_t>(signature->GetSize()));
     };
     const std::string target = MakeTempDir("signed") + "/balik.zip";
     MessageBoxRecorder boxes(IDYES);
     Choose(target);
     main->CreateForREVClick();
-    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(prompts, 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Odhad pro systém REV byl uložen do souboru " + target + ".");
+    EXPECT_TRUE(fs::exists(fs::path(target)));
     const std::string pdfName = "ZP_@2026_12_2026.pdf";
     const std::string check = MakeTempDir("signed-check");
     RunCommand("cd '" + check + "' && unzip -q '" + target + "'");

@@ -286,6 +286,27 @@ TEST_F(PosudekTest, PicturesOfBothAppearances) {
         w->showMaximized();
         QTest::qWait(50);
         ExpectPicture(main.get(), tabs ? "posudek_tabs" : "posudek_bar");
+        if (auto* t = dynamic_cast<TFPosudekTab*>(w)) {
+            // A message box over the window and gone again: the current tab's label still reads.
+            QTimer::singleShot(50, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            });
+            const TVXMessageBoxHook recorder = SetMessageBoxHook(previousHook);
+            VXMessageBox("Zkouška"_vx, "Upozornění"_vx, MB_OK | MB_ICONWARNING);
+            SetMessageBoxHook(recorder);
+            QApplication::setActiveWindow(main.get());
+            QTest::qWait(20);
+            QTabBar* bar = t->TabControl1;
+            const QImage label = bar->grab(bar->tabRect(bar->currentIndex())).toImage();
+            label.save(
+                QString::fromStdString(testutils::SandboxDir() + "/grabs/posudek_tab_after_message.png"));
+            ExpectPicture(main.get(), "posudek_tabs_after_message");
+            int dark = 0;
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x)
+                    dark += QColor(label.pixel(x, y)).lightness() < 96;
+            EXPECT_GT(dark, 20) << "the label's letters";
+        }
         w->Review->Saved = true;
         w->close();
     }

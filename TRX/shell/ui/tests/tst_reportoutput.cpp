@@ -559,6 +559,27 @@ TEST_F(ReportOutputTest, ReportWindowAndPreviewFillTheAreaAndQtsDialogsSpeakCzec
     EXPECT_EQ(report->geometry(), main->MdiArea->viewport()->rect()) << "the report window fills the area";
     EXPECT_TRUE(main->grab().save(GrabPath("report_window_maximised.png")));
 
+    // Another appraisal saved under a name of its own and closed again: its name is proposed
+    // nowhere afterwards.
+    {
+        TVXReview* other = NewAppraisal("Jiný dům");
+        ASSERT_NE(other, nullptr);
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(dir + "/jiny.pos"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        ASSERT_TRUE(main->SaveReviewAs(other));
+        other->Window->Close();
+        QTest::qWait(20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main->MdiArea->setActiveSubWindow(report);
+        QApplication::processEvents();
+        ASSERT_EQ(main->MdiArea->subWindowList().size(), 1);
+        EXPECT_EQ(App().ActiveDocument, review);
+    }
+
     // The preview opens maximised over it; the window list switches between the two.
     main->BPreviewClick();
     TVXTextDocument* preview = ActiveText();
@@ -574,7 +595,7 @@ TEST_F(ReportOutputTest, ReportWindowAndPreviewFillTheAreaAndQtsDialogsSpeakCzec
     // "Výstup do PDF ..." of the preview (a text without a name) asks in the folder of appraisals,
     // in Czech.
     ASSERT_TRUE(InstallQtTranslation()) << "qtbase_cs.qm missing: scripts/setup.sh installs it";
-    QString save, cancel, label, folder;
+    QString save, cancel, label, folder, title, proposed = "?";
     OnNextModal([&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (!dialog) w->close();
@@ -588,6 +609,8 @@ TEST_F(ReportOutputTest, ReportWindowAndPreviewFillTheAreaAndQtsDialogsSpeakCzec
             cancel = Plain(box->button(QDialogButtonBox::Cancel)->text());
         if (name) label = Plain(name->text());
         folder = dialog->directory().absolutePath();
+        title = dialog->windowTitle();
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) proposed = edit->text();
         EXPECT_TRUE(dialog->grab().save(GrabPath("pdf_dialog_czech.png")));
         dialog->reject();
     });
@@ -596,6 +619,9 @@ TEST_F(ReportOutputTest, ReportWindowAndPreviewFillTheAreaAndQtsDialogsSpeakCzec
     EXPECT_EQ(save, QString::fromUtf8("Uložit"));
     EXPECT_EQ(cancel, QString::fromUtf8("Zrušit"));
     EXPECT_EQ(label, QString::fromUtf8("Název souboru:"));
+    EXPECT_EQ(title, QString::fromUtf8("Výstup do PDF"));
+    // A text without a name proposes none, not that of an appraisal saved before.
+    EXPECT_EQ(proposed, QString());
     EXPECT_EQ(folder, QString::fromStdString(dir));
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_NE(entry.path().extension(), ".pdf") << "cancelled, nothing is written";

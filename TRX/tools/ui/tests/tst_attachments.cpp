@@ -239,6 +239,20 @@ TEST_F(AttachmentsTest, ListShowsEntriesAndRefreshesThem) {
     page->show();
     QApplication::processEvents();
     page->grab().save(testutils::GrabPath("attachments_list.png"));
+    // In a narrow window the name column keeps room for the insertion line's text.
+    {
+        const QSize wide = page->size();
+        page->resize(420, wide.height());
+        QApplication::processEvents();
+        page->grab().save(testutils::GrabPath("attachments_list_narrow.png"));
+        const QString last = seq->topLevelItem(seq->topLevelItemCount() - 1)->text(1);
+        EXPECT_GE(seq->columnWidth(1), seq->fontMetrics().horizontalAdvance(last)) << last.toStdString();
+        // The sideways scroll bar hides no line.
+        EXPECT_LE(seq->visualItemRect(seq->topLevelItem(seq->topLevelItemCount() - 1)).bottom(),
+                  seq->viewport()->height());
+        page->resize(wide);
+        QApplication::processEvents();
+    }
 
     // Unmarked as attachment: the page count becomes 0 at the next refresh.
     attached->SetBool(C("Příloha"), false);
