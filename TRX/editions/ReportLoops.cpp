@@ -25,6 +25,7 @@ struct TCells {
     void* pointer = nullptr;
     TVXBasic* basic = nullptr;
     TVXDataObject* record = nullptr;
+    double number = 0.0;
 };
 
 TCells& Cells() {
@@ -48,6 +49,12 @@ void* AnswerBasic(TVXBasic* b, uint8_t& type) {
     Cells().basic = b;
     type = dtBasic;
     return &Cells().basic;
+}
+
+void* AnswerDouble(double value, uint8_t& type) {
+    Cells().number = value;
+    type = dtDouble;
+    return &Cells().number;
 }
 
 void* AnswerRecord(TVXDataObject* r, uint8_t& type) {
@@ -287,6 +294,8 @@ void* ObjectLoop(bool future, TForFceMode mode, TForItem* loop, const char* name
     if (Is(name, "Object")) return AnswerBasic(object, type);
     if (Is(name, "OBJECT_NAME"))
         return AnswerText(object ? object->Data.GetString("Name") : TVXString(), type);
+    // The object's price as its list line and its window show it, after wear and rounded.
+    if (Is(name, "OBJECT_PRICE")) return object ? AnswerDouble(object->GetPrice(), type) : nullptr;
     return nullptr;
 }
 

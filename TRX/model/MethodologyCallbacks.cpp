@@ -84,7 +84,8 @@ double SumObjectPrices(TVXReview* review, TVXDataClassObject**) {
     TVXList* objects = review->GetObjects("Objects");
     for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
         auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
-        if (!object) continue;
+        // An object the valuer left out of the valuation is neither printed nor summed.
+        if (!object || !object->Data.GetBool("Is used")) continue;
         TVXConsistList findings;
         object->IsConsistent(findings);
         if (!findings.IsError()) sum += object->GetPrice();
