@@ -4,9 +4,13 @@
 
 #include "ReportTestKit.h"
 
+#include "AdjustmentFrames.h"
+#include "Catalogue.h"
 #include "FigureTexts.h"
+#include "HeaderFrame.h"
 #include "LandFrames.h"
 #include "MarketFrames.h"
+#include "Method.h"
 #include "Object.h"
 #include "Objekt.h"
 #include "OceneniFrame.h"
@@ -15,20 +19,31 @@
 #include "Pozemky.h"
 #include "PozemkyFrames.h"
 #include "ReportPlugins.h"
+#include "StructureFrames.h"
+#include "Structures.h"
+#include "StudnaFrame.h"
 #include "VXCheckBox.h"
+#include "VXConsistList.h"
 #include "VXDataSeq.h"
+#include "VXDoubleEdit.h"
+#include "VXFrame.h"
 #include "VXGrid.h"
+#include "VXIntEdit.h"
 #include "VXPageControl.h"
 #include "VXReporter.h"
 #include "VXSelection.h"
 #include "VXStatusBar.h"
+#include "VXStringEdit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 
 namespace {
 
@@ -57,6 +72,21 @@ double Amount(QString text) {
     return text.toDouble();
 }
 
+// Types the object's name into "Název:" of its window and leaves the edit with Tab.
+void Name(TFObjekt* window, const char* name) {
+    TVXStringEdit* edit = window->FHeaderFrame1->VXStringEdit1;
+    edit->setFocus();
+    // One key a character, as a Czech keyboard gives them (QTest knows ASCII keys only).
+    for (const QChar c : QString::fromUtf8(name)) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
 class DecreeReport : public ReportWindowTest {
 protected:
     void SetUp() override {
@@ -66,6 +96,8 @@ protected:
         RegisterPorosty();
         InstallLandFrames();
         InstallMarketFrames();
+        RegisterStudna();
+        InstallStructureFrames();
         InstallReportPlugins();
         ReportWindowTest::SetUp();
         main->InstallStatusHandlers();
@@ -113,6 +145,7 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     TypeInto(plots->VXGrid2, 3, 0, QString::fromUtf8("Zahrada u domu"));
     TypeInto(plots->VXGrid2, 7, 0, "800");
     TypeInto(plots->VXGrid2, 10, 0, "1500");
+    Name(land, "Stavební pozemek");
     const uint32_t plotId = land->Object()->Data.GetDword("UID");
     CloseByOk(land);
     ASSERT_FALSE(ObjectWindow());
@@ -129,20 +162,66 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     QApplication::processEvents();
     frame->VXCheckBox1->click();
     QApplication::processEvents();
+    Name(trees, "Ovocné stromy");
     CloseByOk(trees);
     ASSERT_FALSE(ObjectWindow());
 
-    // What the valuation page lists: each object's price, in whole crowns as the list shows it,
-    // and the object's own price, which its window shows.
-    std::vector<std::pair<double, double>> lines;
-    for (TVXDataSeq* list : {page->VXDataSeq2, page->VXDataSeq4}) {
+    // A dug well of 8 m from the buildings list, its kind chosen under "Varianta:".
+    TFObjekt* well = InsertInto(page->VXDataSeq1);
+    ASSERT_TRUE(well);
+    const TVXMethodDesc* desc = well->Object()->GetMethod(0)->MethodDesc;
+    ASSERT_TRUE(desc);
+    uint32_t index = 0;
+    while (index < desc->Variants.size() && std::string(desc->Variants[index]->Name) != "Studna")
+        ++index;
+    ASSERT_LT(index, desc->Variants.size());
+    ASSERT_TRUE(well->FHeaderFrame1->VarSelection->SetData(&index, soNormalSet));
+    QApplication::processEvents();
+    auto* wellFrame = dynamic_cast<TFStudnaFrame*>(well->VariantFrame());
+    ASSERT_TRUE(wellFrame);
+    uint32_t dug = 0;
+    wellFrame->VXSelection1->SetData(&dug, soNormalSet);
+    // Its depth and wear typed in: 8 m, 10 years old, 70 more of its 80.
+    // Each edit looked up afresh: a typed value may remake the wear frame.
+    auto type = [](QLineEdit* edit, const char* value) {
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, value);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    auto wear = [&] {
+        // Not by qobject_cast: the frame classes carry no meta-object of their own.
+        for (QWidget* w : wellFrame->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<TFOpotrebeniFrame*>(w); f && f->isVisibleTo(wellFrame)) return f;
+        return static_cast<TFOpotrebeniFrame*>(nullptr);
+    };
+    type(wellFrame->VXDoubleEdit1, "8");
+    ASSERT_TRUE(wear());
+    type(wear()->VXIntEdit1, "10");
+    type(wear()->VXIntEdit2, "70");
+    type(wear()->VXIntEdit3, "80");
+    EXPECT_EQ(well->Object()->GetMethod(0)->Input.GetDouble("Hloubka"), 8.0);
+    Name(well, "Studna");
+    wellFrame->VXDoubleEdit1->GetData();
+    QApplication::processEvents();
+    ReportWindowTest::Grab(well->window(), "decree_well_window");
+    CloseByOk(well);
+    ASSERT_FALSE(ObjectWindow());
+
+    // What the valuation page lists, in whole crowns, and the objects' own prices, which their
+    // windows show.
+    std::vector<double> listed, prices;
+    for (TVXDataSeq* list : {page->VXDataSeq1, page->VXDataSeq2, page->VXDataSeq4}) {
         ASSERT_EQ(list->topLevelItemCount(), 2);
-        const double listed = Amount(list->topLevelItem(0)->text(2));
-        EXPECT_GT(listed, 0) << list->topLevelItem(0)->text(2).toStdString();
-        auto* object = dynamic_cast<TVXObject*>(review->GetObjects("Objects")->GetItem(lines.size()));
-        ASSERT_TRUE(object);
-        lines.emplace_back(listed, object->GetPrice());
+        listed.push_back(Amount(list->topLevelItem(0)->text(2)));
+        EXPECT_GT(listed.back(), 0) << list->topLevelItem(0)->text(2).toStdString();
     }
+    TVXList* objects = review->GetObjects("Objects");
+    ASSERT_TRUE(objects && objects->Count() == 3);
+    for (uint32_t i = 0; i < objects->Count(); ++i)
+        prices.push_back(dynamic_cast<TVXObject*>(objects->GetItem(i))->GetPrice());
     ReportWindowTest::Grab(window->window(), "decree_valuation_page");
 
     // The PDF, as the valuer exports it with the appraisal's window active.
@@ -166,14 +245,19 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     std::vector<double> printed;
     for (auto it = priceLine.globalMatch(text.mid(from, to - from)); it.hasNext();)
         printed.push_back(Amount(it.next().captured(1)));
-    ASSERT_EQ(printed.size(), lines.size()) << text.toStdString();
-    double sum = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        // The object's price to the haléř; the list shows it without decimal places.
-        EXPECT_EQ(printed[i], lines[i].second) << i;
-        EXPECT_EQ(std::round(printed[i]), lines[i].first) << i;
-        sum += printed[i];
-    }
+    // The lines follow the page's lists; each carries the object's price to the haléř, which its
+    // list shows without decimal places.
+    ASSERT_EQ(printed.size(), listed.size()) << text.toStdString();
+    // Named as the valuer named them.
+    for (const char* name : {"Studna: ", "Stavební pozemek: ", "Ovocné stromy: "})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+    for (size_t i = 0; i < printed.size(); ++i)
+        EXPECT_EQ(std::round(printed[i]), listed[i]) << i;
+    std::vector<double> sortedPrinted = printed;
+    std::sort(sortedPrinted.begin(), sortedPrinted.end());
+    std::sort(prices.begin(), prices.end());
+    EXPECT_EQ(sortedPrinted, prices);
+    const double sum = std::accumulate(printed.begin(), printed.end(), 0.0);
     const QRegularExpressionMatch total =
         QRegularExpression(QString::fromUtf8("Cena celkem:\\s+([0-9 \u00a0,.\\-]+) Kč")).match(text);
     ASSERT_TRUE(total.hasMatch()) << text.toStdString();
@@ -185,6 +269,39 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
         if (main->VXStatusBar1->PanelText(i).startsWith("CC = ")) status = main->VXStatusBar1->PanelText(i);
     EXPECT_EQ(status, "CC = " + StatusLineCurrency(sum));
     EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// A well without its wear is refused by its check: its list line shows 0,00 Kč with a stop sign,
+// and the report prints it so and leaves it out of the total.
+TEST_F(DecreeReport, AnObjectItsCheckRefusesPrintsNothingAndCountsNothing) {
+    ASSERT_TRUE(Open(GetDecreeMethodology(13)));
+    auto* page = Show<TFOceneniFrame>("Ocenění");
+    ASSERT_TRUE(page);
+    TFObjekt* well = InsertInto(page->VXDataSeq1);
+    ASSERT_TRUE(well);
+    const TVXMethodDesc* desc = well->Object()->GetMethod(0)->MethodDesc;
+    uint32_t index = 0;
+    while (index < desc->Variants.size() && std::string(desc->Variants[index]->Name) != "Studna")
+        ++index;
+    ASSERT_TRUE(well->FHeaderFrame1->VarSelection->SetData(&index, soNormalSet));
+    QApplication::processEvents();
+    well->Object()->GetMethod(0)->Input.SetDouble("Hloubka", 8.0);
+    Name(well, "Studna");
+    CloseByOk(well);
+    ASSERT_EQ(page->VXDataSeq1->topLevelItem(0)->text(2), QString::fromUtf8("0,00 Kč"));
+
+    TVXDocument* active = main->TamApplication->ActiveDocument;
+    main->TamApplication->ActiveDocument = review.get();
+    const std::string pdf = testutils::SandboxDir() + "/decree_refused.pdf";
+    std::filesystem::remove(pdf);
+    const bool made = main->PDFCreate(Utf8ToVX(pdf.c_str()), true);
+    main->TamApplication->ActiveDocument = active;
+    ASSERT_TRUE(made);
+    const QString text =
+        QString::fromStdString(testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"))
+            .replace(QChar(0xA0), ' ');
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Studna: 0,- Kč"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Cena celkem: 0,- Kč"))) << text.toStdString();
 }
 
 } // namespace
