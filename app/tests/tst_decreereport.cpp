@@ -268,6 +268,27 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
         if (main->VXStatusBar1->PanelText(i).startsWith("CC = ")) status = main->VXStatusBar1->PanelText(i);
     EXPECT_EQ(status, "CC = " + StatusLineCurrency(sum));
+
+    // Saved and read back, the appraisal prints the same report.
+    const std::string file = testutils::SandboxDir() + "/decree_report.pos";
+    review->WriteToFile(Utf8ToVX(file.c_str()));
+    // A copy, as the saved file stays locked by the appraisal that wrote it.
+    const std::string copy = testutils::SandboxDir() + "/decree_report_copy.pos";
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    TVXReview reread(GetDecreeMethodology(13));
+    reread.ReadFromFile(Utf8ToVX(copy.c_str()));
+    ASSERT_EQ(reread.GetObjects("Objects")->Count(), 3u);
+    main->TamApplication->ActiveDocument = &reread;
+    const std::string again = testutils::SandboxDir() + "/decree_report_reread.pdf";
+    std::filesystem::remove(again);
+    const bool remade = main->PDFCreate(Utf8ToVX(again.c_str()), true);
+    main->TamApplication->ActiveDocument = active;
+    ASSERT_TRUE(remade);
+    EXPECT_EQ(QString::fromStdString(testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + again + "' -")),
+              text);
+    reread.Saved = true;
+    // The test owns the copy: the program's document list lets go of it.
+    std::erase(main->TamApplication->Documents, static_cast<TVXDocument*>(&reread));
     EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
