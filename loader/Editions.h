@@ -1,6 +1,6 @@
 #pragma once
 
-// The loader's edition table (Part 16.101): which edition's program opens an appraisal, by the
+// The loader's edition table: which edition's program opens an appraisal, by the
 // methodology identifier at the start of its file. The install step writes the folder of each
 // edition it installs into the edition's key (tools/RegisterEditions.cpp).
 

@@ -550,7 +550,7 @@ TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
     delete saved.GetSummaryData();
     const double reported = saved.ReviewData.GetDouble("Vynosova SS");
     // The recapitulation takes the page's value; it prints it unrounded where the page
-    // shows thousands (a difference left to the rounding Part).
+    // shows thousands.
     EXPECT_EQ(RoundToThousands(reported), RoundToThousands(switched));
     // The first variant's figure, as the page showed it before the switch.
     method->SetVariant(method->MethodDesc->Variants[0]);
