@@ -5,6 +5,7 @@
 // The methodology identifier stands at the start of the file: one version byte, a 32-bit
 // little-endian length N and N bytes. A first byte 'P' marks a file of the older program TAM3000.
 
+#include "Editions.h"
 #include "Registry.h"
 
 #include <cerrno>
@@ -22,25 +23,16 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kEditionsKey = "Software\\Vexor-Kyv\\";
+using trx_loader::kEditions;
+using trx_loader::kEditionsKey;
+using trx_loader::TEdition;
+
 constexpr const char* kLegacyKey = "Software\\Kyv\\";
 constexpr const char* kMainProgram = "Tamvaronix";
 constexpr const char* kLegacyProgram = "TAM3000RT";
 
 // Ends the whole run: the file could not be read as far as its header needs.
 struct TAbortRun {};
-
-struct TEdition {
-    const char* identifier; // exact match; null: any identifier beginning with "REV_"
-    const char* key;
-};
-
-const TEdition kEditions[] = {
-    {"REV_MARVELNA", "TamvaronixBUZ"}, {"REV_DORVANSKA_BANKA", "Tamvaronix"},
-    {"REV_VARSAN", "TamvaronixQIF"},   {"REV_WELMOREN", "TamvaronixVOQ"},
-    {"REV_XANDERA", "TamvaronixZOK"},  {"REV_YARVEN", "TamvaronixXYD"},
-    {"REV_ZMOR", "TamvaronixZMOR"},    {nullptr, "TamvaronixWOH"},
-};
 
 bool ReadKeyInstallDir(const std::string& keyPath, std::string& folder) {
     HKEY key = nullptr;

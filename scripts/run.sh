@@ -24,14 +24,16 @@ BUILD_DIR=${TRX_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Everything the install step copies, and nothing else.
 cmake --build "$BUILD_DIR" --target Tamvaronix ComVXLexikon trx_regsvr trx_platform_com TRXLoader \
-  trx_sample_appraisal TamvaronixStart
+  trx_sample_appraisal TamvaronixStart trx_register_editions
 
 export TRX_ROOT="$PWD/$BUILD_DIR/portable"
 if [ "$fresh" -eq 1 ]; then
   rm -rf "$TRX_ROOT"
 fi
 mkdir -p "$TRX_ROOT"
-# The install step registers the installed lexicon server in $TRX_ROOT/registry.
+# The install step registers the installed lexicon server in $TRX_ROOT/registry, and the program
+# with the edition loader there; its desktop entries, icon and the MIME type of appraisals go to
+# $TRX_ROOT/install/share, which a desktop reads when it is on XDG_DATA_DIRS.
 cmake --install "$BUILD_DIR" --prefix "$TRX_ROOT/install" >/dev/null
 
 # A profile that has never started the program gets the user's own copy of the sample to open.

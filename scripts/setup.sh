@@ -24,6 +24,8 @@ PACKAGES=(
   libreoffice-writer-nogui poppler-utils fonts-liberation2 fonts-dejavu-core
   # Czech spelling of the editors.
   libhunspell-dev hunspell-cs
+  # Desktop integration of the install step and its test: entries, MIME type of appraisals.
+  desktop-file-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "Part.h"
 #include "ReportPlugins.h"
 #include "Review.h"
+#include "VXConsistList.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
 
@@ -25,6 +26,7 @@ struct TCells {
     void* pointer = nullptr;
     TVXBasic* basic = nullptr;
     TVXDataObject* record = nullptr;
+    double number = 0.0;
 };
 
 TCells& Cells() {
@@ -48,6 +50,12 @@ void* AnswerBasic(TVXBasic* b, uint8_t& type) {
     Cells().basic = b;
     type = dtBasic;
     return &Cells().basic;
+}
+
+void* AnswerDouble(double value, uint8_t& type) {
+    Cells().number = value;
+    type = dtDouble;
+    return &Cells().number;
 }
 
 void* AnswerRecord(TVXDataObject* r, uint8_t& type) {
@@ -287,6 +295,14 @@ void* ObjectLoop(bool future, TForFceMode mode, TForItem* loop, const char* name
     if (Is(name, "Object")) return AnswerBasic(object, type);
     if (Is(name, "OBJECT_NAME"))
         return AnswerText(object ? object->Data.GetString("Name") : TVXString(), type);
+    // The object's price as its list line and its window show it, after wear and rounded; an
+    // object whose check finds an error is worth nothing, as its list line and the total say.
+    if (Is(name, "OBJECT_PRICE")) {
+        if (!object) return nullptr;
+        TVXConsistList findings;
+        object->IsConsistent(findings);
+        return AnswerDouble(findings.IsError() ? 0.0 : object->GetPrice(), type);
+    }
     return nullptr;
 }
 

@@ -83,15 +83,19 @@ double SumObjectPrices(TVXReview* review, TVXDataClassObject**) {
     review->ReviewData.SetBool("Is casti", review->ReviewData.GetByte("Druh casti") == 2);
     double sum = 0.0;
     TVXList* objects = review->GetObjects("Objects");
-    if (!objects) return sum;
-    const TPricingPass pass(review);
-    for (uint32_t i = 0; i < objects->Count(); ++i) {
-        auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
-        if (!object) continue;
-        TVXConsistList findings;
-        object->IsConsistent(findings);
-        if (!findings.IsError()) sum += object->GetPrice();
+    if (objects) {
+        const TPricingPass pass(review);
+        for (uint32_t i = 0; i < objects->Count(); ++i) {
+            auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
+            // An object the valuer left out of the valuation is neither printed nor summed.
+            if (!object || !object->Data.GetBool("Is used")) continue;
+            TVXConsistList findings;
+            object->IsConsistent(findings);
+            if (!findings.IsError()) sum += object->GetPrice();
+        }
     }
+    // The appraisal's price, which the report's total and the status bar print.
+    review->ReviewData.SetDouble("Cena odhadu", sum);
     return sum;
 }
 

@@ -81,6 +81,8 @@ bool VXEditKillFocus(TVXWinControl* edit, QWidget* receiving, bool& committing) 
     if (committing) return true;
     if (edit->KillFocusMode == 0 || !receiving) return true;
     TVXForm* form = ParentFormOf(edit->Widget());
+    // The window goes with its document: a value left in the edit has nothing to go into.
+    if (form && form->Releasing()) return true;
     QWidget* formWidget = form ? form->FormWidget() : nullptr;
     if (!formWidget || !(receiving == formWidget || formWidget->isAncestorOf(receiving))) return true;
     if (edit->MStatus == stEdited && edit->KillFocusMode != 1) {

@@ -162,6 +162,7 @@ void TVXForm::CloseNow() {
     }
     TCloseAction action = caFree;
     if (OnClose) OnClose(this, action);
+    if (action == caFree) releasing_ = true;
     if (action == caFree && VXLBasedApplication) {
         VXCloseChildWindows(this);
         QCoreApplication::processEvents();

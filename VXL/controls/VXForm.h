@@ -93,6 +93,9 @@ public:
 
     // Shown modally (a dialog in exec).
     bool IsModal() const { return modal_; }
+    // True from the moment CloseNow frees the window with its document: its edits commit nothing
+    // more when the focus leaves them.
+    bool Releasing() const { return releasing_; }
 
     // The form the application ends with when it closes; null when none is set.
     static TVXForm* MainForm();
@@ -119,6 +122,7 @@ protected:
     void SetModal(bool modal) { modal_ = modal; }
     // True while the library itself closes the Qt window (its close event then only passes).
     bool closing_ = false;
+    bool releasing_ = false;
 
 private:
     void RebindComponents(TVXComponent* owner);

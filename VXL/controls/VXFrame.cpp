@@ -119,6 +119,13 @@ void TVXMainFrame::FinishLoading() {
 TVXFrame::TVXFrame(TVXComponent* owner, QWidget* parent) : TVXCustomFrame(owner, parent) {}
 
 void TVXFrame::Loaded() {
+    const bool unbound = DataObject == nullptr;
     TVXCustomFrame::Loaded();
     Bind(true);
+    // A frame made inside its owner's constructor loaded its controls before the owner held data:
+    // bound now, they load what the record holds.
+    if (!unbound || !DataObject) return;
+    const std::vector<TVXComponent*> components = Components();
+    for (TVXComponent* c : components)
+        c->Loaded();
 }

@@ -421,6 +421,7 @@ TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
     review->ReviewData.SetString("Název"_vx.c_str(), Utf8ToVX("Rodinný dům čp. 12"));
     review->ReviewData.SetString("Objednatel.Jmeno", Utf8ToVX("Jana"));
     review->ReviewData.SetString("Objednatel.Prijmeni", Utf8ToVX("Horáková"));
+    // A figure left in the item gives way to the sum of the objects' prices: none here.
     review->ReviewData.SetDouble("Cena odhadu", 2600000.0);
     review->ReviewData.GetRichText("Účel posudku"_vx.c_str())
         ->SetRtfText("{\\rtf1\\ansi\\ansicpg1250 \\pard Zji\\'9at\\'ecn\\'ed obvykl\\'e9 ceny pro "
@@ -442,7 +443,7 @@ TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
     const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>&1");
     for (const char* expected : {"Znalecký posudek o ceně nemovitosti", "Rodinný dům čp. 12", "Jana Horáková",
                                  "Vypracoval: Ing. Jiří Šťastný", "Zjištění obvyklé ceny pro účely prodeje.",
-                                 "Cena celkem: 2 600 000,- Kč"})
+                                 "Cena celkem: 0,- Kč"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     std::filesystem::create_directories(SandboxDir() + "/grabs");
     RunCommand("pdftoppm -r 60 -png -f 1 -l 1 '" + pdf + "' '" + SandboxDir() + "/grabs/vyhlaska'");

@@ -530,7 +530,7 @@ TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
         if (auto* o = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i))))
             if (o->Section && std::string(o->Section->GridKey) == "SG_VYNOSY") income.push_back(o);
     ASSERT_EQ(income.size(), 1u);
-    EXPECT_FALSE(income[0]->Data.GetBool("Is used"));
+    EXPECT_TRUE(income[0]->Data.GetBool("Is used"));
     EXPECT_EQ(income[0]->Data.GetWord("Variant index"), 37);
     TVXMethod* method = income[0]->GetMethod(0);
     ASSERT_TRUE(method && method->Variant);
@@ -549,6 +549,9 @@ TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
     // The report prints the appraisal's income value as its totals leave it.
     delete saved.GetSummaryData();
     const double reported = saved.ReviewData.GetDouble("Vynosova SS");
+    // The recapitulation takes the page's value; it prints it unrounded where the page
+    // shows thousands.
+    EXPECT_EQ(RoundToThousands(reported), RoundToThousands(switched));
     // The first variant's figure, as the page showed it before the switch.
     method->SetVariant(method->MethodDesc->Variants[0]);
     const double first = method->Calculate(&info);

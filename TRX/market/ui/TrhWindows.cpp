@@ -1,12 +1,12 @@
 #include "TrhWindows.h"
 
-#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "HeaderFrame.h"
 #include "Method.h"
 #include "Object.h"
 #include "OceneniTrhFrames.h"
 #include "OceneniVecnaFrames.h"
+#include "PropertyTypes.h"
 #include "Review.h"
 #include "VXButton.h"
 #include "VXCheckBox.h"
@@ -315,13 +315,15 @@ void TFTrhWindow::FitToPage() {
 // ---- the five classes ------------------------------------------------------------------------
 
 const TTrhWindowRules& TFVynosTrh::WindowRules() {
-    static const TTrhWindowRules rules{"FVynosTrh", "SG_VYNOSY", 211,  true, TTrhWindowRules::ffAlways,
+    // The page's new object is used: the value the valuer sees on the page is the one the
+    // recapitulation and the report take, until the valuer unticks "Použít v ocenění".
+    static const TTrhWindowRules rules{"FVynosTrh", "SG_VYNOSY", 211,  false, TTrhWindowRules::ffAlways,
                                        true,        false,       true, false};
     return rules;
 }
 
 const TTrhWindowRules& TFPorovTrh::WindowRules() {
-    static const TTrhWindowRules rules{"FPorovTrh", "SG_POROVNANI", 212,  true, TTrhWindowRules::ffAlways,
+    static const TTrhWindowRules rules{"FPorovTrh", "SG_POROVNANI", 212,  false, TTrhWindowRules::ffAlways,
                                        false,       false,          true, false};
     return rules;
 }
@@ -335,6 +337,9 @@ void TFPorovTrh::InitFrameParams(int32_t first, int32_t second) {
 }
 
 void TFPorovTrh::HideUsedCheckBox() {
+    // The hidden box stands checked: the object it stands for is used.
+    if (Object()) Object()->Data.SetBool("Is used", true);
+    if (TVXMethod* method = Method()) method->Used = 1;
     FHeaderFrame1->UsedCheckBox->SetChecked(true);
     FHeaderFrame1->UsedCheckBox->hide();
 }

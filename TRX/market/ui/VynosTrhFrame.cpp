@@ -793,8 +793,9 @@ void TFVynosTrhFrame::KapitalizacniMiraChangeData(bool onLoad) {
         total += in->GetDouble(Utf8ToVX(premium).c_str());
     in->SetDouble("Celková přirážka"_vx.c_str(), total);
     VXDoubleEdit[31]->GetData();
-    // A rate typed by hand stays when the frame is loaded again.
-    if (!in->GetBool("Stanovit míru"_vx.c_str())) {
+    // Loading shows the stored rate: a new record's 8 % is no sum of premiums, and a rate typed by
+    // hand stays. A premium or the risk-free rate changed by the valuer builds it anew.
+    if (!onLoad && !in->GetBool("Stanovit míru"_vx.c_str())) {
         in->SetDouble("Urok", total + in->GetDouble("Bezriziková výnos míra"_vx.c_str()));
         VXDoubleEdit[23]->GetData();
     }

@@ -5,6 +5,7 @@
 
 #include "CalcInfo.h"
 #include "Method.h"
+#include "MethodologyCallbacks.h"
 #include "Object.h"
 #include "ObjektWindow.h"
 #include "Posudek.h"
@@ -127,6 +128,8 @@ void FillReportFigures(TVXReview& review, CalcInfo& info) {
         priced = Snapshot(review);
     }
     TVXDataObject& data = review.ReviewData;
+    // Where the total is the sum of the objects' prices, no other figure holds it.
+    const bool objectSum = review.Methodology && review.Methodology->TotalPrice == &SumObjectPrices;
     const uint8_t kind = data.GetByte("Typ stavby");
     info.Shown = 0;
     info.Flags = CI_VH_CELK | CI_PH | CI_VYNOS | CI_OC | CI_LAND_VALUE | CI_LAND_AREA;
@@ -141,6 +144,10 @@ void FillReportFigures(TVXReview& review, CalcInfo& info) {
         info.Completion = data.GetDouble("Rozestavenost");
     }
     if (kind != 0) info.VHCelkBS = data.GetDouble("Vecna celkem BS");
+    if (objectSum) {
+        info.Flags |= CI_FINAL_PRICE;
+        info.FinalPrice = data.GetDouble("Cena odhadu");
+    }
 }
 
 // The style box names the style of the paragraph at the editor's caret, or nothing.

@@ -115,7 +115,8 @@ TEST_F(TrhWindows, IncomePageMakesItsObjectOnceAndSwitchesTheVariantFrame) {
     std::vector<TVXObject*> objects = SectionObjects("Objects", "SG_VYNOSY");
     ASSERT_EQ(objects.size(), 1u);
     TVXObject* object = objects[0];
-    EXPECT_FALSE(object->Data.GetBool("Is used"));
+    // A new income object counts, so its value reaches the recapitulation.
+    EXPECT_TRUE(object->Data.GetBool("Is used"));
     EXPECT_EQ(object->Data.GetWord("Variant index"), 35);
     TVXMethod* method = page->Method();
     ASSERT_NE(method, nullptr);

@@ -298,6 +298,9 @@ TEST_F(VynosTrhFrames, RiskBuildUpAndTheRowsOfEachVariant) {
     TVXDataObject& in = object->GetMethod(0)->Input;
     auto* f = OpenFrame<TFVynosTrhFrame>(object);
     ASSERT_NE(f, nullptr);
+    // A new object's rate of 8 % is shown as it is, not rebuilt from premiums nobody gave yet.
+    EXPECT_DOUBLE_EQ(in.GetDouble("Urok"), 8);
+    EXPECT_EQ(f->VXDoubleEdit[23]->text(), QLocale().toString(8.0, 'f', 2));
     EXPECT_FALSE(f->GrowthRow->isVisibleTo(f));
     EXPECT_FALSE(f->InflationRow->isVisibleTo(f));
     EXPECT_FALSE(f->VXPanel5->isVisibleTo(f));

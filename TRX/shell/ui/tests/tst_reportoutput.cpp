@@ -213,7 +213,7 @@ TVXDataObject* Boom(TDataStack*) {
 
 const char* const kReport = "\\pard\\plain\\f0\\fs22 Posudek {\\v [Název]}\\par"
                             "\\pard Znalec {\\v [Vypracoval]}\\par"
-                            "\\pard Cena {\\v [Cena odhadu|-]}\\par"
+                            "\\pard Cena {\\v [Kupni cena|-]}\\par"
                             "\\pard\\pagebb Strana dvě\\par"
                             "\\pard\\pagebb Strana tři\\par"
                             "\\pard {\\v endtemplate}\\par";
@@ -276,7 +276,7 @@ protected:
         auto* review = dynamic_cast<TVXReview*>(App().ActiveDocument);
         if (review) {
             review->ReviewData.SetString("Název"_vx.c_str(), Vx(title));
-            review->ReviewData.SetDouble("Cena odhadu", 1234567);
+            review->ReviewData.SetDouble("Kupni cena", 1234567);
         }
         return review;
     }
