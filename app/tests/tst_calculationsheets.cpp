@@ -30,6 +30,7 @@
 
 #include "Budova.h"
 #include "Porosty.h"
+#include "PorovTrh.h"
 #include "Pozemky.h"
 #include "PozemkyCM.h"
 #include "PozemkyIM.h"
@@ -127,6 +128,7 @@ protected:
         RegisterPorosty();
         RegisterPozemkyTP();
         RegisterPozemkyIM();
+        RegisterPorovTrhClasses();
     }
     static void TearDownTestSuite() { FreeOptions(); }
 
@@ -458,6 +460,25 @@ const SheetCase kCases[] = {
       {Shown::Result, "Index", 4},
       {Shown::Result, "Cena_stavebni", 2},
       {Shown::Result, "Cena_ostatni", 2},
+      {Shown::Result, "Cena", 2}}},
+    {"POROVNAVACI_HODNOTA_VAR",
+     VYHLASKA_NOT_SET,
+     [](TVXReview& review, TVXMethod* m) {
+         review.ReviewData.SetWord("Typ nemovitosti", 0);
+         TVXDataObject& in = m->Input;
+         in.SetByte("Typ srovnani", 0);
+         in.SetDouble("Plocha", 90);
+         for (double price : {3500000.0, 3300000.0}) {
+             TVXDataObject* sale = Row(in, "Seznam");
+             sale->SetDouble("Plocha", 100);
+             sale->SetDouble("Cena", price);
+             sale->SetDouble("KC", 1.0);
+         }
+     },
+     {{Shown::InputRows, "Cena", 2, "Seznam"},
+      {Shown::InputRows, "UCena", 2, "Seznam"},
+      {Shown::Result, "Prum_jedn_cena", 2},
+      {Shown::Result, "Vymera", 2},
       {Shown::Result, "Cena", 2}}},
     {"Pozemky CM",
      VYHLASKA_NOT_SET,
