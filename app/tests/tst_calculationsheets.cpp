@@ -38,6 +38,7 @@
 #include "PozemkyTP.h"
 #include "Rybnik.h"
 #include "Structures.h"
+#include "VynosTrh.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -129,6 +130,7 @@ protected:
         RegisterPozemkyTP();
         RegisterPozemkyIM();
         RegisterPorovTrhClasses();
+        RegisterVynosTrhClasses();
     }
     static void TearDownTestSuite() { FreeOptions(); }
 
@@ -480,6 +482,24 @@ const SheetCase kCases[] = {
       {Shown::Result, "Prum_jedn_cena", 2},
       {Shown::Result, "Vymera", 2},
       {Shown::Result, "Cena", 2}}},
+    {"VYNOSOVA_HODNOTA_VAR1_ZMOR",
+     VYHLASKA_NOT_SET,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         TVXDataObject* rent = Row(in, "Vynosy");
+         rent->SetDword("Typ", 1);
+         rent->SetDouble("Vymera", 100);
+         rent->SetDouble("Hodnota", 120000);
+         in.SetDouble("Procento pronajmuti", 20);
+         in.SetDouble("Urok pozemek", 5);
+         in.SetDouble("Udrzba P", 1);
+         in.SetByte("Udrzba D", 1);
+         in.SetDouble("Urok", 8);
+         in.SetWord("Doba pronajmuti", 30);
+         in.SetDouble("Progres", 0);
+         in.SetDouble("Inflace", 0);
+     },
+     {{Shown::InputRows, "Hodnota", 2, "Vynosy"}, {Shown::Input, "Urok", 2}}},
     {"Pozemky CM",
      VYHLASKA_NOT_SET,
      [](TVXReview&, TVXMethod* m) {
