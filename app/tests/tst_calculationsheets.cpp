@@ -21,7 +21,9 @@
 #include "RichPages.h"
 #include "RichText.h"
 #include "ServerLibrary.h"
+#include "TemplateRecords.h"
 #include "TestUtils.h"
+#include "VXConsistList.h"
 #include "VXDataClassObject.h"
 #include "VXExpression.h"
 #include "VXList.h"
@@ -131,6 +133,8 @@ protected:
         RegisterPozemkyIM();
         RegisterPorovTrhClasses();
         RegisterVynosTrhClasses();
+        // The records of the template functions, as the program's start-up registers them.
+        RegisterTemplateDataClasses();
     }
     static void TearDownTestSuite() { FreeOptions(); }
 
@@ -206,6 +210,21 @@ void Equipment(TVXDataObject& in) {
     row->SetBool("S2", true);
     row->SetByte("Podil", 100);
     row->SetDouble("Rozestavenost", 100.0);
+}
+
+// A part of a building of several systems, valued as a dug well of the given depth.
+void AddWellPart(TVXMethod* building, const char* name, double depth) {
+    TVXDataObject* row = Row(building->Input, "Seznam");
+    row->SetString("Name", Utf8ToVX(name));
+    auto* part = new TVXObject;
+    row->GetBasic("Object") = part;
+    part->SetMethodDesc(BuildVyhlMultiDesc(building->MethodDesc->Vyhlaska),
+                        CatalogueVariant(*KnownVariantFacts("Studna")));
+    TVXDataObject& in = part->GetMethod(0)->Input;
+    in.SetByte("Typ", 0);
+    in.SetWord("Prumer", 0);
+    in.SetDouble("Hloubka", depth);
+    Wear(in, 20);
 }
 
 const SheetCase kCases[] = {
@@ -376,6 +395,15 @@ const SheetCase kCases[] = {
      {{Shown::Input, "Zbyt cena materialu", 2},
       {Shown::Input, "Naklady na odstraneni", 2},
       {Shown::Input, "ZCena", 2}}},
+    {"Stavba z více konstrukčních systémů",
+     VYHLASKA_295_1995,
+     [](TVXReview&, TVXMethod* m) {
+         AddWellPart(m, "Studna 1", 12.0);
+         AddWellPart(m, "Studna 2", 5.0);
+         TVXConsistList links; // the check links the parts to the appraisal
+         CheckMultistavba(m, links);
+     },
+     {{Shown::InputRows, "Cena", 2, "Seznam"}, {Shown::Input, "Cena", 2}}},
     {"Uprava",
      VYHLASKA_3_2008,
      [](TVXReview&, TVXMethod* m) {
