@@ -1,52 +1,14 @@
 // The program entry of Tamvaronix: the single-instance guard, the forms of the whole run, start-up,
 // the message loop and shutdown; and the open-file message that a second instance sends.
 
-#include "BankEditions.h"
-#include "BankExport.h"
-#include "BankSectionFrames.h"
-#include "CadastreFrames.h"
-#include "ContextTexts.h"
-#include "DBPorovTrhMsg.h"
-#include "EditorVybaveni.h"
-#include "ExpImp.h"
-#include "FKatastr.h"
-#include "FKatastrEval.h"
-#include "FZnaleckyDenik.h"
-#include "HeaderFooterFields.h"
 #include "InstanceGuard.h"
-#include "KorekceCeny.h"
 #include "MainWindow.h"
-#include "MarketFrames.h"
-#include "ModelRegistration.h"
-#include "Posudek.h"
-#include "Prilohy.h"
-#include "ReportPlugins.h"
-#include "ReportSectionFrames.h"
+#include "ProgramRun.h"
 #include "Review.h"
-#include "RichDocument.h"
-#include "RichPagePainter.h"
-#include "RichText.h"
-#include "RichTextGlobals.h"
-#include "RtfStorage.h"
-#include "SPZContent.h"
-#include "SPZExport.h"
-#include "SpellCheck.h"
 #include "Startup.h"
-#include "StartupServices.h"
-#include "TemplateRecords.h"
-#include "TextSections.h"
-#include "TitulniStranaFrame.h"
-#include "ToolWindowHooks.h"
-#include "VXBasic.h"
-#include "VXConfig.h"
 #include "VXControlsInit.h"
 #include "VXException.h"
 #include "VXMessageBox.h"
-#include "VXStream.h"
-#include "VXWinControl.h"
-#include "VXXMLInterface.h"
-#include "VXXSDExporter.h"
-#include "ZasobnikTextu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -60,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The bank's XML takes rich text as its plain "ANSI" form: cp1250, CR LF between paragraphs.
-TVXString XsdRichPlainText(const TWPRtfStorage& storage) {
-    TRichDocument doc;
-    LoadRichText(doc, storage.RtfText());
-    return TVXString(SaveRichText(doc, QStringLiteral("ANSI")).c_str());
-}
 
 const char* const kTitle = "Tamvaronix - Program pro oceňování nemovitostí";
 
@@ -148,98 +103,17 @@ void ShowException(const EVXException& e) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tamvaronix");
-    SetProgramLocale();
-    InstallQtTranslation();
-    VXLibraryInit();
-    InitGlobals();
-    InitVXControls();
+    InitProgramLibraries();
     MessageHook hook;
     application.installEventFilter(&hook);
 
     const std::string commandLine = CommandLine(argc, argv);
-    std::unique_ptr<TZasobnikTextu> snippets;
     try {
         if (FindRunningInstance(static_cast<uint32_t>(::getpid())) == 0) {
             OpenPosMessage() = QEvent::registerEventType();
             QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
-            RegisterAppraisalModel();
-            RegisterSPZDataClasses();
-            (void)ExpImpDataClass();
-            InstallReportWindows();
-            InstallShellServices();
-            InstallTextSectionFrames();
-            InstallReportSectionFrames();
-            InstallBankSectionFrames();
-            InstallBankEditions();
-            ReportPluginHooks().GetKorekce = &GetKorekce;
-            InstallMarketFrames();
-            InstallCadastreFrames();
-            InstallAttachmentFrames(&RemoveFilesWith);
-            InstallZnaleckyDenik();
-            ToolWindowHooks().OpenEditorKontextu = [] {
-                OpenEditorKontextu(TVXForm::MainForm() ? TVXForm::MainForm()->FormWidget() : nullptr);
-            };
-            TFTitulniStranaFrame::ClientChoiceHook() = [](TVXDataObject* target) {
-                return ChooseObjednatel(QApplication::activeWindow(), target);
-            };
-            TStartupServices& services = StartupServices();
-            services.LoadContextTexts = &LoadKontexty;
-            services.LoadTextSnippets = [&snippets] {
-                snippets = std::make_unique<TZasobnikTextu>();
-                snippets->Load();
-            };
-            services.SaveTextSnippets = [&snippets] {
-                if (snippets) snippets->Save();
-            };
-            services.FreeContextTexts = &FreeKontexty;
-            services.LoadEquipmentEditor = [&services] {
-                if (services.EquipmentStore) services.EquipmentStore->Load();
-            };
-            services.SaveEquipmentEditor = [&services] {
-                if (!services.EquipmentStore) return;
-                try {
-                    services.EquipmentStore->Save();
-                } catch (const EVXException& e) {
-                    VXMessageBox(e.Message(), "Chyba při ukládání souboru:"_vx, MB_OK | MB_ICONWARNING);
-                }
-            };
-            services.SpellCheckAvailable = &SpellCheckAvailable;
-            services.RegisterReportFunctions = [] {
-                if (TFMainWindow* main = TFMainWindow::Instance())
-                    RegisterReportFunctions(main->VXReporter1.get());
-            };
-            InstallStyleServices(services);
-            InstallStatusServices(services);
-            services.SetRichTextGlobals = SetRichTextGlobals;
-            services.InstallPageFieldProvider = &InstallHeaderFooterFieldText;
-            InstallRichPagePainter();
-            SetXMLRichPlainText(&StoragePlainText);
-            SetXSDRichPlainText(&XsdRichPlainText);
-            if (services.CreateStyleCollection) services.CreateStyleCollection();
-            services.CreateEntryForms = &CreateShellEntryForms;
-            services.SetUndoStack = [] {
-                if (Globals && TFMainWindow::Instance())
-                    Globals->UndoStack = TFMainWindow::Instance()->VXUndoStack1.get();
-            };
-
-            auto main = std::make_unique<TFMainWindow>();
-            if (services.CreateEntryForms) services.CreateEntryForms();
-            // The one verification window, hidden until a verification starts.
-            auto katastrEval = std::make_unique<TFKatastrEval>();
-            SetKatastrEval(katastrEval.get());
-            // The cadastre's client; the bank package and the exports sign through it.
-            SetFKatastr(std::make_unique<TFKatastr>());
-            SignDataHook() = [](TMemoryStream& data) -> std::unique_ptr<TMemoryStream> {
-                TFKatastr* katastr = FKatastr();
-                return katastr ? SignData(*katastr, data) : nullptr;
-            };
-            TFMainWindow* window = main.get();
-            // The e-mail command (mode 1) replaces an existing file without asking.
-            ExportSPZHook() = [](TVXReview* review, TVXString& files, uint8_t mode) {
-                return review && ExportSPZ(*review, files, mode == 1);
-            };
-            OfferSPZExport(window);
-            OfferREVExport(window);
+            TProgramRun run;
+            TFMainWindow* window = run.Window();
             SetInstanceRequests(
                 {[window] {
                      if (window->isMinimized()) window->showNormal();
@@ -252,26 +126,17 @@ int main(int argc, char** argv) {
             StartUp(window, Utf8ToVX(commandLine.c_str()));
             window->show();
             QApplication::exec();
-            // The journal writes its files while the options still name the user-data folder.
-            for (TFZnaleckyDenik* journal : std::vector<TFZnaleckyDenik*>(ZnaleckyDenikWindows()))
-                delete journal;
+            run.CloseToolWindows();
             ShutDown(window);
-            SignDataHook() = nullptr;
-            ExportREVHook() = nullptr;
-            SetFKatastr(nullptr);
-            SetKatastrEval(nullptr);
-            katastrEval.reset();
             SetInstanceRequests({});
-            main.reset();
-            UnregisterTemplateDataClasses();
         } else if (!commandLine.empty()) {
             PassFileToRunningInstance(HandoverPath(commandLine));
             PostOpenFileMessage();
         }
     } catch (const EVXException& e) {
+        SetInstanceRequests({});
         ShowException(e);
     }
-    snippets.reset();
     ReleaseInstanceGuard();
     DoneVXControls();
     return 0;

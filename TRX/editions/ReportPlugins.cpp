@@ -3,9 +3,13 @@
 #include "Adjustments.h"
 #include "CalcInfo.h"
 #include "Catalogue.h"
+#include "Income.h"
+#include "KorekceCeny.h"
+#include "LesniPorosty.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
+#include "PorostyCalc.h"
 #include "Review.h"
 #include "ReviewVyhlaska.h"
 #include "RtfStorage.h"
@@ -497,6 +501,28 @@ uint32_t ReportRunRecordCount() {
 TReportPluginHooks& ReportPluginHooks() {
     static TReportPluginHooks hooks;
     return hooks;
+}
+
+void InstallReportPlugins() {
+    TReportPluginHooks& h = ReportPluginHooks();
+    h.CalcChmelnice = [](TVXDataObject* entry, uint8_t decree) { return CalcChmelnice(entry, decree); };
+    h.CalcVinice = [](TVXDataObject* entry, uint8_t decree) { return CalcVinice(entry, decree); };
+    h.CalcOkrasne = [](TVXDataObject* entry, uint8_t decree) { return CalcOkrasne(entry, decree); };
+    h.CalcLesni = [](TVXDataObject* entry, uint8_t decree) { return CalcLesni(entry, decree); };
+    h.CalcMaleLesni = [](TVXDataObject* entry, uint8_t decree) { return CalcMaleLesni(entry, decree); };
+    h.CalcOvocne = [](TVXDataObject* entry, uint8_t decree, TVXDataClassObject* result) {
+        (void)CalcOvocne(entry, decree, result);
+    };
+    h.CalcOvocne5 = [](TVXDataObject* entry, uint8_t decree, TVXDataClassObject* result) {
+        (void)CalcOvocne5(entry, decree, result);
+    };
+    h.CalcOvocneExt = [](TVXDataObject* entry, uint8_t decree, TVXDataClassObject* result) {
+        (void)CalcOvocneExt(entry, decree, result);
+    };
+    h.GetKorekce = &GetKorekce;
+    h.PrepareVynosAdminReportData = [](TVXDataObject* input, uint8_t decree) {
+        return PrepareVynosAdminReportData(input, decree).release();
+    };
 }
 
 void RegisterReportFunctions(TVXReporter* reporter) {

@@ -58,6 +58,8 @@ struct TReportPluginHooks {
     TVXDataClassObject* (*PrepareVynosAdminReportData)(TVXDataObject* input, uint8_t decree) = nullptr;
 };
 TReportPluginHooks& ReportPluginHooks();
+// Fills every entry with the land, decree and income computations; app/ calls it at start-up.
+void InstallReportPlugins();
 
 // The eight loops over parts, sections, objects and methods.
 void* PartForFce(TForFceMode mode, TForItem* loop, const char* name, uint8_t& type, TDataStack* stack);

@@ -82,14 +82,15 @@ double SumObjectPrices(TVXReview* review, TVXDataClassObject**) {
     review->ReviewData.SetBool("Is casti", review->ReviewData.GetByte("Druh casti") == 2);
     double sum = 0.0;
     TVXList* objects = review->GetObjects("Objects");
-    if (!objects) return sum;
-    for (uint32_t i = 0; i < objects->Count(); ++i) {
+    for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
         auto* object = dynamic_cast<TVXObject*>(objects->GetItem(static_cast<uint16_t>(i)));
         if (!object) continue;
         TVXConsistList findings;
         object->IsConsistent(findings);
         if (!findings.IsError()) sum += object->GetPrice();
     }
+    // The appraisal's price, which the report's total and the status bar print.
+    review->ReviewData.SetDouble("Cena odhadu", sum);
     return sum;
 }
 

@@ -53,7 +53,8 @@ void UpdateDecreeInterfaceItems(TVXReview* review, uint32_t value);
 // The side bar's rule for the page 13 of a methodology 768: shown while "Typ odhadu" is 0.
 void UpdateValuationTypeItem(TVXReview* review, TVXReviewInterfaceItem* item);
 // Sets "Is old RTXT mode" and "Is casti", then adds the prices of the objects of "Objects" whose
-// check reports no error. The record pointer is left alone.
+// check reports no error; the sum is also the appraisal's "Cena odhadu", which its report and the
+// status bar print. The record pointer is left alone.
 double SumObjectPrices(TVXReview* review, TVXDataClassObject** record);
 // The savings-bank and chamber total price and check, through the bank editions' hooks: without
 // them the price is not given and the check finds nothing.

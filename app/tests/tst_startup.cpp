@@ -433,6 +433,7 @@ TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
     review->ReviewData.SetString("Název"_vx.c_str(), Utf8ToVX("Rodinný dům čp. 12"));
     review->ReviewData.SetString("Objednatel.Jmeno", Utf8ToVX("Jana"));
     review->ReviewData.SetString("Objednatel.Prijmeni", Utf8ToVX("Horáková"));
+    // A figure left in the item gives way to the sum of the objects' prices: none here.
     review->ReviewData.SetDouble("Cena odhadu", 2600000.0);
     review->ReviewData.GetRichText("Účel posudku"_vx.c_str())
         ->SetRtfText("{\\rtf1\\ansi\\ansicpg1250 \\pard Zji\\'9at\\'ecn\\'ed obvykl\\'e9 ceny pro "

@@ -23,8 +23,12 @@ void CloseWindowsOf(TVXObject* object) {
 
 } // namespace
 
-void RegisterObjectWindow(IObjectHoldingWindow* window) {
+void InstallObjectWindows() {
     TVXObject::DestroyHook() = &CloseWindowsOf;
+}
+
+void RegisterObjectWindow(IObjectHoldingWindow* window) {
+    InstallObjectWindows();
     if (window && std::find(Windows().begin(), Windows().end(), window) == Windows().end())
         Windows().push_back(window);
 }

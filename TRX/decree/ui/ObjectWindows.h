@@ -14,7 +14,9 @@ public:
     virtual void DropObject() = 0;
 };
 
-// Registering the first window installs the guard in every object's destructor.
+// Installs the guard in every object's destructor; start-up calls it, and registering a window
+// makes sure of it.
+void InstallObjectWindows();
 void RegisterObjectWindow(IObjectHoldingWindow* window);
 void UnregisterObjectWindow(IObjectHoldingWindow* window);
 // The first open window of the object, or null.

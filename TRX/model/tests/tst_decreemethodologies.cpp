@@ -451,8 +451,10 @@ TEST_F(DecreeMethodologies, TotalOfAnAppraisalWithoutObjectsSetsTheDerivedFlags)
     g_appearance = 1;
     review.ReviewData.SetByte("Druh casti", 2);
     TVXDataClassObject* record = nullptr;
+    review.ReviewData.SetDouble("Cena odhadu", 125.0);
     EXPECT_EQ(SumObjectPrices(&review, &record), 0.0);
     EXPECT_EQ(record, nullptr);
+    EXPECT_EQ(review.ReviewData.GetDouble("Cena odhadu"), 0.0);
     EXPECT_TRUE(review.ReviewData.GetBool("Is old RTXT mode"));
     EXPECT_TRUE(review.ReviewData.GetBool("Is casti"));
     g_appearance = 0;

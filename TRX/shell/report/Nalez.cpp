@@ -72,6 +72,55 @@ TVXCheckBox* MakeBox(QWidget* parent, TVXComponent* owner, const QString& item, 
     return b;
 }
 
+// The choices whose texts the estimate result prints too: one table each for the whole run.
+TChoiceTable& LocationTable() {
+    static TChoiceTable table(std::initializer_list<TChoiceRow>{{SEL_GROUP_BEGIN, "úzké centrum"},
+                                                                {11, "úzké centrum - historická část"},
+                                                                {12, "úzké centrum - jiný typ zástavby"},
+                                                                {SEL_GROUP_END, nullptr},
+                                                                {SEL_GROUP_BEGIN, "širší centrum"},
+                                                                {21, "širší centrum - bytové domy zděné"},
+                                                                {22, "širší centrum - sidlištní zástavba"},
+                                                                {23, "širší centrum - zástavba RD"},
+                                                                {24, "širší centrum - smíšená zástavba"},
+                                                                {25, "širší centrum - ostatní"},
+                                                                {SEL_GROUP_END, nullptr},
+                                                                {SEL_GROUP_BEGIN, "okrajová část"},
+                                                                {31, "okrajová část - bytové domy zděné"},
+                                                                {32, "okrajová část - sidlištní zástavba"},
+                                                                {33, "okrajová část - zástavba RD"},
+                                                                {34, "okrajová část - smíšená zástavba"},
+                                                                {35, "okrajová část - ostatní"},
+                                                                {36, "okrajová část - samota"},
+                                                                {SEL_GROUP_END, nullptr}});
+    return table;
+}
+
+TChoiceTable& TechnicalStateTable() {
+    static TChoiceTable table(std::initializer_list<TChoiceRow>{{0, "novostavba (do 5 let stáří)"},
+                                                                {1, "výborně udržovaná"},
+                                                                {2, "dobře udržovaná"},
+                                                                {3, "neudržovaná - k částečné rekonstrukci"},
+                                                                {4, "k celkové rekonstrukci"}});
+    return table;
+}
+
+TChoiceTable& HeatingTable() {
+    static TChoiceTable table(std::initializer_list<TChoiceRow>{{1, "dálkové (zdroj mimo budovu)"},
+                                                                {SEL_GROUP_BEGIN, "ústřední / etážové"},
+                                                                {2, "plyn"},
+                                                                {3, "elektřina"},
+                                                                {4, "tuhá paliva"},
+                                                                {SEL_GROUP_END, nullptr},
+                                                                {SEL_GROUP_BEGIN, "lokální"},
+                                                                {5, "plyn"},
+                                                                {6, "elektřina"},
+                                                                {7, "tuhá paliva"},
+                                                                {SEL_GROUP_END, nullptr},
+                                                                {8, "bez vytápění"}});
+    return table;
+}
+
 TVXSelection* Choice(QWidget* parent, TVXComponent* owner, const char* name, const QString& item,
                      TVXSelection::eSelectionIntType type) {
     auto* s = new TVXSelection(parent, owner);
@@ -483,29 +532,18 @@ void TFNalez::VXCheckBox42ChangeData(bool state, bool onLoad) {
     }
 }
 
+const SelItem* NalezLocationItems() {
+    return LocationTable().Rows();
+}
+const SelItem* NalezHeatingItems() {
+    return HeatingTable().Rows();
+}
+const SelItem* NalezTechnicalStateItems() {
+    return TechnicalStateTable().Rows();
+}
+
 void TFNalez::VXSelection1SetParams() {
-    if (!tables_[0])
-        tables_[0] = std::make_unique<TChoiceTable>(
-            std::initializer_list<TChoiceRow>{{SEL_GROUP_BEGIN, "úzké centrum"},
-                                              {11, "úzké centrum - historická část"},
-                                              {12, "úzké centrum - jiný typ zástavby"},
-                                              {SEL_GROUP_END, nullptr},
-                                              {SEL_GROUP_BEGIN, "širší centrum"},
-                                              {21, "širší centrum - bytové domy zděné"},
-                                              {22, "širší centrum - sidlištní zástavba"},
-                                              {23, "širší centrum - zástavba RD"},
-                                              {24, "širší centrum - smíšená zástavba"},
-                                              {25, "širší centrum - ostatní"},
-                                              {SEL_GROUP_END, nullptr},
-                                              {SEL_GROUP_BEGIN, "okrajová část"},
-                                              {31, "okrajová část - bytové domy zděné"},
-                                              {32, "okrajová část - sidlištní zástavba"},
-                                              {33, "okrajová část - zástavba RD"},
-                                              {34, "okrajová část - smíšená zástavba"},
-                                              {35, "okrajová část - ostatní"},
-                                              {36, "okrajová část - samota"},
-                                              {SEL_GROUP_END, nullptr}});
-    VXSelection1->SetParams(tables_[0]->Rows());
+    VXSelection1->SetParams(LocationTable().Rows());
 }
 
 void TFNalez::VXSelection2SetParams() {
@@ -519,14 +557,7 @@ void TFNalez::VXSelection2SetParams() {
 }
 
 void TFNalez::VXSelection3SetParams() {
-    if (!tables_[2])
-        tables_[2] = std::make_unique<TChoiceTable>(
-            std::initializer_list<TChoiceRow>{{0, "novostavba (do 5 let stáří)"},
-                                              {1, "výborně udržovaná"},
-                                              {2, "dobře udržovaná"},
-                                              {3, "neudržovaná - k částečné rekonstrukci"},
-                                              {4, "k celkové rekonstrukci"}});
-    VXSelection3->SetParams(tables_[2]->Rows());
+    VXSelection3->SetParams(TechnicalStateTable().Rows());
 }
 
 void TFNalez::VXSelection4SetParams() {
@@ -542,21 +573,7 @@ void TFNalez::VXSelection4SetParams() {
 }
 
 void TFNalez::VXSelection5SetParams() {
-    if (!tables_[4])
-        tables_[4] = std::make_unique<TChoiceTable>(
-            std::initializer_list<TChoiceRow>{{1, "dálkové (zdroj mimo budovu)"},
-                                              {SEL_GROUP_BEGIN, "ústřední / etážové"},
-                                              {2, "plyn"},
-                                              {3, "elektřina"},
-                                              {4, "tuhá paliva"},
-                                              {SEL_GROUP_END, nullptr},
-                                              {SEL_GROUP_BEGIN, "lokální"},
-                                              {5, "plyn"},
-                                              {6, "elektřina"},
-                                              {7, "tuhá paliva"},
-                                              {SEL_GROUP_END, nullptr},
-                                              {8, "bez vytápění"}});
-    VXSelection5->SetParams(tables_[4]->Rows());
+    VXSelection5->SetParams(HeatingTable().Rows());
 }
 
 void TFNalez::InitFrameParams(int32_t propertyType, int32_t mode) {

@@ -30,6 +30,13 @@ struct TTextRow {
     TVXRichText* Rich() const;
 };
 
+struct SelItem;
+// The findings' choices of the location in the town, the heating and the technical state, which
+// the estimate result names by their codes.
+const SelItem* NalezLocationItems();
+const SelItem* NalezHeatingItems();
+const SelItem* NalezTechnicalStateItems();
+
 class TFNalez : public TVXFrame, public ISectionFrameParams {
 public:
     explicit TFNalez(TVXComponent* owner, QWidget* parent = nullptr);

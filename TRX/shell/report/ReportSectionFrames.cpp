@@ -1,5 +1,6 @@
 #include "ReportSectionFrames.h"
 
+#include "EstimateData.h"
 #include "MethodologyCallbacks.h"
 #include "Nalez.h"
 #include "TitulniStranaFrame.h"
@@ -26,6 +27,7 @@ TVXReviewInterfaceItem::PageCreator FindReportPageCreator(const char* creator, c
 } // namespace
 
 void InstallReportSectionFrames() {
+    EstimateTextTables() = {NalezLocationItems(), NalezHeatingItems(), NalezTechnicalStateItems()};
     TMethodologyHooks& hooks = MethodologyHooks();
     if (hooks.FindPageCreator == &FindReportPageCreator) return;
     PreviousFinder() = hooks.FindPageCreator;

@@ -5,6 +5,7 @@
 
 #include "CalcInfo.h"
 #include "Method.h"
+#include "MethodologyCallbacks.h"
 #include "Object.h"
 #include "ObjektWindow.h"
 #include "Posudek.h"
@@ -12,7 +13,6 @@
 #include "RichFormat.h"
 #include "StatusLine.h"
 #include "TextEditorFrame.h"
-#include "ZasobnikTextu.h"
 #include "VXAppStatus.h"
 #include "VXComboBox.h"
 #include "VXConfig.h"
@@ -24,6 +24,7 @@
 #include "VXStatusBar.h"
 #include "VXStyleCollection.h"
 #include "VXToolBar.h"
+#include "ZasobnikTextu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -98,6 +99,8 @@ void FillReportFigures(TVXReview& review, CalcInfo& info) {
     // The total price brings the appraisal's sums up to date; its record is not needed here.
     delete review.GetSummaryData();
     TVXDataObject& data = review.ReviewData;
+    // Where the total is the sum of the objects' prices, no other figure holds it.
+    const bool objectSum = review.Methodology && review.Methodology->TotalPrice == &SumObjectPrices;
     const uint8_t kind = data.GetByte("Typ stavby");
     info.Shown = 0;
     info.Flags = CI_VH_CELK | CI_PH | CI_VYNOS | CI_OC | CI_LAND_VALUE | CI_LAND_AREA;
@@ -112,6 +115,10 @@ void FillReportFigures(TVXReview& review, CalcInfo& info) {
         info.Completion = data.GetDouble("Rozestavenost");
     }
     if (kind != 0) info.VHCelkBS = data.GetDouble("Vecna celkem BS");
+    if (objectSum) {
+        info.Flags |= CI_FINAL_PRICE;
+        info.FinalPrice = data.GetDouble("Cena odhadu");
+    }
 }
 
 // The style box names the style of the paragraph at the editor's caret, or nothing.

@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "Review.h"
 #include "ReviewVyhlaska.h"
+#include "VXAppStatus.h"
 #include "VXDataObject.h"
 #include "VXFiles.h"
 #include "VXFrame.h"
@@ -322,6 +323,11 @@ void InstallReportWindows() {
     };
     hooks.RefillPages = [](TVXForm* window) {
         if (auto* posudek = dynamic_cast<TFPosudek*>(window)) posudek->RefillSections();
+    };
+    hooks.ActiveReportReview = []() -> TVXReview* {
+        TFMainWindow* main = TFMainWindow::Instance();
+        return main && main->TamApplication ? dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument)
+                                            : nullptr;
     };
     if (!hooks.FindPageCreator) {
         // The section frames register here as they come; until then a section shows no frame.
