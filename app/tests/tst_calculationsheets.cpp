@@ -144,6 +144,8 @@ protected:
         reporter_.InitProfiles(true, false);
         reporter_.IdAktualnihoProfilu = 1;
         RegisterReportFunctions(&reporter_);
+        // The report plug-ins' computations, as the program's start-up installs them.
+        InstallReportPlugins();
     }
 
     // The sheet of the method's kind as "Ocenit objekt" makes it, as plain text; empty when the
@@ -333,6 +335,23 @@ const SheetCase kCases[] = {
       {Shown::Input, "Kp", 4},
       {Shown::Input, "ZCENA", 2},
       {Shown::Input, "Opotrebeni.Opotrebeni", 2},
+      {Shown::Input, "Cena", 2}}},
+    // Under 127/1999 a leased building's price is the average of its cost price and its income value.
+    {"Jina stavba",
+     VYHLASKA_127_1999,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         in.SetDouble("Vychozi cena", 1250000);
+         in.SetBool("Vynos.Is vynos", true);
+         in.SetByte("Vynos.Druh kap", 2);
+         in.SetDouble("Vynos.Rocni najemne", 180000);
+         in.SetDouble("Vynos.Dan z nemovitosti", 4000);
+         in.SetDouble("Vynos.Pojistne nemovitosti", 3000);
+         in.SetDouble("Vynos.Odpisy", 20000);
+     },
+     {{Shown::Input, "Vynos.Rocni najemne", 2},
+      {Shown::Input, "Vynos.Dan z nemovitosti", 2},
+      {Shown::Input, "Vynos.Vychozi cena", 2},
       {Shown::Input, "Cena", 2}}},
     {"Věcná břemena",
      VYHLASKA_3_2008,

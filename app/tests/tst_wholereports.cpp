@@ -224,6 +224,7 @@ TEST_F(WholeReports, DecreeReport) {
     auto* equipment = new TVXDataClassObject(in.GetListClass("Vybaveni"));
     equipment->SetDouble("ZP", 100);
     equipment->SetBool("S2", true);
+    equipment->SetByte("Konstrukce", 0);
     equipment->SetByte("Podil", 100);
     equipment->SetDouble("Rozestavenost", 100.0);
     in.GetList("Vybaveni")->Insert(equipment);
@@ -293,6 +294,7 @@ TEST_F(WholeReports, GeneralMethodologyReport) {
         in.SetDouble("Hloubka vody", 2);
         in.SetBool("Kbel", true);
         in.SetDouble("Preliv", 1.0);
+        in.SetDouble("Zasobeni vodou", 30000);
         TVXDataObject* drain = Row(in, "Stoky");
         drain->SetByte("Typ", 0);
         drain->SetDouble("Sirka", 1.02);

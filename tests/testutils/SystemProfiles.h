@@ -67,7 +67,7 @@ inline void InstallBankSampleTemplates(TVXReporter& r, const std::string& folder
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        set.emplace_back(Utf8ToVX(line.substr(0, eq)),
+        set.emplace_back(Utf8ToVX(line.substr(0, eq).c_str()),
                          testutils::ReadBytes(folder + "/" + line.substr(eq + 1)));
     }
     ASSERT_FALSE(set.empty());
