@@ -574,6 +574,9 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
     for (const SheetCase& c : kCases) {
         SCOPED_TRACE(c.kind);
         NewAppraisal(c.decree, "TstSheet");
+        // The report functions take the decree from the appraisal, as the methodology gives it.
+        if (c.decree >= 1 && c.decree <= VYHLASKA_LAST)
+            review_->ReviewData.SetDword("Submetodika", VYHLASKA_METHOD_ID_BASE + c.decree);
         SetTerritory(1.0);
         object_->Data.SetString("Name", "Objekt č. 7"_vx);
         TVXMethod* m = NewMethod(c.kind);
