@@ -362,6 +362,14 @@ void FillBankAppraisal(TVXReview& review) {
 TEST_F(WholeReports, SavingsBankReport) {
     auto review = std::make_unique<TVXReview>(GetMethodologyMarvelna());
     FillBankAppraisal(*review);
+    // A flat of the units overview with its usual price.
+    TVXDataObject& data = review->ReviewData;
+    const TVXString flats = "Přehled jednotek.Byty"_vx;
+    auto* flat = new TVXDataClassObject(data.GetListClass(flats.c_str()));
+    flat->SetString("Cislo", "12/3"_vx);
+    flat->SetDouble("Upravena plocha", 64.5);
+    flat->SetDouble("OCS", 2600000);
+    data.GetList(flats.c_str())->Insert(flat);
     double sum = 0;
     for (uint32_t i = 0; i < review->GetObjects()->Count(); ++i) {
         CalcInfo info;
@@ -375,7 +383,7 @@ TEST_F(WholeReports, SavingsBankReport) {
          {"ODHAD OBVYKLÉ CENY NEMOVITOSTI", "Objednatel: Žluťoučký kůň s.r.o.",
           "Zpracovatel: Ing. Jiří Šťastný", "Adresa: Příčná 12, 530 02 Pardubice",
           "Ocenění pozemků Pozemek u domu", "125/3 zahrada 1 234,50 m2 1 500,00 1 851 750,00", "Rekapitulace",
-          "Obvyklá cena"})
+          "Přehled jednotek", "12/3 64,50 m2 2 600 000,- Kč", "Byty celkem 64,50 m2", "Obvyklá cena"})
         EXPECT_NE(Squeezed(text).find(shown), std::string::npos) << shown << "\n" << text;
 }
 
