@@ -29,6 +29,7 @@
 #include "VXList.h"
 #include "VXReporter.h"
 #include "VXStream.h"
+#include "VynosAdmin.h"
 
 #include "Budova.h"
 #include "Porosty.h"
@@ -133,6 +134,7 @@ protected:
         RegisterPozemkyIM();
         RegisterPorovTrhClasses();
         RegisterVynosTrhClasses();
+        RegisterVynosAdminClasses();
         // The records of the template functions, as the program's start-up registers them.
         RegisterTemplateDataClasses();
     }
@@ -353,6 +355,84 @@ const SheetCase kCases[] = {
       {Shown::Input, "Vynos.Dan z nemovitosti", 2},
       {Shown::Input, "Vynos.Vychozi cena", 2},
       {Shown::Input, "Cena", 2}}},
+    // Two granite frames of 4 m with the assembly surcharge.
+    {"Hrbitov",
+     VYHLASKA_540_2002,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         for (int i = 0; i < 2; ++i) {
+             TVXDataObject* frame = Row(in, "H konstrukce");
+             frame->SetByte("Typ", 0);
+             frame->SetByte("Material", 1);
+             frame->SetExpression("Mnozstvi", TVXExpression("4"));
+             frame->SetDouble("Jed cena", 1320);
+         }
+         in.SetBool("Pripocist montaz", true);
+     },
+     {{Shown::InputRows, "Jed cena", 2, "H konstrukce"},
+      {Shown::Result, "Zakladni cena", 2},
+      {Shown::Result, "Cena montaze", 2},
+      {Shown::Result, "Upravena cena", 2},
+      {Shown::Input, "Cena", 2}}},
+    // The administrative income method in its three variants: the rents, the costs, the rate, and
+    // from 617/2006 the combination with the cost value.
+    {"Výnosová metoda 1",
+     VYHLASKA_338_2001,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         in.SetByte("Druh kap", 3);
+         Row(in, "Vynosy")->SetDouble("Hodnota", 100000);
+         in.SetDouble("Najemne z pozemku", 0);
+     },
+     {{Shown::InputRows, "Hodnota", 2, "Vynosy"},
+      {Shown::Result, "Naklady", 2},
+      {Shown::Result, "Zisk", 2},
+      {Shown::Result, "Kapitalizace", 2},
+      {Shown::Result, "Vynosova hodnota", 2}}},
+    {"Výnosová metoda 2",
+     VYHLASKA_540_2002,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         in.SetByte("Oceneni", 1);
+         in.SetByte("Druh kap", 1);
+         Row(in, "Vynosy")->SetDouble("Hodnota", 100000);
+         Row(in, "Vynosy obvykle")->SetDouble("Hodnota", 20000);
+         in.SetBool("Is auto stavba", false);
+         in.SetBool("Is auto poz", false);
+         in.SetDouble("Nakl cena", 1000000);
+         in.SetDouble("Nakl cena bez opot", 1200000);
+         in.SetDouble("Sprava", 1000);
+         in.SetDouble("Dane", 500);
+         in.SetDouble("Pojistne", 480);
+     },
+     {{Shown::Result, "Odpisy", 2},
+      {Shown::Result, "Udrzba", 2},
+      {Shown::Result, "Naklady", 2},
+      {Shown::Result, "Zisk", 2},
+      {Shown::Result, "Kapitalizace", 2},
+      {Shown::Result, "Vynosova hodnota", 2}}},
+    {"Výnosová metoda 3",
+     VYHLASKA_3_2008,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         in.SetByte("Druh kap", 8);
+         in.SetByte("Korekce multistavba", 1);
+         in.SetByte("Skupina", 3);
+         Row(in, "Vynosy")->SetDouble("Hodnota", 150000);
+         in.SetBool("Is auto stavba", false);
+         in.SetBool("Is auto poz", false);
+         in.SetDouble("Nakl cena", 1400000);
+         in.SetDouble("Nakl cena bez opot", 0);
+         in.SetDouble("Cena poz", 400000);
+         in.SetDouble("Celk vymera", 500);
+         in.SetDouble("Real vymera", 125);
+     },
+     {{Shown::Result, "Naklady", 2},
+      {Shown::Result, "Zisk", 2},
+      {Shown::Result, "Kapitalizace", 2},
+      {Shown::Result, "CN", 2},
+      {Shown::Result, "CV", 2},
+      {Shown::Result, "Hodnota", 2}}},
     {"Věcná břemena",
      VYHLASKA_3_2008,
      [](TVXReview&, TVXMethod* m) {

@@ -168,7 +168,8 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     for (const char* expected :
          {"ZNALECKÝ POSUDEK o obvyklé ceně nemovitosti č. 2026/17 Rodinný dům čp. 12",
           "Objednatel: Žluťoučký kůň s.r.o.", "Vypracoval: Ing. Jiří Šťastný", "Datum vyhotovení: 17.12.2026",
-          "Adresa: Příčná 12, 530 02 Pardubice", "Obvyklá cena Stavba 2 345 678,50 Kč Pozemek 250 000,- Kč",
+          "Adresa: Příčná 12, 530 02 Pardubice",
+          "Obvyklá cena Stavba, věcná hodnota 2 345 678,50 Kč Pozemek, věcná hodnota 250 000,- Kč",
           "Výnosová hodnota 1 020 000,- Kč", "Porovnávací hodnota 987 654,30 Kč",
           "Obvyklá cena 2 600 000,- Kč", "slovy: Dvamilionyšestsettisíc korun českých"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
