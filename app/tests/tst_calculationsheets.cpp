@@ -407,6 +407,9 @@ const SheetCase kCases[] = {
      },
      {{Shown::Result, "Odpisy", 2},
       {Shown::Result, "Udrzba", 2},
+      {Shown::Input, "Sprava", 2},
+      {Shown::Input, "Dane", 2},
+      {Shown::Input, "Pojistne", 2},
       {Shown::Result, "Naklady", 2},
       {Shown::Result, "Zisk", 2},
       {Shown::Result, "Kapitalizace", 2},
@@ -484,6 +487,22 @@ const SheetCase kCases[] = {
          in.SetBool("Simple ovocne", true);
      },
      {{Shown::Result, "Simple cena ovocne", 2}, {Shown::Input, "Cena", 2}}},
+    // Fruit trees of two ages: each row priced through its own report record.
+    {"Porosty 5",
+     VYHLASKA_3_2008,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         in.SetBool("Is auto cena poz", false);
+         TVXDataObject* younger = Row(in, "Ovocne");
+         younger->SetByte("Typ", 10);
+         younger->SetDouble("Mnozstvi", 3);
+         younger->SetWord("Stari", 8);
+         TVXDataObject* older = Row(in, "Ovocne");
+         older->SetByte("Typ", 10);
+         older->SetDouble("Mnozstvi", 2);
+         older->SetWord("Stari", 15);
+     },
+     {{Shown::InputRows, "Mnozstvi", 2, "Ovocne"}, {Shown::Input, "Cena", 2}}},
     {"Demolice",
      VYHLASKA_540_2002,
      [](TVXReview&, TVXMethod* m) {
