@@ -33,6 +33,7 @@
 
 #include "Budova.h"
 #include "Porosty.h"
+#include "PorovAdmin.h"
 #include "PorovTrh.h"
 #include "Pozemky.h"
 #include "PozemkyCM.h"
@@ -135,6 +136,7 @@ protected:
         RegisterPorovTrhClasses();
         RegisterVynosTrhClasses();
         RegisterVynosAdminClasses();
+        RegisterPorovAdminClasses();
         // The records of the template functions, as the program's start-up registers them.
         RegisterTemplateDataClasses();
     }
@@ -436,6 +438,30 @@ const SheetCase kCases[] = {
       {Shown::Result, "CN", 2},
       {Shown::Result, "CV", 2},
       {Shown::Result, "Hodnota", 2}}},
+    // A flat of 50 m2 with a balcony, compared by the decree's characteristics, the first rated V
+    // with a correction.
+    {"PorovAdminByt",
+     VYHLASKA_3_2008,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         in.SetByte("Typ porov", 1);
+         in.SetBool("Take zatrideni", false);
+         for (uint8_t i = 0; i < GetPorovZnakCount(1, VYHLASKA_3_2008); ++i)
+             Row(in, "Porovnani");
+         in.SetWord("Zatrideni", 90);
+         Row(in, "Plocha")->SetExpression("Plocha", TVXExpression("50"));
+         Row(in, "Plocha B")->SetExpression("Plocha", TVXExpression("5"));
+         auto* first = dynamic_cast<TVXDataObject*>(in.GetList("Porovnani")->GetItem(0));
+         first->SetByte("Hodnota", 4);
+         first->SetInt8("Korekce", 4);
+     },
+     {{Shown::Result, "SS", 4},
+      {Shown::Result, "SV", 4},
+      {Shown::Result, "KCPR", 4},
+      {Shown::Result, "ZCK", 2},
+      {Shown::Result, "PP", 2},
+      {Shown::Result, "P cena", 2},
+      {Shown::Input, "Cena", 2}}},
     {"Věcná břemena",
      VYHLASKA_3_2008,
      [](TVXReview&, TVXMethod* m) {
