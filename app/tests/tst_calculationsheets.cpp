@@ -39,6 +39,7 @@
 #include "PozemkyCM.h"
 #include "PozemkyIM.h"
 #include "PozemkyPM.h"
+#include "PozemkySIM.h"
 #include "PozemkyTP.h"
 #include "Rybnik.h"
 #include "Structures.h"
@@ -133,6 +134,7 @@ protected:
         RegisterPorosty();
         RegisterPozemkyTP();
         RegisterPozemkyIM();
+        RegisterPozemkySIM();
         RegisterPorovTrhClasses();
         RegisterVynosTrhClasses();
         RegisterVynosAdminClasses();
@@ -634,6 +636,37 @@ const SheetCase kCases[] = {
       {Shown::Result, "Index", 4},
       {Shown::Result, "Cena_stavebni", 2},
       {Shown::Result, "Cena_ostatni", 2},
+      {Shown::Result, "Cena", 2}}},
+    // Two comparable plots brought to the valued plot by their own indexes and the plot's one.
+    {"Pozemky SIM",
+     VYHLASKA_NOT_SET,
+     [](TVXReview&, TVXMethod* m) {
+         TVXDataObject& in = m->Input;
+         const uint8_t codes[] = {2, 3, 5, 3, 3, 2};
+         for (uint16_t j = 0; j < 6; ++j)
+             in.SetByte("K_Idx.%", codes[j], j);
+         TVXDataObject* plot = Row(in, "Pozemky");
+         plot->SetString("Nazev", "zahrada"_vx);
+         plot->SetString("PC", "88/1"_vx);
+         plot->SetDouble("Vymera", 640);
+         const struct {
+             const char* name;
+             double price, index;
+         } comparables[] = {{"Lhota, stavební parcela", 850, 1.1}, {"Dolní Lhota, zahrada", 620, 0.95}};
+         for (const auto& c : comparables) {
+             TVXDataObject* row = Row(in, "Srov_pozemky");
+             row->SetString("Nazev", Utf8ToVX(c.name));
+             row->SetDouble("Jedn_cena", c.price);
+             row->SetDouble("Index", c.index);
+         }
+     },
+     {{Shown::InputRows, "Jedn_cena", 2, "Srov_pozemky"},
+      {Shown::InputRows, "Jedn_cena_uprav", 2, "Srov_pozemky"},
+      {Shown::InputRows, "Vymera", 2, "Pozemky"},
+      {Shown::Result, "Prum_jedn_cena_uprav", 2},
+      {Shown::Result, "Index", 4},
+      {Shown::Result, "Jedn_cena_oc", 2},
+      {Shown::Result, "Cena_oc", 2},
       {Shown::Result, "Cena", 2}}},
     {"POROVNAVACI_HODNOTA_VAR",
      VYHLASKA_NOT_SET,
