@@ -290,14 +290,16 @@ QTextEdit* PreviewEditor() {
     return nullptr;
 }
 
-// The preview's lines from the heading of the valued objects up to the total.
+// The preview's lines of the recapitulation of the valued objects, up to the sum of all.
 QString PreviewObjectLines(QTextEdit* preview) {
     QStringList lines;
     bool in = false;
     for (const QString& line : preview->toPlainText().split(QChar('\n'))) {
         const QString text = line.simplified();
-        if (text == QString::fromUtf8("Ocenění")) in = true;
-        if (text.startsWith(QString::fromUtf8("Cena celkem"))) break;
+        if (text == QString::fromUtf8("Rekapitulace")) in = true;
+        if (text.startsWith(QString::fromUtf8("Součet cen všech objektů")) ||
+            text.startsWith(QString::fromUtf8("Cena celkem")))
+            break;
         if (in && !text.isEmpty()) lines << text;
     }
     return lines.join(" / ");
@@ -668,15 +670,16 @@ QString IncomeValue(QWidget* report) {
     return value ? value->text() : QString();
 }
 
-// The preview's line with that beginning.
+// The preview's last line with that beginning: the recapitulation follows the calculation sheets.
 QString PreviewLine(const QString& start) {
+    QString found;
     for (QWidget* top : QApplication::topLevelWidgets())
         for (QTextEdit* edit : top->findChildren<QTextEdit*>()) {
             if (!edit->isVisible()) continue;
             for (const QString& line : edit->toPlainText().split(QChar('\n')))
-                if (line.simplified().startsWith(start)) return line.simplified();
+                if (line.simplified().startsWith(start)) found = line.simplified();
         }
-    return {};
+    return found;
 }
 
 // The middles of the area's and of the yearly rent's columns of the rent sheet.
@@ -817,13 +820,13 @@ void BuildMarket(Walk& w) {
             return true;
         },
         [] {
-            const QString line = PreviewLine(QString::fromUtf8("Výnosová hodnota:"));
+            const QString line = PreviewLine(QString::fromUtf8("Výnosová hodnota "));
             if (line.isEmpty()) return false;
             Write("preview: " + line);
             for (QWidget* top : QApplication::topLevelWidgets())
                 for (QTextEdit* edit : top->findChildren<QTextEdit*>())
                     if (edit->isVisible() &&
-                        edit->toPlainText().contains(QString::fromUtf8("Výnosová hodnota:"))) {
+                        edit->toPlainText().contains(QString::fromUtf8("Výnosová hodnota"))) {
                         QWidget* window = edit->parentWidget();
                         while (window && !qobject_cast<QMdiSubWindow*>(window))
                             window = window->parentWidget();
@@ -832,7 +835,7 @@ void BuildMarket(Walk& w) {
             return true;
         },
         [&w, file] {
-            if (!PreviewLine(QString::fromUtf8("Výnosová hodnota:")).isEmpty()) return false;
+            if (!PreviewLine(QString::fromUtf8("Výnosová hodnota ")).isEmpty()) return false;
             auto* sub = qobject_cast<QMdiSubWindow*>(w.report->parentWidget());
             if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
             sizeBefore = QFileInfo(file).size();

@@ -77,18 +77,51 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
     r.InitProfiles(true, false);
     ASSERT_NE(r.GetSouborProfilu(), nullptr);
-    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 8);
+    ASSERT_EQ(r.GetSouborProfilu()->Sablony.Count(), 37);
     ASSERT_EQ(r.GetSouborProfilu()->Profily.Count(), 1);
     const TProfil* standard = r.GetSouborProfilu()->Profily.Find(1);
     ASSERT_NE(standard, nullptr);
     EXPECT_EQ(standard->Name, Utf8ToVX("Standardní"));
     r.IdAktualnihoProfilu = 1;
-    ASSERT_NE(r.dejRtfVarianty("ZMOR Odhad"), nullptr);
-    ASSERT_NE(r.dejRtfVarianty("ZMOR Rekapitulace"), nullptr);
-    ASSERT_NE(r.dejRtfVarianty("Vyhlaska"), nullptr);
-    for (const char* name :
-         {"BUZ Odhad", "BUZ Věcná hodnota KOM", "BUZ Věcná hodnota KOS", "BUZ Protokol", "BUZ Protokol SAO"})
+    for (const char* name : {"Pozemek",
+                             "Porosty",
+                             "Rybnik",
+                             "VBremena",
+                             "Byt budova hala",
+                             "Byt domek",
+                             "Jina stavba",
+                             "Hrbitov",
+                             "Demolice",
+                             "Multistavba Konstrukce",
+                             "Multistavba Uziti",
+                             "PorovAdmin",
+                             "VynosAdmin1",
+                             "VynosAdmin2",
+                             "VynosAdmin3",
+                             "Pozemky IM",
+                             "Pozemky SIM",
+                             "Pozemky CM",
+                             "Pozemky TP",
+                             "BUZ Pozemek",
+                             "BUZ Porovnávací metoda",
+                             "BUZ Výnosová hodnota",
+                             "BUZ Věcná hodnota KOM",
+                             "BUZ Věcná hodnota KOS",
+                             "BUZ Věcná hodnota POS",
+                             "Podklady posudku",
+                             "Nemovitost posudku",
+                             "Rekapitulace cen",
+                             "Fotodokumentace",
+                             "Seznam příloh",
+                             "Vyhlaska",
+                             "Obcená metodika",
+                             "BUZ Odhad",
+                             "ZMOR Odhad",
+                             "ZMOR Rekapitulace",
+                             "BUZ Protokol",
+                             "BUZ Protokol SAO"})
         ASSERT_NE(r.dejRtfVarianty(Utf8ToVX(name).c_str()), nullptr) << name;
+    RegisterReportFunctions(&r);
 
     TVXDataClassObject expert(ExpertClass());
     expert.SetString("Vypracoval", Utf8ToVX("Ing. Jiří Šťastný"));
@@ -133,13 +166,14 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     WriteRichPdf(doc, QString::fromStdString(pdf));
     const std::string text = Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     for (const char* expected :
-         {"Znalecký posudek", "Rodinný dům čp. 12", "Číslo odhadu: 2026/17",
-          "Objednatel: Žluťoučký kůň s.r.o.", "Adresa nemovitosti: Příčná 12, 530 02 Pardubice",
-          "Datum vyhotovení: 17.12.2026", "Datum místního šetření neuvedeno", "Vypracoval: Ing. Jiří Šťastný",
-          "Výnosová hodnota: 1 020 000,-", "Porovnávací hodnota: 987 654,30", "Rekapitulace",
-          "Stavba 2 345 678,50 Kč", "Pozemek 250 000,- Kč", "Obvyklá cena: 2 600 000,- Kč",
-          "Slovy: Dvamilionyšestsettisíc korun českých"})
+         {"ZNALECKÝ POSUDEK o obvyklé ceně nemovitosti č. 2026/17 Rodinný dům čp. 12",
+          "Objednatel: Žluťoučký kůň s.r.o.", "Vypracoval: Ing. Jiří Šťastný", "Datum vyhotovení: 17.12.2026",
+          "Adresa: Příčná 12, 530 02 Pardubice",
+          "Obvyklá cena Stavba, věcná hodnota 2 345 678,50 Kč Pozemek, věcná hodnota 250 000,- Kč",
+          "Výnosová hodnota 1 020 000,- Kč", "Porovnávací hodnota 987 654,30 Kč",
+          "Obvyklá cena 2 600 000,- Kč", "slovy: Dvamilionyšestsettisíc korun českých"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Datum místního šetření"), std::string::npos) << text;
     EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:"), std::string::npos);
 
     const std::string rtfPath = dir + "/posudek.rtf";
@@ -149,18 +183,17 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     std::ifstream in(dir + "/lo/posudek.txt", std::ios::binary);
     const std::string lo =
         Squeezed(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    for (const char* expected : {"Žluťoučký kůň s.r.o.", "2 345 678,50 Kč", "Obvyklá cena: 2 600 000,- Kč"})
+    for (const char* expected : {"Žluťoučký kůň s.r.o.", "2 345 678,50 Kč", "Obvyklá cena 2 600 000,- Kč"})
         EXPECT_NE(lo.find(expected), std::string::npos) << expected << "\n" << lo;
 }
 
-// What the calculation sheet of a building reads: the object's name, the result's kind and volume,
-// the input's price.
+// What the calculation sheet of a building under a decree reads: the object's name, the result's
+// kind, volume and unit price, the input's price.
 TVXDataClass* SheetClass() {
-    static DataItem rows[] = {{"Name", dtString, 0, 0, 0, 1, nullptr},
-                              {"Nazev typ", dtString, 0, 0, 0, 1, nullptr},
-                              {"Celkem OP", dtDouble, 0, 0, 0, 1, nullptr},
-                              {"Cena", dtDouble, 0, 0, 0, 1, nullptr},
-                              {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static DataItem rows[] = {
+        {"Name", dtString, 0, 0, 0, 1, nullptr},      {"Nazev typ", dtString, 0, 0, 0, 1, nullptr},
+        {"Celkem OP", dtDouble, 0, 0, 0, 1, nullptr}, {"Jed cena", dtDouble, 0, 0, 0, 1, nullptr},
+        {"Cena", dtDouble, 0, 0, 0, 1, nullptr},      {nullptr, 0, 0, 0, 0, 0, nullptr}};
     static TVXDataClass dc("DC_T_SHEET", 0, rows);
     return &dc;
 }
@@ -178,6 +211,7 @@ TEST(SampleProfile, CalculationSheetOfABuildingNamesItsPrice) {
     sheet.SetString("Name", Utf8ToVX("Rodinný dům č. p. 125"));
     sheet.SetString("Nazev typ", Utf8ToVX("Rodinný dům"));
     sheet.SetDouble("Celkem OP", 780.0);
+    sheet.SetDouble("Jed cena", 2130.0);
     sheet.SetDouble("Cena", 2381000.5);
     r.InsertDataObj(&sheet);
     std::unique_ptr<TMemoryStream> out = r.ProcessTemplates(name.c_str());
@@ -186,8 +220,9 @@ TEST(SampleProfile, CalculationSheetOfABuildingNamesItsPrice) {
     TRichDocument doc;
     ASSERT_TRUE(LoadRichText(doc, std::string(bytes.begin(), bytes.end()), QStringLiteral("RTF")));
     const std::string text = doc.Body()->toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')).toStdString();
-    for (const char* expected : {"Výpočet objektu: Rodinný dům č. p. 125", "Druh stavby: Rodinný dům",
-                                 "Obestavěný prostor: 780,00 m3", "Cena objektu: 2 381 000,50 Kč"})
+    for (const char* expected :
+         {"Rodinný dům č. p. 125 Typ stavby: Rodinný dům", "Obestavěný prostor celkem 780,00 m3",
+          "Základní cena 2 130,00 Kč/m3", "Cena Rodinný dům č. p. 125 2 381 000,50 Kč"})
         EXPECT_NE(Squeezed(text).find(expected), std::string::npos) << expected << "\n" << text;
 }
 
@@ -289,8 +324,8 @@ TEST(SampleProfile, DecreeReportPrintsEveryTextSection) {
     EXPECT_FALSE(second.Body()->toPlainText().contains(QString::fromUtf8("Seznam příloh")));
 }
 
-// The decree report lists each valued object with its price under one heading, before the total;
-// an appraisal without objects prints neither.
+// The decree report lists each used object by its section, in the valuation and in the
+// recapitulation, before the total; an appraisal without objects prints no valuation.
 TEST(SampleProfile, DecreeReportListsTheValuedObjects) {
     ASSERT_TRUE(rtftest::HaveTool("pdftotext"));
     TVXReporter r;
@@ -328,10 +363,15 @@ TEST(SampleProfile, DecreeReportListsTheValuedObjects) {
     bankfixture::AddObject(*review, bankfixture::Catalogue().pozemky, "Zbořená kůlna", {{"Cena", 99.0}})
         ->Data.SetBool("Is used", false);
     const std::string text = report(*review);
-    EXPECT_NE(text.find("Ocenění Rodinný dům č. p. 12: 1 234 567,- Kč Zahrada: 250 000,50 Kč Cena celkem: "
-                        "1 484 567,50 Kč"),
-              std::string::npos)
-        << text;
+    const size_t valued = text.find("Ocenění Oddíl Objekty");
+    const size_t house = text.find("Rekapitulace Oddíl Objekty Rodinný dům č. p. 12");
+    const size_t garden = text.find("Oddíl Pozemky Zahrada");
+    const size_t total = text.find("Cena celkem 1 484 567,50 Kč");
+    EXPECT_NE(valued, std::string::npos) << text;
+    EXPECT_NE(house, std::string::npos) << text;
+    EXPECT_NE(garden, std::string::npos) << text;
+    EXPECT_NE(total, std::string::npos) << text;
+    EXPECT_TRUE(valued < house && house < garden && garden < total) << text;
     EXPECT_EQ(text.find("kůlna"), std::string::npos) << text;
 
     std::unique_ptr<TVXReview> empty = bankfixture::NewReview();

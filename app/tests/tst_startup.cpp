@@ -12,11 +12,13 @@
 #include "Options.h"
 #include "Posudek.h"
 #include "ProgramFolders.h"
+#include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
 #include "ServerLibrary.h"
 #include "Startup.h"
 #include "StartupServices.h"
+#include "TemplateRecords.h"
 #include "TestUtils.h"
 #include "TextDocument.h"
 #include "TextEditorFrame.h"
@@ -407,6 +409,18 @@ TEST_F(Startup, TheTextStoreEditorOpensFromTheToolsMenu) {
 
 namespace {
 
+// Blanks and line ends of the extracted text made single blanks, so that a caption and the value
+// its tab stop moves away read as one phrase.
+std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
 // The decree appraisal of the run command with the sample profile written at build time: its
 // preview shows the sample report, and its PDF reads back.
 TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
@@ -414,6 +428,9 @@ TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
     r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
     r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
     r.InitProfiles(true, false);
+    // The template records and report functions, as the program's start-up registers them.
+    RegisterTemplateDataClasses();
+    RegisterReportFunctions(&r);
     GetOptions(OPT_USER)->SetString("Vypracoval", Utf8ToVX("Ing. Jiří Šťastný"));
     main->New();
     auto* review = dynamic_cast<TVXReview*>(main->TamApplication->ActiveDocument);
@@ -434,16 +451,17 @@ TEST_F(Startup, SampleDecreeReportPreviewsAndExportsToPdf) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Mode(), 1);
     const QString shown = window->VXRichText1->Internal()->toPlainText();
-    EXPECT_NE(shown.indexOf(QString::fromUtf8("Znalecký posudek o ceně nemovitosti")), -1)
-        << shown.toStdString();
+    for (const char* line : {"ZNALECKÝ POSUDEK", "o ceně nemovitosti", "Rodinný dům čp. 12"})
+        EXPECT_NE(shown.indexOf(QString::fromUtf8(line)), -1) << line << "\n" << shown.toStdString();
 
     main->TamApplication->ChangeActiveWnd(review->Window);
     const std::string pdf = MakeTempDir("sample") + "/posudek.pdf";
     ASSERT_TRUE(main->PDFCreate(Utf8ToVX(pdf.c_str()), true));
-    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>&1");
-    for (const char* expected : {"Znalecký posudek o ceně nemovitosti", "Rodinný dům čp. 12", "Jana Horáková",
-                                 "Vypracoval: Ing. Jiří Šťastný", "Zjištění obvyklé ceny pro účely prodeje.",
-                                 "Cena celkem: 0,- Kč"})
+    const std::string text = Squeezed(RunCommand("pdftotext -layout '" + pdf + "' - 2>&1"));
+    for (const char* expected :
+         {"ZNALECKÝ POSUDEK", "o ceně nemovitosti Rodinný dům čp. 12", "Objednatel: Jana Horáková",
+          "Vypracoval: Ing. Jiří Šťastný", "Účel posudku Zjištění obvyklé ceny pro účely prodeje.",
+          "Cena celkem 0,- Kč"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     std::filesystem::create_directories(SandboxDir() + "/grabs");
     RunCommand("pdftoppm -r 60 -png -f 1 -l 1 '" + pdf + "' '" + SandboxDir() + "/grabs/vyhlaska'");
@@ -566,6 +584,9 @@ TEST_F(StartupWithSections, SampleReportHoldsTheTypedSectionsInTheBodyFont) {
     r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
     r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
     r.InitProfiles(true, false);
+    // The template records and report functions, as the program's start-up registers them.
+    RegisterTemplateDataClasses();
+    RegisterReportFunctions(&r);
     TVXDataObject* user = GetOptions(OPT_USER);
     if (!user->GetDataObject("Znalec") || user->GetDataObject("Znalec")->IsDataEmptyObject())
         user->CreateDataObject("Znalec");
@@ -599,7 +620,7 @@ TEST_F(StartupWithSections, SampleReportHoldsTheTypedSectionsInTheBodyFont) {
     const std::string pdf = MakeTempDir("typed") + "/posudek.pdf";
     ASSERT_TRUE(main->PDFCreate(Utf8ToVX(pdf.c_str()), true));
     const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>&1");
-    EXPECT_NE(text.find("Vypracoval: Ing. Jiří Šťastný"), std::string::npos) << text;
+    EXPECT_NE(Squeezed(text).find("Vypracoval: Ing. Jiří Šťastný"), std::string::npos) << text;
     // Each word's box height follows its font: the typed words stand as high as the body's.
     const std::string boxes = RunCommand("pdftotext -bbox '" + pdf + "' - 2>&1");
     const auto height = [&](const std::string& word) {

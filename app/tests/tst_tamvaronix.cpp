@@ -571,7 +571,7 @@ TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
         "income: " + var1 + " | growth 0 | inflation 0",
         "value: " + shown(first) + " / status: CC = " + StatusLineCurrency(first).toStdString(),
         "switched: " + var3 + " | growth 1 | inflation 1 | value " + shown(switched),
-        "preview: Výnosová hodnota: " + ReportAmount(reported),
+        "preview: Výnosová hodnota " + ReportAmount(reported) + " Kč",
         "saved",
         "closed",
         "reopened: " + var3 + " | growth 1 | inflation 1 | value " + shown(switched),
@@ -658,9 +658,10 @@ TEST_F(Tamvaronix, NewAppraisalIsSavedClosedAndOpenedAgain) {
           "asked: Chyba: " + failed + " " + kp + " Chcete chybu hned napravit?",
           "asked: Upozornění: " + failed + " " + kp + " Chcete chybu hned napravit? Chcete toto upravit?",
           "closed window: 1.|" + name + "|0,00 Kč [image] / " + insertLine,
-          // The preview prints the house's price in the template's amount form.
-          "preview: Ocenění / " + name + ": " + ReportAmount(price) + " Kč", std::string("saved"),
-          std::string("closed"), "recent: " + file, "sections: " + sections,
+          // The preview's recapitulation prints the house's price in the template's amount form.
+          "preview: Rekapitulace / Stavby oceněné nákladovým a výnosovým oceněním / " + name + " " +
+              ReportAmount(price) + " Kč / Celkem " + ReportAmount(price) + " Kč",
+          std::string("saved"), std::string("closed"), "recent: " + file, "sections: " + sections,
           "reopened: 1.|" + name + "|0,00 Kč [image] / " + insertLine,
           std::string("asked: Upozornění: Chcete opravdu zavřít aplikaci TAMVaronix a s ní všechny "
                       "rozpracované odhady? Data všech odhadů budou automaticky uložena."),

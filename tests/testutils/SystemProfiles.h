@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,16 +56,20 @@ inline void InstallSystemProfiles(TVXReporter& r,
     GetOptions(OPT_PRINT)->SetInt32("Profil", 1);
 }
 
-// The savings-bank and chamber sample templates of the program's profile, read from the folder the
-// build writes them from.
+// The templates of the program's sample profile, as data/templates/templates.txt lists them
+// (<name>=<file>, names in UTF-8), read from the folder the build writes them from.
 inline void InstallBankSampleTemplates(TVXReporter& r, const std::string& folder) {
     std::vector<std::pair<TVXString, std::string>> set;
-    for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"BUZ Odhad", "BUZ_Odhad.rtf"},
-             {"BUZ Věcná hodnota KOM", "BUZ_Vecna_hodnota_KOM.rtf"},
-             {"BUZ Věcná hodnota KOS", "BUZ_Vecna_hodnota_KOS.rtf"},
-             {"ZMOR Odhad", "ZMOR_Odhad.rtf"},
-             {"ZMOR Rekapitulace", "ZMOR_Rekapitulace.rtf"}})
-        set.emplace_back(Utf8ToVX(name), testutils::ReadBytes(folder + "/" + file));
+    std::istringstream list(testutils::ReadBytes(folder + "/templates.txt"));
+    std::string line;
+    while (std::getline(list, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        set.emplace_back(Utf8ToVX(line.substr(0, eq).c_str()),
+                         testutils::ReadBytes(folder + "/" + line.substr(eq + 1)));
+    }
+    ASSERT_FALSE(set.empty());
     InstallSystemProfiles(r, set);
 }

@@ -350,12 +350,11 @@ TEST_F(BankAppraisalWalk, ApartmentBuildingFromNewFileToItsReport) {
     EXPECT_DOUBLE_EQ(b.GetDouble("Obvykla cena SS"), 4900000) << "opening the section keeps the price";
 
     ExpectHolds(ReportText("odhad_bytovy_dum"),
-                {"Číslo odhadu: 117/" + year, "Nováková", "Výpočet objektu: Bytový dům",
-                 "Reprodukční cena 2 460 000,- Kč", "Věcná hodnota 1 968 000,- Kč",
-                 "Bytový dům: 1 968 000,00 Kč", "Byt 1: 62,50 m2, obvyklá cena 2 500 000,- Kč",
-                 "Byt 2: 48,00 m2, obvyklá cena 1 900 000,- Kč",
-                 "Nebytový prostor N1: 35,00 m2, obvyklá cena 440 000,- Kč",
-                 "Garáž G1: 18,00 m2, obvyklá cena 160 000,- Kč", "Obvyklá cena: 4 900 000,- Kč"});
+                {"117/" + year, "Nováková", "Ocenění nákladovou metodou Bytový dům",
+                 "Reprodukční cena 2 460 000,00 Kč", "Věcná hodnota Bytový dům 1 968 000,00 Kč",
+                 "Bytový dům 1 968 000,- Kč", "Přehled jednotek", "1 62,50 m2 2 500 000,- Kč",
+                 "2 48,00 m2 1 900 000,- Kč", "Byty celkem 110,50 m2", "N1 35,00 m2 440 000,- Kč",
+                 "G1 18,00 m2 160 000,- Kč", "Obvyklá cena 4 900 000,- Kč"});
 }
 
 TEST_F(BankAppraisalWalk, ChamberFamilyHouseFromNewFileToItsReport) {
@@ -387,8 +386,8 @@ TEST_F(BankAppraisalWalk, ChamberFamilyHouseFromNewFileToItsReport) {
     ASSERT_TRUE(window);
     EXPECT_DOUBLE_EQ(ActiveReview()->ReviewData.GetDouble("Obvykla cena SS"), 3450000);
     ASSERT_NE(Show<TFBUZRekapitulace>("Rekapitulace"), nullptr);
-    ExpectHolds(ReportText("odhad_rodinny_dum"), {"Znalecký posudek", "Obvyklá cena: 3 450 000,- Kč",
-                                                  "Slovy: Třimilionyčtyřistapadesáttisíc"});
+    ExpectHolds(ReportText("odhad_rodinny_dum"), {"ZNALECKÝ POSUDEK", "Obvyklá cena 3 450 000,- Kč",
+                                                  "slovy: Třimilionyčtyřistapadesáttisíc korun českých"});
 }
 
 } // namespace

@@ -219,31 +219,33 @@ TEST_F(BankReport, SavingsBankReportPrintsFromTheSampleTemplates) {
     InstallSampleTemplates();
 
     const std::string text = PreviewAsPdfText("marvela");
-    for (const char* expected : {"Vzorová šablona",
-                                 "Odhad obvyklé ceny nemovitosti",
-                                 "Zpracovatel: Jiří Šťastný",
-                                 "Objednatel: Žluťoučký kůň s.r.o.",
-                                 "3/2008 Sb. ve znění vyhlášek č. 456/2008 Sb. a č. 460/2009 Sb., podle "
-                                 "stavu ke dni 1.6.2010 posudek "
-                                 "vypracoval: Jiří Šťastný",
-                                 "Pardubicích, 17.12.2026",
-                                 "Umístění nemovitosti Příčná 12 Pardubice",
-                                 "Výpočet objektu: Byt 12/3 v domě čp. 12",
-                                 "Věcná hodnota současný stav Reprodukční cena 2 599 840,- Kč",
-                                 "Věcná hodnota 2 599 840,- Kč",
-                                 "Podlahová plocha 65,00 m2",
-                                 "Ostatní stavby: Kůlna",
-                                 "Zpevněné plochy: 50,00 m2, věcná hodnota 25 000,- Kč",
-                                 "Rekapitulace výsledných cen",
-                                 "Byt 12/3 v domě čp. 12: 2 599 840,00 Kč",
-                                 "Přehled jednotek",
-                                 "Byt 12/3: 64,50 m2, obvyklá cena 2 600 000,- Kč",
-                                 "Celkem: byty 64,50 m2",
-                                 "Obvyklá cena: 2 600 000,- Kč",
-                                 "Slovy: Dvamilionyšestsettisíc korun českých",
-                                 "Obvyklá cena na m2 podlahové plochy: 40 000,- Kč/m2"})
+    for (const char* expected :
+         {"ODHAD OBVYKLÉ CENY NEMOVITOSTI",
+          "Zpracovatel: Jiří Šťastný",
+          "Objednatel: Žluťoučký kůň s.r.o.",
+          "3/2008 Sb. ve znění vyhlášek č. 456/2008 Sb. a č. 460/2009 Sb., podle stavu ke dni 1.6.2010 "
+          "posudek "
+          "vypracoval: Jiří Šťastný",
+          "Pardubicích, 17.12.2026",
+          "Identifikace nemovitosti Adresa: Příčná 12, Pardubice",
+          "Ocenění nákladovou metodou Byt 12/3 v domě čp. 12",
+          "Podlahová plocha 65,00 m2",
+          "Reprodukční cena 2 599 840,00 Kč",
+          "Věcná hodnota Byt 12/3 v domě čp. 12 2 599 840,00 Kč",
+          "Pozemek 800,00 m2",
+          "Kůlna Ostatní stavby a venkovní úpravy Zpevněné plochy 50,00 m2 25 000,00 Kč",
+          "Rekapitulace výsledných cen",
+          "Byt 12/3 v domě čp. 12 2 599 840,- Kč",
+          "Přehled jednotek",
+          "12/3 64,50 m2 2 600 000,- Kč",
+          "Byty celkem 64,50 m2",
+          "Obvyklá cena 2 600 000,- Kč",
+          "slovy: Dvamilionyšestsettisíc korun českých",
+          "Obvyklá cena na m2 podlahové plochy 40 000,00 Kč/m2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    EXPECT_EQ(text.find("budoucí stav"), std::string::npos) << "an existing building has no future column";
+    EXPECT_EQ(text.find("Budoucí stav"), std::string::npos) << "an existing building has no future state";
+    EXPECT_EQ(text.find("Vzorov"), std::string::npos) << text;
+    EXPECT_EQ(text.find('['), std::string::npos) << text;
     EXPECT_EQ(main->VXReporter1->GetDataStack().Count(), 0u);
     EXPECT_EQ(ReportRunRecordCount(), 0u);
 }
@@ -255,7 +257,7 @@ TEST_F(BankReport, ChamberReportPrintsTheUsualPrice) {
     InstallSampleTemplates();
     const std::string text = PreviewAsPdfText("zmor");
     for (const char* expected :
-         {"Obvyklá cena: 1 250 000,- Kč", "Slovy: Jedenmiliondvěstěpadesáttisíc korun českých"})
+         {"Obvyklá cena 1 250 000,- Kč", "slovy: Jedenmiliondvěstěpadesáttisíc korun českých"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

@@ -1,0 +1,414 @@
+// The whole report of each methodology of the sample profile, run as the report window runs it on
+// an appraisal whose objects their kinds' own computations priced, and read back from its PDF.
+
+#include "BankEditions.h"
+#include "CalcInfo.h"
+#include "DecreeMethodologies.h"
+#include "MarketMethodologies.h"
+#include "Method.h"
+#include "ModelRegistration.h"
+#include "Object.h"
+#include "Options.h"
+#include "Part.h"
+#include "PozemkyPM.h"
+#include "ReportPlugins.h"
+#include "Review.h"
+#include "ReviewData.h"
+#include "RichDocument.h"
+#include "RichPages.h"
+#include "RichText.h"
+#include "SampleAppraisal.h"
+#include "ServerLibrary.h"
+#include "TemplateRecords.h"
+#include "TestUtils.h"
+#include "VXDataClass.h"
+#include "VXDataClassObject.h"
+#include "VXExpression.h"
+#include "VXList.h"
+#include "VXReporter.h"
+#include "VXStream.h"
+#include "VecnaThu.h"
+
+#include "Budova.h"
+#include "Pozemky.h"
+#include "Rybnik.h"
+#include "Structures.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace testutils {
+void PrepareTestProgram(int& argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+} // namespace testutils
+
+namespace {
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+// An amount as the report prints it with the program's symbols: a decimal comma, a blank between
+// thousands, ",-" for whole crowns.
+std::string Money(double value) {
+    // In haléře as an integer: the C library's decimal point follows the locale.
+    const long long cents = std::llround(std::fabs(value) * 100.0);
+    const std::string digits = std::to_string(cents / 100);
+    std::string out = value < 0 && cents != 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        out += digits[i];
+        const size_t left = digits.size() - i - 1;
+        if (left > 0 && left % 3 == 0) out += ' ';
+    }
+    const long long rest = cents % 100;
+    return out + (rest == 0 ? std::string(",-") : (rest < 10 ? ",0" : ",") + std::to_string(rest));
+}
+
+// What follows the caption on the last line that starts with it, blanks made single.
+std::string After(const std::string& text, const std::string& caption) {
+    std::string found = "<none>";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = Squeezed(text.substr(start, end - start));
+        start = end + 1;
+        const size_t at = line.find_first_not_of(' ');
+        if (at != std::string::npos && line.compare(at, caption.size(), caption) == 0) {
+            found = line.substr(at + caption.size());
+            while (!found.empty() && found.front() == ' ')
+                found.erase(0, 1);
+            while (!found.empty() && found.back() == ' ')
+                found.pop_back();
+        }
+    }
+    return found;
+}
+
+// The report of the appraisal through the records the report window hands over, as PDF text
+// (layout kept); the PDF stays at pdf.
+std::string Report(TVXReporter& r, TVXReview& review, const char* name, const std::string& pdf) {
+    static DataItem posudekRows[] = {{"Posudek", dtPointer, 0, 0, 0, 0, nullptr},
+                                     {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass posudekClass("DC_T_POSUDEK", 0, posudekRows);
+    std::unique_ptr<TVXDataClassObject> summary(review.GetSummaryData());
+    TVXDataClassObject posudek(&posudekClass);
+    posudek.SetPointer("Posudek", &review);
+    r.InsertDataObj(GetOptions(OPT_TREE));
+    r.InsertDataObj(GetActiveUserOptions(&review.ReviewData));
+    r.InsertDataObj(&posudek);
+    r.InsertDataObj(&review.ReviewData);
+    r.InsertDataObj(&review.StaticData);
+    if (summary) r.InsertDataObj(summary.get());
+    std::unique_ptr<TMemoryStream> out = r.ProcessTemplates(name);
+    r.GetDataStack().ClearDataStack();
+    ReleaseReportRunRecords();
+    if (!out) return "<null>";
+    const std::string rtf(out->Bytes().begin(), out->Bytes().end());
+    TRichDocument doc;
+    if (!LoadRichText(doc, rtf, QStringLiteral("RTF"))) return "<unread>";
+    WriteRichPdf(doc, QString::fromStdString(pdf));
+    return Output("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+}
+
+} // namespace
+
+namespace {
+
+TVXDataObject* At(TVXList* list, uint32_t i) {
+    return list && i < list->Count() ? static_cast<TVXDataObject*>(list->GetItem(i)) : nullptr;
+}
+
+class WholeReports : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VXLibraryInit();
+        RegisterAppraisalModel();
+        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        RegisterDecreeValuationKinds();
+        RegisterPozemky();
+        RegisterRybnik();
+        RegisterStructureKinds();
+        RegisterTemplateDataClasses();
+        RegisterVecnaThuVariants();
+        RegisterPozemkyPM();
+        InstallBankEditions();
+        (void)GetMethodologyVyhlaska003();
+    }
+    static void TearDownTestSuite() { FreeOptions(); }
+    void SetUp() override {
+        r_.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+        r_.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+        r_.InitProfiles(true, false);
+        r_.IdAktualnihoProfilu = 1;
+        RegisterReportFunctions(&r_);
+        r_.Symbols.WholeSuffix = ",-";
+        dir_ = testutils::SandboxDir();
+        TVXDataObject* user = GetOptions(OPT_USER);
+        user->SetString("Město v 6 pádě"_vx.c_str(), "V Benešově"_vx);
+        TVXDataObject* expert = user->GetDataObject("Znalec");
+        expert->SetString("Titul pred", "Ing."_vx);
+        expert->SetString("Jmeno", "Jiří"_vx);
+        expert->SetString("Prijmeni", "Šťastný"_vx);
+    }
+    // The lines of a report that fail the rules every report keeps: no word of the template's own
+    // language or of the sample's wording, no amount line without its amount.
+    static std::string Faults(const std::string& text) {
+        std::string faults;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            // A column's unit in parentheses is no amount.
+            for (size_t unit; (unit = line.find("(Kč)")) != std::string::npos;)
+                line.erase(unit, 5);
+            start = end + 1;
+            const bool figure = line.find_first_of("0123456789") != std::string::npos;
+            const size_t last = line.find_last_not_of(' ');
+            const bool label = last != std::string::npos && line[last] == ':';
+            if (line.find('[') != std::string::npos || line.find("\xC2\xAB") != std::string::npos ||
+                line.find("Vzorov") != std::string::npos ||
+                (line.find("Kč") != std::string::npos && !figure) || label)
+                faults += line + "\n";
+        }
+        return faults;
+    }
+    TVXReporter r_;
+    std::string dir_;
+};
+
+TEST_F(WholeReports, DecreeReport) {
+    std::unique_ptr<TVXReview> review(MakeSampleAppraisal());
+    ASSERT_NE(review, nullptr);
+    TVXDataObject& data = review->ReviewData;
+    data.SetByte("Počet vyhotovení"_vx.c_str(), 3);
+    data.SetString("Datum započtení"_vx.c_str(), "10.6.2009"_vx);
+    TVXDataObject* owner = At(data.GetList("Vlastnici"), 0);
+    owner->SetString("Jmeno", "Jana"_vx);
+    owner->SetString("Prijmeni", "Nováková"_vx);
+    // The house of the sample has its floors; its volume is the valuer's.
+    auto* house = static_cast<TVXObject*>(review->GetObjects()->GetItem(0));
+    TVXDataObject& in = house->GetMethod(0)->Input;
+    auto* volume = new TVXDataClassObject(in.GetListClass("OP"));
+    volume->SetExpression("OP", TVXExpression("10.2*11.4*8.1"));
+    in.GetList("OP")->Insert(volume);
+    in.GetList("Vybaveni")->Clear(true);
+    auto* equipment = new TVXDataClassObject(in.GetListClass("Vybaveni"));
+    equipment->SetDouble("ZP", 100);
+    equipment->SetBool("S2", true);
+    equipment->SetByte("Konstrukce", 0);
+    equipment->SetByte("Podil", 100);
+    equipment->SetDouble("Rozestavenost", 100.0);
+    in.GetList("Vybaveni")->Insert(equipment);
+    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
+    in.SetWord("Opotrebeni.Stari", 20);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 80);
+    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    double sum = 0;
+    for (uint32_t i = 0; i < review->GetObjects()->Count(); ++i) {
+        auto* o = static_cast<TVXObject*>(review->GetObjects()->GetItem(i));
+        CalcInfo info;
+        sum += o->GetMethod(0)->Calculate(&info);
+    }
+    const std::string pdf = dir_ + "/vyhlaska.pdf";
+    const std::string text = Report(r_, *review, "Vyhlaska", pdf);
+    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(After(text, "Cena celkem"), Money(sum) + " Kč") << text;
+    EXPECT_EQ(After(text, "Součet cen všech objektů"), Money(sum) + " Kč") << text;
+    for (const char* shown :
+         {"ZNALECKÝ POSUDEK", "o ceně nemovitosti", "Vypracoval: Ing. Jiří Šťastný", "Počet vyhotovení: 3",
+          "Adresa: Tyršova 1254, 25601 Benešov", "Katastrální území: Benešov u Prahy",
+          "Jana Nováková, Tyršova 812, 25601 Benešov 1/1", "Rodinný dům č. p. 1254 Typ stavby: typ C",
+          "Obestavěný prostor celkem 941,87 m3", "Pozemky u domu č. p. 1254 Pozemky oceněné podle § 28",
+          "Rekapitulace", "slovy: Dvamilionysedmsetčtyřicetsedmtisícšestsetdevadesáttři korun českých"})
+        EXPECT_NE(Squeezed(text).find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+// An object of the section given by its grid key, valued by the section's first method.
+TVXObject* AddObject(TVXReview& review, const char* grid, const char* name) {
+    auto* o = new TVXObject;
+    o->Review = &review;
+    o->Data.SetString("Name", Utf8ToVX(name));
+    o->Data.SetBool("Is used", true);
+    o->SetSection(review.Methodology->FindSection(grid));
+    review.GetObjects()->Insert(o);
+    return o;
+}
+
+TVXDataObject* Row(TVXDataObject& record, const char* list) {
+    auto* row = new TVXDataClassObject(record.GetListClass(list));
+    record.GetList(list)->Insert(row);
+    return row;
+}
+
+TEST_F(WholeReports, GeneralMethodologyReport) {
+    auto review = std::make_unique<TVXReview>(GetMethodologyObecna());
+    TVXDataObject& data = review->ReviewData;
+    data.SetString("Název"_vx.c_str(), "Rybník Dolní a služebnost"_vx);
+    data.SetString("Číslo odhadu"_vx.c_str(), "7/2026"_vx);
+    data.SetString("Datum vyhotovení"_vx.c_str(), "17.12.2026"_vx);
+    data.SetString("Nemovitost.Ulice", "Hrázní"_vx);
+    data.SetString("Nemovitost.CP", "3"_vx);
+    data.SetString("Nemovitost.PSC", "256 01"_vx);
+    data.SetString("Nemovitost.Mesto", "Benešov"_vx);
+    data.SetDouble("Cena SPoz", 500.0);
+    data.SetBool("Is satelit", false);
+    TVXObject* pond = AddObject(*review, "SG_RYBNIKY", "Rybník Dolní");
+    {
+        TVXDataObject& in = pond->GetMethod(0)->Input;
+        in.SetExpression("Rozloha", TVXExpression("10000"));
+        in.SetBool("Poloha poz", true);
+        in.SetWord("Stari", 10);
+        in.SetByte("Typ hraze", 0);
+        in.SetDouble("Delka hraze", 100);
+        in.SetDouble("Sirka koruny", 4);
+        in.SetDouble("Vyska hraze", 1);
+        in.SetDouble("Hloubka vody", 2);
+        in.SetBool("Kbel", true);
+        in.SetDouble("Preliv", 1.0);
+        in.SetDouble("Zasobeni vodou", 30000);
+        TVXDataObject* drain = Row(in, "Stoky");
+        drain->SetByte("Typ", 0);
+        drain->SetDouble("Sirka", 1.02);
+        drain->SetDouble("Delka", 50);
+    }
+    TVXObject* easement = AddObject(*review, "SG_BREMENA", "Služebnost cesty");
+    {
+        TVXDataObject& in = easement->GetMethod(0)->Input;
+        in.SetByte("Druh", 2);
+        in.SetByte("Doba trvání"_vx.c_str(), 2);
+        in.SetDouble("Uzitek", 12500);
+    }
+    double sum = 0;
+    for (TVXObject* o : {pond, easement}) {
+        CalcInfo info;
+        sum += o->GetMethod(0)->Calculate(&info);
+    }
+    const std::string pdf = dir_ + "/obecna.pdf";
+    const std::string text = Report(r_, *review, review->Methodology->ReportTemplate, pdf);
+    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(After(text, "Cena celkem"), Money(sum) + " Kč") << text;
+    for (const char* shown :
+         {"ZNALECKÝ POSUDEK", "o obvyklé ceně nemovitosti", "Adresa: Hrázní 3, 256 01 Benešov",
+          "Ocenění rybníků a vodních nádrží Rybník Dolní", "Cena Rybník Dolní",
+          "Ocenění věcných břemen Služebnost cesty", "Cena břemene Služebnost cesty"})
+        EXPECT_NE(Squeezed(text).find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+// The plots of a bank appraisal, priced by comparison.
+void AddComparedLand(TVXReview& review) {
+    TVXObject* land = AddObject(review, "SG_POZEMKY", "Pozemek u domu");
+    TVXDataObject& in = land->GetMethod(0)->Input;
+    TVXDataObject* plot = Row(in, "Pozemky");
+    plot->SetString("Název"_vx.c_str(), "zahrada"_vx);
+    plot->SetString("Parcelní číslo.PC"_vx.c_str(), "125/3"_vx);
+    plot->SetDouble("Rozloha", 1234.5);
+    plot->SetDouble("Jednotková cena"_vx.c_str(), 1500.0);
+    for (double price : {1480.0, 1520.0}) {
+        TVXDataObject* sale = Row(in, "Porov_pozemky");
+        sale->SetString("Nazev", "prodej v obci"_vx);
+        sale->SetDouble("Realiz_cena", price * 1000);
+        sale->SetDouble("Vymera", 1000);
+        sale->SetDouble("Realiz_jedn_cena", price);
+        sale->SetDouble("Uprav_jedn_cena", price);
+    }
+}
+
+void FillBankAppraisal(TVXReview& review) {
+    TVXDataObject& data = review.ReviewData;
+    data.SetString("Název"_vx.c_str(), "Rodinný dům Příčná 12"_vx);
+    data.SetString("Číslo odhadu"_vx.c_str(), "2026/17"_vx);
+    data.SetString("Datum vyhotovení"_vx.c_str(), "17.12.2026"_vx);
+    data.SetString("Datum zaměření"_vx.c_str(), "10.12.2026"_vx);
+    data.SetWord("Typ nemovitosti", 5);
+    data.SetString("Objednatel.Nazev", "Žluťoučký kůň s.r.o."_vx);
+    data.SetString("Objednatel.Mesto", "Pardubice"_vx);
+    for (const auto& [item, value] : {std::pair{"Nemovitost.Ulice", "Příčná"},
+                                      {"Nemovitost.CP", "12"},
+                                      {"Nemovitost.PSC", "530 02"},
+                                      {"Nemovitost.Mesto", "Pardubice"}})
+        data.SetString(item, Utf8ToVX(value));
+    AddComparedLand(review);
+}
+
+TEST_F(WholeReports, SavingsBankReport) {
+    auto review = std::make_unique<TVXReview>(GetMethodologyMarvelna());
+    FillBankAppraisal(*review);
+    // A flat of the units overview with its usual price.
+    TVXDataObject& data = review->ReviewData;
+    const TVXString flats = "Přehled jednotek.Byty"_vx;
+    auto* flat = new TVXDataClassObject(data.GetListClass(flats.c_str()));
+    flat->SetString("Cislo", "12/3"_vx);
+    flat->SetDouble("Upravena plocha", 64.5);
+    flat->SetDouble("OCS", 2600000);
+    data.GetList(flats.c_str())->Insert(flat);
+    double sum = 0;
+    for (uint32_t i = 0; i < review->GetObjects()->Count(); ++i) {
+        CalcInfo info;
+        sum += static_cast<TVXObject*>(review->GetObjects()->GetItem(i))->GetMethod(0)->Calculate(&info);
+    }
+    const std::string pdf = dir_ + "/buz.pdf";
+    const std::string text = Report(r_, *review, review->Methodology->ReportTemplate, pdf);
+    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(After(text, "Cena celkem"), Money(sum) + " Kč") << text;
+    for (const char* shown :
+         {"ODHAD OBVYKLÉ CENY NEMOVITOSTI", "Objednatel: Žluťoučký kůň s.r.o.",
+          "Zpracovatel: Ing. Jiří Šťastný", "Adresa: Příčná 12, 530 02 Pardubice",
+          "Ocenění pozemků Pozemek u domu", "125/3 zahrada 1 234,50 m2 1 500,00 1 851 750,00", "Rekapitulace",
+          "Přehled jednotek", "12/3 64,50 m2 2 600 000,- Kč", "Byty celkem 64,50 m2", "Obvyklá cena"})
+        EXPECT_NE(Squeezed(text).find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+TEST_F(WholeReports, ChamberReport) {
+    auto review = std::make_unique<TVXReview>(GetMethodologyZmor());
+    FillBankAppraisal(*review);
+    TVXDataObject& data = review->ReviewData;
+    double sum = 0;
+    for (uint32_t i = 0; i < review->GetObjects()->Count(); ++i) {
+        CalcInfo info;
+        sum += static_cast<TVXObject*>(review->GetObjects()->GetItem(i))->GetMethod(0)->Calculate(&info);
+    }
+    auto* part = new TVXDataClassObject(DC_REKAPITULACE_ITEM());
+    part->SetString("Název části"_vx.c_str(), "Pozemek"_vx);
+    part->SetDouble("Věcná hodnota"_vx.c_str(), sum);
+    data.GetList("Rekapitulace.SS")->Insert(part);
+    data.SetDouble("Obvykla cena SS", sum);
+    const std::string pdf = dir_ + "/zmor.pdf";
+    const std::string text = Report(r_, *review, review->Methodology->ReportTemplate, pdf);
+    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(After(text, "Obvyklá cena "), Money(sum) + " Kč") << text;
+    for (const char* shown :
+         {"ZNALECKÝ POSUDEK", "o obvyklé ceně nemovitosti", "Zpracovatel: Ing. Jiří Šťastný",
+          "Adresa: Příčná 12, 530 02 Pardubice", "Pozemek u domu", "Obvyklá cena"})
+        EXPECT_NE(Squeezed(text).find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+} // namespace
