@@ -17,6 +17,7 @@
 #include "ReviewVyhlaska.h"
 #include "Rounding.h"
 #include "SharedRecords.h"
+#include "VXConsistList.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
 
@@ -355,15 +356,21 @@ TVXDataObject* RekapitulaceAddItemFce(TDataStack* stack) {
     if (!method || !r) return nullptr;
     CalcInfo info;
     (void)method->Calculate(&info);
+    // An object whose check finds an error is worth nothing, as its list line and the total say.
+    TVXConsistList findings;
+    if (method->Object) method->Object->IsConsistent(findings);
+    const bool refused = findings.IsError();
     const uint8_t kind = r->GetByte("Typ");
-    const double p = kind < std::size(kKinds) ? info.*kKinds[kind].price : 0.0;
+    const double p = refused ? 0.0 : kind < std::size(kKinds) ? info.*kKinds[kind].price : 0.0;
+    const double beforeWear = refused ? 0.0 : info.PriceNoWear;
+    const double afterWear = refused ? 0.0 : info.FinalPrice;
     r->SetDouble("CenaItem", p);
     r->SetDouble("CenaSection", r->GetDouble("CenaSection") + p);
     r->SetDouble("CenaCelkem", r->GetDouble("CenaCelkem") + p);
-    r->SetDouble("CenaBO", info.PriceNoWear);
-    r->SetDouble("CenaVO", info.FinalPrice);
-    r->SetDouble("CenaCBO", r->GetDouble("CenaCBO") + info.PriceNoWear);
-    r->SetDouble("CenaCVO", r->GetDouble("CenaCVO") + info.FinalPrice);
+    r->SetDouble("CenaBO", beforeWear);
+    r->SetDouble("CenaVO", afterWear);
+    r->SetDouble("CenaCBO", r->GetDouble("CenaCBO") + beforeWear);
+    r->SetDouble("CenaCVO", r->GetDouble("CenaCVO") + afterWear);
     return nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "StructureFrames.h"
 #include "Structures.h"
 #include "StudnaFrame.h"
+#include "TemplateRecords.h"
 #include "VXCheckBox.h"
 #include "VXConsistList.h"
 #include "VXDataSeq.h"
@@ -99,6 +100,7 @@ protected:
         RegisterStudna();
         InstallStructureFrames();
         InstallReportPlugins();
+        RegisterTemplateDataClasses();
         ReportWindowTest::SetUp();
         main->InstallStatusHandlers();
         RegisterReportFunctions(main->VXReporter1.get());
@@ -237,20 +239,26 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     std::filesystem::create_directories(testutils::SandboxDir() + "/grabs");
     testutils::RunCommand("pdftoppm -r 60 -png -f 1 -l 1 '" + pdf + "' '" + testutils::SandboxDir() +
                           "/grabs/decree_report'");
-    // The object lines of the valuation, in the list's order, then the total.
-    const qsizetype from = text.indexOf(QString::fromUtf8("Ocenění"));
-    const qsizetype to = text.indexOf(QString::fromUtf8("Cena celkem:"));
+    // The object lines of the recapitulation, in the list's order, then the total.
+    const qsizetype from = text.indexOf(QString::fromUtf8("Rekapitulace"));
+    const qsizetype to = text.indexOf(QString::fromUtf8("Součet cen všech objektů"), from);
     ASSERT_TRUE(from >= 0 && to > from) << text.toStdString();
-    const QRegularExpression priceLine(QString::fromUtf8(":\\s+([0-9 \u00a0,.\\-]+) Kč"));
+    const QRegularExpression priceLine(QString::fromUtf8("^  (\\S.*?)\\s{2,}([0-9 \u00a0,.\\-]+) Kč$"),
+                                       QRegularExpression::MultilineOption);
     std::vector<double> printed;
-    for (auto it = priceLine.globalMatch(text.mid(from, to - from)); it.hasNext();)
-        printed.push_back(Amount(it.next().captured(1)));
+    QStringList names;
+    // A page may break inside the recapitulation (a form feed in pdftotext's text).
+    for (auto it = priceLine.globalMatch(text.mid(from, to - from).remove(QChar('\f'))); it.hasNext();) {
+        const QRegularExpressionMatch line = it.next();
+        names << line.captured(1);
+        printed.push_back(Amount(line.captured(2)));
+    }
     // The lines follow the page's lists; each carries the object's price to the haléř, which its
     // list shows without decimal places.
     ASSERT_EQ(printed.size(), listed.size()) << text.toStdString();
     // Named as the valuer named them.
-    for (const char* name : {"Studna: ", "Stavební pozemek: ", "Ovocné stromy: "})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+    for (const char* name : {"Studna", "Stavební pozemek", "Ovocné stromy"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
     for (size_t i = 0; i < printed.size(); ++i)
         EXPECT_EQ(std::round(printed[i]), listed[i]) << i;
     std::vector<double> sortedPrinted = printed;
@@ -259,7 +267,7 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     EXPECT_EQ(sortedPrinted, prices);
     const double sum = std::accumulate(printed.begin(), printed.end(), 0.0);
     const QRegularExpressionMatch total =
-        QRegularExpression(QString::fromUtf8("Cena celkem:\\s+([0-9 \u00a0,.\\-]+) Kč")).match(text);
+        QRegularExpression(QString::fromUtf8("Cena celkem\\s+([0-9 \u00a0,.\\-]+) Kč")).match(text);
     ASSERT_TRUE(total.hasMatch()) << text.toStdString();
     EXPECT_NEAR(Amount(total.captured(1)), sum, 0.001) << text.toStdString();
     EXPECT_NE(Amount(total.captured(1)), 0.0);
@@ -289,7 +297,10 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     reread.Saved = true;
     // The test owns the copy: the program's document list lets go of it.
     std::erase(main->TamApplication->Documents, static_cast<TVXDocument*>(&reread));
-    EXPECT_TRUE(shown.empty()) << shown.front();
+    // Under the shipped sample tables the well's window warns that its Ki and Kp tables hold
+    // samples only; nothing else is shown.
+    for (const std::string& message : shown)
+        EXPECT_NE(message.find("obsahuje jen vzorová data"), std::string::npos) << message;
 }
 
 // A well without its wear is refused by its check: its list line shows 0,00 Kč with a stop sign,
@@ -321,8 +332,13 @@ TEST_F(DecreeReport, AnObjectItsCheckRefusesPrintsNothingAndCountsNothing) {
     const QString text =
         QString::fromStdString(testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"))
             .replace(QChar(0xA0), ' ');
-    EXPECT_TRUE(text.contains(QString::fromUtf8("Studna: 0,- Kč"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8("Cena celkem: 0,- Kč"))) << text.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QString::fromUtf8("^  Studna\\s{2,}0,- Kč$"), QRegularExpression::MultilineOption)
+            .match(text)
+            .hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("Cena celkem\\s+0,- Kč")).match(text).hasMatch())
+        << text.toStdString();
 }
 
 } // namespace

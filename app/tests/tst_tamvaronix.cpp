@@ -549,8 +549,7 @@ TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
     // The report prints the appraisal's income value as its totals leave it.
     delete saved.GetSummaryData();
     const double reported = saved.ReviewData.GetDouble("Vynosova SS");
-    // The recapitulation takes the page's value; it prints it unrounded where the page
-    // shows thousands.
+    // The recapitulation takes the page's value; the report prints it as the page shows it.
     EXPECT_EQ(RoundToThousands(reported), RoundToThousands(switched));
     // The first variant's figure, as the page showed it before the switch.
     method->SetVariant(method->MethodDesc->Variants[0]);
@@ -571,7 +570,7 @@ TEST_F(Tamvaronix, ChamberIncomePageValuesItsObjectAndKeepsIt) {
         "income: " + var1 + " | growth 0 | inflation 0",
         "value: " + shown(first) + " / status: CC = " + StatusLineCurrency(first).toStdString(),
         "switched: " + var3 + " | growth 1 | inflation 1 | value " + shown(switched),
-        "preview: Výnosová hodnota " + ReportAmount(reported) + " Kč",
+        "preview: Výnosová hodnota " + ReportAmount(RoundToThousands(switched)) + " Kč",
         "saved",
         "closed",
         "reopened: " + var3 + " | growth 1 | inflation 1 | value " + shown(switched),

@@ -4,6 +4,7 @@
 #include "BankEditions.h"
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
+#include "DecreeTableFiles.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -214,6 +215,20 @@ TEST_F(WholeReports, DecreeReport) {
     TVXDataObject* owner = At(data.GetList("Vlastnici"), 0);
     owner->SetString("Jmeno", "Jana"_vx);
     owner->SetString("Prijmeni", "Nováková"_vx);
+    // The sample's share table of family houses holds no rows; the test supplies one, as an
+    // installation supplies the decree's annex.
+    std::string shares = "TABLE\tshares\tDomekPodily_8\tcomplete\t26\n";
+    for (int r = 0; r < 4; ++r) {
+        shares += "50";
+        for (int i = 1; i < 26; ++i)
+            shares += "\t38";
+        shares += "\n";
+    }
+    testutils::WriteBytes(dir_ + "/DomekPodily_8.tsv", shares + "END\n");
+    ASSERT_TRUE(LoadDecreeTableFiles({Utf8ToVX(dir_.c_str())}).empty());
+    struct Restore {
+        ~Restore() { RestoreBuiltInDecreeTables(); }
+    } restore;
     // The house of the sample has its floors; its volume is the valuer's.
     auto* house = static_cast<TVXObject*>(review->GetObjects()->GetItem(0));
     TVXDataObject& in = house->GetMethod(0)->Input;
