@@ -253,6 +253,7 @@ private:
     int ansiCodePage_ = 1252;
     int footnotes_ = 0; // footnotes numbered by \chftn so far
     int32_t footnoteStart_ = 1;
+    char footnoteStyle_ = '1'; // '1' Arabic, 'a'/'A' letters, 'i'/'I' Roman numerals
 
     // Old-style paragraph numbering: the numbers of the body and outline levels, their numbering,
     // whether the paragraph before was numbered in the body, the numbering being read.
@@ -612,7 +613,8 @@ void SetCellBorder(QTextTableCellFormat& f, int sides, double width) {
 // without the table's column widths, and leave the rest of the table behind.
 int EndTakingTables(const QTextBlock& first, const QTextBlock& last) {
     int end = last.position() + last.length() - 1;
-    for (QTextTable* inner = QTextCursor(last).currentTable(); inner && inner->firstPosition() >= first.position();
+    for (QTextTable* inner = QTextCursor(last).currentTable();
+         inner && inner->firstPosition() >= first.position();
          inner = qobject_cast<QTextTable*>(inner->parentFrame()))
         end = std::max(end, inner->lastPosition() + 1);
     return end;
@@ -738,8 +740,9 @@ void Reader::BuildTable(Sink& s) {
                                          first.position() > beforeIn->lastPosition());
     if (afterTable) before = QTextBlock();
     const QTextBlockFormat beforeFormat = before.isValid() ? before.blockFormat() : QTextBlockFormat();
-    const QTextCharFormat beforeChar =
-        before.isValid() ? before.charFormat() : afterTable ? PlainMark() : QTextCharFormat();
+    const QTextCharFormat beforeChar = before.isValid() ? before.charFormat()
+                                       : afterTable     ? PlainMark()
+                                                        : QTextCharFormat();
     QTextCursor cut(doc);
     cut.setPosition(before.isValid() ? first.position() - 1 : first.position());
     cut.setPosition(EndTakingTables(first, last), QTextCursor::KeepAnchor);
@@ -1414,6 +1417,22 @@ void Reader::CloseGroup() {
     }
 }
 
+// The mark of footnote n in the document's numbering: letters run a..z, aa..zz and on, as word
+// processors count them; Roman numerals from 1 to 3999, Arabic beyond.
+QString FootnoteMark(int n, char style) {
+    if (n <= 0 || style == '1') return QString::number(n);
+    if (style == 'a' || style == 'A') return QString((n - 1) / 26 + 1, QChar(style + (n - 1) % 26));
+    if (n > 3999) return QString::number(n);
+    static const std::pair<int, const char*> kRoman[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    QString text;
+    for (const auto& [value, letters] : kRoman)
+        for (; n >= value; n -= value)
+            text += QLatin1String(letters);
+    return style == 'I' ? text.toUpper() : text;
+}
+
 // The control words the reader acts on. They are looked up once per word and compared as
 // numbers: a chain of text comparisons cost more than all the rest of reading a word.
 // clang-format off
@@ -1427,7 +1446,7 @@ void Reader::CloseGroup() {
     X(comment) X(cs) X(datafield) X(datastore) X(deff) X(deftab) X(dibitmap) X(dn) X(do) X(ds) \
     X(emdash) X(emfblip) X(emspace) X(endash) X(enspace) X(f) X(fchars) X(fcharset) X(fi) \
     X(field) X(filetbl) X(fldinst) X(fldrslt) X(fonttbl) X(footer) X(footerf) X(footerl) \
-    X(footerr) X(footery) X(footnote) X(fprq) X(fs) X(ftncn) X(ftnsep) X(ftnsepc) X(ftnstart) \
+    X(footerr) X(footery) X(footnote) X(fprq) X(fs) X(ftncn) X(ftnnalc) X(ftnnar) X(ftnnauc) X(ftnnrlc) X(ftnnruc) X(ftnsep) X(ftnsepc) X(ftnstart) \
     X(generator) X(green) X(header) X(headerf) X(headerl) X(headerr) X(headery) X(highlight) \
     X(i) X(info) X(intbl) X(itap) X(jpegblip) X(keep) X(keepn) X(landscape) X(latentstyles) \
     X(lchars) X(ldblquote) X(li) X(line) X(listoverridetable) X(listtable) X(listtext) \
@@ -1835,6 +1854,15 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         ansiCodePage_ = k == Kw::k_mac ? 10000 : k == Kw::k_pc ? 437 : 850;
         return;
     }
+    if (k == Kw::k_ftnnar || k == Kw::k_ftnnalc || k == Kw::k_ftnnauc || k == Kw::k_ftnnrlc ||
+        k == Kw::k_ftnnruc) {
+        footnoteStyle_ = k == Kw::k_ftnnar    ? '1'
+                         : k == Kw::k_ftnnalc ? 'a'
+                         : k == Kw::k_ftnnauc ? 'A'
+                         : k == Kw::k_ftnnrlc ? 'i'
+                                              : 'I';
+        return;
+    }
     if (k == Kw::k_ftnstart) {
         footnoteStart_ = std::clamp<int32_t>(n, 0, 32767);
         return;
@@ -2064,7 +2092,7 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     } else if (k == Kw::k_chftn) {
         // The mark of the next automatically numbered footnote.
         if (g.dest == Dest::Text)
-            for (QChar c : QString::number(footnoteStart_ + footnotes_++))
+            for (QChar c : FootnoteMark(footnoteStart_ + footnotes_++, footnoteStyle_))
                 Char(c.unicode());
     } else if (k == Kw::k_emdash) {
         Char(0x2014);

@@ -261,6 +261,13 @@ TEST(RtfFromLibreOffice, CorpusReadsAsLibreOfficeReadsIt) {
         {"deepnest.rtf", "3000 nested groups with an HTML tag destination inside"},
         {"destinations.rtf", "unknown and ignored destinations, hidden text, field results"},
         {"unicode.rtf", "\\u with one and two fallback bytes and none"},
+        {"macpage.rtf", "\\ansicpg10000 and a \\fcharset77 font: Mac Roman"},
+        {"headers.rtf", "headers and footers by page kind with \\facingp and \\titlepg"},
+        {"fieldswitch.rtf", "field results with case switches"},
+        {"formfield.rtf", "a text form field with its default text and a drop-down"},
+        {"ftnletters.rtf", "footnotes numbered in lower-case letters"},
+        {"ftnroman.rtf", "footnotes numbered in lower-case Roman numerals"},
+        {"listtext.rtf", "stored list texts and an old-style number text"},
     };
     const std::string dir = testutils::MakeTempDir("corpus");
     std::vector<std::string> files;
