@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libsane-dev
   libsane1 libjpeg-turbo-progs libtiff-tools libxml2-utils
+  # The judge of the picture readers (the tests write their pictures with convert).
+  imagemagick
   # Outside judges of our RTF in the tests.
   libreoffice-writer-nogui poppler-utils fonts-liberation2 fonts-dejavu-core
   # Czech spelling of the editors.

@@ -93,15 +93,18 @@ TVXImageScrollBox::TVXImageScrollBox(QWidget* parent, TVXComponent* owner)
 TVXImageScrollBox::~TVXImageScrollBox() = default;
 
 void TVXImageScrollBox::LoadFromFile(const QString& path, int index) {
-    if (index != 1)
-        throw EVXException(VXFromQString(QString::fromUtf8("Soubor obsahuje jen jeden obrázek.")));
+    if (index < 1)
+        throw EVXException(VXFromQString(QString::fromUtf8("Soubor nemá obrázek číslo %1.").arg(index)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EVXException("Soubor nelze otevřít: "_vx + VXFromQString(path));
+    const QByteArray bytes = file.readAll();
+    // TGA carries no mark of its own; a file that no content names is read by its extension.
+    imaging::Format format = imaging::FormatFromContent(bytes);
+    if (format == imaging::Format::Unknown) format = imaging::FormatFromExtension(path);
     imaging::Picture picture;
     QString error;
-    if (!imaging::Decode(file.readAll(), imaging::Format::Unknown, picture, error))
-        throw EVXException(VXFromQString(error));
+    if (!imaging::Decode(bytes, format, picture, error, index - 1)) throw EVXException(VXFromQString(error));
     SetPicture(picture.image);
 }
 

@@ -60,8 +60,8 @@ public:
     explicit TVXImageScrollBox(QWidget* parent = nullptr, TVXComponent* owner = nullptr);
     ~TVXImageScrollBox() override;
 
-    // Reads the picture file (index 1 is the first picture, the only one read); raises EVXException
-    // with the Czech text of the failure, the picture unchanged.
+    // Reads picture number index of the file (1 is the first; TIFF and DCX files hold several);
+    // raises EVXException with the Czech text of the failure, the picture unchanged.
     void LoadFromFile(const QString& path, int index = 1);
     // Writes in the format of the extension, beside the file first and then over it; raises
     // EVXException, the old file untouched.

@@ -25,6 +25,10 @@ QString TooLargeText() {
     return QStringLiteral("Obrázek je příliš velký.");
 }
 
+QString NoPageText(int page) {
+    return QStringLiteral("Soubor nemá obrázek číslo %1.").arg(page + 1);
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -70,12 +74,18 @@ bool DecodeBmp(const QByteArray& bytes, Picture& out, QString& error) {
         error = width > 0 && height > 0 ? TooLargeText() : DamagedText("BMP");
         return false;
     }
-    if (compression == 0 || compression == 3) {
-        const int64_t stride = ((width * bits + 31) / 32) * 4;
-        if (bits == 0 || static_cast<int64_t>(offset) + stride * height > bytes.size()) {
-            error = DamagedText("BMP");
-            return false;
-        }
+    if (compression == 1 || compression == 2) return DecodeBmpRle(bytes, out, error);
+    // Qt's reader would take the other compressions and leave the rows the data miss as they were.
+    if (compression != 0 && compression != 3 && compression != 6) {
+        error = DamagedText("BMP", QStringLiteral("nepodporovaná komprese"));
+        return false;
+    }
+    const int64_t stride = ((width * bits + 31) / 32) * 4;
+    if ((bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
+        (compression != 0 && bits != 16 && bits != 32) ||
+        static_cast<int64_t>(offset) + stride * height > bytes.size()) {
+        error = DamagedText("BMP");
+        return false;
     }
     QImage image;
     if (!image.loadFromData(bytes, "BMP") || image.isNull()) {
@@ -165,6 +175,14 @@ Format FormatFromExtension(const QString& fileNameOrExtension) {
     if (ext == QLatin1String("gif")) return Format::Gif;
     if (ext == QLatin1String("bmp") || ext == QLatin1String("dib")) return Format::Bmp;
     if (ext == QLatin1String("eps")) return Format::Eps;
+    if (ext == QLatin1String("pcx") || ext == QLatin1String("pcc")) return Format::Pcx;
+    if (ext == QLatin1String("dcx")) return Format::Dcx;
+    if (ext == QLatin1String("tga") || ext == QLatin1String("afi") || ext == QLatin1String("vst") ||
+        ext == QLatin1String("icb") || ext == QLatin1String("vda"))
+        return Format::Tga;
+    if (ext == QLatin1String("ppm") || ext == QLatin1String("pgm") || ext == QLatin1String("pbm") ||
+        ext == QLatin1String("pnm"))
+        return Format::Pnm;
     return Format::Unknown;
 }
 
@@ -177,6 +195,15 @@ Format FormatFromContent(const QByteArray& bytes) {
     if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return Format::Gif;
     if (bytes.startsWith("BM")) return Format::Bmp;
     if (bytes.startsWith("%!PS") || bytes.startsWith("\xC5\xD0\xD3\xC6")) return Format::Eps;
+    if (bytes.startsWith("\xB1\x68\xDE\x3A")) return Format::Dcx;
+    if (bytes.size() >= 128 && bytes[0] == '\x0A' && static_cast<uchar>(bytes[1]) <= 5 &&
+        static_cast<uchar>(bytes[2]) <= 1)
+        return Format::Pcx;
+    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+        QByteArrayView(" \t\r\n#").contains(bytes[2]))
+        return Format::Pnm;
+    // TGA has no mark; its header is tried last.
+    if (LooksLikeTga(bytes)) return Format::Tga;
     return Format::Unknown;
 }
 
@@ -194,17 +221,29 @@ QString Extension(Format format) {
         return QStringLiteral("bmp");
     case Format::Eps:
         return QStringLiteral("eps");
+    case Format::Pcx:
+        return QStringLiteral("pcx");
+    case Format::Dcx:
+        return QStringLiteral("dcx");
+    case Format::Tga:
+        return QStringLiteral("tga");
+    case Format::Pnm:
+        return QStringLiteral("ppm");
     case Format::Unknown:
         break;
     }
     return {};
 }
 
-bool Decode(const QByteArray& bytes, Format format, Picture& out, QString& error) {
+bool Decode(const QByteArray& bytes, Format format, Picture& out, QString& error, int page) {
     out = Picture();
     if (format == Format::Unknown) format = FormatFromContent(bytes);
     if (bytes.isEmpty()) {
         error = QStringLiteral("Soubor obrázku je prázdný.");
+        return false;
+    }
+    if (page < 0 || (page > 0 && format != Format::Tiff && format != Format::Dcx)) {
+        error = NoPageText(page);
         return false;
     }
     switch (format) {
@@ -213,11 +252,19 @@ bool Decode(const QByteArray& bytes, Format format, Picture& out, QString& error
     case Format::Png:
         return DecodePng(bytes, out, error);
     case Format::Tiff:
-        return DecodeTiff(bytes, out, error);
+        return DecodeTiff(bytes, page, out, error);
     case Format::Gif:
         return DecodeGif(bytes, out, error);
     case Format::Bmp:
         return DecodeBmp(bytes, out, error);
+    case Format::Pcx:
+        return DecodePcx(bytes, out, error);
+    case Format::Dcx:
+        return DecodeDcx(bytes, page, out, error);
+    case Format::Tga:
+        return DecodeTga(bytes, out, error);
+    case Format::Pnm:
+        return DecodePnm(bytes, out, error);
     case Format::Eps:
         error = QStringLiteral("Obrázky EPS nelze zobrazit.");
         return false;
@@ -226,6 +273,17 @@ bool Decode(const QByteArray& bytes, Format format, Picture& out, QString& error
     }
     error = QStringLiteral("Neznámý formát obrázku.");
     return false;
+}
+
+bool PageCount(const QByteArray& bytes, Format format, int& count, QString& error) {
+    count = 0;
+    if (format == Format::Unknown) format = FormatFromContent(bytes);
+    if (format == Format::Tiff) return TiffPageCount(bytes, count, error);
+    if (format == Format::Dcx) return DcxPageCount(bytes, count, error);
+    Picture picture;
+    if (!Decode(bytes, format, picture, error)) return false;
+    count = 1;
+    return true;
 }
 
 bool Encode(const QImage& image, Format format, QByteArray& out, QString& error, int jpegQuality, int dpi) {
@@ -245,6 +303,14 @@ bool Encode(const QImage& image, Format format, QByteArray& out, QString& error,
         return EncodeGif(image, out, error);
     case Format::Bmp:
         return EncodeBmp(image, dpi, out, error);
+    case Format::Pcx:
+        return EncodePcx(image, dpi, out, error);
+    case Format::Dcx:
+        return EncodeDcx(image, dpi, out, error);
+    case Format::Tga:
+        return EncodeTga(image, out, error);
+    case Format::Pnm:
+        return EncodePnm(image, out, error);
     case Format::Eps:
     case Format::Unknown:
         break;
@@ -331,9 +397,12 @@ QImage ToJpegCompatible(const QImage& image) {
 }
 
 QString OpenDialogFilter() {
-    return QStringLiteral("Obrázky (*.jpg *.jpeg *.png *.tif *.tiff *.gif *.bmp);;"
-                          "JPEG (*.jpg *.jpeg);;PNG (*.png);;TIFF (*.tif *.tiff);;GIF (*.gif);;BMP (*.bmp);;"
-                          "Všechny soubory (*)");
+    return QStringLiteral(
+        "Obrázky (*.jpg *.jpeg *.png *.tif *.tiff *.gif *.bmp *.pcx *.pcc *.dcx *.tga *.ppm *.pgm "
+        "*.pbm);;"
+        "JPEG (*.jpg *.jpeg);;PNG (*.png);;TIFF (*.tif *.tiff);;GIF (*.gif);;BMP (*.bmp);;"
+        "PCX (*.pcx *.pcc);;DCX (*.dcx);;TGA (*.tga);;PPM, PGM, PBM (*.ppm *.pgm *.pbm);;"
+        "Všechny soubory (*)");
 }
 
 QString SaveDialogFilter(Format first) {
@@ -341,7 +410,11 @@ QString SaveDialogFilter(Format first) {
                                                   {Format::Png, "PNG (*.png)"},
                                                   {Format::Tiff, "TIFF (*.tif *.tiff)"},
                                                   {Format::Gif, "GIF (*.gif)"},
-                                                  {Format::Bmp, "BMP (*.bmp)"}};
+                                                  {Format::Bmp, "BMP (*.bmp)"},
+                                                  {Format::Pcx, "PCX (*.pcx)"},
+                                                  {Format::Dcx, "DCX (*.dcx)"},
+                                                  {Format::Tga, "TGA (*.tga)"},
+                                                  {Format::Pnm, "PPM, PGM, PBM (*.ppm *.pgm *.pbm)"}};
     QStringList filters;
     for (const auto& [format, text] : all)
         if (format == first) filters << QLatin1String(text);

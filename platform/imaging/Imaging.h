@@ -1,5 +1,6 @@
 #pragma once
-// Pictures as QImage: reading and writing JPEG, PNG, TIFF, GIF and BMP, the Lanczos-3 resize and the
+// Pictures as QImage: reading and writing JPEG, PNG, TIFF, GIF, BMP, PCX, DCX, TGA and the PPM family
+// (PBM, PGM, PPM), the Lanczos-3 resize and the
 // conversions that JPEG needs. Picture files are outside input: every failure is a Czech error text,
 // and a picture whose declared size is beyond the limit is refused before memory is taken.
 
@@ -11,7 +12,8 @@
 
 namespace imaging {
 
-enum class Format : uint8_t { Unknown, Jpeg, Png, Tiff, Gif, Bmp, Eps };
+// Values are kept in stored pictures' format bytes; new formats go at the end.
+enum class Format : uint8_t { Unknown, Jpeg, Png, Tiff, Gif, Bmp, Eps, Pcx, Dcx, Tga, Pnm };
 
 // Pixels a decoded picture may have, and the longest side.
 constexpr int64_t kMaxPixels = 120'000'000;
@@ -35,9 +37,13 @@ struct Picture {
     int dpiY = 0;
 };
 
-// Reads the bytes as the given format; Unknown reads by content. False with a Czech text on any
-// failure (damaged, truncated, unsupported, too large).
-bool Decode(const QByteArray& bytes, Format format, Picture& out, QString& error);
+// Reads the bytes as the given format; Unknown reads by content. page counts from 0 and picks one
+// picture of a multi-page file (TIFF directories, DCX pages); the other formats have only page 0.
+// False with a Czech text on any failure (damaged, truncated, unsupported, too large, no such page).
+bool Decode(const QByteArray& bytes, Format format, Picture& out, QString& error, int page = 0);
+// The number of pictures in the file (1 for single-picture formats). False with a Czech text when
+// the file cannot be read.
+bool PageCount(const QByteArray& bytes, Format format, int& count, QString& error);
 // Writes the picture in the format (JPEG with the quality 1..100). False with a Czech text.
 bool Encode(const QImage& image, Format format, QByteArray& out, QString& error, int jpegQuality = 90,
             int dpi = 0);

@@ -5,6 +5,7 @@
 #include "AttachmentRecords.h"
 #include "AttachmentSheets.h"
 #include "FotoEditor.h"
+#include "FotoEditorFrame.h"
 #include "Grab.h"
 #include "Imaging.h"
 #include "MethodologyCallbacks.h"
@@ -21,9 +22,11 @@
 #include "VXControlsInit.h"
 #include "VXDataClassObject.h"
 #include "VXDataSeq.h"
+#include "VXException.h"
 #include "VXFile.h"
 #include "VXFiles.h"
 #include "VXImage.h"
+#include "VXImageScrollBox.h"
 #include "VXIntEdit.h"
 #include "VXLabel.h"
 #include "VXList.h"
@@ -622,6 +625,82 @@ TEST_F(AttachmentsTest, EditCommandOpensTheModalPhotoEditorOnACopy) {
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(boxes.Shown().empty());
+    EditPictureFileHook() = nullptr;
+}
+
+// A DCX of the pictures as its pages, each page a PCX of the imaging layer.
+std::string DcxFile(const std::string& name, const std::vector<QImage>& pages) {
+    QByteArray table("\xB1\x68\xDE\x3A", 4), body;
+    const uint32_t first = 4 + 4 * static_cast<uint32_t>(pages.size() + 1);
+    for (const QImage& page : pages) {
+        QByteArray pcx;
+        QString error;
+        EXPECT_TRUE(imaging::Encode(page, imaging::Format::Pcx, pcx, error)) << error.toStdString();
+        const uint32_t at = first + static_cast<uint32_t>(body.size());
+        for (int i = 0; i < 4; ++i)
+            table.append(static_cast<char>(at >> (8 * i)));
+        body += pcx;
+    }
+    table.append(QByteArray(4, '\0'));
+    const std::string path = testutils::SandboxDir() + "/" + name;
+    testutils::WriteBytes(path, (table + body).toStdString());
+    return path;
+}
+
+TEST_F(AttachmentsTest, PcxAndDcxGoOntoAPhotoSheetAndIntoThePhotoEditor) {
+    const std::string pcx = PictureFile("scan.pcx", 90, 60, imaging::Format::Pcx);
+    std::vector<QImage> pages;
+    for (QColor colour : {QColor(200, 30, 30), QColor(30, 160, 40), QColor(40, 60, 210)}) {
+        QImage page(70 + 10 * static_cast<int>(pages.size()), 50, QImage::Format_RGB32);
+        page.fill(colour);
+        pages.push_back(page);
+    }
+    const std::string dcx = DcxFile("fax.dcx", pages);
+
+    TVXDataObject* entry = NewEntry();
+    auto dialog = Dialog(entry);
+    dialog->ImageClick(dialog->Image[2]);
+    auto* frame = Find<TFFotoLayoutFrame>(dialog.get());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GE(frame->Images().size(), 2u);
+    frame->LoadPicture(0, QString::fromStdString(pcx));
+    frame->LoadPicture(1, QString::fromStdString(dcx));
+    QApplication::processEvents();
+    // Both become JPEG copies on the sheet; the DCX gives its first page.
+    EXPECT_EQ(frame->Images()[0]->Picture().pixel(5, 5), qRgb(180, 120, 60));
+    EXPECT_EQ(frame->Images()[1]->Picture().pixel(5, 5), qRgb(200, 30, 30));
+    EXPECT_EQ(VXToQString(Sheet(entry, 0)->GetFile("Soubor1")->GetName()), "scan.jpg");
+    EXPECT_EQ(VXToQString(Sheet(entry, 0)->GetFile("Soubor2")->GetName()), "fax.jpg");
+    dialog->resize(900, 640);
+    dialog->grab().save(testutils::GrabPath("attachments_pcx_dcx.png"));
+
+    // The picture view reads every page of the DCX by its number.
+    TVXImageScrollBox view;
+    for (int page = 1; page <= 3; ++page) {
+        view.LoadFromFile(QString::fromStdString(dcx), page);
+        EXPECT_EQ(view.Picture().size(), pages[static_cast<size_t>(page - 1)].size());
+        EXPECT_EQ(view.Picture().pixel(3, 3), pages[static_cast<size_t>(page - 1)].pixel(3, 3));
+    }
+    try {
+        view.LoadFromFile(QString::fromStdString(dcx), 4);
+        ADD_FAILURE() << "a fourth page was read";
+    } catch (const EVXException& e) {
+        EXPECT_EQ(VXToQString(e.Message()), U("Soubor nemá obrázek číslo 4."));
+    }
+
+    // The photo editor opens the sheet's picture that came from the PCX.
+    EditPictureFileHook() = EditPictureFileInEditor;
+    testutils::MessageBoxRecorder boxes(IDNO);
+    QSize shown;
+    testutils::OnNextModal([&](QWidget* w) {
+        auto* editor = dynamic_cast<TFFotoEditor*>(w);
+        if (!editor) return;
+        shown = editor->FFotoEditorFrame1->VXImageScrollBox1->Picture().size();
+        editor->grab().save(testutils::GrabPath("fotoeditor_pcx.png"));
+        QTest::mouseClick(editor->findChild<QAbstractButton*>("CancelButton"), Qt::LeftButton);
+    });
+    frame->Images()[0]->ImageEditClick(frame->Images()[0]);
+    EXPECT_EQ(shown, QSize(90, 60));
     EditPictureFileHook() = nullptr;
 }
 
