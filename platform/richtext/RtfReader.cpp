@@ -266,7 +266,6 @@ private:
     bool pageBreakPending_ = false;
 
     std::vector<Sink> sinks_;
-    bool headerFromAll_ = false, footerFromAll_ = false;
 
     // Font table: RTF number → model index and the charset used to decode \'xx.
     std::map<int, int> fontIndex_;
@@ -1444,7 +1443,7 @@ QString FootnoteMark(int n, char style) {
     X(chpgn) X(clbrdrb) X(clbrdrl) X(clbrdrr) X(clbrdrt) X(clcbpat) X(clmgf) X(clmrg) X(clshdng) \
     X(clvertalb) X(clvertalc) X(clvertalt) X(clvmgf) X(clvmrg) X(colorschememapping) X(colortbl) \
     X(comment) X(cs) X(datafield) X(datastore) X(deff) X(deftab) X(dibitmap) X(dn) X(do) X(ds) \
-    X(emdash) X(emfblip) X(emspace) X(endash) X(enspace) X(f) X(fchars) X(fcharset) X(fi) \
+    X(emdash) X(emfblip) X(emspace) X(endash) X(enspace) X(f) X(facingp) X(fchars) X(fcharset) X(fi) \
     X(field) X(filetbl) X(fldinst) X(fldrslt) X(fonttbl) X(footer) X(footerf) X(footerl) \
     X(footerr) X(footery) X(footnote) X(fprq) X(fs) X(ftncn) X(ftnnalc) X(ftnnar) X(ftnnauc) X(ftnnrlc) X(ftnnruc) X(ftnsep) X(ftnsepc) X(ftnstart) \
     X(generator) X(green) X(header) X(headerf) X(headerl) X(headerr) X(headery) X(highlight) \
@@ -1587,17 +1586,17 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
             g.dest = Dest::Skip;
             return;
         }
+        // Each kind goes into its own part; which pages show it is the paginator's matter, so
+        // a left part of a document without facing pages is kept for the save, not shown.
         const bool footer = w[0] == 'f';
         const bool firstPage = w.back() == 'f' && w.size() > 6;
         const bool left = w.back() == 'l';
-        bool& fromAll = footer ? footerFromAll_ : headerFromAll_;
-        if (left && fromAll) {
-            g.dest = Dest::Skip;
-            return;
-        }
-        if (!firstPage && !left) fromAll = true;
-        const auto which = footer ? (firstPage ? TRichDocument::hfFooterFirst : TRichDocument::hfFooterAll)
-                                  : (firstPage ? TRichDocument::hfHeaderFirst : TRichDocument::hfHeaderAll);
+        const auto which = footer ? (firstPage ? TRichDocument::hfFooterFirst
+                                     : left    ? TRichDocument::hfFooterLeft
+                                               : TRichDocument::hfFooterAll)
+                                  : (firstPage ? TRichDocument::hfHeaderFirst
+                                     : left    ? TRichDocument::hfHeaderLeft
+                                               : TRichDocument::hfHeaderAll);
         OpenSink(doc_.HeaderFooter(which));
         g.sink = static_cast<int>(sinks_.size()) - 1;
         g.pap = ParaProps();
@@ -1844,6 +1843,10 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     }
     if (k == Kw::k_titlepg) {
         if (g.sink == 0) doc_.TitlePage = true;
+        return;
+    }
+    if (k == Kw::k_facingp) {
+        if (g.sink == 0) doc_.FacingPages = true;
         return;
     }
     if (k == Kw::k_ansicpg) {
