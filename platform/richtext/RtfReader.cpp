@@ -269,6 +269,12 @@ private:
     bool finished_ = false;
     int ansiCodePage_ = 1252;
     int footnotes_ = 0; // footnotes numbered by \chftn so far
+    // The last automatic mark and the count of characters read when it ended; the mark of the
+    // footnote being read, which a \chftn in its text repeats.
+    QString autoMark_;
+    int64_t autoMarkEnd_ = -1;
+    int64_t textChars_ = 0;
+    QString footnoteMark_;
     int32_t footnoteStart_ = 1;
     char footnoteStyle_ = '1'; // '1' Arabic, 'a'/'A' letters, 'i'/'I' Roman numerals
 
@@ -1025,6 +1031,7 @@ void Reader::NumberParagraph() {
 }
 
 void Reader::TextChar(QChar c, int symbolCode) {
+    ++textChars_;
     const Group& g = G();
     Sink& s = sinks_[g.sink];
     if (!s.touched && s.label.empty() && (g.pap.number.on || g.pap.ls > 0) && !g.label && !numbering_)
@@ -1752,6 +1759,11 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         if (g.dest == Dest::Text) {
             g.dest = Dest::Footnote;
             destText_.clear();
+            // The mark just read: an automatic one whole, else the character the note attaches to.
+            const Sink& s = sinks_[g.sink];
+            footnoteMark_ = autoMarkEnd_ == textChars_ ? autoMark_
+                            : s.pending.isEmpty()      ? QStringLiteral("*")
+                                                       : QString(s.pending.back());
         } else {
             g.dest = Dest::Skip;
         }
@@ -2277,9 +2289,15 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         }
     } else if (k == Kw::k_chftn) {
         // The mark of the next automatically numbered footnote.
-        if (g.dest == Dest::Text)
-            for (QChar c : FootnoteMark(footnoteStart_ + footnotes_++, footnoteStyle_))
+        if (g.dest == Dest::Text) {
+            autoMark_ = FootnoteMark(footnoteStart_ + footnotes_++, footnoteStyle_);
+            for (QChar c : autoMark_)
                 Char(c.unicode());
+            autoMarkEnd_ = textChars_;
+        } else if (g.dest == Dest::Footnote && destText_.size() < 4096) {
+            // In the note's own text: the note's mark.
+            destText_ += footnoteMark_;
+        }
     } else if (k == Kw::k_emdash) {
         Char(0x2014);
     } else if (k == Kw::k_endash) {

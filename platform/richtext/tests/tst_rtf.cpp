@@ -212,7 +212,8 @@ const std::vector<RoundTrip>& RoundTrips() {
              EXPECT_TRUE(marker.boolProperty(Hidden));
              EXPECT_EQ(marker.stringProperty(FootnoteText), "!\"#$%");
              c.setPosition(6);
-             EXPECT_EQ(c.charFormat().stringProperty(FootnoteText), QString::fromUtf8(" Poznámka"));
+             // The note's own \chftn is its mark.
+             EXPECT_EQ(c.charFormat().stringProperty(FootnoteText), QString::fromUtf8("1 Poznámka"));
          }},
         {"marks of our own",
          "\\pard{\\*\\vxpartag7}tagged {\\vxip ip}{\\*\\vxobj\\vxtag999\\vxmode2 Foto}#"

@@ -372,4 +372,36 @@ TEST(RtfFromLibreOffice, ListBulletsOfSymbolFontsAreTheCharactersTheLevelTextsNa
     EXPECT_EQ(back.Body()->toPlainText(), doc.Body()->toPlainText());
 }
 
+// A \chftn in a footnote's own text is the note's mark, in the document's numbering: our notes read
+// as LibreOffice prints them below the text (the body is the files' first line).
+TEST(RtfFromLibreOffice, FootnoteTextsBeginWithTheirOwnMarks) {
+    for (const char* tool : {"soffice", "pdftotext"})
+        if (!rtftest::HaveTool(tool)) return;
+    const char* const files[] = {"footnote.rtf", "ftnletters.rtf", "ftnroman.rtf"};
+    const std::string dir = testutils::MakeTempDir("notes");
+    std::vector<std::string> paths;
+    for (const char* file : files) {
+        paths.push_back(dir + "/" + file);
+        testutils::WriteBytes(paths.back(),
+                              testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/rtfcorpus/" + file));
+    }
+    ASSERT_TRUE(rtftest::Convert("pdf", paths, dir));
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        TRichDocument doc;
+        ASSERT_EQ(ReadRtf(testutils::ReadBytes(path), doc), TRtfReadResult::Ok);
+        QStringList notes;
+        for (QTextBlock b = doc.Body()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().boolProperty(Footnote))
+                    notes.append(it.fragment().charFormat().stringProperty(FootnoteText));
+        ASSERT_GE(notes.size(), 2);
+        const std::string pdf =
+            testutils::RunCommand("pdftotext -layout '" + path.substr(0, path.size() - 3) + "pdf' -");
+        QString theirs = QString::fromUtf8(pdf.data(), static_cast<qsizetype>(pdf.size()));
+        theirs = theirs.mid(theirs.indexOf(QLatin1Char('\n'))).simplified();
+        EXPECT_EQ(notes.join(QLatin1Char(' ')).simplified().toStdString(), theirs.toStdString());
+    }
+}
+
 } // namespace
