@@ -252,6 +252,7 @@ private:
     int CodePageOfFont(int rtfFont) const;
     TSymbolFont SymbolFontHere() const;
     QString NumberLabel(const ParaNumber& n);
+    QString ListBullet(const ParaProps& p) const;
     void NumberParagraph();
     void CloseDestination(const Group& closing);
     void AttachFootnote(const QString& text);
@@ -292,7 +293,6 @@ private:
     int32_t listIdRead_ = 0;
     ListLevel levelRead_;
     int32_t overrideList_ = 0, overrideLs_ = 0;
-    QString ListBullet(const ParaProps& p) const;
     QString levelText_;
     int defaultFont_ = -1;
     bool pageBreakPending_ = false;
@@ -1466,7 +1466,7 @@ void Reader::SkipGroup() {
 
 namespace {
 
-// The text a QUOTE field gives, its case switches (\\* Upper, Lower, Caps, FirstCap) applied in
+// The text a QUOTE field gives, its case switches (\* Upper, Lower, Caps, FirstCap) applied in
 // their order; empty for any other field. Caps and FirstCap raise the first letters they name
 // and leave the other letters as they are.
 QString QuoteFieldResult(const QString& instruction) {
