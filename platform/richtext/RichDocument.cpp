@@ -148,11 +148,19 @@ void TRichDocument::CopyPropertiesFrom(const TRichDocument& other) {
     Styles = other.Styles;
 }
 
+TRichDocument::THeaderFooter TRichDocument::PartOfPage(int page, bool header) const {
+    if (page == 0 && TitlePage) return header ? hfHeaderFirst : hfFooterFirst;
+    // Page numbers count from 1: an odd index is an even, left page.
+    if (FacingPages && page % 2 == 1) return header ? hfHeaderLeft : hfFooterLeft;
+    return header ? hfHeaderAll : hfFooterAll;
+}
+
 void TRichDocument::Clear() {
     body_->clear();
     for (auto& part : parts_)
         part->clear();
     TitlePage = false;
+    FacingPages = false;
     Page = TRichPageLayout();
     DefaultFontName = QStringLiteral("Arial");
     DefaultFontSize = 9;

@@ -58,7 +58,16 @@ struct TRichStyle {
 class TRichDocument {
 public:
     static constexpr int kMaxFonts = 255;
-    enum THeaderFooter { hfHeaderFirst, hfHeaderAll, hfFooterFirst, hfFooterAll, hfCount };
+    // "All" is every page's part, or the right (odd) pages' when the pages face each other.
+    enum THeaderFooter {
+        hfHeaderFirst,
+        hfHeaderAll,
+        hfFooterFirst,
+        hfFooterAll,
+        hfHeaderLeft,
+        hfFooterLeft,
+        hfCount
+    };
 
     TRichDocument();
     ~TRichDocument();
@@ -70,6 +79,11 @@ public:
     QTextDocument* HeaderFooter(THeaderFooter which) const { return parts_[which].get(); }
     // The first page has headers and footers of its own (RTF \titlepg).
     bool TitlePage = false;
+    // Left (even) pages have headers and footers of their own (RTF \facingp).
+    bool FacingPages = false;
+    // The header or footer that page (from 0) shows: a page of its own kind shows its own part,
+    // empty or not, as word processors show it.
+    THeaderFooter PartOfPage(int page, bool header) const;
 
     TRichPageLayout Page;
     QString DefaultFontName = QStringLiteral("Arial");

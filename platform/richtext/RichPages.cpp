@@ -542,13 +542,8 @@ void TRichPaginator::DrawPage(QPainter& painter, int page, double zoom, QPointF 
         painter.restore();
     }
 
-    // The first page takes its own header or footer where the text has one, else the others.
-    auto part = [&](TRichDocument::THeaderFooter first, TRichDocument::THeaderFooter all) {
-        const QTextDocument* own = doc_.HeaderFooter(first);
-        return page == 0 && doc_.TitlePage && !own->isEmpty() ? own : doc_.HeaderFooter(all);
-    };
-    DrawPart(painter, part(TRichDocument::hfHeaderFirst, TRichDocument::hfHeaderAll), page, true);
-    DrawPart(painter, part(TRichDocument::hfFooterFirst, TRichDocument::hfFooterAll), page, false);
+    DrawPart(painter, doc_.HeaderFooter(doc_.PartOfPage(page, true)), page, true);
+    DrawPart(painter, doc_.HeaderFooter(doc_.PartOfPage(page, false)), page, false);
     painter.restore();
 }
 

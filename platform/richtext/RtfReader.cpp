@@ -54,6 +54,8 @@ enum class Dest {
     Picture,
     ParaNumber,     // {\pn}: the old paragraph numbering of the paragraph
     ParaNumberText, // {\pntxtb} and {\pntxta} in it
+    ListTable,      // {\listtable} and {\listoverridetable} with their lists and levels
+    LevelText,      // {\leveltext} of a list level
 };
 
 enum class FieldKind { Page, Merge, Other };
@@ -110,7 +112,21 @@ struct ParaProps {
     bool inTable = false;
     int nest = 0; // \itap: the table level of the paragraph
     ParaNumber number;
+    int32_t ls = 0, ilvl = 0; // the list (\ls, 0 none) and its level
 };
+
+// A level of a list of the list table: its number format, what follows the number and its text,
+// characters as read (a byte \'xx as U+F000 + xx, for the level's font decides what it is).
+struct ListLevel {
+    int32_t nfc = 0;    // 23: a bullet
+    int32_t follow = 0; // 0 a tab, 1 a space, 2 nothing
+    int32_t font = -1;
+    QString text;
+};
+constexpr int kMaxListLevels = 9;
+constexpr size_t kMaxLists = 1000;
+
+enum class ListPart : uint8_t { None, List, Level, Override };
 
 int TableDepth(const ParaProps& p) {
     return std::clamp(std::max(p.nest, p.inTable ? 1 : 0), 0, RichFormat::kMaxTableDepth);
@@ -153,12 +169,13 @@ struct Group {
     int uc = 1;
     CharProps chp;
     ParaProps pap;
-    bool starred = false;    // "\*" seen: the next control word names a destination
-    bool firstWord = true;   // no control word read yet in this group
-    bool fieldGroup = false; // this group is a \field: closing it ends the field
-    bool nestProps = false;  // in {\*\nesttableprops}: the row words are a nested table's
-    bool label = false;      // in {\pntext} or {\listtext}: the paragraph's number as stored
-    bool upr = false;        // {\upr}: its ANSI part is skipped, its {\*\ud} part read
+    bool starred = false;               // "\*" seen: the next control word names a destination
+    bool firstWord = true;              // no control word read yet in this group
+    bool fieldGroup = false;            // this group is a \field: closing it ends the field
+    bool nestProps = false;             // in {\*\nesttableprops}: the row words are a nested table's
+    bool label = false;                 // in {\pntext} or {\listtext}: the paragraph's number as stored
+    bool upr = false;                   // {\upr}: its ANSI part is skipped, its {\*\ud} part read
+    ListPart listPart = ListPart::None; // the list-table entry this group (or its parent) holds
     Dest uprDest = Dest::Text;
     bool numberAfter = false; // in {\pntxta}, else {\pntxtb}
 };
@@ -236,6 +253,7 @@ private:
     int CodePageOfFont(int rtfFont) const;
     TSymbolFont SymbolFontHere() const;
     QString NumberLabel(const ParaNumber& n);
+    QString ListBullet(const ParaProps& p) const;
     void NumberParagraph();
     void CloseDestination(const Group& closing);
     void AttachFootnote(const QString& text);
@@ -253,7 +271,14 @@ private:
     bool finished_ = false;
     int ansiCodePage_ = 1252;
     int footnotes_ = 0; // footnotes numbered by \chftn so far
+    // The last automatic mark and the count of characters read when it ended; the mark of the
+    // footnote being read, which a \chftn in its text repeats.
+    QString autoMark_;
+    int64_t autoMarkEnd_ = -1;
+    int64_t textChars_ = 0;
+    QString footnoteMark_;
     int32_t footnoteStart_ = 1;
+    char footnoteStyle_ = '1'; // '1' Arabic, 'a'/'A' letters, 'i'/'I' Roman numerals
 
     // Old-style paragraph numbering: the numbers of the body and outline levels, their numbering,
     // whether the paragraph before was numbered in the body, the numbering being read.
@@ -262,6 +287,14 @@ private:
     bool bodyNumbered_ = false;
     bool numbering_ = false; // a paragraph's number is being put in
     ParaNumber numberRead_;
+    // The list table: levels by list id, list ids by \ls number, the entries being read.
+    std::map<int32_t, std::vector<ListLevel>> lists_;
+    std::map<int32_t, int32_t> listOverrides_;
+    std::vector<ListLevel> listRead_;
+    int32_t listIdRead_ = 0;
+    ListLevel levelRead_;
+    int32_t overrideList_ = 0, overrideLs_ = 0;
+    QString levelText_;
     int defaultFont_ = -1;
     bool pageBreakPending_ = false;
 
@@ -279,7 +312,6 @@ private:
             it = editing_.erase(it);
         }
     }
-    bool headerFromAll_ = false, footerFromAll_ = false;
 
     // Font table: RTF number → model index and the charset used to decode \'xx.
     std::map<int, int> fontIndex_;
@@ -966,16 +998,53 @@ QString Reader::NumberLabel(const ParaNumber& n) {
     return n.before + above + NumberText(number, n.format) + n.after;
 }
 
+// The bullet and what follows it of a paragraph in a list whose level is a bullet; empty for any
+// other. A bullet in a symbol font is the Unicode character that the font shows for its byte.
+QString Reader::ListBullet(const ParaProps& p) const {
+    if (p.ls <= 0) return {};
+    const auto list = listOverrides_.find(p.ls);
+    if (list == listOverrides_.end()) return {};
+    const auto levels = lists_.find(list->second);
+    if (levels == lists_.end() || p.ilvl < 0 || p.ilvl >= static_cast<int>(levels->second.size())) return {};
+    const ListLevel& level = levels->second[p.ilvl];
+    if (level.nfc != 23 || level.text.isEmpty()) return {};
+    const int font = level.font >= 0 ? level.font : defaultFont_;
+    const int cp = CodePageOfFont(font);
+    const auto entry = fontIndex_.find(font);
+    const TSymbolFont symbols =
+        entry != fontIndex_.end() ? SymbolFontOf(doc_.GetFontName(entry->second)) : TSymbolFont::Other;
+    // The first character counts the characters of the level's text.
+    const int length = std::min<int>(level.text[0].unicode() & 0xFF, level.text.size() - 1);
+    QString bullet;
+    for (QChar c : level.text.mid(1, length)) {
+        const char16_t u = c.unicode();
+        const bool raw = u >= 0xF000 && u <= 0xF0FF;
+        if (cp == kSymbolCodePage && (raw || u < 0x100))
+            bullet += QChar(SymbolToUnicode(static_cast<unsigned char>(raw ? u - 0xF000 : u), symbols));
+        else if (raw && IsKnownCodePage(cp))
+            bullet += QChar(DecodeByte(cp, static_cast<unsigned char>(u - 0xF000)));
+        else if (u >= 0x20)
+            bullet += c;
+    }
+    if (bullet.isEmpty()) return {};
+    return level.follow == 2 ? bullet : bullet + QLatin1Char(level.follow == 1 ? ' ' : '\t');
+}
+
 // Puts the number in front of the first content of a paragraph that has no stored one.
 void Reader::NumberParagraph() {
-    const QString label = NumberLabel(G().pap.number);
+    // A list's bullet comes first: readers that know lists pass over the old numbering.
+    QString label = ListBullet(G().pap);
+    if (label.isEmpty() && G().pap.number.on) {
+        label = NumberLabel(G().pap.number);
+        if (!label.isEmpty()) label += QLatin1Char('\t');
+    }
     if (label.isEmpty()) return;
     numbering_ = true;
     std::vector<Field> fields;
     std::swap(fields, fields_);
     const PendingObject object = pendingObject_;
     pendingObject_ = {};
-    for (QChar c : label + QLatin1Char('\t'))
+    for (QChar c : label)
         Char(c.unicode());
     pendingObject_ = object;
     std::swap(fields, fields_);
@@ -983,9 +1052,11 @@ void Reader::NumberParagraph() {
 }
 
 void Reader::TextChar(QChar c, int symbolCode) {
+    ++textChars_;
     const Group& g = G();
     Sink& s = sinks_[g.sink];
-    if (!s.touched && s.label.empty() && g.pap.number.on && !g.label && !numbering_) NumberParagraph();
+    if (!s.touched && s.label.empty() && (g.pap.number.on || g.pap.ls > 0) && !g.label && !numbering_)
+        NumberParagraph();
     const Field* field = fields_.empty() ? nullptr : &fields_.back();
     const int fieldId = field ? field->id : 0;
     if (!lastValid_ || !(lastProps_ == g.chp) || lastField_ != fieldId) {
@@ -1127,6 +1198,9 @@ void Reader::Char(char32_t u, int symbolCode) {
             }
         }
         return;
+    case Dest::LevelText:
+        if (levelText_.size() < 64 && u <= 0xFFFF) levelText_ += QChar(static_cast<char16_t>(u));
+        return;
     case Dest::ParaNumberText: {
         QString& text = G().numberAfter ? numberRead_.after : numberRead_.before;
         if (text.size() < 32 && u <= 0xFFFF) text += QChar(static_cast<char16_t>(u));
@@ -1166,6 +1240,10 @@ void Reader::Byte(unsigned char b) {
         const unsigned char lead = static_cast<unsigned char>(lead_);
         lead_ = -1;
         Char(DecodePair(leadCodePage_, lead, b));
+        return;
+    }
+    if (G().dest == Dest::LevelText) {
+        if (levelText_.size() < 64) levelText_ += QChar(static_cast<char16_t>(0xF000 + b));
         return;
     }
     int cp = CodePageOfFont(FontHere());
@@ -1426,6 +1504,65 @@ void Reader::SkipGroup() {
     }
 }
 
+namespace {
+
+// The text a QUOTE field gives, its case switches (\* Upper, Lower, Caps, FirstCap) applied in
+// their order; empty for any other field. Caps and FirstCap raise the first letters they name
+// and leave the other letters as they are.
+QString QuoteFieldResult(const QString& instruction) {
+    const QString in = instruction.trimmed();
+    if (!in.startsWith(QLatin1String("QUOTE"), Qt::CaseInsensitive) || in.size() < 6 || !in[5].isSpace())
+        return {};
+    qsizetype at = 5;
+    auto skipSpace = [&] {
+        while (at < in.size() && in[at].isSpace())
+            ++at;
+    };
+    skipSpace();
+    QString text;
+    if (at < in.size() && in[at] == QLatin1Char('"')) {
+        for (++at; at < in.size() && in[at] != QLatin1Char('"'); ++at) {
+            if (in[at] == QLatin1Char('\\') && at + 1 < in.size()) ++at;
+            text += in[at];
+        }
+        ++at;
+    } else {
+        for (; at < in.size() && !in[at].isSpace() && in[at] != QLatin1Char('\\'); ++at)
+            text += in[at];
+    }
+    while (at < in.size()) {
+        skipSpace();
+        if (in.mid(at, 2) != QLatin1String("\\*")) {
+            ++at;
+            continue;
+        }
+        at += 2;
+        skipSpace();
+        QString name;
+        for (; at < in.size() && in[at].isLetter(); ++at)
+            name += in[at];
+        if (name.compare(QLatin1String("Upper"), Qt::CaseInsensitive) == 0) {
+            text = text.toUpper();
+        } else if (name.compare(QLatin1String("Lower"), Qt::CaseInsensitive) == 0) {
+            text = text.toLower();
+        } else if (name.compare(QLatin1String("Caps"), Qt::CaseInsensitive) == 0) {
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if (text[i].isLetter() && (i == 0 || text[i - 1].isSpace())) text[i] = text[i].toUpper();
+        } else if (name.compare(QLatin1String("FirstCap"), Qt::CaseInsensitive) == 0) {
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if (text[i].isLetter()) {
+                    text[i] = text[i].toUpper();
+                    break;
+                }
+        }
+    }
+    // Control characters would end paragraphs or tables.
+    text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return text;
+}
+
+} // namespace
+
 void Reader::CloseGroup() {
     if (groups_.size() <= 1) {
         finished_ = true;
@@ -1434,6 +1571,15 @@ void Reader::CloseGroup() {
     Group closing = std::move(groups_.back());
     groups_.pop_back();
     if (closing.dest != G().dest || closing.sink != G().sink) CloseDestination(closing);
+    if (closing.dest == Dest::LevelText && G().dest != Dest::LevelText) levelRead_.text = levelText_;
+    if (closing.listPart != G().listPart) {
+        if (closing.listPart == ListPart::Level && listRead_.size() < kMaxListLevels)
+            listRead_.push_back(levelRead_);
+        else if (closing.listPart == ListPart::List && lists_.size() < kMaxLists)
+            lists_[listIdRead_] = listRead_;
+        else if (closing.listPart == ListPart::Override && listOverrides_.size() < kMaxLists)
+            listOverrides_[overrideLs_] = overrideList_;
+    }
     if (closing.fieldGroup && !fields_.empty()) {
         const Field f = fields_.back();
         if (!f.hasResult && G().dest == Dest::Text) {
@@ -1452,8 +1598,27 @@ void Reader::CloseGroup() {
                     Char(c.unicode());
             }
         }
+        if (!f.emitted && f.kind == FieldKind::Other && G().dest == Dest::Text)
+            for (QChar c : QuoteFieldResult(f.instruction))
+                Char(c.unicode());
         fields_.pop_back();
     }
+}
+
+// The mark of footnote n in the document's numbering: letters run a..z, aa..zz and on, as word
+// processors count them; Roman numerals from 1 to 3999, Arabic beyond.
+QString FootnoteMark(int n, char style) {
+    if (n <= 0 || style == '1') return QString::number(n);
+    if (style == 'a' || style == 'A') return QString((n - 1) / 26 + 1, QChar(style + (n - 1) % 26));
+    if (n > 3999) return QString::number(n);
+    static const std::pair<int, const char*> kRoman[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    QString text;
+    for (const auto& [value, letters] : kRoman)
+        for (; n >= value; n -= value)
+            text += QLatin1String(letters);
+    return style == 'I' ? text.toUpper() : text;
 }
 
 // The control words the reader acts on. They are looked up once per word and compared as
@@ -1467,12 +1632,12 @@ void Reader::CloseGroup() {
     X(chpgn) X(clbrdrb) X(clbrdrl) X(clbrdrr) X(clbrdrt) X(clcbpat) X(clmgf) X(clmrg) X(clshdng) \
     X(clvertalb) X(clvertalc) X(clvertalt) X(clvmgf) X(clvmrg) X(colorschememapping) X(colortbl) \
     X(comment) X(cs) X(datafield) X(datastore) X(deff) X(deftab) X(dibitmap) X(dn) X(do) X(ds) \
-    X(emdash) X(emfblip) X(emspace) X(endash) X(enspace) X(f) X(fchars) X(fcharset) X(fi) \
+    X(emdash) X(emfblip) X(emspace) X(endash) X(enspace) X(f) X(facingp) X(fchars) X(fcharset) X(fi) \
     X(field) X(filetbl) X(fldinst) X(fldrslt) X(fonttbl) X(footer) X(footerf) X(footerl) \
-    X(footerr) X(footery) X(footnote) X(fprq) X(fs) X(ftncn) X(ftnsep) X(ftnsepc) X(ftnstart) \
+    X(footerr) X(footery) X(footnote) X(fprq) X(fs) X(ftncn) X(ftnnalc) X(ftnnar) X(ftnnauc) X(ftnnrlc) X(ftnnruc) X(ftnsep) X(ftnsepc) X(ftnstart) \
     X(generator) X(green) X(header) X(headerf) X(headerl) X(headerr) X(headery) X(highlight) \
     X(i) X(info) X(intbl) X(itap) X(jpegblip) X(keep) X(keepn) X(landscape) X(latentstyles) \
-    X(lchars) X(ldblquote) X(li) X(line) X(listoverridetable) X(listtable) X(listtext) \
+    X(lchars) X(ldblquote) X(levelfollow) X(levelnfc) X(leveltext) X(li) X(line) X(list) X(listid) X(listlevel) X(listoverride) X(listoverridetable) X(listtable) X(listtext) X(ls) X(ilvl) \
     X(lndscpsxn) X(lquote) X(mac) X(macpict) X(margb) X(margbsxn) X(margl) X(marglsxn) X(margr) \
     X(margrsxn) X(margt) X(margtsxn) X(mmathPr) X(nestcell) X(nestrow) X(nesttableprops) \
     X(nonesttables) X(nonshppict) X(nosupersub) X(object) X(page) X(pagebb) X(paperh) X(paperw) \
@@ -1604,23 +1769,27 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         g.dest = Dest::StyleSheet;
         return;
     }
+    if (k == Kw::k_listtable || k == Kw::k_listoverridetable) {
+        g.dest = g.dest == Dest::Text && g.sink == 0 ? Dest::ListTable : Dest::Skip;
+        return;
+    }
     if (k == Kw::k_header || k == Kw::k_headerr || k == Kw::k_headerl || k == Kw::k_headerf ||
         k == Kw::k_footer || k == Kw::k_footerr || k == Kw::k_footerl || k == Kw::k_footerf) {
         if (g.dest != Dest::Text || g.sink != 0) {
             g.dest = Dest::Skip;
             return;
         }
+        // Each kind goes into its own part; which pages show it is the paginator's matter, so
+        // a left part of a document without facing pages is kept for the save, not shown.
         const bool footer = w[0] == 'f';
         const bool firstPage = w.back() == 'f' && w.size() > 6;
         const bool left = w.back() == 'l';
-        bool& fromAll = footer ? footerFromAll_ : headerFromAll_;
-        if (left && fromAll) {
-            g.dest = Dest::Skip;
-            return;
-        }
-        if (!firstPage && !left) fromAll = true;
-        const auto which = footer ? (firstPage ? TRichDocument::hfFooterFirst : TRichDocument::hfFooterAll)
-                                  : (firstPage ? TRichDocument::hfHeaderFirst : TRichDocument::hfHeaderAll);
+        const auto which = footer ? (firstPage ? TRichDocument::hfFooterFirst
+                                     : left    ? TRichDocument::hfFooterLeft
+                                               : TRichDocument::hfFooterAll)
+                                  : (firstPage ? TRichDocument::hfHeaderFirst
+                                     : left    ? TRichDocument::hfHeaderLeft
+                                               : TRichDocument::hfHeaderAll);
         OpenSink(doc_.HeaderFooter(which));
         g.sink = static_cast<int>(sinks_.size()) - 1;
         g.pap = ParaProps();
@@ -1630,6 +1799,11 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         if (g.dest == Dest::Text) {
             g.dest = Dest::Footnote;
             destText_.clear();
+            // The mark just read: an automatic one whole, else the character the note attaches to.
+            const Sink& s = sinks_[g.sink];
+            footnoteMark_ = autoMarkEnd_ == textChars_ ? autoMark_
+                            : s.pending.isEmpty()      ? QStringLiteral("*")
+                                                       : QString(s.pending.back());
         } else {
             g.dest = Dest::Skip;
         }
@@ -1723,9 +1897,42 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         g.dest = Dest::Skip;
         return;
     }
+    if (g.dest == Dest::ListTable) {
+        if (k == Kw::k_list) {
+            g.listPart = ListPart::List;
+            listRead_.clear();
+            listIdRead_ = 0;
+        } else if (k == Kw::k_listlevel) {
+            g.listPart = ListPart::Level;
+            levelRead_ = ListLevel();
+        } else if (k == Kw::k_listoverride) {
+            g.listPart = ListPart::Override;
+            overrideList_ = overrideLs_ = 0;
+        } else if (k == Kw::k_leveltext) {
+            g.dest = Dest::LevelText;
+            levelText_.clear();
+        } else if (k == Kw::k_levelnfc) {
+            levelRead_.nfc = n;
+        } else if (k == Kw::k_levelfollow) {
+            levelRead_.follow = n;
+        } else if (k == Kw::k_f) {
+            levelRead_.font = n;
+        } else if (k == Kw::k_listid) {
+            (g.listPart == ListPart::Override ? overrideList_ : listIdRead_) = n;
+        } else if (k == Kw::k_ls) {
+            overrideLs_ = n;
+        }
+        return;
+    }
     // Unicode characters count in every destination that keeps text.
     if (k == Kw::k_uc) {
         g.uc = std::clamp<int32_t>(n, 0, 16);
+        return;
+    }
+    if (k == Kw::k_u && g.dest == Dest::LevelText) {
+        const int32_t v = n < 0 ? n + 65536 : n;
+        if (v >= 0 && v <= 0xFFFF && levelText_.size() < 64) levelText_ += QChar(static_cast<char16_t>(v));
+        skipChars_ = g.uc;
         return;
     }
     if (k == Kw::k_u) {
@@ -1869,12 +2076,25 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         if (g.sink == 0) doc_.TitlePage = true;
         return;
     }
+    if (k == Kw::k_facingp) {
+        if (g.sink == 0) doc_.FacingPages = true;
+        return;
+    }
     if (k == Kw::k_ansicpg) {
         ansiCodePage_ = IsKnownCodePage(n) ? n : 1252;
         return;
     }
     if (k == Kw::k_mac || k == Kw::k_pc || k == Kw::k_pca) {
         ansiCodePage_ = k == Kw::k_mac ? 10000 : k == Kw::k_pc ? 437 : 850;
+        return;
+    }
+    if (k == Kw::k_ftnnar || k == Kw::k_ftnnalc || k == Kw::k_ftnnauc || k == Kw::k_ftnnrlc ||
+        k == Kw::k_ftnnruc) {
+        footnoteStyle_ = k == Kw::k_ftnnar    ? '1'
+                         : k == Kw::k_ftnnalc ? 'a'
+                         : k == Kw::k_ftnnauc ? 'A'
+                         : k == Kw::k_ftnnrlc ? 'i'
+                                              : 'I';
         return;
     }
     if (k == Kw::k_ftnstart) {
@@ -1935,6 +2155,10 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     ParaProps& p = g.pap;
     if (k == Kw::k_pard) {
         p = ParaProps();
+    } else if (k == Kw::k_ls) {
+        p.ls = std::max<int32_t>(n, 0);
+    } else if (k == Kw::k_ilvl) {
+        p.ilvl = std::clamp<int32_t>(n, 0, kMaxListLevels - 1);
     } else if (k == Kw::k_intbl) {
         p.inTable = on != 0;
     } else if (k == Kw::k_itap) {
@@ -2105,9 +2329,15 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         }
     } else if (k == Kw::k_chftn) {
         // The mark of the next automatically numbered footnote.
-        if (g.dest == Dest::Text)
-            for (QChar c : QString::number(footnoteStart_ + footnotes_++))
+        if (g.dest == Dest::Text) {
+            autoMark_ = FootnoteMark(footnoteStart_ + footnotes_++, footnoteStyle_);
+            for (QChar c : autoMark_)
                 Char(c.unicode());
+            autoMarkEnd_ = textChars_;
+        } else if (g.dest == Dest::Footnote && destText_.size() < 4096) {
+            // In the note's own text: the note's mark.
+            destText_ += footnoteMark_;
+        }
     } else if (k == Kw::k_emdash) {
         Char(0x2014);
     } else if (k == Kw::k_endash) {

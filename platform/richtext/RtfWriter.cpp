@@ -724,9 +724,12 @@ std::string Writer::Run() {
 
 std::string Writer::Pass() {
     // Headers, footers and the body first: they name the fonts and colours of the tables.
-    Part("header", TRichDocument::hfHeaderAll);
+    // With facing pages the other pages' parts are the right pages'.
+    Part(doc_.FacingPages ? "headerr" : "header", TRichDocument::hfHeaderAll);
+    Part("headerl", TRichDocument::hfHeaderLeft);
     Part("headerf", TRichDocument::hfHeaderFirst);
-    Part("footer", TRichDocument::hfFooterAll);
+    Part(doc_.FacingPages ? "footerr" : "footer", TRichDocument::hfFooterAll);
+    Part("footerl", TRichDocument::hfFooterLeft);
     Part("footerf", TRichDocument::hfFooterFirst);
     Blocks(doc_.Body());
     const std::string text = std::move(out_);
@@ -830,6 +833,7 @@ std::string Writer::Pass() {
     Word("headery", p.HeaderDistance);
     Word("footery", p.FooterDistance);
     Word("deftab", p.DefaultTab);
+    if (doc_.FacingPages) Word("facingp");
     if (doc_.TitlePage) Word("titlepg");
     NewLine();
     out_ += text;

@@ -137,9 +137,12 @@ const TWPRtfStorage* PageText(const char* name) {
 void SetHeadersAndFooters(TRichDocument& doc) {
     using HF = TRichDocument;
     const auto empty = [&](HF::THeaderFooter which) { return doc.HeaderFooter(which)->isEmpty(); };
-    const bool ownHeaders = !empty(HF::hfHeaderFirst) || !empty(HF::hfHeaderAll) ||
-                            !empty(HF::hfFooterFirst) || !empty(HF::hfFooterAll);
+    bool ownHeaders = false;
+    for (int which = 0; which < HF::hfCount; ++which)
+        ownHeaders = ownHeaders || !empty(HF::THeaderFooter(which));
     if (ownHeaders) return;
+    // The options' parts serve even and odd pages alike.
+    doc.FacingPages = false;
     const TWPRtfStorage* headerFirst = PageText("HeaderFirst");
     const TWPRtfStorage* headerAll = PageText("HeaderAll");
     const TWPRtfStorage* footerFirst = PageText("FooterFirst");

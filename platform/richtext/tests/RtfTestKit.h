@@ -76,7 +76,7 @@ inline std::string Dump(const TRichDocument& d) {
                     std::to_string(d.Page.MarginBottom) + " hf " + std::to_string(d.Page.HeaderDistance) +
                     "," + std::to_string(d.Page.FooterDistance) + " tab " +
                     std::to_string(d.Page.DefaultTab) + " size " + std::to_string(d.Page.PageSize) +
-                    (d.TitlePage ? " titlepg" : "") + "\n";
+                    (d.TitlePage ? " titlepg" : "") + (d.FacingPages ? " facingp" : "") + "\n";
     s += "default font " + d.DefaultFontName.toStdString() + "\nfonts";
     for (const TRichFont& f : d.Fonts())
         s += " " + f.Name.toStdString() + "/" + std::to_string(f.CharSet) + "/" + std::to_string(f.Pitch);
@@ -88,7 +88,8 @@ inline std::string Dump(const TRichDocument& d) {
         s += "style " + std::to_string(st.Number) + " '" + st.Name.toStdString() + "' " +
              std::to_string(st.BasedOn) + " " + std::to_string(st.Next) + " [" + Format(st.BlockFormat) +
              "][" + Format(st.CharFormat) + "]\n";
-    static const char* const kParts[] = {"header first", "header", "footer first", "footer"};
+    static const char* const kParts[] = {"header first", "header",      "footer first",
+                                         "footer",       "header left", "footer left"};
     for (int i = 0; i < TRichDocument::hfCount; ++i)
         s += std::string(kParts[i]) + ":\n" + Text(d.HeaderFooter(TRichDocument::THeaderFooter(i)));
     return s + "body:\n" + Text(d.Body());

@@ -241,7 +241,8 @@ TEST(RichPages, PdfWithHeadersFootersAndPageNumbers) {
     const std::string head =
         "\\titlepg{\\headerf\\pard\\plain\\f0\\fs20 \\'e8\\'edslo posudku 123/2026\\par}"
         "{\\header\\pard\\plain\\f0\\fs20 Posudek pokra\\'e8uje\\par}"
-        "{\\footer\\pard\\qc\\plain\\f0\\fs20 - {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} -\\par}";
+        "{\\footer\\pard\\qc\\plain\\f0\\fs20 - {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} -\\par}"
+        "{\\footerf\\pard\\qc\\plain\\f0\\fs20 - {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} -\\par}";
     TRichDocument doc;
     Read(doc, Paragraphs(
                   120, [](int i) { return i == 7 ? "{\\v SKRYTY PRIKAZ}" : ""; }, head));

@@ -212,7 +212,8 @@ const std::vector<RoundTrip>& RoundTrips() {
              EXPECT_TRUE(marker.boolProperty(Hidden));
              EXPECT_EQ(marker.stringProperty(FootnoteText), "!\"#$%");
              c.setPosition(6);
-             EXPECT_EQ(c.charFormat().stringProperty(FootnoteText), QString::fromUtf8(" Poznámka"));
+             // The note's own \chftn is its mark.
+             EXPECT_EQ(c.charFormat().stringProperty(FootnoteText), QString::fromUtf8("1 Poznámka"));
          }},
         {"marks of our own",
          "\\pard{\\*\\vxpartag7}tagged {\\vxip ip}{\\*\\vxobj\\vxtag999\\vxmode2 Foto}#"
@@ -579,6 +580,15 @@ TEST(RtfReader, NumberingSymbolsAndAlternativesOfOtherWriters) {
         {"symbol and Wingdings characters in the text",
          "\\pard{\\f1 \\'b7\\'61\\'b3\\'de}{\\f2 \\'a7\\'d8\\'fe\\u-3937 ?}{\\f3 \\'61}\\par}",
          "\u2022\u03B1\u2265\u21D2\u25AA\u27A2\u2611\u2022\uF061"},
+        {"case switches of fields without a stored result; a stored result stays",
+         "\\pard{\\field{\\*\\fldinst QUOTE \"velk\\'e1 slova\" \\\\* Upper}}|"
+         "{\\field{\\*\\fldinst{ QUOTE \"Mal\\'c1 Slova\" \\\\* Lower \\\\* MERGEFORMAT }}{\\fldrslt }}|"
+         "{\\field{\\*\\fldinst QUOTE \"jan noVAK\" \\\\* Caps}}|"
+         "{\\field{\\*\\fldinst QUOTE \"prvni slovo\" \\\\*FirstCap}}|"
+         "{\\field{\\*\\fldinst QUOTE slovo \\\\* upper}}|"
+         "{\\field{\\*\\fldinst QUOTE \"ulice\" \\\\* Upper}{\\fldrslt ulice}}|"
+         "{\\field{\\*\\fldinst DATE \\\\* Upper}}\\par}",
+         "VELK\u00C1 SLOVA|mal\u00E1 slova|Jan NoVAK|Prvni slovo|SLOVO|ulice|"},
         {"upr: the Unicode part, not the ANSI one",
          "\\pard A{\\upr{P\\'f8\\'edli\\'9a}{\\*\\ud{P\\u345\\'72\\u237\\'69li\\u353\\'73}}}B\\par}",
          "AP\u0159\u00EDli\u0161B"},

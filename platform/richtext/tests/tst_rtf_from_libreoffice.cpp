@@ -7,6 +7,7 @@
 #include "RichPages.h"
 #include "RichText.h"
 #include "Rtf.h"
+#include "RtfCodePages.h"
 #include "RtfTestKit.h"
 
 #include "TestUtils.h"
@@ -261,6 +262,13 @@ TEST(RtfFromLibreOffice, CorpusReadsAsLibreOfficeReadsIt) {
         {"deepnest.rtf", "3000 nested groups with an HTML tag destination inside"},
         {"destinations.rtf", "unknown and ignored destinations, hidden text, field results"},
         {"unicode.rtf", "\\u with one and two fallback bytes and none"},
+        {"macpage.rtf", "\\ansicpg10000 and a \\fcharset77 font: Mac Roman"},
+        {"headers.rtf", "headers and footers by page kind with \\facingp and \\titlepg"},
+        {"fieldswitch.rtf", "field results with case switches"},
+        {"formfield.rtf", "a text form field with its default text and a drop-down"},
+        {"ftnletters.rtf", "footnotes numbered in lower-case letters"},
+        {"ftnroman.rtf", "footnotes numbered in lower-case Roman numerals"},
+        {"listtext.rtf", "stored list texts and an old-style number text"},
     };
     const std::string dir = testutils::MakeTempDir("corpus");
     std::vector<std::string> files;
@@ -283,6 +291,116 @@ TEST(RtfFromLibreOffice, CorpusReadsAsLibreOfficeReadsIt) {
         TRichDocument back;
         ASSERT_EQ(ReadRtf(WriteRtf(doc), back), TRtfReadResult::Ok);
         EXPECT_EQ(rtftest::Text(back.Body()), rtftest::Text(doc.Body()));
+    }
+}
+
+std::string XPath(const std::string& file, const std::string& expression) {
+    std::string value =
+        testutils::RunCommand("xmllint --xpath 'string(" + expression + ")' '" + file + "' 2>/dev/null");
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+        value.pop_back();
+    return value;
+}
+
+std::string Named(const std::string& element, const std::string& attribute, const std::string& value) {
+    return "*[local-name()=\"" + element + "\"][@*[local-name()=\"" + attribute + "\"]=\"" + value + "\"]";
+}
+
+// Bullets that a list level's text names in a symbol font, without a stored list text: LibreOffice
+// keeps each level's byte and font (its ODF), and our paragraph starts with the character that the
+// font shows for that byte, followed by the level's tab.
+TEST(RtfFromLibreOffice, ListBulletsOfSymbolFontsAreTheCharactersTheLevelTextsName) {
+    for (const char* tool : {"soffice", "xmllint"})
+        if (!rtftest::HaveTool(tool)) return;
+    const std::string dir = testutils::MakeTempDir("bullets");
+    const std::string rtf = dir + "/listbullets.rtf";
+    testutils::WriteBytes(
+        rtf, testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/rtfcorpus/listbullets.rtf"));
+    ASSERT_TRUE(rtftest::Convert("fodt", {rtf}, dir));
+    const std::string fodt = dir + "/listbullets.fodt";
+    TRichDocument doc;
+    ASSERT_EQ(ReadRtf(testutils::ReadBytes(rtf), doc), TRtfReadResult::Ok);
+
+    struct Case {
+        const char* text;
+        char16_t bullet; // as the font defines the character
+    };
+    const Case cases[] = {
+        {"plynove topeni", 0x2022}, // Symbol 0xB7 given as \u-3913
+        {"kotel", 0x25AA},          // Wingdings 0xA7, the second level
+        {"kanalizace", 0x27A2},     // Wingdings 0xD8
+        {"zahrada", 0x27A2},        // Wingdings 0xD8 given as \u-3880
+        {"garaz", u'o'},            // a letter of a text font
+        {"bazen", 0x2022},          // Symbol 0xB7 as \'b7
+        {"sklep", 0x2022},          // a stored list text, not numbered again
+    };
+    QTextBlock block = doc.Body()->begin().next();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.text().toStdString(), (QString(QChar(c.bullet)) + '\t' + c.text).toStdString());
+        // The level LibreOffice gives the paragraph: its list style, level, bullet byte and font.
+        const std::string para =
+            "(//*[local-name()=\"p\"][normalize-space(.)=\"" + std::string(c.text) + "\"])[1]";
+        const std::string style =
+            XPath(fodt, para + "/ancestor::*[local-name()=\"list\"][last()]/@*[local-name()=\"style-name\"]");
+        const std::string level = XPath(fodt, "count(" + para + "/ancestor::*[local-name()=\"list\"])");
+        ASSERT_FALSE(style.empty());
+        const std::string bulletLevel = "//" + Named("list-style", "name", style) + "/" +
+                                        Named("list-level-style-bullet", "level", level);
+        const QString theirs =
+            QString::fromStdString(XPath(fodt, bulletLevel + "/@*[local-name()=\"bullet-char\"]"));
+        const QString font = QString::fromStdString(XPath(
+            fodt, bulletLevel + "/*[local-name()=\"text-properties\"]/@*[local-name()=\"font-family\"]"));
+        ASSERT_EQ(theirs.size(), 1) << style << " " << level;
+        // LibreOffice holds a symbol font's byte as the private-use character or as the byte read
+        // in the document's code page.
+        const char16_t u = theirs[0].unicode();
+        int byte = u >= 0xF000 && u <= 0xF0FF ? u - 0xF000 : -1;
+        for (int b = 0; b < 256 && byte < 0; ++b)
+            if (DecodeByte(1250, static_cast<unsigned char>(b)) == u) byte = b;
+        const TSymbolFont symbols = SymbolFontOf(font);
+        const char16_t expected =
+            symbols == TSymbolFont::Other ? u : SymbolToUnicode(static_cast<unsigned char>(byte), symbols);
+        EXPECT_EQ(block.text()[0].unicode(), expected) << font.toStdString() << " " << byte;
+        block = block.next();
+    }
+    EXPECT_EQ(block.text(), "Konec.");
+    // Written and read back, the bullets stay as they are, once.
+    TRichDocument back;
+    ASSERT_EQ(ReadRtf(WriteRtf(doc), back), TRtfReadResult::Ok);
+    EXPECT_EQ(back.Body()->toPlainText(), doc.Body()->toPlainText());
+}
+
+// A \chftn in a footnote's own text is the note's mark, in the document's numbering: our notes read
+// as LibreOffice prints them below the text (the body is the files' first line).
+TEST(RtfFromLibreOffice, FootnoteTextsBeginWithTheirOwnMarks) {
+    for (const char* tool : {"soffice", "pdftotext"})
+        if (!rtftest::HaveTool(tool)) return;
+    const char* const files[] = {"footnote.rtf", "ftnletters.rtf", "ftnroman.rtf"};
+    const std::string dir = testutils::MakeTempDir("notes");
+    std::vector<std::string> paths;
+    for (const char* file : files) {
+        paths.push_back(dir + "/" + file);
+        testutils::WriteBytes(paths.back(),
+                              testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/rtfcorpus/" + file));
+    }
+    ASSERT_TRUE(rtftest::Convert("pdf", paths, dir));
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        TRichDocument doc;
+        ASSERT_EQ(ReadRtf(testutils::ReadBytes(path), doc), TRtfReadResult::Ok);
+        QStringList notes;
+        for (QTextBlock b = doc.Body()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().boolProperty(Footnote))
+                    notes.append(it.fragment().charFormat().stringProperty(FootnoteText));
+        ASSERT_GE(notes.size(), 2);
+        const std::string pdf =
+            testutils::RunCommand("pdftotext -layout '" + path.substr(0, path.size() - 3) + "pdf' -");
+        QString theirs = QString::fromUtf8(pdf.data(), static_cast<qsizetype>(pdf.size()));
+        theirs = theirs.mid(theirs.indexOf(QLatin1Char('\n'))).simplified();
+        EXPECT_EQ(notes.join(QLatin1Char(' ')).simplified().toStdString(), theirs.toStdString());
     }
 }
 

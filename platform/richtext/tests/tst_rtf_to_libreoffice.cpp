@@ -4,8 +4,10 @@
 #include "LibreOffice.h"
 #include "RichDocument.h"
 #include "RichFormat.h"
+#include "RichPages.h"
 #include "RichPicture.h"
 #include "Rtf.h"
+#include "RtfTestKit.h"
 
 #include "TestUtils.h"
 
@@ -231,6 +233,99 @@ TEST(RtfToLibreOffice, OpensOurRtfWithItsTextAndFormats) {
     const std::string data = XPath(fodt, frame + "/" + Element("image") + "/" + Element("binary-data"));
     const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(data));
     EXPECT_TRUE(bytes.startsWith("\xFF\xD8")) << "still a JPEG";
+}
+
+// Headers and footers by page kind: each is read into its own part, written back as its own kind,
+// and shown on the pages LibreOffice shows it on, in our PDF and in LibreOffice's of our RTF.
+TEST(RtfToLibreOffice, HeadersAndFootersOfEachPageKindStayOnTheirPages) {
+    for (const char* tool : {"soffice", "pdftotext"})
+        if (!rtftest::HaveTool(tool)) return;
+    struct Case {
+        const char* name;
+        const char* head; // document words and header groups before the three pages
+        // The header and footer text of pages 1, 2 and 3; "" for none.
+        const char* pages[3][2];
+    };
+    const Case cases[] = {
+        {"first",
+         "\\titlepg{\\headerf\\pard HFIRST\\par}{\\footerf\\pard FFIRST\\par}"
+         "{\\header\\pard HALL\\par}{\\footer\\pard FALL\\par}",
+         {{"HFIRST", "FFIRST"}, {"HALL", "FALL"}, {"HALL", "FALL"}}},
+        {"left and right",
+         "\\facingp{\\headerl\\pard HLEFT\\par}{\\footerl\\pard FLEFT\\par}"
+         "{\\headerr\\pard HRIGHT\\par}{\\footerr\\pard FRIGHT\\par}",
+         {{"HRIGHT", "FRIGHT"}, {"HLEFT", "FLEFT"}, {"HRIGHT", "FRIGHT"}}},
+        {"right only",
+         "\\facingp{\\headerr\\pard HRIGHT\\par}{\\footer\\pard FRIGHT\\par}",
+         {{"HRIGHT", "FRIGHT"}, {"", ""}, {"HRIGHT", "FRIGHT"}}},
+        {"every kind",
+         "\\facingp\\titlepg{\\headerf\\pard HFIRST\\par}{\\headerl\\pard HLEFT\\par}"
+         "{\\headerr\\pard HRIGHT\\par}{\\footerf\\pard FFIRST\\par}"
+         "{\\footerl\\pard FLEFT\\par}{\\footerr\\pard FRIGHT\\par}",
+         {{"HFIRST", "FFIRST"}, {"HLEFT", "FLEFT"}, {"HRIGHT", "FRIGHT"}}},
+        // Without facing pages a left part is kept for the save but never shown.
+        {"left without facing pages",
+         "{\\headerl\\pard HLEFT\\par}{\\headerr\\pard HRIGHT\\par}",
+         {{"HRIGHT", ""}, {"HRIGHT", ""}, {"HRIGHT", ""}}},
+        // A first page of its own without a header of its own shows none.
+        {"title page without its own",
+         "\\titlepg{\\header\\pard HALL\\par}{\\footer\\pard FALL\\par}",
+         {{"", ""}, {"HALL", "FALL"}, {"HALL", "FALL"}}},
+    };
+    const char* const kLabels[] = {"HFIRST", "FFIRST", "HALL", "FALL", "HLEFT", "FLEFT", "HRIGHT", "FRIGHT"};
+    const std::string dir = testutils::MakeTempDir("pagekinds");
+    std::vector<std::string> files;
+    std::vector<std::unique_ptr<TRichDocument>> docs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        docs.push_back(std::make_unique<TRichDocument>());
+        const std::string rtf = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}") +
+                                cases[i].head + "\\pard Telo\\page Druha\\page Treti\\par}";
+        ASSERT_EQ(ReadRtf(rtf, *docs.back()), TRtfReadResult::Ok) << cases[i].name;
+        const std::string ours = WriteRtf(*docs.back());
+        // What we wrote reads back to the same parts.
+        TRichDocument back;
+        ASSERT_EQ(ReadRtf(ours, back), TRtfReadResult::Ok);
+        EXPECT_EQ(rtftest::Dump(back), rtftest::Dump(*docs.back())) << cases[i].name;
+        files.push_back(dir + "/kind" + std::to_string(i) + ".rtf");
+        testutils::WriteBytes(files.back(), ours);
+        WriteRichPdf(*docs.back(), QString::fromStdString(dir + "/our" + std::to_string(i) + ".pdf"));
+    }
+    ASSERT_TRUE(rtftest::Convert("pdf", files, dir));
+
+    // The parts as read: every label is in the part of its kind.
+    const TRichDocument& every = *docs[3];
+    const std::pair<TRichDocument::THeaderFooter, const char*> kKinds[] = {
+        {TRichDocument::hfHeaderFirst, "HFIRST"}, {TRichDocument::hfHeaderLeft, "HLEFT"},
+        {TRichDocument::hfHeaderAll, "HRIGHT"},   {TRichDocument::hfFooterFirst, "FFIRST"},
+        {TRichDocument::hfFooterLeft, "FLEFT"},   {TRichDocument::hfFooterAll, "FRIGHT"}};
+    for (const auto& [which, label] : kKinds)
+        EXPECT_EQ(every.HeaderFooter(which)->toPlainText().toStdString(), label);
+    EXPECT_TRUE(every.TitlePage);
+    EXPECT_TRUE(every.FacingPages);
+    EXPECT_EQ(docs[4]->HeaderFooter(TRichDocument::hfHeaderLeft)->toPlainText(), "HLEFT");
+    EXPECT_FALSE(docs[4]->FacingPages);
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (const std::string pdf :
+             {dir + "/kind" + std::to_string(i) + ".pdf", dir + "/our" + std::to_string(i) + ".pdf"}) {
+            for (int page = 0; page < 3; ++page) {
+                SCOPED_TRACE(std::string(cases[i].name) + ", " + pdf + ", page " + std::to_string(page + 1));
+                const std::string text =
+                    testutils::RunCommand("pdftotext -f " + std::to_string(page + 1) + " -l " +
+                                          std::to_string(page + 1) + " '" + pdf + "' -");
+                EXPECT_NE(text.find(page == 0   ? "Telo"
+                                    : page == 1 ? "Druha"
+                                                : "Treti"),
+                          std::string::npos)
+                    << text;
+                for (const char* label : kLabels) {
+                    const bool shown = std::string(cases[i].pages[page][0]) == label ||
+                                       std::string(cases[i].pages[page][1]) == label;
+                    EXPECT_EQ(text.find(label) != std::string::npos, shown) << label << "\n" << text;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
