@@ -1,5 +1,6 @@
 // Scanning against SANE's own "test" backend, switched on by the dll.conf of the test's sandbox;
-// an empty dll.conf is a machine without a scanner.
+// an empty dll.conf is a machine without a scanner. SANE reads dll.conf when it starts, once per
+// process, so each configuration runs in a process of its own (the test's runs filter the cases).
 
 #include "Scanner.h"
 #include "TestUtils.h"
@@ -15,7 +16,7 @@ namespace {
 std::string ConfigDir() {
     static const std::string dir = [] {
         const std::string d = testutils::MakeTempDir("sane");
-        // SANE reads the folder's name once per process; the files in it at every start.
+        // SANE reads the folder's name and its files once per process, at its start.
         ::setenv("SANE_CONFIG_DIR", d.c_str(), 1);
         return d;
     }();
