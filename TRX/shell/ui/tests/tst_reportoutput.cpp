@@ -473,9 +473,13 @@ TEST_F(ReportOutputTest, NoTemplateFieldPrintsAPassword) {
     WriteProfiles({{"Hesla", testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) +
                                                   "/tests/data/template-prints-password.rtf")}});
     TVXReview* review = NewAppraisal();
+    // The methodology is shared by the tests: its template is put back whatever happens here.
+    struct TTemplateBack {
+        TVXReview* review;
+        ~TTemplateBack() { review->Methodology->ReportTemplate = "Vyhlaska"; }
+    } back{review};
     review->Methodology->ReportTemplate = "Hesla";
     TVXRichText* text = GenerateReportText(main.get(), review);
-    review->Methodology->ReportTemplate = "Vyhlaska";
     ASSERT_NE(text, nullptr);
     const std::string visible = VisibleText(text->Editor().Document().Body()).toStdString();
     EXPECT_NE(visible.find("U=odhadce7"), std::string::npos) << visible;
