@@ -395,12 +395,28 @@ TEST_F(ImageTest, OpenReportsAnUnreadableFileInTheErrorBox) {
 
 // SANE reads its backends (dll.conf of its folder) once per process, when it starts: a machine
 // without a scanner is a run of its own (the test's runs filter the cases).
+// A backend's reader thread that SANE cancels while it ends can leave the loader's lock taken, and
+// the process's exit (which unloads every library under that lock) then waits for ever. A process
+// that scanned ends when its tests have ended, without that step.
+class EndWithoutUnloading : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest& tests) override {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(tests.Passed() ? 0 : 1);
+    }
+};
+
 void UseSaneBackends(const std::string& dllConf) {
     static const std::string sane = [] {
         const std::string d = testutils::MakeTempDir("sane");
         ::setenv("SANE_CONFIG_DIR", d.c_str(), 1);
         return d;
     }();
+    static const bool once = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new EndWithoutUnloading);
+        return true;
+    }();
+    (void)once;
     testutils::WriteBytes(sane + "/dll.conf", dllConf);
 }
 

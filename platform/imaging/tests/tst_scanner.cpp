@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace imaging;
 
@@ -23,7 +25,23 @@ std::string ConfigDir() {
     return dir;
 }
 
+// A backend's reader thread that SANE cancels while it ends can leave the loader's lock taken, and
+// the process's exit (which unloads every library under that lock) then waits for ever. A process
+// that scanned ends when its tests have ended, without that step.
+class EndWithoutUnloading : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest& tests) override {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(tests.Passed() ? 0 : 1);
+    }
+};
+
 void UseBackends(const std::string& dllConf) {
+    static const bool once = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new EndWithoutUnloading);
+        return true;
+    }();
+    (void)once;
     testutils::WriteBytes(ConfigDir() + "/dll.conf", dllConf);
 }
 
