@@ -464,9 +464,19 @@ function(trx_fuzz_replay target)
     list(PREPEND args -mutations=40)
   endif()
   add_test(NAME ${target}_replay COMMAND ${target} ${args})
-  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8")
+  # A target that keeps files keeps them in a sandbox of its own.
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=cs_CZ.UTF-8;TRX_ROOT=${CMAKE_BINARY_DIR}/sandbox/${target}_replay")
   if(TRX_SANITIZE OR TRX_FUZZ)
     list(APPEND environment "LSAN_OPTIONS=${TRX_LSAN_OPTIONS}")
   endif()
   set_tests_properties(${target}_replay PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+  # The seeds, copied at build time, are the target's starting corpus for scripts/fuzz.sh.
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz-seeds/${target})
+  add_custom_command(OUTPUT ${corpus}/.copied
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus}
+    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_SEEDS} ${corpus}
+    COMMAND ${CMAKE_COMMAND} -E touch ${corpus}/.copied
+    DEPENDS ${ARG_SEEDS}
+    VERBATIM)
+  add_custom_target(${target}_seeds ALL DEPENDS ${corpus}/.copied)
 endfunction()

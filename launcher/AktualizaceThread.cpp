@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
@@ -62,7 +60,10 @@ TAktualizaceThread::TAktualizaceThread(bool createSuspended, int32_t mode, TStar
     server_ = ReadProductSetting("UpdateServer");
     publicKey_ = ReadUpdatePublicKeyPath();
     dataDir_ = ProgramDataDir();
-    if (window) installed_ = window->InstalledVersion;
+    if (window) {
+        installed_ = window->InstalledVersion;
+        ProgramLimit = window->UpdateDownloadLimit;
+    }
     {
         std::lock_guard lock(gLiveLock);
         gLive.push_back(this);
@@ -247,8 +248,11 @@ int32_t TAktualizaceThread::ParseContentLength() {
     return ContentLength;
 }
 
-uint8_t TAktualizaceThread::DownloadToFile(const std::string& url, const std::string& path,
-                                           std::string* keptPart, size_t limit) {
+uint8_t TAktualizaceThread::DownloadToFile(const std::string& url, const std::string& path, size_t limit,
+                                           std::string* keptPart) {
+    // A length above the limit is refused before anything is asked or written.
+    if (ContentLength > 0 && static_cast<uint64_t>(ContentLength) > limit)
+        return Stopped() ? kAktStopped : kAktReceive;
     std::string part = path + ".XXXXXX";
     const int file = ::mkostemp(part.data(), O_CLOEXEC);
     if (file < 0) return Stopped() ? kAktStopped : kAktLocalFile;
@@ -278,7 +282,8 @@ uint8_t TAktualizaceThread::DownloadToFile(const std::string& url, const std::st
         if (got < 0) return fail(kAktReceive);
         if (got == 0) break;
         received += got;
-        if (limit > 0 && static_cast<uint64_t>(received) > limit) return fail(kAktReceive);
+        if (static_cast<uint64_t>(received) > limit || (ContentLength > 0 && received > ContentLength))
+            return fail(kAktReceive);
         if (::write(file, chunk, static_cast<size_t>(got)) != got) return fail(kAktLocalFile);
     }
     CloseSocket();
@@ -287,6 +292,8 @@ uint8_t TAktualizaceThread::DownloadToFile(const std::string& url, const std::st
         ::unlink(part.c_str());
         return kAktStopped;
     }
+    // An answer shorter than its announced length was broken off.
+    if (ContentLength > 0 && received != ContentLength) return fail(kAktReceive);
     if (::fsync(file) != 0 || ::close(file) != 0) {
         ::unlink(part.c_str());
         return kAktLocalFile;
@@ -307,7 +314,7 @@ uint8_t TAktualizaceThread::DownloadFile(const std::string& url, const std::stri
     ProgressCallback = [this](int32_t percent) {
         Synchronize([percent](TStartFMainWindow* w) { w->ShowProgress(percent); }, false);
     };
-    const uint8_t code = DownloadToFile(url, path, keptPart, limit);
+    const uint8_t code = DownloadToFile(url, path, limit, keptPart);
     if (code == kAktOk) return code;
     if (code == kAktLocalFile)
         ShowError(Cz("Chyba při ukládání souboru z aktualizací na disk"), true);
@@ -399,23 +406,23 @@ void TAktualizaceThread::ExecuteDownload() {
     const std::string signaturePath = programPath + kSignatureSuffix;
     RemoveEarlierDownloads(dataDir_);
 
+    // Only the program's own length is known (from the HEAD reply): the other files are bounded
+    // by their kind.
+    ContentLength = -1;
     if (DownloadFile(InfoUrl(), infoPath, kLauncherReplyLimit) != kAktOk) return;
     const uint8_t code = HeadUpdateProgram();
     if (code == kAktStopped) return;
     if (code != kAktOk) return Synchronize([](TStartFMainWindow* w) { w->ShowNoUpdate(); });
     ParseContentLength();
     std::string part;
-    if (DownloadFile(ProgramUrl(), programPath, LauncherDownloadLimit(), &part) != kAktOk) return;
+    if (DownloadFile(ProgramUrl(), programPath, ProgramLimit, &part) != kAktOk) return;
 
     // The program becomes "Update.exe" only with the maker's valid signature beside it.
     ContentLength = -1;
     const uint8_t signature =
-        DownloadToFile(ProgramUrl() + kSignatureSuffix, signaturePath, nullptr, kLauncherReplyLimit);
+        DownloadToFile(ProgramUrl() + kSignatureSuffix, signaturePath, kLauncherSignatureLimit);
     std::string signatureBytes;
-    if (signature == kAktOk) {
-        std::ifstream in(signaturePath, std::ios::binary);
-        signatureBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    if (signature == kAktOk) ReadFileAtMost(signaturePath, kLauncherSignatureLimit, signatureBytes);
     if (signature != kAktOk || !VerifyEd25519Signature(part, signatureBytes, publicKey_)) {
         ::unlink(part.c_str());
         ::unlink(signaturePath.c_str());

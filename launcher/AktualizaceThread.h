@@ -4,6 +4,7 @@
 // the update program with its signature (download mode). It never touches a control: every screen
 // runs on the window's thread through a blocking queued call. It deletes itself when it ends.
 
+#include "LauncherSupport.h"
 #include "Version.h"
 
 #include <QPointer>
@@ -52,10 +53,12 @@ public:
     uint8_t Connect();
     uint8_t GetUpdateInfo();
     uint8_t HeadUpdateProgram();
-    // Downloads into a file of its own beside path (created exclusively); on success it becomes
-    // path, or stays as it is with its name in keptPart. limit 0: no bound.
-    uint8_t DownloadToFile(const std::string& url, const std::string& path, std::string* keptPart = nullptr,
-                           size_t limit = 0);
+    // Downloads at most limit bytes into a file of its own beside path (created exclusively); with
+    // a content length known, exactly that many, and one above limit is refused before any byte.
+    // On success the file becomes path, or stays as it is with its name in keptPart; on failure
+    // (a longer or shorter answer: 7) nothing is left.
+    uint8_t DownloadToFile(const std::string& url, const std::string& path, size_t limit,
+                           std::string* keptPart = nullptr);
     // DownloadToFile with the progress display; a failure is shown.
     uint8_t DownloadFile(const std::string& url, const std::string& path, size_t limit,
                          std::string* keptPart = nullptr);
@@ -65,6 +68,8 @@ public:
     std::string Reply;
     int32_t ContentLength = -1;
     int32_t LastPercent = -1;
+    // The largest update program downloaded; the window's setting when the worker is made.
+    size_t ProgramLimit = kLauncherProgramLimit;
     std::function<void(int32_t percent)> ProgressCallback;
 
     std::string InfoUrl() const;

@@ -9,11 +9,6 @@
 #include <iterator>
 #include <limits>
 
-size_t& LauncherDownloadLimit() {
-    static size_t limit = size_t(512) << 20;
-    return limit;
-}
-
 std::string ProgramDataDir() {
     const TVXString common = GetDataApplicationDir(false);
     if (common.IsEmpty()) return std::string();
@@ -64,11 +59,24 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
+bool ReadFileAtMost(const std::string& path, size_t limit, std::string& bytes) {
+    bytes.clear();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > limit) return false;
+    in.seekg(0);
+    std::string read(static_cast<size_t>(size), '\0');
+    if (!in.read(read.data(), size)) return false;
+    // A file that grew since is not taken either.
+    if (in.peek() != std::char_traits<char>::eof()) return false;
+    bytes = std::move(read);
+    return true;
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, size_t limit) {
+    std::string bytes;
+    if (!ReadFileAtMost(path, limit, bytes)) return false;
     lines = SplitLines(bytes);
     return true;
 }

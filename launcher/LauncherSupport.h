@@ -2,6 +2,7 @@
 // The launcher's rules without widgets: where its files lie, the installed version, the update
 // server's addresses and the texts it shows of a reply.
 
+#include "UpdateSupport.h"
 #include "Version.h"
 
 #include <cstdint>
@@ -12,11 +13,12 @@ constexpr const char* kUpdateInfoMarker = "#!VEXOR-KYV/TAMVARONIX_V3/UPDATE_INFO
 constexpr const char* kUpdateInfoName = "Update.info";
 constexpr const char* kUpdateProgramName = "Update.exe";
 constexpr const char* kSignatureSuffix = ".sig";
-// Replies of the info and HEAD requests are read up to this size; more is a receive error.
+// Replies of the info and HEAD requests, and "Update.info" on disk, are read up to this size;
+// more is a receive error.
 constexpr size_t kLauncherReplyLimit = size_t(1) << 20;
-// The update program is downloaded up to this size (512 MiB unless changed); more is a receive
-// error and nothing of it is kept.
-size_t& LauncherDownloadLimit();
+// The downloaded program and its signature are bounded the same way.
+constexpr size_t kLauncherProgramLimit = kMaxSignedFileSize;
+constexpr size_t kLauncherSignatureLimit = 4096;
 
 // The all-users folder of the launcher's files ("version.ini", "Update.info", "Update.exe"), a
 // UTF-8 path with a trailing '/'; "" when the machine has no all-users folder.
@@ -31,7 +33,10 @@ TTamvaronixVersion ParseInstalledVersion(const std::string& fileBytes);
 // Lines as the program's string lists split a text: at CR LF, LF or CR; a last line without its
 // break counts, an empty text has no lines.
 std::vector<std::string> SplitLines(const std::string& text);
-bool ReadLines(const std::string& path, std::vector<std::string>& lines);
+// The lines of a file of at most limit bytes; false for a larger file, which is not read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, size_t limit);
+// The bytes of a file of at most limit bytes; false for a larger file, which is not read.
+bool ReadFileAtMost(const std::string& path, size_t limit, std::string& bytes);
 
 // The version text as one segment of a URL: every byte outside letters, digits and "-._~" as %XX.
 std::string EncodeUrlSegment(const std::string& text);

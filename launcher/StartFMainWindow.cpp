@@ -21,8 +21,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,13 +92,10 @@ pid_t Spawn(const std::string& path) {
     return pid;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 bool VerifyWithSignatureFile(const std::string& path, const std::string& signaturePath) {
-    return VerifyEd25519Signature(path, ReadAll(signaturePath), ReadUpdatePublicKeyPath());
+    std::string signature;
+    if (!ReadFileAtMost(signaturePath, kLauncherSignatureLimit, signature)) return false;
+    return VerifyEd25519Signature(path, signature, ReadUpdatePublicKeyPath());
 }
 
 // Copies source into a new file of mode 0700 in the per-user temporary folder; "" on failure.
@@ -110,8 +105,8 @@ std::string CopyToPrivateFile(const std::string& source) {
     std::string path = tmp + (tmp.back() == '/' ? "" : "/") + "UpdateXXXXXX";
     const int out = ::mkostemp(path.data(), O_CLOEXEC);
     if (out < 0) return std::string();
-    const std::string bytes = ReadAll(source);
-    bool ok = ::fchmod(out, 0700) == 0 && !bytes.empty();
+    std::string bytes;
+    bool ok = ReadFileAtMost(source, kMaxSignedFileSize, bytes) && ::fchmod(out, 0700) == 0 && !bytes.empty();
     for (size_t at = 0; ok && at < bytes.size();) {
         const ssize_t n = ::write(out, bytes.data() + at, bytes.size() - at);
         ok = n > 0;
@@ -333,8 +328,9 @@ bool TStartFMainWindow::IsUpdateReady() {
     const std::string info = ProgramDataFile(kUpdateInfoName);
     if (info.empty() || !FileExist(FromNativePath(info))) return false;
     std::vector<std::string> lines;
-    // Without the version line there is nothing to offer: the online check runs.
-    if (!ReadLines(info, lines) || lines.size() < 2) return false;
+    // Without the version line there is nothing to offer: the online check runs. A file larger
+    // than any list of changes is not read.
+    if (!ReadLines(info, lines, kLauncherReplyLimit) || lines.size() < 2) return false;
     TTamvaronixVersion version;
     ParseVersionText(version, TVXString(lines[1].c_str()));
     if (!IsNewerVersion(version, InstalledVersion)) return false;

@@ -3,6 +3,7 @@
 // already on disk or lets a worker ask the update server, runs the update program and starts the
 // main program, whose start-up steps it shows until the program is ready.
 
+#include "LauncherSupport.h"
 #include "Mailslot.h"
 #include "VXForm.h"
 #include "Version.h"
@@ -59,6 +60,8 @@ public:
     QStringList ChangeList;
     QString SizeText;
     QString ErrorText;
+    // The largest update program that a download takes.
+    size_t UpdateDownloadLimit = kLauncherProgramLimit;
     // The folder of "Tamvaronix" (UTF-8, trailing '/'): the launcher's own folder.
     std::string ProgramFolder;
     // Every text the action line showed, in order.

@@ -13,6 +13,7 @@
 #include "VXConsistList.h"
 #include "VXDataClassObject.h"
 #include "VXDateTime.h"
+#include "VXException.h"
 #include "VXFiles.h"
 #include "VXList.h"
 
@@ -324,6 +325,15 @@ TVXString ExportName(TVXReview* review, const TVXString* protocol, const TVXStri
     if (d.year >= 2008) {
         const TVXString year =
             dateText.Length() >= 4 ? TVXString(dateText.c_str() + dateText.Length() - 4) : TVXString();
+        // The year comes from the text as the valuer typed it: what the name rules keep out of the
+        // other parts, or a control character, refuses the name.
+        for (uint32_t i = 0; i < year.Length(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(year[i]);
+            if (c < 0x20 || std::strchr("@/-\\", c))
+                throw EVXException("Z položky Datum vyhotovení „"_vx + dateText +
+                                   "“ nelze sestavit název souboru exportu: rok na jejím konci obsahuje "
+                                   "nepovolený znak. Opravte prosím datum vyhotovení."_vx);
+        }
         path += expert + "@" + year + "_" + number + akt;
         if (!safeTag.IsEmpty()) path += TVXString("_") + safeTag;
     } else {

@@ -6,8 +6,10 @@
 
 #include <zip.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,40 @@ namespace {
 
 TVXString ZipErrorText(zip_error_t* error) {
     return TVXString(zip_error_strerror(error));
+}
+
+// The files that saves of packages killed before their end left in the target's folder: ours
+// ("<name><ext>.XXXXXX") and libzip's beside it ("<name><ext>.XXXXXX.XXXXXX"), for any package
+// name with the target's extension.
+void RemoveLeftParts(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    const size_t dot = base.rfind('.');
+    if (dot == std::string::npos || dot == 0) return;
+    const std::string extension = base.substr(dot) + ".";
+    const auto randomPart = [](const std::string& name, size_t at) {
+        if (name.size() < at + 6) return false;
+        for (size_t i = at; i < at + 6; ++i)
+            if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+        return true;
+    };
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        const size_t at = name.rfind(extension);
+        if (at == std::string::npos || at == 0) continue;
+        const size_t first = at + extension.size();
+        const bool ours = name.size() == first + 6 && randomPart(name, first);
+        const bool libzips = name.size() == first + 13 && randomPart(name, first) && name[first + 6] == '.' &&
+                             randomPart(name, first + 7);
+        if (ours || libzips) left.push_back(dir + "/" + name);
+    }
+    ::closedir(folder);
+    for (const std::string& file : left)
+        ::unlink(file.c_str());
 }
 
 } // namespace
@@ -37,6 +73,7 @@ bool TBankPackage::Create(const TVXString& target) {
     Discard();
     target_ = target;
     error_ = TVXString();
+    RemoveLeftParts(NativePath(target));
     // A name of our own beside the target, made exclusively so that nothing of another is reused.
     std::string pattern = NativePath(target) + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -150,22 +151,40 @@ TOldStoreRead ReadOldStore(const std::string& bytes, std::vector<TOldText>& text
     if (!in.Bytes(kHeaderSize, header) || std::memcmp(header.data(), kHeader, kHeaderSize) != 0 ||
         !in.Skip(6) || !in.U32(contexts))
         return TOldStoreRead::Damaged;
-    std::vector<TOldText> read;
-    for (uint32_t c = 0; c < contexts; ++c) {
+    struct TContextEntry {
         bool named = false;
         uint16_t number = 0;
         std::string name;
         uint32_t offset = 0;
-        if (!ContextKey(in, named, number, name) || !in.U32(offset)) return TOldStoreRead::Damaged;
-        const uint64_t back = in.Position();
+    };
+    // The context table first: each entry takes at least 7 bytes, so a count beyond them fails there.
+    std::vector<TContextEntry> table;
+    for (uint32_t c = 0; c < contexts; ++c) {
+        TContextEntry entry;
+        if (!ContextKey(in, entry.named, entry.number, entry.name) || !in.U32(entry.offset))
+            return TOldStoreRead::Damaged;
+        table.push_back(std::move(entry));
+    }
+    // Each context has an item list of its own after the table: lists that share bytes would
+    // multiply what is read, so they mark the file as damaged.
+    std::map<uint64_t, uint64_t> lists{{0, in.Position()}};
+    const auto overlaps = [&](uint64_t start, uint64_t end) {
+        auto next = lists.upper_bound(start);
+        if (next != lists.begin() && std::prev(next)->second > start) return true;
+        return next != lists.end() && next->first < end;
+    };
+    std::vector<TOldText> read;
+    for (const TContextEntry& context : table) {
         std::vector<uint16_t> categories;
         uint16_t oldCode = 0;
-        if (named)
-            categories = OldNamedContextCategories(name);
-        else if (OldUnnamedContextCode(number, oldCode))
+        if (context.named)
+            categories = OldNamedContextCategories(context.name);
+        else if (OldUnnamedContextCode(context.number, oldCode))
             categories.push_back(ConvertOldCategory(oldCode));
         uint32_t items = 0;
-        if (!in.Seek(offset) || !in.Skip(4) || !in.U32(items)) return TOldStoreRead::Damaged;
+        if (overlaps(context.offset, uint64_t(context.offset) + 1) || !in.Seek(context.offset) ||
+            !in.Skip(4) || !in.U32(items))
+            return TOldStoreRead::Damaged;
         for (uint32_t i = 0; i < items; ++i) {
             std::string itemName;
             uint16_t blocks = 0;
@@ -203,7 +222,8 @@ TOldStoreRead ReadOldStore(const std::string& bytes, std::vector<TOldText>& text
                     read.push_back({itemName, category, paragraphs});
             }
         }
-        in.Seek(back);
+        if (overlaps(context.offset, in.Position())) return TOldStoreRead::Damaged;
+        lists.emplace(context.offset, in.Position());
     }
     texts = std::move(read);
     return TOldStoreRead::Ok;
@@ -226,8 +246,12 @@ void TZasobnikTextu::ImportOldStore() {
     }
     std::vector<TOldText> texts;
     int unknown = 0;
-    // A damaged file adds nothing and keeps its name, so that it is offered again.
+    // A damaged file adds nothing; it is kept aside under a name of its own, so that it is not
+    // offered again at every start.
     if (ReadOldStore(bytes, texts, unknown) != TOldStoreRead::Ok) {
+        const std::string kept = UserFilePath("tam_gcl.err");
+        ::unlink(kept.c_str());
+        std::rename(path.c_str(), kept.c_str());
         message.Hide();
         VXMessageBox("Soubor se zásobníkem textů je poškozen"_vx, "Chyba"_vx, MB_OK | MB_ICONSTOP);
         return;

@@ -9,9 +9,12 @@
 #include "VXMessageBox.h"
 #include "VXPath.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -51,6 +54,26 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
         return false;
     }
     return true;
+}
+
+// The part files ("<name>.XXXXXX") that a save killed before its rename left beside path.
+void RemoveLeftParts(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            left.push_back(dir + "/" + name);
+    }
+    ::closedir(folder);
+    for (const std::string& file : left)
+        ::unlink(file.c_str());
 }
 
 bool Exists(const std::string& path) {
@@ -259,6 +282,8 @@ bool TZasobnikTextu::ReadUserFile(const std::string& bytes) {
         if (version >= 3 && !ShortText(in, item->Shortcut)) return false;
         if (!in.U16(item->Category) || !in.U32(item->TextPosition) || !in.U32(item->Size)) return false;
         if (version >= 3 && (!in.U32(item->Stamp) || !in.U8(isDefault))) return false;
+        // A text over the file's own head cannot be: the file is damaged.
+        if (item->Size > 0 && item->TextPosition < kFirstText) return false;
         bool keep = uint64_t(item->TextPosition) + item->Size <= bytes.size();
         switch (version) {
         case 1:
@@ -344,14 +369,33 @@ void TZasobnikTextu::Save() {
     for (const auto& item : items_)
         modified = modified || (item->Kind && item->Modified);
     if (!RewriteFlag && !modified) return;
+    const std::string path = UserFilePath();
+    RemoveLeftParts(path);
+    RemoveLeftParts(UserFilePath("zasobnik.bak"));
     // The backup holds the file as it stood before this run's first write.
     MakeBackupOnce();
-    const std::string path = UserFilePath();
     std::string file;
     // Updating needs the index position of the file as it was read; a file that was not read
     // (or changed since) is written anew.
-    const bool rewrite = RewriteFlag || !ReadWholeFile(path, file) || indexPosition_ <= kFirstText ||
-                         file.size() < indexPosition_;
+    bool rewrite = RewriteFlag || !ReadWholeFile(path, file) || indexPosition_ <= kFirstText ||
+                   file.size() < indexPosition_;
+    // An update writes from the index position on: a text kept in place that reaches there would
+    // be overwritten, so the file is written anew.
+    for (size_t i = 0; !rewrite && i < items_.size(); ++i) {
+        const ZTItem& item = *items_[i];
+        rewrite = item.Kind && !item.Modified && item.Size > 0 &&
+                  uint64_t(item.TextPosition) + item.Size > indexPosition_;
+    }
+    // What the items said of the file, put back when the new one cannot be written.
+    struct TPlace {
+        uint32_t position, size;
+        bool modified;
+    };
+    std::vector<TPlace> places;
+    places.reserve(items_.size());
+    for (const auto& item : items_)
+        places.push_back({item->TextPosition, item->Size, item->Modified});
+    const uint32_t oldIndex = indexPosition_;
     if (rewrite) {
         for (size_t i = 0; i < items_.size(); ++i)
             if (items_[i]->Kind && !items_[i]->Text) LoadText(i);
@@ -387,7 +431,21 @@ void TZasobnikTextu::Save() {
     std::string index;
     PutU32(index, newIndex);
     WriteAt(file, 1, index);
-    if (ReplaceFile(path, file)) indexPosition_ = newIndex;
+    if (ReplaceFile(path, file)) {
+        indexPosition_ = newIndex;
+        return;
+    }
+    // The old file stays as it was, and so does what the items say of it: the next save tries again.
+    for (size_t i = 0; i < items_.size(); ++i) {
+        items_[i]->TextPosition = places[i].position;
+        items_[i]->Size = places[i].size;
+        items_[i]->Modified = places[i].modified;
+    }
+    indexPosition_ = oldIndex;
+    VXMessageBox(
+        "Soubor "_vx + FromNativePath(path) +
+            " se zásobníkem textů se nepodařilo uložit.\nPředchozí uložený soubor zůstal beze změny."_vx,
+        "Chyba"_vx, MB_OK | MB_ICONSTOP);
 }
 
 void TZasobnikTextu::LoadText(size_t index) {

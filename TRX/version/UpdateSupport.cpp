@@ -74,9 +74,13 @@ addrinfo* LookUpServer(const std::string& address) {
 bool VerifyEd25519Signature(const std::string& filePath, const std::string& signature,
                             const std::string& publicKeyPath) {
     if (signature.empty() || publicKeyPath.empty()) return false;
-    std::ifstream in(filePath, std::ios::binary);
+    std::ifstream in(filePath, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kMaxSignedFileSize) return false;
+    in.seekg(0);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), size)) return false;
     FILE* keyFile = std::fopen(publicKeyPath.c_str(), "rb");
     if (!keyFile) return false;
     EVP_PKEY* key = PEM_read_PUBKEY(keyFile, nullptr, nullptr, nullptr);

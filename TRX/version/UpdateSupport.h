@@ -2,6 +2,7 @@
 // What the main program's update check and the launcher share: the machine settings of the update
 // server, the split of its address and the check of the maker's signature on a download.
 
+#include <cstdint>
 #include <string>
 
 // A text value below the product key of the machine registry; "" when it is missing.
@@ -18,6 +19,10 @@ struct addrinfo;
 // service "http", else 80); null without a host or when it is not found. Freed with freeaddrinfo.
 addrinfo* LookUpServer(const std::string& address);
 
-// Verifies the detached Ed25519 signature over the file's bytes with the PEM public key.
+// The largest update program that is downloaded or checked: a larger file is never read whole.
+constexpr uint64_t kMaxSignedFileSize = uint64_t(512) << 20;
+
+// Verifies the detached Ed25519 signature over the file's bytes with the PEM public key; a file
+// larger than kMaxSignedFileSize does not verify.
 bool VerifyEd25519Signature(const std::string& filePath, const std::string& signature,
                             const std::string& publicKeyPath);

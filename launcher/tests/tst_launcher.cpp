@@ -358,6 +358,8 @@ TEST_F(Launcher, AnUpdateOnDiskIsOfferedOnlyWhenNewerAndSigned) {
         {"no signature", info, "x", "", "", false},
         {"another key", info, "x", other, "", false},
         {"swapped file", info, "x", maker, "y", false},
+        {"an info file larger than any list of changes", info + std::string(kLauncherReplyLimit, 'x'), "x",
+         maker, "", false},
         {"signed", info, "x", maker, "", true},
     };
     for (const auto& c : cases) {
@@ -489,15 +491,14 @@ TEST_F(Launcher, DownloadFailuresAreShownInRedAndLeaveNoFile) {
          },
          "Chyba:  Chyba při komunikaci s internetovým serverem"},
     };
-    // Small enough that the endless download stops at once.
-    const size_t limit = LauncherDownloadLimit();
-    LauncherDownloadLimit() = 64 * 1024;
     for (const Case& c : cases) {
         server = std::make_unique<TestUpdateServer>();
         SetServer(server->Address());
         base = server->Address() + "/Tamvaronix/1.19.8/";
         c.serve();
         TStartFMainWindow& w = Open();
+        // Small enough that the endless download stops at once.
+        w.UpdateDownloadLimit = 64 * 1024;
         FirstIdleUntil(kFound);
         w.VXButton1->Click();
         EXPECT_TRUE(w.StatusLog.contains(Cz(c.error)))
@@ -506,9 +507,66 @@ TEST_F(Launcher, DownloadFailuresAreShownInRedAndLeaveNoFile) {
         EXPECT_TRUE(w.Finished()) << c.name;
         EXPECT_EQ(FolderNames(dataDir), (std::vector<std::string>{"Update.info", "version.ini"})) << c.name;
     }
-    LauncherDownloadLimit() = limit;
     EXPECT_FALSE(fs::exists(programDir + "/update-runs.log"));
     EXPECT_EQ(Runs(), int(std::size(cases)));
+}
+
+TEST_F(Launcher, AHostileServerLeavesTheLauncherWithinItsLimitsAndTheDiskUnchanged) {
+    WriteVersion("1.19.8");
+    const std::string program = UpdateScript(0);
+    const std::string signature = SignedProgram(0);
+    const char* const kNoServer = "Chyba:  Chyba při komunikaci s internetovým serverem";
+    const std::vector<std::string> infoKept{"Update.info", "version.ini"};
+    // What the server answers once the check has found the update, with the length of its HEAD
+    // reply, and what the download leaves.
+    struct Case {
+        const char* name;
+        const char* length;
+        std::function<void()> hostile;
+        const char* error;
+        std::vector<std::string> left;
+        // A length above the limit is not even asked for.
+        bool programAsked = true;
+    } cases[] = {
+        {"endless list of changes",
+         "2048",
+         [&] {
+             server->ServeEndless("GET " + base + "Update.info",
+                                  std::string(kUpdateInfoMarker) + "\r\n2.1.0\r\n");
+         },
+         kNoServer,
+         {"version.ini"},
+         false},
+        {"a program longer than its length", "2048",
+         [&] { server->ServeEndless("GET " + base + "Update.exe", program); }, kNoServer, infoKept},
+        {"a program shorter than its length", "4096", [] {}, kNoServer, infoKept},
+        {"a length beyond the limit", "2147483647", [] {}, kNoServer, infoKept, false},
+        {"an endless program without a length", nullptr,
+         [&] { server->ServeEndless("GET " + base + "Update.exe", program); }, kNoServer, infoKept},
+        {"an endless signature", "2048", [&] { server->ServeEndless("GET " + base + "Update.exe.sig", ""); },
+         kBadSignature, infoKept},
+    };
+    for (const Case& c : cases) {
+        server = std::make_unique<TestUpdateServer>();
+        SetServer(server->Address());
+        base = server->Address() + "/Tamvaronix/1.19.8/";
+        ServeUpdate(program, signature, c.length);
+        TStartFMainWindow& w = Open();
+        w.UpdateDownloadLimit = 64 * 1024;
+        FirstIdleUntil(kFound);
+        c.hostile();
+        w.VXButton1->Click();
+        EXPECT_TRUE(w.StatusLog.contains(Cz(c.error)))
+            << c.name << ": " << w.StatusLog.join('|').toStdString();
+        EXPECT_TRUE(w.Finished()) << c.name;
+        EXPECT_EQ(FolderNames(dataDir), c.left) << c.name;
+        EXPECT_FALSE(fs::exists(programDir + "/update-runs.log")) << c.name;
+        const std::vector<std::string> asked = server->Requests();
+        EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                                [&](const std::string& r) { return r == "GET " + base + "Update.exe\n"; }),
+                  c.programAsked ? 1 : 0)
+            << c.name;
+    }
 }
 
 TEST_F(Launcher, SkipDuringTheCheckStartsTheProgramOnceAndNoScreenFollows) {

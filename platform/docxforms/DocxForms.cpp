@@ -76,8 +76,23 @@ bool TDocxFormFields::ReadDocumentXml(const QByteArray& xml, QString& error) {
     fields_.clear();
     std::map<QString, TDocxFormField> found;
     std::vector<TOpenField> open;
-    QXmlStreamReader reader(xml);
+    // Every character of a result goes to each open form field around it: with the nesting bounded
+    // and the characters kept counted, what is built stays within a multiple of the input.
+    const qsizetype budget = xml.size();
+    qsizetype kept = 0;
+    auto keep = [&](QStringView text) {
+        for (TOpenField& f : open) {
+            if (!f.form || !f.inResult) continue;
+            kept += text.size();
+            if (kept > budget) return false;
+            f.field.Result += text;
+        }
+        return true;
+    };
+    // The form-field data being read belongs to the field open at its start, and ends with it.
+    size_t ffOwner = 0;
     bool inFfData = false, inCheckBox = false, inText = false;
+    QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::DTD) {
@@ -88,18 +103,25 @@ bool TDocxFormFields::ReadDocumentXml(const QByteArray& xml, QString& error) {
             error = QStringLiteral("dokument odkazuje na entitu, kterou program nečte.");
             return false;
         }
+        bool within = true;
         if (token == QXmlStreamReader::StartElement && reader.namespaceUri() == kW) {
             const QStringView n = reader.name();
             const QXmlStreamAttributes a = reader.attributes();
             if (n == u"fldChar") {
                 const QStringView type = a.value(kW, QStringLiteral("fldCharType"));
                 if (type == u"begin") {
+                    if (open.size() >= kMaxFieldDepth) {
+                        error = QStringLiteral("dokument obsahuje pole vnořená hlouběji než %1 úrovní.")
+                                    .arg(kMaxFieldDepth);
+                        return false;
+                    }
                     open.emplace_back();
                 } else if (type == u"separate") {
                     if (!open.empty()) open.back().inResult = true;
                 } else if (type == u"end" && !open.empty()) {
                     TOpenField f = std::move(open.back());
                     open.pop_back();
+                    if (inFfData && ffOwner >= open.size()) inFfData = inCheckBox = false;
                     if (f.form && !f.name.isEmpty()) {
                         if (f.field.Kind == TDocxFormField::ffCheckBox)
                             f.field.Checked = f.checkedSeen ? f.field.Checked : f.defaultChecked;
@@ -108,33 +130,40 @@ bool TDocxFormFields::ReadDocumentXml(const QByteArray& xml, QString& error) {
                 }
             } else if (n == u"ffData" && !open.empty()) {
                 inFfData = true;
+                inCheckBox = false;
+                ffOwner = open.size() - 1;
                 open.back().form = true;
             } else if (inFfData && n == u"name") {
-                open.back().name = a.value(kW, QStringLiteral("val")).toString();
+                open[ffOwner].name = a.value(kW, QStringLiteral("val")).toString();
             } else if (inFfData && n == u"checkBox") {
                 inCheckBox = true;
-                open.back().field.Kind = TDocxFormField::ffCheckBox;
+                open[ffOwner].field.Kind = TDocxFormField::ffCheckBox;
             } else if (inFfData && n == u"ddList") {
-                open.back().field.Kind = TDocxFormField::ffOther;
+                open[ffOwner].field.Kind = TDocxFormField::ffOther;
             } else if (inCheckBox && n == u"checked") {
-                open.back().checkedSeen = true;
-                open.back().field.Checked = OnOff(a);
+                open[ffOwner].checkedSeen = true;
+                open[ffOwner].field.Checked = OnOff(a);
             } else if (inCheckBox && n == u"default") {
-                open.back().defaultChecked = OnOff(a);
+                open[ffOwner].defaultChecked = OnOff(a);
             } else if (n == u"t") {
                 inText = true;
-            } else if (n == u"tab" || n == u"br") {
-                for (TOpenField& f : open)
-                    if (f.inResult) f.field.Result += n == u"tab" ? QChar('\t') : QChar('\n');
+            } else if (n == u"tab") {
+                within = keep(u"\t");
+            } else if (n == u"br") {
+                within = keep(u"\n");
             }
         } else if (token == QXmlStreamReader::EndElement && reader.namespaceUri() == kW) {
             const QStringView n = reader.name();
-            if (n == u"ffData") inFfData = false;
+            if (n == u"ffData") inFfData = inCheckBox = false;
             if (n == u"checkBox") inCheckBox = false;
             if (n == u"t") inText = false;
         } else if (token == QXmlStreamReader::Characters && inText) {
-            for (TOpenField& f : open)
-                if (f.inResult) f.field.Result += reader.text();
+            within = keep(reader.text());
+        }
+        if (!within) {
+            error = QStringLiteral(
+                "výsledky polí dokumentu jsou delší než celý dokument (pole vnořená do sebe).");
+            return false;
         }
     }
     if (reader.hasError()) {

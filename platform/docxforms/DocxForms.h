@@ -1,10 +1,12 @@
 #pragma once
 // The legacy form fields of a Word document in the .docx format, read without Word: the text
 // fields' results and the check boxes' states by field name. Outside input: the document part is
-// size-checked before it is read, a DTD is refused and no entity is resolved; nothing is written.
+// size-checked before it is read, a DTD is refused and no entity is resolved, the nesting of fields
+// is bounded and the results kept are never longer than the document; nothing is written.
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -18,6 +20,8 @@ struct TDocxFormField {
 class TDocxFormFields {
 public:
     static constexpr uint64_t kMaxDocumentSize = 16u * 1024u * 1024u;
+    // Fields nested deeper than this refuse the document; a form has none inside another.
+    static constexpr size_t kMaxFieldDepth = 32;
 
     // Reads the fields of the document; false with the reason (Czech) when it cannot be read, and
     // then no field is known.

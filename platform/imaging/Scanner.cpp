@@ -11,13 +11,18 @@
 namespace imaging {
 namespace {
 
-// sane_init and sane_exit around every use, so that no device stays open between commands.
+// SANE starts once and stays for the process: its shutdown unloads the backends, and some of
+// them hang or leak in it. Each use still closes the device it opened.
+bool SaneStarted() {
+    static const bool started = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD;
+    return started;
+}
+
 class Session {
 public:
-    Session() { ok_ = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
+    Session() { ok_ = SaneStarted(); }
     ~Session() {
         if (handle_) sane_close(handle_);
-        if (ok_) sane_exit();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

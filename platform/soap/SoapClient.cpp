@@ -247,11 +247,18 @@ void TSoapClient::SendRequest() {
     if (code != CURLE_OK) throw SoapError(error[0] ? error : curl_easy_strerror(code));
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
 
+    ReadAnswer(status_, answer.bytes);
+}
+
+void TSoapClient::ReadAnswer(long status, const std::string& bytes) {
+    answer_.reset();
+    current_ = nullptr;
+    status_ = status;
     const std::string httpStatus = "HTTP " + std::to_string(status_);
     if (status_ != 200 && status_ != 500) throw SoapError(httpStatus);
     std::unique_ptr<Element> root;
     try {
-        root = Parse(answer.bytes);
+        root = Parse(bytes);
     } catch (const SoapError&) {
         if (status_ != 200) throw SoapError(httpStatus);
         throw;

@@ -53,6 +53,8 @@ public:
     // Builds, sends and evaluates; throws SoapError. A SOAP fault gives its faultstring, another
     // HTTP status than 200 "HTTP " and the status, a transport failure libcurl's own text.
     void SendRequest();
+    // Evaluates an answer with its HTTP status as SendRequest does (the part after the transfer).
+    void ReadAnswer(long status, const std::string& bytes);
 
     // "/Envelope/Body/…/[n]/…": local names from the root down, "[n]" the n-th child element
     // (from 1). Throws SoapError when there is no such element (the current path stays).

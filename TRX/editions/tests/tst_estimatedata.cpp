@@ -8,6 +8,7 @@
 #include "MethodologyCallbacks.h"
 #include "RtfStorage.h"
 #include "VXConsistList.h"
+#include "VXException.h"
 #include "VXStream.h"
 
 #include <QGuiApplication>
@@ -113,6 +114,25 @@ TEST_F(EstimateData, ExportFileNames) {
     review->ReviewData.SetString("Číslo odhadu"_vx.c_str(), "9");
     GetOptions(OPT_USER)->SetString("Os cislo", "5");
     EXPECT_EQ(U(GetExportFileName(review.get(), TVXString(), ".zip", true)), "ZP_5@_9.zip");
+
+    // The year is the date text's end as typed: one that the name rules would not let into a name
+    // refuses the export with the field named.
+    for (const char* date : {"1.1.2020/../", "1.1.2020\\..", "14.9.20-1", "1.1.20@0", "5.3.2\t09"}) {
+        review->ReviewData.SetString("Datum vyhotovení"_vx.c_str(), TVXString(date));
+        for (const bool folder : {true, false}) {
+            try {
+                GetExportFileName(review.get(), TVXString(), ".spz", folder);
+                ADD_FAILURE() << date << " gave a name";
+            } catch (const EVXException& e) {
+                EXPECT_NE(U(e.Message()).find("Datum vyhotovení"), std::string::npos) << U(e.Message());
+            }
+            EXPECT_THROW(GetProtocolExportFileName(review.get(), "1", TVXString(), ".pdf", folder),
+                         EVXException);
+        }
+    }
+    // Before 2008 the date text is not in the name.
+    review->ReviewData.SetString("Datum vyhotovení"_vx.c_str(), "31.12.2007");
+    EXPECT_EQ(U(GetExportFileName(review.get(), TVXString(), ".zip", false)), "9@5.zip");
 }
 
 class Recapitulation : public EstimateData {

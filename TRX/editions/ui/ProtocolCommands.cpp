@@ -98,9 +98,17 @@ bool MailProtocol(TVXReview* review, TVXDataObject* protocol) {
                      MB_OK | MB_ICONSTOP);
         return false;
     }
-    // The name's parts are cleaned there, so that no number leads out of the appraisal's folder.
-    const TVXString path = GetProtocolExportFileName(
-        review, protocol->GetString("Číslo protokolu"_vx.c_str()), TVXString(), ".pdf", true);
+    // The name's parts are cleaned there, so that no number leads out of the appraisal's folder; a
+    // date text that cannot give a name is refused with its reason (the button has no other guard).
+    TVXString path;
+    try {
+        path = GetProtocolExportFileName(review, protocol->GetString("Číslo protokolu"_vx.c_str()),
+                                         TVXString(), ".pdf", true);
+    } catch (const EVXException& e) {
+        wait.Hide();
+        VXMessageBox(e.Message(), "Chyba"_vx, MB_OK | MB_ICONSTOP);
+        return false;
+    }
     switch (WriteProtocolPdf(review, protocol, path)) {
     case TPdfResult::NoText:
         NothingGenerated(wait);

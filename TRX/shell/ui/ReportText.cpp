@@ -61,6 +61,18 @@ std::unique_ptr<TVXDataClassObject> PosudekRecord(TVXReview* review) {
     return record;
 }
 
+// The options tree as the report's templates see it: a copy without the passwords, so that no
+// template (a user's may lie in a folder that every user of the machine writes) prints them.
+std::unique_ptr<TVXDataClassObject> OptionsWithoutSecrets() {
+    const auto* tree = dynamic_cast<const TVXDataClassObject*>(GetOptions(OPT_TREE));
+    if (!tree) return nullptr;
+    auto copy = std::make_unique<TVXDataClassObject>(tree);
+    if (TVXDataObject* mail = copy->GetDataObject("Komunikace"))
+        for (const char* secret : {"SMTP heslo", "KN heslo"})
+            mail->SetString(secret, TVXString());
+    return copy;
+}
+
 // Every way out of a run: the data stack is emptied while the records on it still live (the
 // guard is made after them, so it goes first), and the font switch is restored.
 class TRunGuard {
@@ -250,10 +262,11 @@ TVXRichText* GenerateReportText(TFMainWindow* main, TVXReview* review) {
     std::unique_ptr<TVXDataClassObject> summary(review->GetSummaryData());
     ChooseProfile(generator);
     std::unique_ptr<TVXDataClassObject> posudek = PosudekRecord(review);
+    const std::unique_ptr<TVXDataClassObject> options = OptionsWithoutSecrets();
     std::unique_ptr<TMemoryStream> stream;
     {
         TRunGuard guard(generator, true);
-        generator.InsertDataObj(GetOptions(OPT_TREE));
+        generator.InsertDataObj(options.get());
         generator.InsertDataObj(GetActiveUserOptions(&review->ReviewData));
         generator.InsertDataObj(posudek.get());
         generator.InsertDataObj(&review->ReviewData);

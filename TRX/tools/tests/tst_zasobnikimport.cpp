@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -203,5 +204,50 @@ TEST(OldStore, RecordsAreCheckedAgainstTheirBlock) {
         EXPECT_TRUE(ReadOldParagraph(bytes, position, bytes.size(), text));
         EXPECT_EQ(text, "after");
         EXPECT_EQ(position, bytes.size());
+    }
+}
+
+namespace {
+
+long PeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+TEST(OldStore, ItemListsSharedByContextsAreRefusedWithoutMultiplyingTheirItems) {
+    // Every context of the file points at one list of items of an unknown format.
+    const long before = PeakMiB();
+    std::vector<TOldText> texts;
+    int unknown = 0;
+    EXPECT_EQ(ReadOldStore(testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) +
+                                                "/tests/data/gcl-contexts-share-items-small.gcl"),
+                           texts, unknown),
+              TOldStoreRead::Damaged);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_LT(PeakMiB() - before, 100) << "MiB more at the peak";
+
+    // Two unnamed contexts with lists of their own read; the second's offset at 47.
+    const std::string good =
+        Gcl({{"", 0, {Item("A", {StringBlock("abc")})}}, {"", 1, {Item("B", {StringBlock("b")})}}});
+    ASSERT_EQ(ReadOldStore(good, texts, unknown), TOldStoreRead::Ok);
+    EXPECT_EQ(Describe(texts), "A/0:[abc\\par] B/0:[b\\par] ");
+    const uint32_t first = static_cast<uint32_t>(good[40] & 0xFF);
+    const struct {
+        const char* what;
+        uint32_t offset;
+    } cases[] = {
+        {"the same list", first},
+        {"inside the first list", first + 4},
+        {"the file's head", 0},
+        {"the context table", 40},
+    };
+    for (const auto& c : cases) {
+        std::string bad = good;
+        bad.replace(47, 4, U32(c.offset));
+        EXPECT_EQ(ReadOldStore(bad, texts, unknown), TOldStoreRead::Damaged) << c.what;
+        EXPECT_TRUE(texts.empty()) << c.what;
     }
 }

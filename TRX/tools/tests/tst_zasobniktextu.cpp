@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using testutils::ReadBytes;
 using testutils::WriteBytes;
@@ -323,6 +326,125 @@ TEST_F(Store, ASaveRewritesOrUpdatesTheFileByteForByte) {
     EXPECT_EQ(last.Stamp, 13u);
     EXPECT_TRUE(store.GetItem(0).Default);
     EXPECT_EQ(TextOf(store.FindText(401, "t3")), "{\\rtf1 three}");
+}
+
+// While it lives, files of this process cannot grow beyond the limit, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+ZTItem NewItem(const char* name, const std::string& text) {
+    ZTItem item;
+    item.Name = name;
+    item.Category = 1;
+    item.Modified = true;
+    item.Text = std::make_unique<TMemoryStream>();
+    item.Text->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    return item;
+}
+
+TEST_F(Store, ATextOverTheFilesHeadRefusesTheFileWhichIsKeptWhole) {
+    // A text from offset 0: an update in place would change it with the head.
+    const std::string bytes =
+        ReadBytes(std::string(TRX_TEST_SOURCE_DIR) + "/tests/data/zasobnik-lost-text.dat");
+    WriteUser(bytes);
+    {
+        TZasobnikTextu store;
+        store.Load();
+        EXPECT_EQ(store.ItemCount(), 0u);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu VEXOR-KYV.");
+        store.AddItem(NewItem("Novy", "{\\rtf1 new}"));
+        store.Save();
+    }
+    EXPECT_EQ(User("zasobnik.err"), bytes);
+    TZasobnikTextu store;
+    store.Load();
+    ASSERT_EQ(store.ItemCount(), 1u);
+    store.LoadText(0);
+    EXPECT_EQ(TextOf(store.GetItem(0).Text.get()), "{\\rtf1 new}");
+}
+
+TEST_F(Store, ASaveNeverWritesOverATextThatReachesTheIndex) {
+    // "b" ends at the file's end, over the index: readable, and an update in place would write the
+    // new text into it. The file is written anew instead.
+    auto build = [&](uint32_t length) {
+        return StoreFile(4).Text("a", "", 1, "AAAA").Entry("b", "", 1, 5, length - 5).Bytes();
+    };
+    const std::string bytes = build(static_cast<uint32_t>(build(0).size()));
+    WriteUser(bytes);
+    {
+        TZasobnikTextu store;
+        store.Load();
+        ASSERT_EQ(store.ItemCount(), 2u);
+        store.AddItem(NewItem("c", "{\\rtf1 three}"));
+        store.Save();
+    }
+    TZasobnikTextu store;
+    store.Load();
+    ASSERT_EQ(store.ItemCount(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        store.LoadText(i);
+    EXPECT_EQ(TextOf(store.GetItem(0).Text.get()), "AAAA");
+    EXPECT_EQ(testutils::Hex(TextOf(store.GetItem(1).Text.get())), testutils::Hex(bytes.substr(5)));
+    EXPECT_EQ(TextOf(store.GetItem(2).Text.get()), "{\\rtf1 three}");
+}
+
+TEST_F(Store, AFailedSaveIsReportedKeepsTheFileAndTheTextForTheNextSave) {
+    const std::string original = StoreFile(4).Text("Prvni", "", 1, "{\\rtf1 one}").Bytes();
+    WriteUser(original);
+    // Part files of saves killed before their rename.
+    WriteUser("cast", "zasobnik.dat.Ab12Cd");
+    WriteUser("cast", "zasobnik.bak.xY34zW");
+    const std::string text = "{\\rtf1 " + std::string(4000, 'n') + "}";
+    {
+        TZasobnikTextu store;
+        store.Load();
+        store.AddItem(NewItem("Novy", text));
+        {
+            // Room for the backup, not for the new file.
+            FileSizeLimit full(original.size() + 16);
+            store.Save();
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Soubor " + userFile +
+                                             " se zásobníkem textů se nepodařilo uložit.\nPředchozí uložený "
+                                             "soubor zůstal beze změny.");
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
+        EXPECT_EQ(User(), original);
+        EXPECT_TRUE(store.GetItem(1).Modified);
+        // With room again, the next save writes it.
+        store.Save();
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(userDir))
+        if (entry.path().filename().string().rfind("zasobnik", 0) == 0)
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"zasobnik.bak", "zasobnik.dat"}));
+    TZasobnikTextu store;
+    store.Load();
+    ASSERT_EQ(store.ItemCount(), 2u);
+    store.LoadText(1);
+    EXPECT_EQ(Name(store.GetItem(1)), "Novy");
+    EXPECT_EQ(TextOf(store.GetItem(1).Text.get()), text);
 }
 
 TEST_F(Store, QueriesAndChanges) {

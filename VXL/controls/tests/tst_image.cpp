@@ -393,20 +393,44 @@ TEST_F(ImageTest, OpenReportsAnUnreadableFileInTheErrorBox) {
     EXPECT_EQ(boxes->Shown().size(), 1u);
 }
 
-TEST_F(ImageTest, ScanningTellsOfMissingScannersAndStoresTheScannedPage) {
+// SANE reads its backends (dll.conf of its folder) once per process, when it starts: a machine
+// without a scanner is a run of its own (the test's runs filter the cases).
+// A backend's reader thread that SANE cancels while it ends can leave the loader's lock taken, and
+// the process's exit (which unloads every library under that lock) then waits for ever. A process
+// that scanned ends when its tests have ended, without that step.
+class EndWithoutUnloading : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest& tests) override {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(tests.Passed() ? 0 : 1);
+    }
+};
+
+void UseSaneBackends(const std::string& dllConf) {
     static const std::string sane = [] {
         const std::string d = testutils::MakeTempDir("sane");
         ::setenv("SANE_CONFIG_DIR", d.c_str(), 1);
         return d;
     }();
-    testutils::WriteBytes(sane + "/dll.conf", "");
+    static const bool once = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new EndWithoutUnloading);
+        return true;
+    }();
+    (void)once;
+    testutils::WriteBytes(sane + "/dll.conf", dllConf);
+}
+
+TEST_F(ImageTest, ScanningTellsOfMissingScanners) {
+    UseSaneBackends("");
     Click("ImageScan");
     ASSERT_EQ(boxes->Shown().size(), 1u);
     EXPECT_EQ(boxes->Shown()[0].text, "Není nainstalovaný žádný skener.");
     EXPECT_EQ(boxes->Shown()[0].title, "Upozornění");
     EXPECT_EQ(boxes->Shown()[0].flags, static_cast<uint32_t>(MB_OK | MB_ICONWARNING));
+}
 
-    testutils::WriteBytes(sane + "/dll.conf", "test\n");
+TEST_F(ImageTest, ScanningStoresTheScannedPage) {
+    UseSaneBackends("test\n");
     QStringList offered;
     TVXImage::ScannerChoice() = [&](QWidget*, const QStringList& scanners) {
         offered = scanners;
@@ -430,7 +454,7 @@ TEST_F(ImageTest, ScanningTellsOfMissingScannersAndStoresTheScannedPage) {
     EXPECT_EQ(stored.format, Format::Jpeg);
     EXPECT_EQ(stored.image.size(), image->Picture().size());
     EXPECT_EQ(stored.dpiX, 50);
-    EXPECT_EQ(boxes->Shown().size(), 1u);
+    EXPECT_TRUE(boxes->Shown().empty());
 }
 
 TEST(ImageScrollBox, ShowsThePictureItIsGivenAtItsZoom) {

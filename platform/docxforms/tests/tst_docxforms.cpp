@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,83 @@ TEST(DocxForms, UnreadableAndHostileDocumentsAreRefusedWithTheirReason) {
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.path << ": " << error.toStdString();
         EXPECT_EQ(fields.Count(), 0u);
     }
+}
+
+// A text field up to its result: its end is the caller's.
+std::string OpenedField(const std::string& name) {
+    return "<w:r><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:name w:val=\"" + name +
+           "\"/><w:textInput/></w:ffData></w:fldChar></w:r><w:r><w:fldChar "
+           "w:fldCharType=\"separate\"/></w:r>";
+}
+
+// The process's peak memory in MiB so far.
+long PeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+std::string Fixture(const char* name) {
+    return std::string(TRX_TEST_SOURCE_DIR) + "/tests/data/" + name;
+}
+
+TEST(DocxForms, FieldsNestedOrEndedOutOfOrderAreReadOrRefusedWithinTheDocumentsSize) {
+    // Form-field data that outlives its field's end: the name belongs to no field.
+    {
+        TDocxFormFields fields;
+        QString error;
+        EXPECT_TRUE(fields.Read(QString::fromStdString(Fixture("docx-name-after-field-end.docx")), error))
+            << error.toStdString();
+        EXPECT_EQ(fields.Count(), 0u);
+    }
+    // The same fault reached by a damaged body: refused as XML, nothing known.
+    {
+        TDocxFormFields fields;
+        QString error;
+        EXPECT_FALSE(fields.ReadDocumentXml(
+            QByteArray::fromStdString(testutils::ReadBytes(Fixture("docx-fuzz-crash-1.bin"))), error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8("není platné XML"))) << error.toStdString();
+        EXPECT_EQ(fields.Count(), 0u);
+    }
+    // 20 000 nested fields in 6.6 kB: refused at once, without building their results.
+    const long before = PeakMiB();
+    {
+        TDocxFormFields fields;
+        QString error;
+        EXPECT_FALSE(fields.Read(QString::fromStdString(Fixture("docx-nested-fields-memory.docx")), error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8("vnořená hlouběji než 32"))) << error.toStdString();
+        EXPECT_EQ(fields.Count(), 0u);
+    }
+    // Nested just within the bound, with a text that every level would keep: the results would
+    // be longer than the document itself.
+    std::string deep;
+    for (int level = 0; level < 32; ++level)
+        deep += OpenedField("Pole" + std::to_string(level));
+    deep += "<w:r><w:t>" + std::string(100000, 'x') + "</w:t></w:r>";
+    for (int level = 0; level < 32; ++level)
+        deep += "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    {
+        TDocxFormFields fields;
+        QString error;
+        EXPECT_FALSE(fields.ReadDocumentXml(QByteArray::fromStdString(kHead + deep + kTail), error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8("delší než celý dokument"))) << error.toStdString();
+        EXPECT_EQ(fields.Count(), 0u);
+    }
+    EXPECT_LT(PeakMiB() - before, 200) << "MiB more at the peak";
+
+    // A field nested in another's result (as Word nests them) is read, and its text belongs to
+    // both results.
+    TDocxFormFields fields;
+    QString error;
+    const std::string inner = TextField("Vnitrni", {"b"});
+    const std::string outer = OpenedField("Vnejsi") + "<w:r><w:t>a</w:t></w:r>" + inner +
+                              "<w:r><w:t>c</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    ASSERT_TRUE(fields.ReadDocumentXml(QByteArray::fromStdString(kHead + outer + kTail), error))
+        << error.toStdString();
+    ASSERT_NE(fields.Find("Vnitrni"), nullptr);
+    ASSERT_NE(fields.Find("Vnejsi"), nullptr);
+    EXPECT_EQ(fields.Find("Vnitrni")->Result, "b");
+    EXPECT_EQ(fields.Find("Vnejsi")->Result, "abc");
 }
 
 TEST(DocxForms, DocumentMadeByLibreOfficeFromAnRtfForm) {

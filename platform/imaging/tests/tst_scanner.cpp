@@ -1,12 +1,15 @@
 // Scanning against SANE's own "test" backend, switched on by the dll.conf of the test's sandbox;
-// an empty dll.conf is a machine without a scanner.
+// an empty dll.conf is a machine without a scanner. SANE reads dll.conf when it starts, once per
+// process, so each configuration runs in a process of its own (the test's runs filter the cases).
 
 #include "Scanner.h"
 #include "TestUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace imaging;
 
@@ -15,14 +18,30 @@ namespace {
 std::string ConfigDir() {
     static const std::string dir = [] {
         const std::string d = testutils::MakeTempDir("sane");
-        // SANE reads the folder's name once per process; the files in it at every start.
+        // SANE reads the folder's name and its files once per process, at its start.
         ::setenv("SANE_CONFIG_DIR", d.c_str(), 1);
         return d;
     }();
     return dir;
 }
 
+// A backend's reader thread that SANE cancels while it ends can leave the loader's lock taken, and
+// the process's exit (which unloads every library under that lock) then waits for ever. A process
+// that scanned ends when its tests have ended, without that step.
+class EndWithoutUnloading : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest& tests) override {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(tests.Passed() ? 0 : 1);
+    }
+};
+
 void UseBackends(const std::string& dllConf) {
+    static const bool once = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new EndWithoutUnloading);
+        return true;
+    }();
+    (void)once;
     testutils::WriteBytes(ConfigDir() + "/dll.conf", dllConf);
 }
 

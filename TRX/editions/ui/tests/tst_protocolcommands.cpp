@@ -285,6 +285,18 @@ TEST_F(ProtocolCommands, MailGoesToTheContactWithTheBankInCopy) {
     EXPECT_EQ(OpenMailWindow(), nullptr);
 
     SaveReview();
+    // A date text whose end is no year for a file name: refused with the field named, nothing sent.
+    const TVXString date = review->ReviewData.GetString("Datum vyhotovení"_vx.c_str());
+    review->ReviewData.SetString("Datum vyhotovení"_vx.c_str(), "1.1.2020/../");
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(MailProtocol(review, protocol));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.Shown()[0].text.find("Datum vyhotovení"), std::string::npos) << boxes.Shown()[0].text;
+        EXPECT_EQ(boxes.Shown()[0].title, "Chyba");
+    }
+    EXPECT_EQ(OpenMailWindow(), nullptr);
+    review->ReviewData.SetString("Datum vyhotovení"_vx.c_str(), date);
     // A protocol number never leads out of the appraisal's folder.
     protocol->SetString("Číslo protokolu"_vx.c_str(), "../3");
     struct Case {

@@ -464,6 +464,36 @@ TEST_F(ReportOutputTest, FailedRunsLeaveNothingOnTheStack) {
     EXPECT_NE(GenerateReportText(main.get(), review), nullptr);
 }
 
+TEST_F(ReportOutputTest, NoTemplateFieldPrintsAPassword) {
+    TVXDataObject* mail = GetOptions(OPT_KOMUNIKACE);
+    mail->SetString("SMTP heslo", "Smtp-Tajne-41");
+    mail->SetString("KN heslo", "Kn-Tajne-42");
+    mail->SetString("KN uzivatel", "odhadce7");
+    // A template (a user's may lie in the all-users folder) that names the passwords.
+    WriteProfiles({{"Hesla", testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) +
+                                                  "/tests/data/template-prints-password.rtf")}});
+    TVXReview* review = NewAppraisal();
+    // The methodology is shared by the tests: its template is put back whatever happens here.
+    struct TTemplateBack {
+        TVXReview* review;
+        ~TTemplateBack() { review->Methodology->ReportTemplate = "Vyhlaska"; }
+    } back{review};
+    review->Methodology->ReportTemplate = "Hesla";
+    TVXRichText* text = GenerateReportText(main.get(), review);
+    ASSERT_NE(text, nullptr);
+    const std::string visible = VisibleText(text->Editor().Document().Body()).toStdString();
+    EXPECT_NE(visible.find("U=odhadce7"), std::string::npos) << visible;
+    EXPECT_EQ(visible.find("Tajne"), std::string::npos) << visible;
+    ASSERT_TRUE(main->PDFCreate(Vx(dir + "/hesla.pdf"), true));
+    const std::string pdf = PdfText(dir + "/hesla.pdf");
+    EXPECT_NE(pdf.find("odhadce7"), std::string::npos) << pdf;
+    EXPECT_EQ(pdf.find("Tajne"), std::string::npos) << pdf;
+    // The options themselves keep them.
+    EXPECT_EQ(VXToUtf8(mail->GetString("SMTP heslo")), "Smtp-Tajne-41");
+    EXPECT_EQ(VXToUtf8(mail->GetString("KN heslo")), "Kn-Tajne-42");
+    EXPECT_EQ(main->VXReporter1->GetDataStack().Count(), 0u);
+}
+
 TEST_F(ReportOutputTest, TemplateFragmentsForTheEditors) {
     ASSERT_TRUE(TFTextEditorFrame::TemplateFragmentHook());
     EXPECT_EQ(TFTextEditorFrame::TemplateFragmentHook()("Zlomek"), nullptr) << "no active document";

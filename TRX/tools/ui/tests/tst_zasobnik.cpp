@@ -634,17 +634,34 @@ TEST_F(Zasobnik, AnOlderStoreThatCannotBeMovedAsideIsNeverTakenTwice) {
     EXPECT_FALSE(fs::exists(gcl));
 }
 
-TEST_F(Zasobnik, ADamagedOlderStoreAddsNothingAndIsOfferedAgain) {
+TEST_F(Zasobnik, ADamagedOlderStoreAddsNothingAndIsKeptAsideNotOfferedAgain) {
     const std::string gcl = userDir + "/tam.gcl";
     const std::string good = OldStore();
-    testutils::WriteBytes(gcl, good.substr(0, good.size() - 2));
-    testutils::MessageBoxRecorder yes(IDYES);
-    store->Load();
-    EXPECT_EQ(store->ItemCount(), 0u);
-    ASSERT_EQ(yes.Shown().size(), 2u);
-    EXPECT_EQ(yes.Shown()[1].text, "Soubor se zásobníkem textů je poškozen");
-    EXPECT_EQ(yes.Shown()[1].title, "Chyba");
-    EXPECT_EQ(yes.Shown()[1].flags, uint32_t(MB_OK | MB_ICONSTOP));
-    EXPECT_TRUE(fs::exists(gcl));
-    EXPECT_FALSE(fs::exists(userDir + "/tam_gcl.bak"));
+    const std::string damaged[] = {
+        good.substr(0, good.size() - 2),
+        // Contexts that all share one item list of an unknown format: no box of it comes.
+        testutils::ReadBytes(std::string(TRX_TEST_SOURCE_DIR) +
+                             "/../tests/data/gcl-contexts-share-items-small.gcl"),
+    };
+    for (const std::string& bytes : damaged) {
+        testutils::WriteBytes(gcl, bytes);
+        {
+            testutils::MessageBoxRecorder yes(IDYES);
+            store = std::make_unique<TZasobnikTextu>();
+            store->Load();
+            EXPECT_EQ(store->ItemCount(), 0u);
+            ASSERT_EQ(yes.Shown().size(), 2u);
+            EXPECT_EQ(yes.Shown()[1].text, "Soubor se zásobníkem textů je poškozen");
+            EXPECT_EQ(yes.Shown()[1].title, "Chyba");
+            EXPECT_EQ(yes.Shown()[1].flags, uint32_t(MB_OK | MB_ICONSTOP));
+        }
+        EXPECT_FALSE(fs::exists(gcl));
+        EXPECT_FALSE(fs::exists(userDir + "/tam_gcl.bak"));
+        EXPECT_EQ(testutils::ReadBytes(userDir + "/tam_gcl.err"), bytes);
+        // The next start asks nothing.
+        testutils::MessageBoxRecorder next(IDYES);
+        store = std::make_unique<TZasobnikTextu>();
+        store->Load();
+        EXPECT_TRUE(next.Shown().empty());
+    }
 }
