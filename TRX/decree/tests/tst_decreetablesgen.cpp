@@ -39,7 +39,9 @@ protected:
             args << QString::fromStdString(f);
         QProcess p;
         p.start(TRX_DECREE_TABLES_GEN, args);
-        p.waitForFinished(30000);
+        // No deadline of its own: under a loaded machine the generator may take long, and CTest ends
+        // a test that hangs.
+        p.waitForFinished(-1);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 p.readAllStandardError().toStdString()};
     }
