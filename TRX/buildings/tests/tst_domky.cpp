@@ -716,7 +716,9 @@ TEST_F(Domky, ASampleKiTableIsNamedByTheCheck) {
             if (line.find("Ki") != std::string::npos) found.push_back(line);
         if (!r.what) {
             EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
-            if (r.selKi) EXPECT_DOUBLE_EQ(GetKi(m, OC_DOMEK, 0, 0), 2.031);
+            if (r.selKi) {
+                EXPECT_DOUBLE_EQ(GetKi(m, OC_DOMEK, 0, 0), 2.031);
+            }
             continue;
         }
         EXPECT_EQ(GetKi(m, OC_DOMEK, 0, 0), 1.0);

@@ -161,8 +161,9 @@ TEST_F(KatastrEvalTest, APersonChoiceListsOnlyTheAskedKind) {
             EXPECT_EQ(eval.VXLabel3->text(), Q(c.headline));
             EXPECT_EQ(eval.VXListView1->topLevelItemCount(), c.rows);
             EXPECT_EQ(eval.VXListView1->topLevelItem(0)->text(0), Q(c.first));
-            if (c.kind == 2)
+            if (c.kind == 2) {
                 EXPECT_EQ(eval.VXListView1->columnWidth(0), 300) << "the one column keeps its width";
+            }
             ClickRow(0);
             QTest::mouseClick(eval.BitBtn2, Qt::LeftButton);
         });

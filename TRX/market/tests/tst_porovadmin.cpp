@@ -525,9 +525,10 @@ TEST_F(PorovAdminCalc, ASamplePriceTableIsNamedByTheCheck) {
         const auto f = Findings(list);
         const bool named = Has(f, Finding{citError, r.text, "Zatrideni"});
         EXPECT_EQ(named, *r.text != 0) << testing::PrintToString(FindingLines(list));
-        if (!*r.text)
+        if (!*r.text) {
             for (const Finding& x : f)
                 EXPECT_NE(std::get<2>(x), "Zatrideni");
+        }
     }
 }
 

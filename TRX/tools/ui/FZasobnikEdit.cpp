@@ -151,12 +151,6 @@ QPixmap Picture(int index) {
     return pixmap;
 }
 
-bool IsShown(uint16_t category) {
-    for (const SelItem* row = ZTCategoryTable(); row->value != SEL_END; ++row)
-        if (row->value == category) return true;
-    return false;
-}
-
 } // namespace
 
 QPointer<TFZasobnikEdit>& WZasobnikEdit() {

@@ -306,7 +306,7 @@ TEST(RtfToLibreOffice, HeadersAndFootersOfEachPageKindStayOnTheirPages) {
     EXPECT_FALSE(docs[4]->FacingPages);
 
     for (size_t i = 0; i < std::size(cases); ++i) {
-        for (const std::string pdf :
+        for (const std::string& pdf :
              {dir + "/kind" + std::to_string(i) + ".pdf", dir + "/our" + std::to_string(i) + ".pdf"}) {
             for (int page = 0; page < 3; ++page) {
                 SCOPED_TRACE(std::string(cases[i].name) + ", " + pdf + ", page " + std::to_string(page + 1));

@@ -61,7 +61,11 @@ TVXDataObject* Construction(const char* name, uint8_t typ, uint8_t konstrukce) {
 bool HasGlyph(QTreeWidgetItem* node, int k) {
     const QImage strip(VXToQString(GetExeDir() + "Graphics/EditorVybaveni.png"));
     if (strip.isNull() || node->icon(0).isNull()) return false;
-    const QImage want = strip.copy(k * 16, 0, 16, 16).convertToFormat(QImage::Format_ARGB32);
+    // Through a pixmap as the editor's icons go: a pixmap stores premultiplied alpha, whose rounding
+    // of half-transparent pixels depends on the processor's code path.
+    const QImage want = QPixmap::fromImage(strip.copy(k * 16, 0, 16, 16))
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32);
     return node->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32) == want;
 }
 
