@@ -110,6 +110,10 @@ struct Shown {
     const char* item;
     int decimals;
     const char* list = nullptr;
+    // With a caption the figure stands on the caption's line, with the text of the named item
+    // of the result record.
+    const char* caption = nullptr;
+    const char* text = nullptr;
 };
 
 struct SheetCase {
@@ -633,6 +637,12 @@ const SheetCase kCases[] = {
      },
      {{Shown::InputRows, "Cena", 2, "Pozemky"},
       {Shown::InputRows, "Cena", 2, "Pozemky_ostatni"},
+      {Shown::Result, "K.#0", 2, nullptr, "A - Územní struktura", "K_popis.#0"},
+      {Shown::Result, "K.#1", 2, nullptr, "B - Typ stavebního pozemku", "K_popis.#1"},
+      {Shown::Result, "K.#2", 2, nullptr, "C - Třída velikosti obce", "K_popis.#2"},
+      {Shown::Result, "K.#3", 2, nullptr, "D - Obchodní resp. průmyslová poloha", "K_popis.#3"},
+      {Shown::Result, "K.#4", 2, nullptr, "E - Územní připravenost", "K_popis.#4"},
+      {Shown::Result, "K.#5", 2, nullptr, "F - Speciální charakteristiky", "K_popis.#5"},
       {Shown::Result, "Index", 4},
       {Shown::Result, "Cena_stavebni", 2},
       {Shown::Result, "Cena_ostatni", 2},
@@ -664,6 +674,8 @@ const SheetCase kCases[] = {
       {Shown::InputRows, "Jedn_cena_uprav", 2, "Srov_pozemky"},
       {Shown::InputRows, "Vymera", 2, "Pozemky"},
       {Shown::Result, "Prum_jedn_cena_uprav", 2},
+      {Shown::Result, "K.#0", 2, nullptr, "A - Územní struktura", "K_popis.#0"},
+      {Shown::Result, "K.#5", 2, nullptr, "F - Speciální charakteristiky", "K_popis.#5"},
       {Shown::Result, "Index", 4},
       {Shown::Result, "Jedn_cena_oc", 2},
       {Shown::Result, "Cena_oc", 2},
@@ -761,6 +773,17 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
                 EXPECT_NE(text.find(Figure(v, s.decimals)), std::string::npos)
                     << s.item << " = " << Figure(v, s.decimals) << "\n"
                     << plain.toStdString();
+            }
+            if (s.caption) {
+                std::string line = "<none>";
+                for (const QString& l : plain.split(QLatin1Char('\n')))
+                    if (l.contains(QString::fromUtf8(s.caption))) line = Squeezed(l);
+                EXPECT_NE(line.find(Figure(values.front(), s.decimals)), std::string::npos)
+                    << s.caption << " " << s.item << "\n"
+                    << plain.toStdString();
+                const std::string named = VXToUtf8(result_.GetString(s.text));
+                EXPECT_FALSE(named.empty()) << s.text;
+                EXPECT_NE(line.find(named), std::string::npos) << s.caption << " " << named;
             }
         }
         // The sheet ends with the price the computation gave.
