@@ -549,7 +549,8 @@ const SheetCase kCases[] = {
      VYHLASKA_295_1995,
      [](TVXReview&, TVXMethod* m) {
          AddWellPart(m, "Studna 1", 12.0);
-         AddWellPart(m, "Studna 2", 5.0);
+         // A part the valuer left without a name is named by its place.
+         AddWellPart(m, "", 5.0);
          TVXConsistList links; // the check links the parts to the appraisal
          CheckMultistavba(m, links);
      },
@@ -796,6 +797,16 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
         // No command, field name or empty amount reaches the valuer.
         EXPECT_EQ(text.find('['), std::string::npos) << text;
         EXPECT_EQ(text.find("Vzorov"), std::string::npos) << text;
+        // A figure the object lacks prints nothing: no classification code of a kind without
+        // one, no paragraph line of an enclosing object.
+        EXPECT_EQ(text.find("Kód CZ-CC: 0."), std::string::npos) << text;
+        EXPECT_FALSE(QString::fromStdString(text).contains(
+            QRegularExpression(QString::fromUtf8("Ocenění podle: § [0-9]+ Ocenění podle:"))))
+            << text;
+        if (std::string(c.kind) == "Stavba z více konstrukčních systémů") {
+            EXPECT_NE(text.find("Studna 1 "), std::string::npos) << text;
+            EXPECT_NE(text.find("Část 2 "), std::string::npos) << text;
+        }
         for (const QString& line : plain.split(QLatin1Char('\n'))) {
             // A column's unit in parentheses is no amount.
             const QString l = QString(line).remove(QString::fromUtf8("(Kč)")).trimmed();
