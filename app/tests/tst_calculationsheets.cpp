@@ -806,6 +806,12 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
         if (std::string(c.kind) == "Stavba z více konstrukčních systémů") {
             EXPECT_NE(text.find("Studna 1 "), std::string::npos) << text;
             EXPECT_NE(text.find("Část 2 "), std::string::npos) << text;
+            // The well of 5 m counts no depth surcharge, the one of 12 m both.
+            for (const char* surcharge : {"hloubku nad 5 m", "hloubku nad 10 m"}) {
+                const size_t first = text.find(surcharge);
+                EXPECT_NE(first, std::string::npos) << text;
+                EXPECT_EQ(text.find(surcharge, first + 1), std::string::npos) << surcharge << "\n" << text;
+            }
         }
         for (const QString& line : plain.split(QLatin1Char('\n'))) {
             // A column's unit in parentheses is no amount.
