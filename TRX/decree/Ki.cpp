@@ -355,7 +355,9 @@ double LookupKi(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subTy
 TVXString FormatSkpCode(TVXMethod* method, uint8_t category, uint8_t type, uint8_t subType) {
     const uint32_t c = KiCodeOfMethod(method, category, type, subType);
     TVXString text;
-    if (c == KI_CODE_NONE) return text; // not chosen: no code to show
+    // Not chosen, or a kind the decree gives no classification (code 0, which would print as
+    // "0.0.0"): no code to show.
+    if (c == KI_CODE_NONE || c == 0) return text;
     const int aa = static_cast<int>((c / 10000000u) & 0xFF);
     const int bb = static_cast<int>(c / 100000u % 100);
     const int cc = static_cast<int>(c / 1000u % 100);

@@ -110,6 +110,10 @@ struct Shown {
     const char* item;
     int decimals;
     const char* list = nullptr;
+    // With a caption the figure stands on the caption's line, with the text of the named item
+    // of the result record.
+    const char* caption = nullptr;
+    const char* text = nullptr;
 };
 
 struct SheetCase {
@@ -545,7 +549,8 @@ const SheetCase kCases[] = {
      VYHLASKA_295_1995,
      [](TVXReview&, TVXMethod* m) {
          AddWellPart(m, "Studna 1", 12.0);
-         AddWellPart(m, "Studna 2", 5.0);
+         // A part the valuer left without a name is named by its place.
+         AddWellPart(m, "", 5.0);
          TVXConsistList links; // the check links the parts to the appraisal
          CheckMultistavba(m, links);
      },
@@ -633,6 +638,12 @@ const SheetCase kCases[] = {
      },
      {{Shown::InputRows, "Cena", 2, "Pozemky"},
       {Shown::InputRows, "Cena", 2, "Pozemky_ostatni"},
+      {Shown::Result, "K.#0", 2, nullptr, "A - Územní struktura", "K_popis.#0"},
+      {Shown::Result, "K.#1", 2, nullptr, "B - Typ stavebního pozemku", "K_popis.#1"},
+      {Shown::Result, "K.#2", 2, nullptr, "C - Třída velikosti obce", "K_popis.#2"},
+      {Shown::Result, "K.#3", 2, nullptr, "D - Obchodní resp. průmyslová poloha", "K_popis.#3"},
+      {Shown::Result, "K.#4", 2, nullptr, "E - Územní připravenost", "K_popis.#4"},
+      {Shown::Result, "K.#5", 2, nullptr, "F - Speciální charakteristiky", "K_popis.#5"},
       {Shown::Result, "Index", 4},
       {Shown::Result, "Cena_stavebni", 2},
       {Shown::Result, "Cena_ostatni", 2},
@@ -664,6 +675,8 @@ const SheetCase kCases[] = {
       {Shown::InputRows, "Jedn_cena_uprav", 2, "Srov_pozemky"},
       {Shown::InputRows, "Vymera", 2, "Pozemky"},
       {Shown::Result, "Prum_jedn_cena_uprav", 2},
+      {Shown::Result, "K.#0", 2, nullptr, "A - Územní struktura", "K_popis.#0"},
+      {Shown::Result, "K.#5", 2, nullptr, "F - Speciální charakteristiky", "K_popis.#5"},
       {Shown::Result, "Index", 4},
       {Shown::Result, "Jedn_cena_oc", 2},
       {Shown::Result, "Cena_oc", 2},
@@ -762,6 +775,17 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
                     << s.item << " = " << Figure(v, s.decimals) << "\n"
                     << plain.toStdString();
             }
+            if (s.caption) {
+                std::string line = "<none>";
+                for (const QString& l : plain.split(QLatin1Char('\n')))
+                    if (l.contains(QString::fromUtf8(s.caption))) line = Squeezed(l);
+                EXPECT_NE(line.find(Figure(values.front(), s.decimals)), std::string::npos)
+                    << s.caption << " " << s.item << "\n"
+                    << plain.toStdString();
+                const std::string named = VXToUtf8(result_.GetString(s.text));
+                EXPECT_FALSE(named.empty()) << s.text;
+                EXPECT_NE(line.find(named), std::string::npos) << s.caption << " " << named;
+            }
         }
         // The sheet ends with the price the computation gave.
         QString last;
@@ -773,6 +797,22 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
         // No command, field name or empty amount reaches the valuer.
         EXPECT_EQ(text.find('['), std::string::npos) << text;
         EXPECT_EQ(text.find("Vzorov"), std::string::npos) << text;
+        // A figure the object lacks prints nothing: no classification code of a kind without
+        // one, no paragraph line of an enclosing object.
+        EXPECT_EQ(text.find("Kód CZ-CC: 0."), std::string::npos) << text;
+        EXPECT_FALSE(QString::fromStdString(text).contains(
+            QRegularExpression(QString::fromUtf8("Ocenění podle: § [0-9]+ Ocenění podle:"))))
+            << text;
+        if (std::string(c.kind) == "Stavba z více konstrukčních systémů") {
+            EXPECT_NE(text.find("Studna 1 "), std::string::npos) << text;
+            EXPECT_NE(text.find("Část 2 "), std::string::npos) << text;
+            // The well of 5 m counts no depth surcharge, the one of 12 m both.
+            for (const char* surcharge : {"hloubku nad 5 m", "hloubku nad 10 m"}) {
+                const size_t first = text.find(surcharge);
+                EXPECT_NE(first, std::string::npos) << text;
+                EXPECT_EQ(text.find(surcharge, first + 1), std::string::npos) << surcharge << "\n" << text;
+            }
+        }
         for (const QString& line : plain.split(QLatin1Char('\n'))) {
             // A column's unit in parentheses is no amount.
             const QString l = QString(line).remove(QString::fromUtf8("(Kč)")).trimmed();

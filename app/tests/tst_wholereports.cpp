@@ -5,6 +5,7 @@
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "DecreeTableFiles.h"
+#include "EstimateData.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -12,12 +13,15 @@
 #include "Options.h"
 #include "Part.h"
 #include "PozemkyPM.h"
+#include "ProtocolElements.h"
+#include "ProtocolRecords.h"
 #include "ReportPlugins.h"
 #include "Review.h"
 #include "ReviewData.h"
 #include "RichDocument.h"
 #include "RichPages.h"
 #include "RichText.h"
+#include "RtfStorage.h"
 #include "SampleAppraisal.h"
 #include "ServerLibrary.h"
 #include "TemplateRecords.h"
@@ -43,6 +47,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace testutils {
@@ -424,6 +429,161 @@ TEST_F(WholeReports, ChamberReport) {
          {"ZNALECKÝ POSUDEK", "o obvyklé ceně nemovitosti", "Zpracovatel: Ing. Jiří Šťastný",
           "Adresa: Příčná 12, 530 02 Pardubice", "Pozemek u domu", "Obvyklá cena"})
         EXPECT_NE(Squeezed(text).find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+// An amount as a field with two decimals prints it: a decimal comma, a blank between thousands.
+std::string Amount2(double value) {
+    const std::string whole = Money(value);
+    return whole.size() > 2 && whole.compare(whole.size() - 2, 2, ",-") == 0
+               ? whole.substr(0, whole.size() - 2) + ",00"
+               : whole;
+}
+
+// The construction-progress protocol as its commands generate it: the appraisal's record, the print
+// options, the protocol and a fresh estimate result, through the template of its report type.
+std::string ProtocolText(TVXReporter& r, TVXReview& review, TVXDataObject& protocol, const std::string& pdf) {
+    TVXDataClassObject* made = nullptr;
+    PrepareEstimateResult(&review, made);
+    std::unique_ptr<TVXDataClassObject> result(made);
+    r.InsertDataObj(&review.ReviewData);
+    r.InsertDataObj(GetOptions(OPT_PRINT));
+    r.InsertDataObj(&protocol);
+    r.InsertDataObj(result.get());
+    std::unique_ptr<TMemoryStream> out =
+        r.ProcessTemplates(ProtocolTemplateName(protocol.GetByte("Typ zprávy"_vx.c_str())));
+    r.GetDataStack().ClearDataStack();
+    if (!out) return "<null>";
+    const std::string rtf(out->Bytes().begin(), out->Bytes().end());
+    TRichDocument doc;
+    if (!LoadRichText(doc, rtf, QStringLiteral("RTF"))) return "<unread>";
+    WriteRichPdf(doc, QString::fromStdString(pdf));
+    return Output("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+}
+
+TEST_F(WholeReports, ConstructionProgressProtocols) {
+    auto review = std::make_unique<TVXReview>(GetMethodologyMarvelna());
+    FillBankAppraisal(*review);
+    TVXDataObject& data = review->ReviewData;
+    data.SetString("Objednatel.Spolecnost", "Žluťoučký kůň s.r.o."_vx);
+    struct Case {
+        uint8_t type;
+        bool monitoring;
+        bool buildings;
+    };
+    for (const Case& c :
+         {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        TVXDataClassObject protocol(DC_COJ_PROTOKOLY_ITEM());
+        const auto set = [&](const char* item, double value) {
+            protocol.SetDouble(Utf8ToVX(item).c_str(), value);
+        };
+        const auto text = [&](const char* item, const char* value) {
+            protocol.SetString(Utf8ToVX(item).c_str(), Utf8ToVX(value));
+        };
+        protocol.SetByte("Typ zprávy"_vx.c_str(), c.type);
+        text("Číslo protokolu", "4");
+        text("Datum vyhotovení P", "18.12.2026");
+        text("Číslo smlouvy", "SM-88");
+        protocol.SetByte("Stavba zapsána v KN"_vx.c_str(), 2);
+        set("Náklady", 4850000.5);
+        set("Prostavěno", 2911000);
+        set("Obvyklá cena stavby B", 3200000);
+        set("Obvyklá cena pozemku", 900000);
+        set("Obvyklá cena pozemku B", 950000);
+        set("Rozestavěnost", 62.5);
+        set("Obvyklá cena stavby", 2000000);
+        set("Obvyklá cena", 2900000);
+        protocol.SetByte("Rozestavěnost typ"_vx.c_str(), 1);
+        text("Bourani popis", "odstranění přístřešku");
+        set("Bourani dokonceno", 40);
+        // The first element split in two rows: half of it done.
+        TVXList* rows = protocol.GetList("Konstrukce");
+        ASSERT_GE(rows->Count(), 2u);
+        // (the first row is the demolition works')
+        TVXDataObject* first = At(rows, 1);
+        first->SetString("Popis", "zdivo z tvárnic"_vx);
+        first->SetByte("Podil100", 50);
+        first->SetDouble("UP", 50);
+        first->SetDouble("Rozestavěnost"_vx.c_str(), 50);
+        if (c.buildings) {
+            for (const auto& [name, area, unit, done] : {std::tuple{"Rodinný dům A", 142.5, 18500.0, 70.0},
+                                                         std::tuple{"Garáž", 24.0, 9000.0, 30.0}}) {
+                TVXDataObject* b = Row(protocol, "Stavby");
+                b->SetString("Nazev", Utf8ToVX(name));
+                b->SetDouble("OP", area);
+                b->SetDouble("JC", unit);
+                b->SetDouble("Rozestavěnost"_vx.c_str(), done);
+                // A building taken over from the appraisal holds its own element rows only.
+                b->GetList("Konstrukce")->Clear(true);
+                TVXDataObject* e = Row(*b, "Konstrukce");
+                e->SetString("Název"_vx.c_str(), "Střecha"_vx);
+                e->SetDouble("Podíl"_vx.c_str(), 12.5);
+                e->SetDouble("UP", 12.5);
+                e->SetByte("Podil100", 100);
+                e->SetDouble("Rozestavěnost"_vx.c_str(), done);
+            }
+        }
+        const auto rich = [&](const char* item, const char* value) {
+            protocol.GetRichText(item)->SetRtfText(
+                "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard " + std::string(value) + "\\par}");
+        };
+        rich("Zhodnoceni", "Stavba pokracuje podle harmonogramu.");
+        rich("Vady", "Chybi zabradli schodiste.");
+        rich("Smlouva", "Smlouva o dilo je uzavrena.");
+        // The contract for work prints only when it was checked.
+        protocol.SetByte("Kontrola smlouvy"_vx.c_str(), c.type == 1 ? 1 : 0);
+        const std::string pdf = dir_ + "/protokol" + std::to_string(c.type) + ".pdf";
+        const std::string out = ProtocolText(r_, *review, protocol, pdf);
+        const std::string flat = Squeezed(out);
+        EXPECT_EQ(Faults(out), "") << out;
+        for (const std::string& shown :
+             {std::string("Protokol o dohlídce č. 4"), std::string("Odhad č. 2026/17"),
+              std::string("Objednatel: Žluťoučký kůň s.r.o."), std::string("Zpracovatel: Ing. Jiří Šťastný"),
+              std::string("Datum vyhotovení: 18.12.2026"), std::string("Adresa: Příčná 12, 530 02 Pardubice"),
+              std::string("Stavba pokracuje podle harmonogramu."), std::string("Ing. Jiří Šťastný"),
+              "Rozestavěnost: " + Amount2(62.5) + " % (odhadem)"})
+            EXPECT_NE(flat.find(shown), std::string::npos) << shown << "\n" << out;
+        EXPECT_EQ(After(out, "Rozpočtové náklady celkem:"), Amount2(4850000.5) + " Kč") << out;
+        EXPECT_EQ(After(out, "Prostavěno:"), Amount2(2911000) + " Kč") << out;
+        EXPECT_EQ(After(out, "Obvyklá cena hlavní stavby"),
+                  Amount2(2000000) + " Kč " + Amount2(3200000) + " Kč")
+            << out;
+        EXPECT_EQ(After(out, "Obvyklá cena pozemku"), Amount2(900000) + " Kč " + Amount2(950000) + " Kč")
+            << out;
+        EXPECT_EQ(After(out, "Aktuální obvyklá cena nemovitosti"), Amount2(2900000) + " Kč") << out;
+        // Element rows: share, the row's part of the element, adjusted share, completion.
+        const std::string firstName = VXToUtf8(first->GetString("Název"_vx.c_str()));
+        const bool ownRows = !c.buildings || c.monitoring;
+        if (ownRows) {
+            EXPECT_EQ(After(out, firstName), Amount2(first->GetDouble("Podíl"_vx.c_str())) + " % 50 % " +
+                                                 Amount2(50) + " % " + Amount2(50) + " %")
+                << out;
+            EXPECT_NE(flat.find("zdivo z tvárnic"), std::string::npos) << out;
+            EXPECT_NE(flat.find("Bourací práce: odstranění přístřešku, provedeno 40,00 %"), std::string::npos)
+                << out;
+        } else {
+            EXPECT_EQ(flat.find(firstName), std::string::npos) << "the buildings replace the rows\n" << out;
+        }
+        if (c.buildings) {
+            // (the raised 2 of m2 may land on a line of its own)
+            const auto unraised = [](std::string line) {
+                for (size_t at; (at = line.find("m2")) != std::string::npos;)
+                    line.erase(at + 1, 1);
+                return line;
+            };
+            for (const auto& [name, figures] : {std::pair{"Rodinný dům A", "142,50 m 18 500,00 Kč/m 70,00 %"},
+                                                {"Garáž", "24,00 m 9 000,00 Kč/m 30,00 %"}})
+                EXPECT_EQ(unraised(After(out, name)), figures) << out;
+            EXPECT_NE(flat.find("Střecha 12,50 % 100 % 12,50 % 30,00 %"), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(flat.find("Seznam staveb"), std::string::npos) << out;
+        }
+        EXPECT_EQ(flat.find("Stavební monitoring") != std::string::npos, c.monitoring) << out;
+        EXPECT_EQ(flat.find("Chybi zabradli schodiste.") != std::string::npos, c.monitoring) << out;
+        EXPECT_EQ(flat.find("Smlouva o stavebním monitoringu: č. SM-88") != std::string::npos, c.monitoring)
+            << out;
+        EXPECT_EQ(flat.find("Smlouva o dilo je uzavrena.") != std::string::npos, c.type == 1) << out;
+    }
 }
 
 } // namespace

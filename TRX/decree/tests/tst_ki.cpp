@@ -244,6 +244,11 @@ TEST_F(KiOfMethod, BeforeDecree3Of2008TheKindMapClassifies) {
     EXPECT_EQ(FormatSkpCode(&cottage, 3, 0, 0), "46.21.11.4");
     EXPECT_EQ(cottage.Input.GetDword("KP.Sel Ki"), KI_CODE_NONE); // nothing stored before 3/2008
 
+    // Cemetery structures have no classification under 540/2002: no code, not "0.0.0".
+    TVXMethod& cemetery = Method(8, 19);
+    EXPECT_EQ(KiCodeOfMethod(&cemetery, 6, 0, 0), 0u);
+    EXPECT_EQ(FormatSkpCode(&cemetery, 6, 0, 0), "");
+
     const auto items = KiItems(&cottage);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(Codes(items.get()), std::vector<int32_t>{C(462111040)});

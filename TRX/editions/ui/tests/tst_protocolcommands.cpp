@@ -159,7 +159,8 @@ TEST_F(ProtocolCommands, TheReportTypeChoosesTheTemplate) {
         EXPECT_TRUE(Has(text, "Odhad č. 12/2026")) << text;
         EXPECT_TRUE(Has(text, "Rozestavěnost: 62,50 %")) << text;
         EXPECT_TRUE(Has(text, "Stavba pokračuje podle harmonogramu.")) << text;
-        EXPECT_TRUE(Has(text, "Svislé nosné konstrukce")) << "the element rows: " << text;
+        // A report of the kind with a buildings list prints its buildings in place of the rows.
+        EXPECT_EQ(Has(text, "Svislé nosné konstrukce"), type != 2) << "the element rows: " << text;
         const bool monitoring = type == 1 || type == 3;
         EXPECT_EQ(Has(text, "Stavební monitoring"), monitoring) << text;
         EXPECT_EQ(Has(text, "Chybí zábradlí schodiště."), monitoring) << text;

@@ -1,0 +1,407 @@
+// "Ocenit objekt" (F9) through the program's own start-up: for each kind an object of a new
+// appraisal opened from the valuation page in its window, its kind chosen and its figures given,
+// the main window's command run, and the calculation sheet it opens judged as PDF by pdftotext:
+// the object's name, the figures of its result record, the price on the last amount line, and no
+// template word or empty amount.
+
+#include "CalcInfo.h"
+#include "DecreeMethodologies.h"
+#include "HeaderFrame.h"
+#include "MainWindow.h"
+#include "Method.h"
+#include "Object.h"
+#include "Objekt.h"
+#include "OceneniFrame.h"
+#include "Posudek.h"
+#include "ProgramRun.h"
+#include "Review.h"
+#include "RichDocument.h"
+#include "RichPages.h"
+#include "RichText.h"
+#include "ServerLibrary.h"
+#include "Startup.h"
+#include "TestUtils.h"
+#include "TextDocument.h"
+#include "TitulniStranaFrame.h"
+#include "VXAppStatus.h"
+#include "VXDataClassObject.h"
+#include "VXDataSeq.h"
+#include "VXExpression.h"
+#include "VXFrame.h"
+#include "VXList.h"
+#include "VXMessageBox.h"
+#include "VXReporter.h"
+#include "VXRichText.h"
+#include "VXSelection.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A figure as the sheets print it: a decimal comma and a blank between thousands.
+std::string Figure(double value, int decimals) {
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const long long scaled = std::llround(std::fabs(value) * scale);
+    const long long whole = scaled / static_cast<long long>(scale);
+    const std::string digits = std::to_string(whole);
+    std::string out = value < 0 && scaled != 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        out += digits[i];
+        const size_t left = digits.size() - i - 1;
+        if (left > 0 && left % 3 == 0) out += ' ';
+    }
+    if (decimals == 0) return out;
+    std::string rest = std::to_string(scaled % static_cast<long long>(scale));
+    while (static_cast<int>(rest.size()) < decimals)
+        rest = "0" + rest;
+    return out + "," + rest;
+}
+
+std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+TVXDataObject* Row(TVXDataObject& record, const char* list) {
+    auto* row = new TVXDataClassObject(record.GetListClass(list));
+    record.GetList(list)->Insert(row);
+    return row;
+}
+
+void Wear(TVXDataObject& in, uint16_t lived) {
+    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
+    in.SetWord("Opotrebeni.Stari", lived);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", static_cast<uint16_t>(100 - lived));
+    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
+}
+
+struct Item {
+    const char* name; // of the result record
+    int decimals;
+};
+
+struct KindCase {
+    const char* variant;
+    uint8_t decree;
+    // The valuation page's list the object is inserted into: 1 buildings, 2 land, 3 ponds,
+    // 4 growths, 5 easements.
+    int list;
+    std::function<void(TVXReview&, TVXDataObject&)> fill;
+    std::vector<Item> shown;
+};
+
+const KindCase kKinds[] = {
+    {"Studna",
+     13,
+     1,
+     [](TVXReview&, TVXDataObject& in) {
+         in.SetByte("Typ", 0);
+         in.SetWord("Prumer", 1);
+         in.SetDouble("Hloubka", 12.0);
+         in.SetByte("El pumpa", 1);
+         in.SetBool("Slouzi trvale", true);
+         Wear(in, 20);
+     },
+     {{"ZAKLADNI CENA", 2}}},
+    {"Hrbitov",
+     8,
+     1,
+     [](TVXReview&, TVXDataObject& in) {
+         for (int i = 0; i < 2; ++i) {
+             TVXDataObject* frame = Row(in, "H konstrukce");
+             frame->SetByte("Typ", 0);
+             frame->SetByte("Material", 1);
+             frame->SetExpression("Mnozstvi", TVXExpression("4"));
+             frame->SetDouble("Jed cena", 1320);
+         }
+         in.SetBool("Pripocist montaz", true);
+         Wear(in, 20);
+     },
+     {{"Zakladni cena", 2}, {"Cena montaze", 2}, {"Upravena cena", 2}}},
+    {"Uprava",
+     13,
+     1,
+     [](TVXReview&, TVXDataObject& in) {
+         in.SetDouble("Jed cena", 4000000.0);
+         in.SetDouble("Cena", 200000.0);
+         Wear(in, 20);
+     },
+     {{"BUZ_RCS", 2}, {"BUZ_VHS", 2}}},
+    {"Demolice",
+     8,
+     1,
+     [](TVXReview&, TVXDataObject& in) {
+         in.SetDouble("Zbyt cena materialu", 30000.0);
+         in.SetDouble("Naklady na odstraneni", 20000.0);
+     },
+     {}},
+    {"Rybnik",
+     8,
+     3,
+     [](TVXReview& review, TVXDataObject& in) {
+         review.ReviewData.SetDouble("Cena SPoz", 500.0);
+         review.ReviewData.SetBool("Is satelit", false);
+         in.SetExpression("Rozloha", TVXExpression("10000"));
+         in.SetBool("Poloha poz", true);
+         in.SetWord("Stari", 10);
+         in.SetByte("Typ hraze", 0);
+         in.SetDouble("Delka hraze", 100);
+         in.SetDouble("Sirka koruny", 4);
+         in.SetDouble("Vyska hraze", 1);
+         in.SetDouble("Hloubka vody", 2);
+         in.SetBool("Kbel", true);
+         in.SetDouble("Preliv", 1.0);
+         in.SetDouble("Zasobeni vodou", 30000);
+         TVXDataObject* drain = Row(in, "Stoky");
+         drain->SetByte("Typ", 0);
+         drain->SetDouble("Sirka", 1.02);
+         drain->SetDouble("Delka", 50);
+     },
+     {{"Cena pozemku", 2}, {"Cena hraze", 2}, {"Reprodukcni cena", 2}, {"Upravena cena", 2}}},
+    {"Věcná břemena",
+     13,
+     5,
+     [](TVXReview&, TVXDataObject& in) {
+         in.SetByte("Druh", 2);
+         in.SetByte("Doba trvání"_vx.c_str(), 2);
+         in.SetDouble("Uzitek", 12500);
+     },
+     {{"Rocni uzitek", 2}, {"Bremeno", 2}}},
+    {"Jina stavba",
+     13,
+     1,
+     [](TVXReview&, TVXDataObject& in) {
+         in.SetDouble("Vychozi cena", 1250000);
+         in.SetDouble("Ki", 1.05);
+         in.SetDouble("Kp", 0.9);
+         Wear(in, 20);
+     },
+     {}},
+    {"Pozemky 8",
+     13,
+     2,
+     [](TVXReview& review, TVXDataObject& in) {
+         TVXDataObject& r = review.ReviewData;
+         r.SetDouble("Cena SPoz", 100.0);
+         r.SetBool("Is satelit", false);
+         r.SetByte("Prirazka ZP", 0);
+         r.SetBool("Is auto STP", false);
+         in.SetBool("KP.No automaticky KP", true);
+         in.SetDouble("KP.Val Ki", 1.0);
+         TVXDataObject* plot = Row(in, "Stav1");
+         plot->SetByte("Typ", 0);
+         plot->SetString("Parcela", "st. 125"_vx);
+         plot->SetString("Jmeno", "zahrada"_vx);
+         plot->SetDouble("Rozloha", 500.0);
+     },
+     {{"K cena 1", 2}}},
+    {"Porosty 5",
+     13,
+     4,
+     [](TVXReview&, TVXDataObject& in) {
+         in.SetBool("Is auto cena poz", false);
+         in.SetDouble("Simple cena poz", 100000.0);
+         in.SetDouble("Simple vymera poz", 1000.0);
+         in.SetDouble("Simple vymera porostu", 250.0);
+         in.SetBool("Simple ovocne", true);
+     },
+     {{"Simple cena ovocne", 2}}},
+};
+
+class ObjectSheets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitProgramLibraries();
+        previous = SetMessageBoxHook([this](const TVXString& text, const TVXString& title, uint32_t) {
+            shown.push_back(VXToUtf8(title) + ": " + VXToUtf8(text));
+            return IDOK;
+        });
+        testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
+        run = std::make_unique<TProgramRun>();
+        StartUp(run->Window(), TVXString());
+        // The sample profile, as the installation puts it beside the program.
+        TVXReporter& r = *run->Window()->VXReporter1;
+        r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
+        r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
+        r.InitProfiles(true, false);
+        run->Window()->resize(1100, 760);
+        run->Window()->show();
+    }
+    void TearDown() override {
+        for (TVXDocument* d : App().Documents)
+            d->Saved = true;
+        ShutDown(run->Window());
+        run.reset();
+        SetMessageBoxHook(previous);
+    }
+    TVXAppStatus& App() { return *run->Window()->TamApplication; }
+    TVXReview* ActiveReview() { return dynamic_cast<TVXReview*>(App().ActiveDocument); }
+    static void Settle() {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    // "Nový", then the methodology chosen on the title page as the valuer chooses it.
+    TFPosudekBar* NewAppraisal(TVXMReview* methodology) {
+        run->Window()->New();
+        Settle();
+        TVXReview* review = ActiveReview();
+        auto* window = review ? dynamic_cast<TFPosudekBar*>(review->Window) : nullptr;
+        if (!window || review->Methodology == methodology) return window;
+        auto* title = dynamic_cast<TFTitulniStranaFrame*>(ShowPage(window, "Titulní strana"));
+        if (!title || !title->MetodikaSelection) return nullptr;
+        uint32_t id = methodology->Id;
+        title->MetodikaSelection->SetData(&id, soNormalSet);
+        Settle();
+        review = ActiveReview();
+        return review && review->Methodology == methodology ? dynamic_cast<TFPosudekBar*>(review->Window)
+                                                            : nullptr;
+    }
+    static TVXCustomFrame* ShowPage(TFPosudekBar* window, const char* caption) {
+        for (int i = 0; i < window->dxSideBar1->count(); ++i)
+            if (window->dxSideBar1->item(i)->text() == QString::fromUtf8(caption)) {
+                window->dxSideBar1->setCurrentRow(i);
+                window->dxSideBar1ItemClick(window->dxSideBar1->item(i));
+                QApplication::processEvents();
+                return window->CurrentFrame;
+            }
+        return nullptr;
+    }
+    TFObjekt* ObjectWindow() {
+        for (QMdiSubWindow* sub : run->Window()->MdiArea->subWindowList())
+            if (auto* w = dynamic_cast<TFObjekt*>(sub->widget())) return w;
+        return nullptr;
+    }
+    // Enter on the list's last line ("Vložte další …") opens a new object in its window.
+    TFObjekt* InsertInto(TVXDataSeq* list) {
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+        QTest::keyClick(list, Qt::Key_Return);
+        Settle();
+        return ObjectWindow();
+    }
+    // The text document the command opened, as PDF text.
+    std::string SheetText(const std::string& pdf) {
+        auto* sheet = dynamic_cast<TVXTextDocument*>(App().ActiveDocument);
+        if (!sheet || !sheet->RichText()) return "<no sheet>";
+        TRichDocument doc;
+        if (!LoadRichText(doc, sheet->RichText()->RtfText(), QStringLiteral("RTF"))) return "<unread>";
+        WriteRichPdf(doc, QString::fromStdString(pdf));
+        return testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+    }
+
+    std::unique_ptr<TProgramRun> run;
+    TVXMessageBoxHook previous;
+    std::vector<std::string> shown;
+};
+
+TEST_F(ObjectSheets, TheCommandShowsEveryKindsSheetWithItsFigures) {
+    QAction* command = run->Window()->findChild<QAction*>("MOcenitObjekt");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->shortcut(), QKeySequence(Qt::Key_F9));
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.variant);
+        shown.clear();
+        TFPosudekBar* window = NewAppraisal(GetDecreeMethodology(c.decree));
+        ASSERT_TRUE(window);
+        auto* page = dynamic_cast<TFOceneniFrame*>(ShowPage(window, "Ocenění"));
+        ASSERT_TRUE(page);
+        TVXDataSeq* lists[] = {page->VXDataSeq1, page->VXDataSeq2, page->VXDataSeq3, page->VXDataSeq4,
+                               page->VXDataSeq5};
+        TFObjekt* objectWindow = InsertInto(lists[c.list - 1]);
+        ASSERT_TRUE(objectWindow);
+        // The kind as the valuer picks it under "Varianta:".
+        const TVXMethodDesc* desc = objectWindow->Object()->GetMethod(0)->MethodDesc;
+        ASSERT_TRUE(desc);
+        uint32_t index = 0;
+        while (index < desc->Variants.size() && VXToUtf8(TVXString(desc->Variants[index]->Name)) != c.variant)
+            ++index;
+        ASSERT_LT(index, desc->Variants.size()) << "no such kind in the section";
+        if (objectWindow->Object()->GetMethod(0)->Variant != desc->Variants[index]) {
+            ASSERT_TRUE(objectWindow->FHeaderFrame1->VarSelection->SetData(&index, soNormalSet));
+            Settle();
+        }
+        TVXObject* object = objectWindow->Object();
+        TVXMethod* method = object->GetMethod(0);
+        ASSERT_EQ(VXToUtf8(TVXString(method->Variant->Name)), c.variant);
+        const std::string name = std::string("Objekt ") + c.variant;
+        object->Data.SetString("Name", Utf8ToVX(name.c_str()));
+        c.fill(*ActiveReview(), method->Input);
+
+        QApplication::setActiveWindow(objectWindow->window());
+        App().ChangeActiveWnd(objectWindow);
+        const size_t documents = App().Documents.size();
+        command->trigger();
+        Settle();
+        for (const std::string& message : shown)
+            EXPECT_EQ(message.find("Nelze zobrazit"), std::string::npos) << message;
+        ASSERT_EQ(App().Documents.size(), documents + 1) << testing::PrintToString(shown);
+
+        // What the object's own computation gives.
+        TVXDataClassObject result(method->Variant->ResultClass);
+        CalcInfo info;
+        const double price = method->Variant->Compute(method, &info, &result);
+        const std::string pdf = testutils::SandboxDir() + "/" + c.variant + ".pdf";
+        const std::string text = SheetText(pdf);
+        const std::string flat = Squeezed(text);
+        EXPECT_NE(flat.find(name), std::string::npos) << text;
+        for (const Item& item : c.shown) {
+            const double value = result.GetDouble(item.name);
+            ASSERT_FALSE(std::isnan(value)) << item.name;
+            EXPECT_NE(flat.find(Figure(value, item.decimals)), std::string::npos)
+                << item.name << " = " << Figure(value, item.decimals) << "\n"
+                << text;
+        }
+        // The last amount line is the price the object window and the list show.
+        std::string last;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            for (size_t unit; (unit = line.find("(Kč)")) != std::string::npos;)
+                line.erase(unit, 5);
+            if (line.find("Kč") == std::string::npos) continue;
+            last = Squeezed(line);
+            EXPECT_NE(line.find_first_of("0123456789"), std::string::npos) << "an empty amount: " << line;
+        }
+        EXPECT_GT(price, 0.0);
+        EXPECT_NE(last.find(Figure(price, 2) + " Kč"), std::string::npos) << Figure(price, 2) << "\n" << text;
+        EXPECT_EQ(flat.find('['), std::string::npos) << text;
+        EXPECT_EQ(flat.find("Vzorov"), std::string::npos) << text;
+        EXPECT_EQ(flat.find("Kód CZ-CC: 0."), std::string::npos) << text;
+
+        // The sheet, the object window and the appraisal closed again.
+        for (TVXDocument* d : App().Documents)
+            d->Saved = true;
+        if (auto* sheet = dynamic_cast<TVXTextDocument*>(App().ActiveDocument); sheet && sheet->Window)
+            sheet->Window->CloseNow();
+        Settle();
+        if (TFObjekt* w = ObjectWindow()) w->CloseNow();
+        Settle();
+        window->CloseNow();
+        Settle();
+    }
+}
+
+} // namespace
