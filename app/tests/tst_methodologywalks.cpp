@@ -140,26 +140,30 @@ protected:
                 << text.toStdString();
         }
     }
+    void DecreeWalk(uint8_t decree, const std::string& tag);
 };
 
-// 3/2008: a building plot, fruit trees on it, a dug well, outdoor works and an income valuation.
-TEST_F(MethodologyWalks, Decree3Of2008) {
-    ASSERT_TRUE(NewAppraisal(GetDecreeMethodology(13)));
+// A decree appraisal: a building plot, fruit trees on it, a dug well, outdoor works and an income
+// valuation.
+void MethodologyWalks::DecreeWalk(uint8_t decree, const std::string& tag) {
+    ASSERT_TRUE(NewAppraisal(GetDecreeMethodology(decree)));
     auto* title = Show<TFTitulniStranaFrame>("Titulní strana");
     ASSERT_TRUE(title);
     TypeAddress(title->FAdresaFrame1);
     Type(title->DatumVyhotoveniEdit, "17.12.2026");
     Type(title->PocetVyhotoveniEdit, "3");
-    Window()->FormWidget()->window()->grab().save(testutils::GrabPath("walk_3_2008_title.png"));
+    Window()->FormWidget()->window()->grab().save(
+        testutils::GrabPath(QString::fromStdString(tag) + "_title.png"));
     const std::vector<QString> location = TypeLocation(Show<TFPolohaFrame>("Poloha nemovitosti"));
-    Window()->FormWidget()->window()->grab().save(testutils::GrabPath("walk_3_2008_location.png"));
+    Window()->FormWidget()->window()->grab().save(
+        testutils::GrabPath(QString::fromStdString(tag) + "_location.png"));
 
     auto* page = Show<TFOceneniFrame>("Ocenění");
     ASSERT_TRUE(page);
     // The plot, typed into the land frame's grid.
     TFObjekt* land = walk::InsertInto(main, page->VXDataSeq2, "Vložte další pozemky ...");
     ASSERT_TRUE(land);
-    auto* plots = dynamic_cast<TFPozemky8Frame*>(land->VariantFrame());
+    auto* plots = dynamic_cast<TFPozemkyFrame*>(land->VariantFrame());
     ASSERT_TRUE(plots);
     plots->VXPageControl1->ChangePage(1);
     QApplication::processEvents();
@@ -171,21 +175,24 @@ TEST_F(MethodologyWalks, Decree3Of2008) {
     walk::CloseByOk(land);
     ASSERT_FALSE(walk::ObjectWindow(main));
 
-    // The fruit trees on it.
-    TFObjekt* trees = walk::InsertInto(main, page->VXDataSeq4, "Vložte další porosty ...");
-    ASSERT_TRUE(trees);
-    auto* growths = dynamic_cast<TFPorosty4Frame*>(trees->VariantFrame());
-    ASSERT_TRUE(growths);
-    uint32_t id = plotId;
-    ASSERT_TRUE(growths->VXSelectionPozemek()->SetData(&id, soNormalSet));
-    if (!growths->VXCheckBox6->isChecked()) growths->VXCheckBox6->click();
-    QApplication::processEvents();
-    growths->VXPageControl1->ChangePage(growths->VXPageControl1->indexOf(growths->TabPage(tgOvocne)));
-    QApplication::processEvents();
-    growths->VXCheckBox1->click();
-    QApplication::processEvents();
-    walk::Name(trees, "Ovocné stromy");
-    walk::CloseByOk(trees);
+    // The fruit trees on it, valued the simplified way that 3/2008 has (an older decree values them
+    // species by species in the grid's choice cells, which this walk leaves to the land tests).
+    if (decree == 13) {
+        TFObjekt* trees = walk::InsertInto(main, page->VXDataSeq4, "Vložte další porosty ...");
+        ASSERT_TRUE(trees);
+        auto* growths = dynamic_cast<TFPorosty4Frame*>(trees->VariantFrame());
+        ASSERT_TRUE(growths);
+        uint32_t id = plotId;
+        ASSERT_TRUE(growths->VXSelectionPozemek()->SetData(&id, soNormalSet));
+        if (!growths->VXCheckBox6->isChecked()) growths->VXCheckBox6->click();
+        QApplication::processEvents();
+        growths->VXPageControl1->ChangePage(growths->VXPageControl1->indexOf(growths->TabPage(tgOvocne)));
+        QApplication::processEvents();
+        growths->VXCheckBox1->click();
+        QApplication::processEvents();
+        walk::Name(trees, "Ovocné stromy");
+        walk::CloseByOk(trees);
+    }
 
     // A dug well of 8 m.
     TFObjekt* well = walk::InsertInto(main, page->VXDataSeq1);
@@ -215,7 +222,7 @@ TEST_F(MethodologyWalks, Decree3Of2008) {
     Type(worksFrame->VXDoubleEdit4, "4");
     TypeWear(worksFrame, "20", "30", "50");
     walk::Name(works, "Venkovní úpravy");
-    works->window()->grab().save(testutils::GrabPath("walk_3_2008_outdoor_works.png"));
+    works->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_outdoor_works.png"));
     walk::CloseByOk(works);
 
     // The income valuation: one rent a year.
@@ -227,23 +234,24 @@ TEST_F(MethodologyWalks, Decree3Of2008) {
     TypeInto(incomeFrame->VXGrid1, 1, 0, "Kancelare v prizemi");
     TypeInto(incomeFrame->VXGrid1, 8, 0, "150000");
     walk::Name(income, "Výnosové ocenění");
-    income->window()->grab().save(testutils::GrabPath("walk_3_2008_income.png"));
+    income->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_income.png"));
     walk::CloseByOk(income);
     ASSERT_FALSE(walk::ObjectWindow(main));
 
     const std::map<QString, QString> listed = ListedPrices(page);
-    ASSERT_EQ(listed.size(), 5u);
+    ASSERT_EQ(listed.size(), decree == 13 ? 5u : 4u);
     for (const auto& [name, price] : listed)
         EXPECT_GT(walk::Amount(price), 0) << name.toStdString() << " " << price.toStdString();
-    Window()->FormWidget()->window()->grab().save(testutils::GrabPath("walk_3_2008_valuation.png"));
+    Window()->FormWidget()->window()->grab().save(
+        testutils::GrabPath(QString::fromStdString(tag) + "_valuation.png"));
 
-    const std::string pdf = PreviewAndPdf("walk_3_2008");
+    const std::string pdf = PreviewAndPdf(tag.c_str());
     ASSERT_FALSE(pdf.empty()) << testing::PrintToString(shown);
-    const QString text = walk::PdfText(pdf, "walk_3_2008_report");
+    const QString text = walk::PdfText(pdf, tag + "_report");
     ExpectReport(text, listed, location);
     EXPECT_EQ(walk::StatusFigure(main), "CC = " + StatusLineCurrency(walk::AmountAfter(text, "Cena celkem")));
 
-    const std::string file = testutils::MakeTempDir("walk") + "/vyhlaska3.pos";
+    const std::string file = testutils::MakeTempDir("walk") + "/" + tag + ".pos";
     ASSERT_TRUE(SaveAs(file)) << testing::PrintToString(shown);
     ASSERT_TRUE(CloseAndReopen(file));
     title = Show<TFTitulniStranaFrame>("Titulní strana");
@@ -261,9 +269,17 @@ TEST_F(MethodologyWalks, Decree3Of2008) {
     ASSERT_TRUE(page);
     EXPECT_EQ(ListedPrices(page), listed);
     // Reopened, the appraisal prints the same report.
-    const std::string again = PreviewAndPdf("walk_3_2008_reopened");
+    const std::string again = PreviewAndPdf((tag + "_reopened").c_str());
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(walk::PdfText(again), text);
+}
+
+TEST_F(MethodologyWalks, Decree3Of2008) {
+    DecreeWalk(13, "walk_3_2008");
+}
+
+TEST_F(MethodologyWalks, Decree76Of2007) {
+    DecreeWalk(12, "walk_76_2007");
 }
 
 } // namespace

@@ -27,34 +27,52 @@
 #include <functional>
 #include <memory>
 
+// One run of the program for all walks of a test suite, as a valuer makes several appraisals in one
+// session (the catalogue the methodologies hand out lives as long as the run).
 class ProgramWalk : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         InitProgramLibraries();
-        previous_ = SetMessageBoxHook([this](const TVXString& text, const TVXString& title, uint32_t) {
-            shown.push_back(VXToUtf8(title) + ": " + VXToUtf8(text));
+        Previous() = SetMessageBoxHook([](const TVXString& text, const TVXString& title, uint32_t) {
+            Shown().push_back(VXToUtf8(title) + ": " + VXToUtf8(text));
             return IDOK;
         });
         testutils::CallServerEntry(TRX_LEXIKON_SERVER, "DllRegisterServer");
-        run_ = std::make_unique<TProgramRun>();
-        StartUp(run_->Window(), TVXString());
-        main = run_->Window();
-        main->resize(1200, 800);
-        main->show();
+        Run() = std::make_unique<TProgramRun>();
+        StartUp(Run()->Window(), TVXString());
+        TFMainWindow* window = Run()->Window();
+        window->resize(1200, 800);
+        window->show();
 #ifdef TRX_SAMPLE_PROFILE_DIR
         // The sample output profile that the build writes, as the installed program has it.
-        TVXReporter& r = *main->VXReporter1;
+        TVXReporter& r = *window->VXReporter1;
         r.ProfileFileName = TRX_SAMPLE_PROFILE_DIR "/sysprof.dat";
         r.VariantFileName = TRX_SAMPLE_PROFILE_DIR "/sysvar.rtf";
         r.InitProfiles(true, false);
 #endif
     }
-    void TearDown() override {
-        for (TVXDocument* d : main->TamApplication->Documents)
+    static void TearDownTestSuite() {
+        TFMainWindow* window = Run()->Window();
+        for (TVXDocument* d : window->TamApplication->Documents)
             d->Saved = true;
-        ShutDown(main);
-        run_.reset();
-        SetMessageBoxHook(previous_);
+        ShutDown(window);
+        Run().reset();
+        SetMessageBoxHook(Previous());
+    }
+    void SetUp() override {
+        main = Run()->Window();
+        Shown().clear();
+    }
+    // Every window the walk left open is closed, its document taken as saved.
+    void TearDown() override {
+        for (int guard = 0; guard < 20 && !main->TamApplication->Documents.empty(); ++guard) {
+            TVXDocument* d = main->TamApplication->Documents.back();
+            d->Saved = true;
+            if (!d->Window) break;
+            d->Window->CloseNow();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     TVXReview* Review() const {
@@ -165,7 +183,8 @@ protected:
     }
 
     TFMainWindow* main = nullptr;
-    std::vector<std::string> shown;
+    // What the program's message boxes said during the walk, "title: text".
+    const std::vector<std::string>& shown = Shown();
 
 private:
     // The next file dialog gets the path as its name and is accepted; any other window is closed.
@@ -181,6 +200,16 @@ private:
         testutils::ChooseFile(dialog, QString::fromStdString(path));
     }
 
-    std::unique_ptr<TProgramRun> run_;
-    TVXMessageBoxHook previous_;
+    static std::unique_ptr<TProgramRun>& Run() {
+        static std::unique_ptr<TProgramRun> run;
+        return run;
+    }
+    static TVXMessageBoxHook& Previous() {
+        static TVXMessageBoxHook previous;
+        return previous;
+    }
+    static std::vector<std::string>& Shown() {
+        static std::vector<std::string> shown;
+        return shown;
+    }
 };
