@@ -115,7 +115,9 @@ inline void CloseByOk(TFObjekt* window) {
 // lastLine is given, the insert line must read so.
 inline TFObjekt* InsertInto(TFMainWindow* main, TVXDataSeq* list, const char* lastLine = nullptr) {
     const int last = list->topLevelItemCount() - 1;
-    if (lastLine) EXPECT_EQ(list->topLevelItem(last)->text(1), QString::fromUtf8(lastLine));
+    if (lastLine) {
+        EXPECT_EQ(list->topLevelItem(last)->text(1), QString::fromUtf8(lastLine));
+    }
     list->setFocus();
     list->setCurrentItem(list->topLevelItem(last));
     QTest::keyClick(list, Qt::Key_Return);
