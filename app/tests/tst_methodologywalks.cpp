@@ -8,6 +8,7 @@
 
 #include "AdjustmentFrames.h"
 #include "AdresaFrame.h"
+#include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "FigureTexts.h"
 #include "ILexikon.h"
@@ -56,13 +57,28 @@ void TypeWear(QWidget* frame, const char* age, const char* remaining, const char
     Type(Wear(frame)->VXIntEdit3, total);
 }
 
-// The lines of the valuation page's lists: name → the price its line shows.
-std::map<QString, QString> ListedPrices(TFOceneniFrame* page) {
-    std::map<QString, QString> listed;
-    for (TVXDataSeq* list : {page->VXDataSeq1, page->VXDataSeq2, page->VXDataSeq3, page->VXDataSeq4})
-        for (int i = 0; list && i + 1 < list->topLevelItemCount(); ++i)
-            listed[list->topLevelItem(i)->text(1)] = list->topLevelItem(i)->text(2);
+// The lines of the valuation page's lists: name → the price its line shows. A list of several
+// methods has a column of each, and the switched-on ones count; otherwise the one price column.
+std::map<QString, double> ListedPrices(TFOceneniFrame* page) {
+    std::map<QString, double> listed;
+    for (TVXDataSeq* list : {page->VXDataSeq1, page->VXDataSeq2, page->VXDataSeq3, page->VXDataSeq4}) {
+        if (!list) continue;
+        std::vector<int> columns;
+        for (int c = 2; c < list->columnCount(); ++c)
+            if (list->headerItem()->data(c, VXColumnImageRole).toInt() == 1) columns.push_back(c);
+        if (columns.empty()) columns.push_back(2);
+        for (int i = 0; i + 1 < list->topLevelItemCount(); ++i)
+            for (int c : columns)
+                listed[list->topLevelItem(i)->text(1)] += walk::Amount(list->topLevelItem(i)->text(c));
+    }
     return listed;
+}
+
+std::string Lines(const std::map<QString, double>& listed) {
+    std::string out;
+    for (const auto& [name, price] : listed)
+        out += name.toStdString() + " " + std::to_string(price) + "; ";
+    return out;
 }
 
 class MethodologyWalks : public ProgramWalk {
@@ -110,18 +126,22 @@ protected:
     }
     // Each object's line in the PDF's recapitulation carries its list line's price; the total is
     // their sum and not 0; the address and the location are printed.
-    void ExpectReport(const QString& text, const std::map<QString, QString>& listed,
+    void ExpectReport(const QString& text, const std::map<QString, double>& listed,
                       const std::vector<QString>& location) {
-        const auto lines = walk::RecapitulationLines(text);
-        ASSERT_EQ(lines.size(), listed.size()) << text.toStdString();
+        // An object of several methods has a line for each; those not switched on print 0.
+        std::map<QString, double> printed;
         double sum = 0;
-        for (const auto& [name, amount] : lines) {
+        for (const auto& [name, amount] : walk::RecapitulationLines(text)) {
+            printed[name] += amount;
+            sum += amount;
+        }
+        ASSERT_EQ(printed.size(), listed.size()) << text.toStdString();
+        for (const auto& [name, amount] : printed) {
             const auto found = listed.find(name);
             ASSERT_NE(found, listed.end()) << name.toStdString() << "\n" << text.toStdString();
             // The list shows whole crowns, the report the price to the haléř.
-            EXPECT_EQ(std::round(amount), walk::Amount(found->second)) << name.toStdString();
+            EXPECT_EQ(std::round(amount), found->second) << name.toStdString();
             EXPECT_GT(amount, 0) << name.toStdString();
-            sum += amount;
         }
         const double total = walk::AmountAfter(text, "Cena celkem");
         EXPECT_NEAR(total, sum, 0.001) << text.toStdString();
@@ -140,13 +160,20 @@ protected:
                 << text.toStdString();
         }
     }
-    void DecreeWalk(uint8_t decree, const std::string& tag);
+    // What a walk values besides the plot: the fruit trees on it (the simplified way of 3/2008),
+    // and from the buildings list a well, outdoor works and an income valuation.
+    struct TKinds {
+        bool growth;
+        bool buildings;
+        // The land section's method by its place in the object window's choice; -1: the first.
+        int32_t landMethod = -1;
+    };
+    void Walk(TVXMReview* methodology, TKinds kinds, const std::string& tag);
 };
 
-// A decree appraisal: a building plot, fruit trees on it, a dug well, outdoor works and an income
-// valuation.
-void MethodologyWalks::DecreeWalk(uint8_t decree, const std::string& tag) {
-    ASSERT_TRUE(NewAppraisal(GetDecreeMethodology(decree)));
+// An appraisal of a building plot and what the methodology values beside it.
+void MethodologyWalks::Walk(TVXMReview* methodology, TKinds kinds, const std::string& tag) {
+    ASSERT_TRUE(NewAppraisal(methodology));
     auto* title = Show<TFTitulniStranaFrame>("Titulní strana");
     ASSERT_TRUE(title);
     TypeAddress(title->FAdresaFrame1);
@@ -163,6 +190,11 @@ void MethodologyWalks::DecreeWalk(uint8_t decree, const std::string& tag) {
     // The plot, typed into the land frame's grid.
     TFObjekt* land = walk::InsertInto(main, page->VXDataSeq2, "Vložte další pozemky ...");
     ASSERT_TRUE(land);
+    if (kinds.landMethod >= 0) {
+        uint32_t method = static_cast<uint32_t>(kinds.landMethod);
+        ASSERT_TRUE(land->FHeaderFrame1->MetSelection->SetData(&method, soNormalSet));
+        QApplication::processEvents();
+    }
     auto* plots = dynamic_cast<TFPozemkyFrame*>(land->VariantFrame());
     ASSERT_TRUE(plots);
     plots->VXPageControl1->ChangePage(1);
@@ -172,12 +204,18 @@ void MethodologyWalks::DecreeWalk(uint8_t decree, const std::string& tag) {
     TypeInto(plots->VXGrid2, 10, 0, "1500");
     walk::Name(land, "Stavební pozemek");
     const uint32_t plotId = land->Object()->Data.GetDword("UID");
+    const QString method =
+        kinds.landMethod < 0
+            ? QString()
+            : VXToQString(TVXString(land->Object()->GetMethod(kinds.landMethod)->MethodDesc->Title));
     walk::CloseByOk(land);
     ASSERT_FALSE(walk::ObjectWindow(main));
+    if (kinds.landMethod >= 0) {
+        // The method whose prices count is switched on in its column's heading of the list.
+        ASSERT_TRUE(walk::SwitchColumn(page->VXDataSeq2, method)) << method.toStdString();
+    }
 
-    // The fruit trees on it, valued the simplified way that 3/2008 has (an older decree values them
-    // species by species in the grid's choice cells, which this walk leaves to the land tests).
-    if (decree == 13) {
+    if (kinds.growth) {
         TFObjekt* trees = walk::InsertInto(main, page->VXDataSeq4, "Vložte další porosty ...");
         ASSERT_TRUE(trees);
         auto* growths = dynamic_cast<TFPorosty4Frame*>(trees->VariantFrame());
@@ -194,54 +232,57 @@ void MethodologyWalks::DecreeWalk(uint8_t decree, const std::string& tag) {
         walk::CloseByOk(trees);
     }
 
-    // A dug well of 8 m.
-    TFObjekt* well = walk::InsertInto(main, page->VXDataSeq1);
-    ASSERT_TRUE(well);
-    ASSERT_TRUE(walk::ChooseVariant(well, "Studna"));
-    auto* wellFrame = dynamic_cast<TFStudnaFrame*>(well->VariantFrame());
-    ASSERT_TRUE(wellFrame);
-    uint32_t dug = 0;
-    wellFrame->VXSelection1->SetData(&dug, soNormalSet);
-    Type(wellFrame->VXDoubleEdit1, "8");
-    TypeWear(wellFrame, "10", "70", "80");
-    walk::Name(well, "Studna");
-    walk::CloseByOk(well);
+    if (kinds.buildings) {
+        // A dug well of 8 m.
+        TFObjekt* well = walk::InsertInto(main, page->VXDataSeq1);
+        ASSERT_TRUE(well);
+        ASSERT_TRUE(walk::ChooseVariant(well, "Studna"));
+        auto* wellFrame = dynamic_cast<TFStudnaFrame*>(well->VariantFrame());
+        ASSERT_TRUE(wellFrame);
+        uint32_t dug = 0;
+        wellFrame->VXSelection1->SetData(&dug, soNormalSet);
+        Type(wellFrame->VXDoubleEdit1, "8");
+        TypeWear(wellFrame, "10", "70", "80");
+        walk::Name(well, "Studna");
+        walk::CloseByOk(well);
 
-    // Outdoor works at 4 % of the main buildings' reproduction price, which the valuer states by
-    // hand, worn by 20 of their 50 years.
-    TFObjekt* works = walk::InsertInto(main, page->VXDataSeq1);
-    ASSERT_TRUE(works);
-    ASSERT_TRUE(walk::ChooseVariant(works, "Uprava"));
-    auto* worksFrame = dynamic_cast<TFUpravaFrame*>(works->VariantFrame());
-    ASSERT_TRUE(worksFrame);
-    worksFrame->VXPageControl1->ChangePage(worksFrame->VXPageControl1->indexOf(worksFrame->TabOceneni));
-    QApplication::processEvents();
-    if (!worksFrame->VXCheckBox1->isChecked()) worksFrame->VXCheckBox1->click();
-    QApplication::processEvents();
-    Type(worksFrame->VXDoubleEdit6, "2000000");
-    Type(worksFrame->VXDoubleEdit4, "4");
-    TypeWear(worksFrame, "20", "30", "50");
-    walk::Name(works, "Venkovní úpravy");
-    works->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_outdoor_works.png"));
-    walk::CloseByOk(works);
+        // Outdoor works at 4 % of the main buildings' reproduction price, which the valuer states by
+        // hand, worn by 20 of their 50 years.
+        TFObjekt* works = walk::InsertInto(main, page->VXDataSeq1);
+        ASSERT_TRUE(works);
+        ASSERT_TRUE(walk::ChooseVariant(works, "Uprava"));
+        auto* worksFrame = dynamic_cast<TFUpravaFrame*>(works->VariantFrame());
+        ASSERT_TRUE(worksFrame);
+        worksFrame->VXPageControl1->ChangePage(worksFrame->VXPageControl1->indexOf(worksFrame->TabOceneni));
+        QApplication::processEvents();
+        if (!worksFrame->VXCheckBox1->isChecked()) worksFrame->VXCheckBox1->click();
+        QApplication::processEvents();
+        Type(worksFrame->VXDoubleEdit6, "2000000");
+        Type(worksFrame->VXDoubleEdit4, "4");
+        TypeWear(worksFrame, "20", "30", "50");
+        walk::Name(works, "Venkovní úpravy");
+        works->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_outdoor_works.png"));
+        walk::CloseByOk(works);
 
-    // The income valuation: one rent a year.
-    TFObjekt* income = walk::InsertInto(main, page->VXDataSeq1);
-    ASSERT_TRUE(income);
-    ASSERT_TRUE(walk::ChooseVariant(income, "Výnosová metoda 3"));
-    auto* incomeFrame = dynamic_cast<TFVynosFrame*>(income->VariantFrame());
-    ASSERT_TRUE(incomeFrame);
-    TypeInto(incomeFrame->VXGrid1, 1, 0, "Kancelare v prizemi");
-    TypeInto(incomeFrame->VXGrid1, 8, 0, "150000");
-    walk::Name(income, "Výnosové ocenění");
-    income->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_income.png"));
-    walk::CloseByOk(income);
+        // The income valuation: one rent a year.
+        TFObjekt* income = walk::InsertInto(main, page->VXDataSeq1);
+        ASSERT_TRUE(income);
+        ASSERT_TRUE(walk::ChooseVariant(income, "Výnosová metoda 3"));
+        auto* incomeFrame = dynamic_cast<TFVynosFrame*>(income->VariantFrame());
+        ASSERT_TRUE(incomeFrame);
+        TypeInto(incomeFrame->VXGrid1, 1, 0, "Kancelare v prizemi");
+        TypeInto(incomeFrame->VXGrid1, 8, 0, "150000");
+        walk::Name(income, "Výnosové ocenění");
+        income->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_income.png"));
+        walk::CloseByOk(income);
+        ASSERT_FALSE(walk::ObjectWindow(main));
+    }
     ASSERT_FALSE(walk::ObjectWindow(main));
 
-    const std::map<QString, QString> listed = ListedPrices(page);
-    ASSERT_EQ(listed.size(), decree == 13 ? 5u : 4u);
+    const std::map<QString, double> listed = ListedPrices(page);
+    ASSERT_EQ(listed.size(), 1u + (kinds.growth ? 1u : 0u) + (kinds.buildings ? 3u : 0u));
     for (const auto& [name, price] : listed)
-        EXPECT_GT(walk::Amount(price), 0) << name.toStdString() << " " << price.toStdString();
+        EXPECT_GT(price, 0) << name.toStdString();
     Window()->FormWidget()->window()->grab().save(
         testutils::GrabPath(QString::fromStdString(tag) + "_valuation.png"));
 
@@ -267,19 +308,29 @@ void MethodologyWalks::DecreeWalk(uint8_t decree, const std::string& tag) {
     EXPECT_EQ(LocationShown(reopened), location);
     page = Show<TFOceneniFrame>("Ocenění");
     ASSERT_TRUE(page);
-    EXPECT_EQ(ListedPrices(page), listed);
+    const std::map<QString, double> again = ListedPrices(page);
+    EXPECT_EQ(again, listed) << Lines(again) << "\nbefore: " << Lines(listed);
     // Reopened, the appraisal prints the same report.
-    const std::string again = PreviewAndPdf((tag + "_reopened").c_str());
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(walk::PdfText(again), text);
+    const std::string reprinted = PreviewAndPdf((tag + "_reopened").c_str());
+    ASSERT_FALSE(reprinted.empty());
+    EXPECT_EQ(walk::PdfText(reprinted), text);
 }
 
 TEST_F(MethodologyWalks, Decree3Of2008) {
-    DecreeWalk(13, "walk_3_2008");
+    Walk(GetDecreeMethodology(13), {true, true}, "walk_3_2008");
 }
 
+// An older decree values fruit trees species by species in the grid's choice cells, which the
+// land tests type; this walk leaves them out.
 TEST_F(MethodologyWalks, Decree76Of2007) {
-    DecreeWalk(12, "walk_76_2007");
+    Walk(GetDecreeMethodology(12), {false, true}, "walk_76_2007");
+}
+
+// The general methodology values buildings by the cost indicators of its price databases and
+// income and comparison on their own market pages; its land section's administrative price
+// ("Administrativní cena", the fifth method) and its growths follow 3/2008.
+TEST_F(MethodologyWalks, GeneralMethodology) {
+    Walk(GetMethodologyObecna(), {true, false, 4}, "walk_obecna");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -138,6 +139,21 @@ inline bool ChooseVariant(TFObjekt* window, const char* variant) {
     if (!window->FHeaderFrame1->VarSelection->SetData(&index, soNormalSet)) return false;
     QApplication::processEvents();
     return true;
+}
+
+// Clicks the heading of the list's column with that title, which switches its method on or off
+// for the list's objects; false when the list has no such column.
+inline bool SwitchColumn(TVXDataSeq* list, const QString& title) {
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->headerItem()->text(c) != title) continue;
+        QHeaderView* header = list->header();
+        const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        return true;
+    }
+    return false;
 }
 
 // The status bar's "CC = …" panel.
