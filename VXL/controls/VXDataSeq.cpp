@@ -121,6 +121,12 @@ void TVXDataSeq::SetColumnSwitch(int column, int image) {
     headerItem()->setIcon(column, has ? QIcon(SmallImages[static_cast<size_t>(image)]) : QIcon());
 }
 
+void TVXDataSeq::ShowColumnStatus(int column, bool checked) {
+    if (column < 0 || column >= columnCount() || headerItem()->data(column, VXColumnImageRole).toInt() < 0)
+        return;
+    SetColumnSwitch(column, checked ? 1 : 0);
+}
+
 int TVXDataSeq::AddColumn(const QString& caption, const QString& text, bool noSwitch, intptr_t tag) {
     (void)text;
     const int c = AddColumn();

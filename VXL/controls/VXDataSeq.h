@@ -90,6 +90,9 @@ public:
     int AddColumn();
     // A column sized for its caption, with a header switch unless noSwitch; text is not used.
     int AddColumn(const QString& caption, const QString& text, bool noSwitch, intptr_t tag);
+    // Shows a column's switch on or off without telling OnColumnStatusChanged (the state read from
+    // the data); a column without a switch stays without one.
+    void ShowColumnStatus(int column, bool checked);
     int AddColumn(const QString& caption, uint32_t width, bool autoSize);
     // For OnFillItems: a line for an object, appended.
     QTreeWidgetItem* AddLine(TVXBasic* object);

@@ -268,7 +268,12 @@ void TVXWinControl::TabWalk(bool forward) {
     QWidget* self = Widget();
     if (forward ? MoveFocusRight(self, aaRight, SkipOrder) : MoveFocusLeft(self, aaLeft, SkipOrder)) return;
     QWidget* row = FindNeighbourControl(self, forward ? fdDown : fdUp);
-    if (!row) return;
+    if (!row) {
+        // Nowhere to move on: what was typed is committed where it stands, as leaving commits it
+        // (else Enter in the last edit of a page would keep its value from the record).
+        if (MStatus == stEdited) KillFocus(self);
+        return;
+    }
     // Along the row to its first (last) control; a walk that comes back on itself ends.
     QList<QWidget*> seen{row};
     for (;;) {

@@ -2,6 +2,7 @@
 // frame and the fruit trees on it, then the PDF as the valuer exports it. Each object's line carries
 // the price its list line shows and "Cena celkem" is their sum, which the status bar shows too.
 
+#include "ProgramWalk.h"
 #include "ReportTestKit.h"
 
 #include "AdjustmentFrames.h"
@@ -48,45 +49,9 @@
 
 namespace {
 
-void TypeInto(TVXGrid* grid, int32_t col, int32_t row, const QString& text) {
-    ASSERT_TRUE(grid->NewSelection(col, row));
-    auto* line = qobject_cast<QLineEdit*>(grid->CurrentEditor());
-    ASSERT_NE(line, nullptr);
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClicks(line, text.left(1));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    QWidget* editor = grid->CurrentEditor();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_End);
-    QTest::keyClicks(editor, text.mid(1));
-    QCoreApplication::processEvents();
-    SendVXMessage(grid, WM_GRID_COMMAND, 7, 0);
-    QCoreApplication::processEvents();
-}
-
-// "1 234 567,00 Kč" or "1 234 567,- Kč" as a number.
-double Amount(QString text) {
-    text.remove(QChar(0xA0)).remove(QChar(0x202F)).remove(' ').remove(QString::fromUtf8("Kč"));
-    text.replace(",-", "").replace(',', '.');
-    return text.toDouble();
-}
-
-// Types the object's name into "Název:" of its window and leaves the edit with Tab.
-void Name(TFObjekt* window, const char* name) {
-    TVXStringEdit* edit = window->FHeaderFrame1->VXStringEdit1;
-    edit->setFocus();
-    // One key a character, as a Czech keyboard gives them (QTest knows ASCII keys only).
-    for (const QChar c : QString::fromUtf8(name)) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QApplication::sendEvent(edit, &release);
-    }
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QApplication::processEvents();
-}
+using walk::Amount;
+using walk::Name;
+using walk::TypeInto;
 
 class DecreeReport : public ReportWindowTest {
 protected:
@@ -110,28 +75,9 @@ protected:
         r.InitProfiles(true, false);
     }
 
-    TFObjekt* ObjectWindow() const {
-        for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
-            if (auto* w = dynamic_cast<TFObjekt*>(sub->widget())) return w;
-        return nullptr;
-    }
-    void CloseByOk(TFObjekt* window) {
-        const QString close = QString::fromUtf8("OK-Zavřít");
-        for (int i = 0; i < window->dxSideBar1->count(); ++i)
-            if (QListWidgetItem* item = window->dxSideBar1->item(i); item->text() == close)
-                QTest::mouseClick(window->dxSideBar1->viewport(), Qt::LeftButton, {},
-                                  window->dxSideBar1->visualItemRect(item).center());
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TFObjekt* InsertInto(TVXDataSeq* list) {
-        const int last = list->topLevelItemCount() - 1;
-        list->setFocus();
-        list->setCurrentItem(list->topLevelItem(last));
-        QTest::keyClick(list, Qt::Key_Return);
-        QApplication::processEvents();
-        return ObjectWindow();
-    }
+    TFObjekt* ObjectWindow() const { return walk::ObjectWindow(main.get()); }
+    void CloseByOk(TFObjekt* window) { walk::CloseByOk(window); }
+    TFObjekt* InsertInto(TVXDataSeq* list) { return walk::InsertInto(main.get(), list); }
 };
 
 TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
@@ -171,39 +117,24 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     // A dug well of 8 m from the buildings list, its kind chosen under "Varianta:".
     TFObjekt* well = InsertInto(page->VXDataSeq1);
     ASSERT_TRUE(well);
-    const TVXMethodDesc* desc = well->Object()->GetMethod(0)->MethodDesc;
-    ASSERT_TRUE(desc);
-    uint32_t index = 0;
-    while (index < desc->Variants.size() && std::string(desc->Variants[index]->Name) != "Studna")
-        ++index;
-    ASSERT_LT(index, desc->Variants.size());
-    ASSERT_TRUE(well->FHeaderFrame1->VarSelection->SetData(&index, soNormalSet));
-    QApplication::processEvents();
+    ASSERT_TRUE(walk::ChooseVariant(well, "Studna"));
     auto* wellFrame = dynamic_cast<TFStudnaFrame*>(well->VariantFrame());
     ASSERT_TRUE(wellFrame);
     uint32_t dug = 0;
     wellFrame->VXSelection1->SetData(&dug, soNormalSet);
     // Its depth and wear typed in: 8 m, 10 years old, 70 more of its 80.
     // Each edit looked up afresh: a typed value may remake the wear frame.
-    auto type = [](QLineEdit* edit, const char* value) {
-        ASSERT_TRUE(edit);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, value);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    };
     auto wear = [&] {
         // Not by qobject_cast: the frame classes carry no meta-object of their own.
         for (QWidget* w : wellFrame->findChildren<QWidget*>())
             if (auto* f = dynamic_cast<TFOpotrebeniFrame*>(w); f && f->isVisibleTo(wellFrame)) return f;
         return static_cast<TFOpotrebeniFrame*>(nullptr);
     };
-    type(wellFrame->VXDoubleEdit1, "8");
+    walk::Type(wellFrame->VXDoubleEdit1, "8");
     ASSERT_TRUE(wear());
-    type(wear()->VXIntEdit1, "10");
-    type(wear()->VXIntEdit2, "70");
-    type(wear()->VXIntEdit3, "80");
+    walk::Type(wear()->VXIntEdit1, "10");
+    walk::Type(wear()->VXIntEdit2, "70");
+    walk::Type(wear()->VXIntEdit3, "80");
     EXPECT_EQ(well->Object()->GetMethod(0)->Input.GetDouble("Hloubka"), 8.0);
     Name(well, "Studna");
     wellFrame->VXDoubleEdit1->GetData();
@@ -243,15 +174,11 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     const qsizetype from = text.indexOf(QString::fromUtf8("Rekapitulace"));
     const qsizetype to = text.indexOf(QString::fromUtf8("Součet cen všech objektů"), from);
     ASSERT_TRUE(from >= 0 && to > from) << text.toStdString();
-    const QRegularExpression priceLine(QString::fromUtf8("^  (\\S.*?)\\s{2,}([0-9 \u00a0,.\\-]+) Kč$"),
-                                       QRegularExpression::MultilineOption);
     std::vector<double> printed;
     QStringList names;
-    // A page may break inside the recapitulation (a form feed in pdftotext's text).
-    for (auto it = priceLine.globalMatch(text.mid(from, to - from).remove(QChar('\f'))); it.hasNext();) {
-        const QRegularExpressionMatch line = it.next();
-        names << line.captured(1);
-        printed.push_back(Amount(line.captured(2)));
+    for (const auto& [name, amount] : walk::RecapitulationLines(text)) {
+        names << name;
+        printed.push_back(amount);
     }
     // The lines follow the page's lists; each carries the object's price to the haléř, which its
     // list shows without decimal places.
@@ -272,10 +199,7 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     EXPECT_NEAR(Amount(total.captured(1)), sum, 0.001) << text.toStdString();
     EXPECT_NE(Amount(total.captured(1)), 0.0);
     // The status bar shows the same total.
-    QString status;
-    for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
-        if (main->VXStatusBar1->PanelText(i).startsWith("CC = ")) status = main->VXStatusBar1->PanelText(i);
-    EXPECT_EQ(status, "CC = " + StatusLineCurrency(sum));
+    EXPECT_EQ(walk::StatusFigure(main.get()), "CC = " + StatusLineCurrency(sum));
 
     // Saved and read back, the appraisal prints the same report.
     const std::string file = testutils::SandboxDir() + "/decree_report.pos";
@@ -311,12 +235,7 @@ TEST_F(DecreeReport, AnObjectItsCheckRefusesPrintsNothingAndCountsNothing) {
     ASSERT_TRUE(page);
     TFObjekt* well = InsertInto(page->VXDataSeq1);
     ASSERT_TRUE(well);
-    const TVXMethodDesc* desc = well->Object()->GetMethod(0)->MethodDesc;
-    uint32_t index = 0;
-    while (index < desc->Variants.size() && std::string(desc->Variants[index]->Name) != "Studna")
-        ++index;
-    ASSERT_TRUE(well->FHeaderFrame1->VarSelection->SetData(&index, soNormalSet));
-    QApplication::processEvents();
+    ASSERT_TRUE(walk::ChooseVariant(well, "Studna"));
     well->Object()->GetMethod(0)->Input.SetDouble("Hloubka", 8.0);
     Name(well, "Studna");
     CloseByOk(well);

@@ -2,6 +2,7 @@
 // page into the land frame, a plot typed into its grid, the price on the status bar and, after the
 // window is closed, in the list line, all three the same figure.
 
+#include "ProgramWalk.h"
 #include "ReportTestKit.h"
 
 #include "CalcInfo.h"
@@ -35,25 +36,7 @@
 
 namespace {
 
-// Types the text into the cell's editor as the valuer does (in the new row the first key makes the
-// entry and hands the typing to a new editor) and commits it as Enter does.
-void TypeInto(TVXGrid* grid, int32_t col, int32_t row, const QString& text) {
-    ASSERT_TRUE(grid->NewSelection(col, row));
-    auto* line = qobject_cast<QLineEdit*>(grid->CurrentEditor());
-    ASSERT_NE(line, nullptr);
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClicks(line, text.left(1));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    QWidget* editor = grid->CurrentEditor();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_End);
-    QTest::keyClicks(editor, text.mid(1));
-    QCoreApplication::processEvents();
-    SendVXMessage(grid, WM_GRID_COMMAND, 7, 0);
-    QCoreApplication::processEvents();
-}
+using walk::TypeInto;
 
 class LandValuation : public ReportWindowTest {
 protected:
@@ -69,38 +52,11 @@ protected:
         main->InstallStatusHandlers();
     }
 
-    TFObjekt* ObjectWindow() const {
-        for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
-            if (auto* w = dynamic_cast<TFObjekt*>(sub->widget())) return w;
-        return nullptr;
-    }
-
-    QString StatusFigure() const {
-        for (int i = 0; i < main->VXStatusBar1->PanelCount(); ++i)
-            if (main->VXStatusBar1->PanelText(i).startsWith("CC = ")) return main->VXStatusBar1->PanelText(i);
-        return {};
-    }
-
-    // Closes the object window by its side bar's "OK-Zavřít", as the valuer does.
-    void CloseByOk(TFObjekt* window) {
-        const QString close = QString::fromUtf8("OK-Zavřít");
-        for (int i = 0; i < window->dxSideBar1->count(); ++i)
-            if (QListWidgetItem* item = window->dxSideBar1->item(i); item->text() == close)
-                QTest::mouseClick(window->dxSideBar1->viewport(), Qt::LeftButton, {},
-                                  window->dxSideBar1->visualItemRect(item).center());
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Enter on the insert line of a list of the valuation page opens the new object's window.
+    TFObjekt* ObjectWindow() const { return walk::ObjectWindow(main.get()); }
+    QString StatusFigure() const { return walk::StatusFigure(main.get()); }
+    void CloseByOk(TFObjekt* window) { walk::CloseByOk(window); }
     TFObjekt* InsertInto(TVXDataSeq* list, const char* lastLine) {
-        const int last = list->topLevelItemCount() - 1;
-        EXPECT_EQ(list->topLevelItem(last)->text(1), QString::fromUtf8(lastLine));
-        list->setFocus();
-        list->setCurrentItem(list->topLevelItem(last));
-        QTest::keyClick(list, Qt::Key_Return);
-        QApplication::processEvents();
-        return ObjectWindow();
+        return walk::InsertInto(main.get(), list, lastLine);
     }
 };
 

@@ -217,9 +217,6 @@ TEST_F(ReopenFrames, EveryEditOfTheDescribingPagesComesBackAfterReopening) {
             ASSERT_TRUE(frame);
             const Texts after = Shown(frame);
             for (const auto& [edit, text] : texts) {
-                // The bank title page's "Datum objednávky" shows a typed date that never reaches
-                // its record: a fault of its own, left for its frame.
-                if (edit == "VXPanel8/VXStringEdit8/") continue;
                 const auto found = after.find(edit);
                 EXPECT_EQ(found == after.end() ? "<none>" : found->second, text) << edit;
             }

@@ -233,6 +233,19 @@ void TFOceneniListFrame::VXDataSeqFillItems(TVXDataSeq* sender, TVXList* bundle,
             line->setText(column++, shown ? PriceCell(method, line, false) : QStringLiteral(" "));
         }
     }
+    // A method's heading switch shows whether it counts for the listed objects, as the valuer left
+    // it; else a reopened appraisal showed it off although its prices count.
+    for (int c = kNameColumn + 1; c < sender->columnCount(); ++c) {
+        const auto* desc = reinterpret_cast<const TVXMethodDesc*>(
+            sender->headerItem()->data(c, VXColumnTagRole).value<qintptr>());
+        bool used = false;
+        for (int i = 0; i < sender->topLevelItemCount() && !used; ++i)
+            if (TVXObject* object = AsObject(TVXDataSeq::LineObject(sender->topLevelItem(i))))
+                for (uint32_t m = 0; m < object->MethodCount() && !used; ++m)
+                    if (TVXMethod* method = object->GetMethod(m); method && method->MethodDesc == desc)
+                        used = method->Used != 0;
+        sender->ShowColumnStatus(c, used);
+    }
 }
 
 void TFOceneniListFrame::VXDataSeqUpdateItem(TVXDataSeq* sender, QTreeWidgetItem* line, void* section) {

@@ -154,6 +154,21 @@ TEST_F(StringEditTest, TypedTextUndoAndRedo) {
     Globals->UndoStack = nullptr;
 }
 
+// Enter in the last edit, with no control to move on to, still commits what was typed.
+TEST_F(StringEditTest, EnterInTheLastEditCommitsWhereItStands) {
+    Activate(form);
+    next->SetFocus();
+    Type("Tabor");
+    Press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(record->GetString("A2"), "Tabor");
+    EXPECT_EQ(Focused(), next);
+    // Typed again, the edit takes the new text and commits it as well.
+    Type("Pisek");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(record->GetString("A2"), "Pisek");
+}
+
 TEST_F(StringEditTest, ContextMenuOffersTheStoredTexts) {
     Store("[Obce]\r\n0=Brno\r\n1=Praha=hlavní\r\n2=Zlín\r\n[Ulice]\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n");
     // No context: the line edit's own menu.

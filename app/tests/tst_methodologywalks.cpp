@@ -1,0 +1,336 @@
+// The valuer's walk through each methodology in the program as its own start-up makes it: a new
+// appraisal, its title page and location, an object of each kind the methodology values priced
+// through its window, the report previewed and exported to PDF, saved through the save dialog and
+// opened again. The PDF (judged by pdftotext) prints each object with the price its list line
+// shows, the total as their sum and the address and location; after reopening everything is back.
+
+#include "ProgramWalkTest.h"
+
+#include "AdjustmentFrames.h"
+#include "AdresaFrame.h"
+#include "CalcInfo.h"
+#include "DecreeMethodologies.h"
+#include "FigureTexts.h"
+#include "ILexikon.h"
+#include "MarketMethodologies.h"
+#include "Method.h"
+#include "Object.h"
+#include "OceneniFrame.h"
+#include "PolohaFrame.h"
+#include "Porosty.h"
+#include "Porosty4Frame.h"
+#include "PozemkyFrames.h"
+#include "StudnaFrame.h"
+#include "UpravaFrame.h"
+#include "VXCheckBox.h"
+#include "VXDoubleEdit.h"
+#include "VXIntEdit.h"
+#include "VXList.h"
+#include "VXPageControl.h"
+#include "VynosFrame.h"
+
+#include <QTreeWidget>
+
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace {
+
+using walk::Type;
+using walk::TypeInto;
+
+// The wear frame shown in the object's frame (not by qobject_cast: the frame classes carry no
+// meta-object of their own).
+TFOpotrebeniFrame* Wear(QWidget* frame) {
+    for (QWidget* w : frame->findChildren<QWidget*>())
+        if (auto* f = dynamic_cast<TFOpotrebeniFrame*>(w); f && f->isVisibleTo(frame)) return f;
+    return nullptr;
+}
+
+// Age, remaining and total life typed into the wear frame; each edit looked up afresh, as a typed
+// value may remake the frame.
+void TypeWear(QWidget* frame, const char* age, const char* remaining, const char* total) {
+    ASSERT_TRUE(Wear(frame));
+    Type(Wear(frame)->VXIntEdit1, age);
+    Type(Wear(frame)->VXIntEdit2, remaining);
+    Type(Wear(frame)->VXIntEdit3, total);
+}
+
+// The lines of the valuation page's lists: name → the price its line shows. A list of several
+// methods has a column of each, and the switched-on ones count; otherwise the one price column.
+std::map<QString, double> ListedPrices(TFOceneniFrame* page) {
+    std::map<QString, double> listed;
+    for (TVXDataSeq* list : {page->VXDataSeq1, page->VXDataSeq2, page->VXDataSeq3, page->VXDataSeq4}) {
+        if (!list) continue;
+        std::vector<int> columns;
+        for (int c = 2; c < list->columnCount(); ++c)
+            if (list->headerItem()->data(c, VXColumnImageRole).toInt() == 1) columns.push_back(c);
+        if (columns.empty()) columns.push_back(2);
+        for (int i = 0; i + 1 < list->topLevelItemCount(); ++i)
+            for (int c : columns)
+                listed[list->topLevelItem(i)->text(1)] += walk::Amount(list->topLevelItem(i)->text(c));
+    }
+    return listed;
+}
+
+std::string Lines(const std::map<QString, double>& listed) {
+    std::string out;
+    for (const auto& [name, price] : listed)
+        out += name.toStdString() + " " + std::to_string(price) + "; ";
+    return out;
+}
+
+class MethodologyWalks : public ProgramWalk {
+protected:
+    // The cadastral area of the municipality part of that name in the appraisal's lexicon.
+    uint32_t AreaOf(const char* utf8) {
+        ILexikon* lex = Review()->GetLexicon();
+        const TVXString name = Utf8ToVX(utf8);
+        std::vector<TObceList> found(
+            static_cast<size_t>(std::max(lex->GetObceList(name.c_str(), nullptr), 1)));
+        if (found.size() < 2 || lex->GetObceList(name.c_str(), found.data()) != 0) return 0;
+        return lex->GetKUForCast(found[0].Kod);
+    }
+    // The property's address typed into the address frame of the title page.
+    void TypeAddress(TFAdresaFrame* address) {
+        ASSERT_TRUE(address);
+        Type(address->VXStringEdit2, "Lipová");
+        Type(address->VXStringEdit3, "12");
+        // The town has parts: the lexicon's list asks which, and the valuer takes Benešov itself.
+        testutils::OnNextModal([](QWidget* w) {
+            auto* parts = w->findChild<QTreeWidget*>("VXListView1");
+            if (!parts) return;
+            parts->setCurrentItem(parts->topLevelItem(0));
+            for (int i = 0; i < parts->topLevelItemCount(); ++i)
+                if (parts->topLevelItem(i)->text(0) == QString::fromUtf8("Benešov"))
+                    parts->setCurrentItem(parts->topLevelItem(i));
+            parts->setFocus();
+            QTest::keyClick(parts, Qt::Key_Return);
+        });
+        Type(address->VXStringEdit5, "Benešov");
+        Type(address->VXStringEdit6, "256 01");
+    }
+    // The location from the cadastral area's code typed in; what its choices then show.
+    std::vector<QString> TypeLocation(TFPolohaFrame* location) {
+        EXPECT_TRUE(location);
+        if (!location) return {};
+        const uint32_t area = AreaOf("Benešov");
+        EXPECT_NE(area, 0u);
+        Type(location->VXIntEdit7, std::to_string(area).c_str());
+        return LocationShown(location);
+    }
+    static std::vector<QString> LocationShown(TFPolohaFrame* location) {
+        return {location->VXSelection4->text(), location->VXSelection5->text(),
+                location->VXSelection6->text(), location->VXSelection8->text(), location->VXIntEdit7->text()};
+    }
+    // Each object's line in the PDF's recapitulation carries its list line's price; the total is
+    // their sum and not 0; the address and the location are printed.
+    void ExpectReport(const QString& text, const std::map<QString, double>& listed,
+                      const std::vector<QString>& location) {
+        // An object of several methods has a line for each; those not switched on print 0.
+        std::map<QString, double> printed;
+        double sum = 0;
+        for (const auto& [name, amount] : walk::RecapitulationLines(text)) {
+            printed[name] += amount;
+            sum += amount;
+        }
+        ASSERT_EQ(printed.size(), listed.size()) << text.toStdString();
+        for (const auto& [name, amount] : printed) {
+            const auto found = listed.find(name);
+            ASSERT_NE(found, listed.end()) << name.toStdString() << "\n" << text.toStdString();
+            // The list shows whole crowns, the report the price to the haléř.
+            EXPECT_EQ(std::round(amount), found->second) << name.toStdString();
+            EXPECT_GT(amount, 0) << name.toStdString();
+        }
+        const double total = walk::AmountAfter(text, "Cena celkem");
+        EXPECT_NEAR(total, sum, 0.001) << text.toStdString();
+        EXPECT_GT(total, 0);
+        const QString flat = QString(text).replace(QChar(0xA0), ' ').simplified();
+        EXPECT_TRUE(flat.contains(QString::fromUtf8("Adresa: Lipová 12, 256 01 Benešov")))
+            << text.toStdString();
+        ASSERT_EQ(location.size(), 5u);
+        for (const auto& [caption, shownText] : {std::pair{"Kraj:", location[0]},
+                                                 {"Okres:", location[1]},
+                                                 {"Obec:", location[2]},
+                                                 {"Katastrální území:", location[3]}}) {
+            EXPECT_FALSE(shownText.isEmpty()) << caption;
+            EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
+                << caption << " " << shownText.toStdString() << "\n"
+                << text.toStdString();
+        }
+    }
+    // What a walk values besides the plot: the fruit trees on it (the simplified way of 3/2008),
+    // and from the buildings list a well, outdoor works and an income valuation.
+    struct TKinds {
+        bool growth;
+        bool buildings;
+        // The land section's method by its place in the object window's choice; -1: the first.
+        int32_t landMethod = -1;
+    };
+    void Walk(TVXMReview* methodology, TKinds kinds, const std::string& tag);
+};
+
+// An appraisal of a building plot and what the methodology values beside it.
+void MethodologyWalks::Walk(TVXMReview* methodology, TKinds kinds, const std::string& tag) {
+    ASSERT_TRUE(NewAppraisal(methodology));
+    auto* title = Show<TFTitulniStranaFrame>("Titulní strana");
+    ASSERT_TRUE(title);
+    TypeAddress(title->FAdresaFrame1);
+    Type(title->DatumVyhotoveniEdit, "17.12.2026");
+    Type(title->PocetVyhotoveniEdit, "3");
+    Window()->FormWidget()->window()->grab().save(
+        testutils::GrabPath(QString::fromStdString(tag) + "_title.png"));
+    const std::vector<QString> location = TypeLocation(Show<TFPolohaFrame>("Poloha nemovitosti"));
+    Window()->FormWidget()->window()->grab().save(
+        testutils::GrabPath(QString::fromStdString(tag) + "_location.png"));
+
+    auto* page = Show<TFOceneniFrame>("Ocenění");
+    ASSERT_TRUE(page);
+    // The plot, typed into the land frame's grid.
+    TFObjekt* land = walk::InsertInto(main, page->VXDataSeq2, "Vložte další pozemky ...");
+    ASSERT_TRUE(land);
+    if (kinds.landMethod >= 0) {
+        uint32_t method = static_cast<uint32_t>(kinds.landMethod);
+        ASSERT_TRUE(land->FHeaderFrame1->MetSelection->SetData(&method, soNormalSet));
+        QApplication::processEvents();
+    }
+    auto* plots = dynamic_cast<TFPozemkyFrame*>(land->VariantFrame());
+    ASSERT_TRUE(plots);
+    plots->VXPageControl1->ChangePage(1);
+    QApplication::processEvents();
+    TypeInto(plots->VXGrid2, 3, 0, QString::fromUtf8("Zahrada u domu"));
+    TypeInto(plots->VXGrid2, 7, 0, "800");
+    TypeInto(plots->VXGrid2, 10, 0, "1500");
+    walk::Name(land, "Stavební pozemek");
+    const uint32_t plotId = land->Object()->Data.GetDword("UID");
+    const QString method =
+        kinds.landMethod < 0
+            ? QString()
+            : VXToQString(TVXString(land->Object()->GetMethod(kinds.landMethod)->MethodDesc->Title));
+    walk::CloseByOk(land);
+    ASSERT_FALSE(walk::ObjectWindow(main));
+    if (kinds.landMethod >= 0) {
+        // The method whose prices count is switched on in its column's heading of the list.
+        ASSERT_TRUE(walk::SwitchColumn(page->VXDataSeq2, method)) << method.toStdString();
+    }
+
+    if (kinds.growth) {
+        TFObjekt* trees = walk::InsertInto(main, page->VXDataSeq4, "Vložte další porosty ...");
+        ASSERT_TRUE(trees);
+        auto* growths = dynamic_cast<TFPorosty4Frame*>(trees->VariantFrame());
+        ASSERT_TRUE(growths);
+        uint32_t id = plotId;
+        ASSERT_TRUE(growths->VXSelectionPozemek()->SetData(&id, soNormalSet));
+        if (!growths->VXCheckBox6->isChecked()) growths->VXCheckBox6->click();
+        QApplication::processEvents();
+        growths->VXPageControl1->ChangePage(growths->VXPageControl1->indexOf(growths->TabPage(tgOvocne)));
+        QApplication::processEvents();
+        growths->VXCheckBox1->click();
+        QApplication::processEvents();
+        walk::Name(trees, "Ovocné stromy");
+        walk::CloseByOk(trees);
+    }
+
+    if (kinds.buildings) {
+        // A dug well of 8 m.
+        TFObjekt* well = walk::InsertInto(main, page->VXDataSeq1);
+        ASSERT_TRUE(well);
+        ASSERT_TRUE(walk::ChooseVariant(well, "Studna"));
+        auto* wellFrame = dynamic_cast<TFStudnaFrame*>(well->VariantFrame());
+        ASSERT_TRUE(wellFrame);
+        uint32_t dug = 0;
+        wellFrame->VXSelection1->SetData(&dug, soNormalSet);
+        Type(wellFrame->VXDoubleEdit1, "8");
+        TypeWear(wellFrame, "10", "70", "80");
+        walk::Name(well, "Studna");
+        walk::CloseByOk(well);
+
+        // Outdoor works at 4 % of the main buildings' reproduction price, which the valuer states by
+        // hand, worn by 20 of their 50 years.
+        TFObjekt* works = walk::InsertInto(main, page->VXDataSeq1);
+        ASSERT_TRUE(works);
+        ASSERT_TRUE(walk::ChooseVariant(works, "Uprava"));
+        auto* worksFrame = dynamic_cast<TFUpravaFrame*>(works->VariantFrame());
+        ASSERT_TRUE(worksFrame);
+        worksFrame->VXPageControl1->ChangePage(worksFrame->VXPageControl1->indexOf(worksFrame->TabOceneni));
+        QApplication::processEvents();
+        if (!worksFrame->VXCheckBox1->isChecked()) worksFrame->VXCheckBox1->click();
+        QApplication::processEvents();
+        Type(worksFrame->VXDoubleEdit6, "2000000");
+        Type(worksFrame->VXDoubleEdit4, "4");
+        TypeWear(worksFrame, "20", "30", "50");
+        walk::Name(works, "Venkovní úpravy");
+        works->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_outdoor_works.png"));
+        walk::CloseByOk(works);
+
+        // The income valuation: one rent a year.
+        TFObjekt* income = walk::InsertInto(main, page->VXDataSeq1);
+        ASSERT_TRUE(income);
+        ASSERT_TRUE(walk::ChooseVariant(income, "Výnosová metoda 3"));
+        auto* incomeFrame = dynamic_cast<TFVynosFrame*>(income->VariantFrame());
+        ASSERT_TRUE(incomeFrame);
+        TypeInto(incomeFrame->VXGrid1, 1, 0, "Kancelare v prizemi");
+        TypeInto(incomeFrame->VXGrid1, 8, 0, "150000");
+        walk::Name(income, "Výnosové ocenění");
+        income->window()->grab().save(testutils::GrabPath(QString::fromStdString(tag) + "_income.png"));
+        walk::CloseByOk(income);
+        ASSERT_FALSE(walk::ObjectWindow(main));
+    }
+    ASSERT_FALSE(walk::ObjectWindow(main));
+
+    const std::map<QString, double> listed = ListedPrices(page);
+    ASSERT_EQ(listed.size(), 1u + (kinds.growth ? 1u : 0u) + (kinds.buildings ? 3u : 0u));
+    for (const auto& [name, price] : listed)
+        EXPECT_GT(price, 0) << name.toStdString();
+    Window()->FormWidget()->window()->grab().save(
+        testutils::GrabPath(QString::fromStdString(tag) + "_valuation.png"));
+
+    const std::string pdf = PreviewAndPdf(tag.c_str());
+    ASSERT_FALSE(pdf.empty()) << testing::PrintToString(shown);
+    const QString text = walk::PdfText(pdf, tag + "_report");
+    ExpectReport(text, listed, location);
+    EXPECT_EQ(walk::StatusFigure(main), "CC = " + StatusLineCurrency(walk::AmountAfter(text, "Cena celkem")));
+
+    const std::string file = testutils::MakeTempDir("walk") + "/" + tag + ".pos";
+    ASSERT_TRUE(SaveAs(file)) << testing::PrintToString(shown);
+    ASSERT_TRUE(CloseAndReopen(file));
+    title = Show<TFTitulniStranaFrame>("Titulní strana");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->FAdresaFrame1->VXStringEdit2->text(), QString::fromUtf8("Lipová"));
+    EXPECT_EQ(title->FAdresaFrame1->VXStringEdit3->text(), "12");
+    EXPECT_EQ(title->FAdresaFrame1->VXStringEdit5->text(), QString::fromUtf8("Benešov"));
+    EXPECT_EQ(title->FAdresaFrame1->VXStringEdit6->text(), "256 01");
+    EXPECT_EQ(title->DatumVyhotoveniEdit->text(), "17.12.2026");
+    EXPECT_EQ(title->PocetVyhotoveniEdit->text(), "3");
+    auto* reopened = Show<TFPolohaFrame>("Poloha nemovitosti");
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(LocationShown(reopened), location);
+    page = Show<TFOceneniFrame>("Ocenění");
+    ASSERT_TRUE(page);
+    const std::map<QString, double> again = ListedPrices(page);
+    EXPECT_EQ(again, listed) << Lines(again) << "\nbefore: " << Lines(listed);
+    // Reopened, the appraisal prints the same report.
+    const std::string reprinted = PreviewAndPdf((tag + "_reopened").c_str());
+    ASSERT_FALSE(reprinted.empty());
+    EXPECT_EQ(walk::PdfText(reprinted), text);
+}
+
+TEST_F(MethodologyWalks, Decree3Of2008) {
+    Walk(GetDecreeMethodology(13), {true, true}, "walk_3_2008");
+}
+
+// An older decree values fruit trees species by species in the grid's choice cells, which the
+// land tests type; this walk leaves them out.
+TEST_F(MethodologyWalks, Decree76Of2007) {
+    Walk(GetDecreeMethodology(12), {false, true}, "walk_76_2007");
+}
+
+// The general methodology values buildings by the cost indicators of its price databases and
+// income and comparison on their own market pages; its land section's administrative price
+// ("Administrativní cena", the fifth method) and its growths follow 3/2008.
+TEST_F(MethodologyWalks, GeneralMethodology) {
+    Walk(GetMethodologyObecna(), {true, false, 4}, "walk_obecna");
+}
+
+} // namespace
