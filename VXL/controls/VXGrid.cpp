@@ -525,7 +525,10 @@ bool TVXGrid::SetData(int32_t col, int32_t row, const QString&) {
     if (!editor_ || row >= RowCount() || col >= ColCount() || row < 0 || col < 0) return false;
     if (IsNewLineRow(row)) return true;
     TVXWinControl* ec = TVXWinControl::Of(editor_);
-    if (!ec->SetData(nullptr, soNormalSet)) return false;
+    committing_ = true;
+    const bool accepted = ec->SetData(nullptr, soNormalSet);
+    committing_ = false;
+    if (!accepted) return false;
     QString& cell = cells_[static_cast<size_t>(row)][col];
     const int32_t tag = VXTag(editor_);
     bool set = false;
@@ -1008,7 +1011,7 @@ void TVXGrid::focusInEvent(QFocusEvent* e) {
 
 void TVXGrid::DoExit() {
     clicked_ = false;
-    if (!editor_ || inChange_) return;
+    if (!editor_ || inChange_ || committing_) return;
     ExecuteOldSelection(col_, row_);
     FreeEditor(editor_);
     viewport()->update();
