@@ -445,6 +445,7 @@ TEST_F(NegativeFigures, AfterTheRefusalEveryKeyLandsInTheRefusedCell) {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&messages] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (messages.isEmpty()) EXPECT_TRUE(Grab(box, "negative_refusal_box"));
             messages << box->text();
             box->accept();
         }
@@ -463,6 +464,8 @@ TEST_F(NegativeFigures, AfterTheRefusalEveryKeyLandsInTheRefusedCell) {
     EXPECT_TRUE(QApplication::focusWidget() == editor || editor->isAncestorOf(QApplication::focusWidget()))
         << "the focus stays in the refused cell";
     EXPECT_NE(Stored("Vynosy", "Vymera"), -25.0);
+    EXPECT_TRUE(Grab(standalone, "negative_refused_income_grid"));
+    EXPECT_EQ(grid->Cell(0, 0), QString::fromUtf8("Název:")) << "the line typed has its captions";
 
     // Typed over and committed: every key is there, in that cell.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);

@@ -424,6 +424,9 @@ TVXGrid* TFVynosFrame::MakeGrid(TVXPanel* panel, const char* name, const char* l
     grid->ColControls = {
         "", text->objectName(),        "", "VXDoubleEditVymera" + n, "", "VXDoubleEditJCena" + n, "",
         "", "VXDoubleEditHodnota" + n, ""};
+    // Caption columns carry their text, so that a line the grid adds has its captions at once.
+    for (int32_t c = 0; c < 10; ++c)
+        if (kGridCaptions[c]) grid->ColControls[c] = QLatin1Char('*') + Q(kGridCaptions[c]);
     int32_t total = 0;
     const QFontMetrics metrics(grid->font());
     for (int32_t c = 0; c < 10; ++c) {
