@@ -40,6 +40,8 @@
 #include "VynosTrh.h"
 #include "VynosTrhFrame.h"
 
+#include <cmath>
+
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -479,6 +481,60 @@ TEST_F(NegativeFigures, AfterTheRefusalEveryKeyLandsInTheRefusedCell) {
                      : TVXString()),
         "Kancelar")
         << "nothing went into the name cell";
+}
+
+// The same in a sheet's number cell: after the real message box the keys go on in the refused
+// cell, and the value typed over it is stored.
+TEST_F(NegativeFigures, AfterTheRefusalTheSheetCellKeepsTheKeys) {
+    auto* f = OpenObject<TFVynosTrhFrame>("SG_VYNOSY", nullptr, 0, GetMethodologyZmor());
+    ASSERT_TRUE(f);
+    TVXSheet* sheet = f->VXSheet1;
+    ShowPageOf(sheet);
+    TypeIntoSheet(sheet, 0, 1, QStringLiteral("Byt"));
+    ASSERT_TRUE(std::isnan(Stored("Vynosy", "Vymera"))) << "no area yet";
+    QApplication::setActiveWindow(sheet->window());
+    const int32_t x = sheet->Columns.GetItem(2)->Left + sheet->Columns.GetItem(2)->Width / 2;
+    const int32_t y = sheet->FirstLineTop() + TVXSheet::FieldHeight() / 2;
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(x, y));
+    QApplication::processEvents();
+    QWidget* cell = QApplication::focusWidget();
+    ASSERT_NE(cell, nullptr);
+    auto keys = [](const QString& text) {
+        for (const QChar ch : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QApplication::processEvents();
+    };
+    keys(QStringLiteral("-40"));
+    const TVXMessageBoxHook recorder = SetMessageBoxHook(previousHook);
+    QStringList messages;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    answer.start(5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    answer.stop();
+    SetMessageBoxHook(recorder);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(standalone);
+    QApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Údaj „Plocha“ nesmí být záporný.")});
+    EXPECT_EQ(QApplication::focusWidget(), cell) << "the focus stays in the refused cell";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("40,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Stored("Vynosy", "Vymera"), 40.5);
+    EXPECT_EQ(
+        VXToUtf8(dynamic_cast<TVXDataObject*>(Input().GetList("Vynosy")->GetItem(0))->GetString("Nazev")),
+        "Byt");
 }
 
 } // namespace
