@@ -149,7 +149,10 @@ TVXGrid::TVXGrid(QWidget* parent, TVXComponent* owner)
     focusLink_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool inOld = old && (old == this || isAncestorOf(old));
         const bool inNow = now && (now == this || isAncestorOf(now));
-        if (inOld && !inNow) DoExit();
+        // A message box over the grid or another program taking the activation gives the focus
+        // back to the editor: the cell is left only by a move elsewhere or with its window.
+        const bool away = !now || (now->window() != window() && now->window()->isModal());
+        if (inOld && !inNow && !(away && isVisible())) DoExit();
         if (now != this || inOld) return;
         // Handled after the focus change, when the grid that was left has freed its editor.
         QPointer<QWidget> losing(old);

@@ -197,6 +197,10 @@ public:
         if (!standalone) return nullptr;
         standalone->resize(1000, 900);
         standalone->show();
+        // Active for the window system too, so that no late activation takes the focus away.
+        standalone->activateWindow();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            (void)QTest::qWaitForWindowActive(standalone);
         QApplication::setActiveWindow(standalone);
         QApplication::processEvents();
         return dynamic_cast<F*>(standalone->VariantFrame());
