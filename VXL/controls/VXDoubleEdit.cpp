@@ -84,7 +84,8 @@ bool TVXDoubleEdit::SetData(void* value, eSetOperation operation) {
         return false;
     }
     if (!std::isnan(x) && operation != soUndoSet) {
-        if (!VXAcceptSign(this, x)) return false;
+        // Only what the valuer typed: a figure the program sets is not refused.
+        if (!value && !VXAcceptSign(this, x)) return false;
         if (OnValidate) {
             bool valid = true;
             TVXString message;

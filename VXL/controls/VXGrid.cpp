@@ -149,7 +149,10 @@ TVXGrid::TVXGrid(QWidget* parent, TVXComponent* owner)
     focusLink_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool inOld = old && (old == this || isAncestorOf(old));
         const bool inNow = now && (now == this || isAncestorOf(now));
-        if (inOld && !inNow) DoExit();
+        // A message box over the grid or another program taking the activation gives the focus
+        // back to the editor: the cell is left only by a move elsewhere or with its window.
+        const bool away = !now || (now->window() != window() && now->window()->isModal());
+        if (inOld && !inNow && !(away && isVisible())) DoExit();
         if (now != this || inOld) return;
         // Handled after the focus change, when the grid that was left has freed its editor.
         QPointer<QWidget> losing(old);
@@ -525,7 +528,10 @@ bool TVXGrid::SetData(int32_t col, int32_t row, const QString&) {
     if (!editor_ || row >= RowCount() || col >= ColCount() || row < 0 || col < 0) return false;
     if (IsNewLineRow(row)) return true;
     TVXWinControl* ec = TVXWinControl::Of(editor_);
-    if (!ec->SetData(nullptr, soNormalSet)) return false;
+    committing_ = true;
+    const bool accepted = ec->SetData(nullptr, soNormalSet);
+    committing_ = false;
+    if (!accepted) return false;
     QString& cell = cells_[static_cast<size_t>(row)][col];
     const int32_t tag = VXTag(editor_);
     bool set = false;
@@ -1008,7 +1014,7 @@ void TVXGrid::focusInEvent(QFocusEvent* e) {
 
 void TVXGrid::DoExit() {
     clicked_ = false;
-    if (!editor_ || inChange_) return;
+    if (!editor_ || inChange_ || committing_) return;
     ExecuteOldSelection(col_, row_);
     FreeEditor(editor_);
     viewport()->update();

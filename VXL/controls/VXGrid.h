@@ -154,6 +154,9 @@ private:
     QWidget* retired_ = nullptr;
     int32_t prevCol_ = 0, prevRow_ = 0;
     bool inChange_ = false;
+    // A cell's value is being written: its refusal's message box takes the focus for a while, and
+    // the editor stays for the keys that follow.
+    bool committing_ = false;
     bool clicked_ = false;
     bool scrolled_ = false;
     QMetaObject::Connection focusLink_;

@@ -144,7 +144,7 @@ bool TVXIntEdit::SetData(void* value, eSetOperation operation) {
         return false;
     }
     if (given && operation != soUndoSet) {
-        if (!VXAcceptSign(this, static_cast<double>(number))) return false;
+        if (!value && !VXAcceptSign(this, static_cast<double>(number))) return false;
         if (OnValidate) {
             bool valid = true;
             TVXString message;

@@ -22,6 +22,7 @@
 #include "VXStream.h"
 #include "VXString.h"
 #include "VXStringEdit.h"
+#include "VXValueEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -245,6 +246,7 @@ void TGridColumn::CreateEditControl() {
     c->SheetColumn = Index();
     c->ControlFunction = cfNormal;
     w->move(Left, 0);
+    if (!NonNegativeField.isEmpty()) VXRefuseNegative(w, NonNegativeField);
     EditControl = c;
 }
 
@@ -266,6 +268,15 @@ void TGridColumn::SelSetParams(TVXWinControl* sender) {
 void TGridColumn::ButtonClick(TVXWinControl* sender) {
     if (!dynamic_cast<TVXButton*>(sender) || !Sheet || !Sheet->OnButtonClick) return;
     Sheet->OnButtonClick(Sheet, Sheet->LastActive, Index(), Name);
+}
+
+TGridColumn* VXNonNegativeColumn(TGridColumn* column) {
+    if (!column) return column;
+    QString field = column->Caption.trimmed();
+    if (const qsizetype unit = field.indexOf(QLatin1String(" [")); unit > 0) field.truncate(unit);
+    if (field.endsWith(QLatin1Char(':'))) field.chop(1);
+    column->NonNegativeField = field.isEmpty() ? column->Reference : field;
+    return column;
 }
 
 TGridColumn* TGridColumns::Add() {

@@ -86,8 +86,15 @@ public:
     int32_t HeaderColSpan = 0;
     bool Enabled = true;
     double MinValue = 0, MaxValue = 0;
+    // Set for an area, a volume, a price or a count: the cell refuses a negative value typed into
+    // it, the message naming this field.
+    QString NonNegativeField;
     TVXSheet* Sheet;
 };
+
+// The column refuses negative figures, its field named by its caption without the unit ("Plocha
+// [m2]" → "Plocha").
+TGridColumn* VXNonNegativeColumn(TGridColumn* column);
 
 class TGridColumns {
 public:

@@ -156,6 +156,7 @@ TFBytFrame::TFBytFrame(TVXComponent* owner, QWidget* parent, THost host)
         VXExpEdit1->SetDecimalPlaces(2);
         VXExpEdit1->SetEditWidth(200);
         VXExpEdit1->SetResultText("= % m2");
+        VXRefuseNegative(VXExpEdit1, QString::fromUtf8("Plocha"));
         VXExpEdit1->ControlFunction = cfGridPattern;
         VXExpEdit1->hide();
         TVXPanel* total = AddRow(VymeryPanel);
@@ -163,6 +164,7 @@ TFBytFrame::TFBytFrame(TVXComponent* owner, QWidget* parent, THost host)
         VXDoubleEdit2 = new TVXDoubleEdit(total, this);
         VXDoubleEdit2->setObjectName("VXDoubleEdit2");
         VXDoubleEdit2->Reference = "Plocha celkem";
+        VXRefuseNegative(VXDoubleEdit2, QString::fromUtf8("Součet podlahových ploch"));
         VXDoubleEdit2->DecimalPlaces = 2;
         AddToRow(total, VXDoubleEdit2, 90);
         AddRowLabel(total, this, "m2");

@@ -80,6 +80,7 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(TVXComponent* owner, QWidget* parent) : TVX
         area->Reference = "Plocha";
         area->SetResultText("= % m2");
         area->SetDecimalPlaces(2);
+        VXRefuseNegative(area, QStringLiteral("Plocha"));
         area->ControlFunction = cfGridPattern;
         area->SetEditWidth(120);
         area->setFixedWidth(widths[3] - 4);

@@ -172,6 +172,7 @@ TFHrbitovFrame::TFHrbitovFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     VXExpEdit1->setObjectName("VXExpEdit1");
     VXExpEdit1->Reference = "Mnozstvi";
     VXExpEdit1->SetDecimalPlaces(1);
+    VXRefuseNegative(VXExpEdit1, Q("Množství"));
     VXExpEdit1->SetEditWidth(40);
     VXExpEdit1->ControlFunction = cfGridPattern;
     VXExpEdit1->setFixedWidth(kWidths[7] - 2);
@@ -180,6 +181,7 @@ TFHrbitovFrame::TFHrbitovFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     VXDoubleEdit1->setObjectName("VXDoubleEdit1");
     VXDoubleEdit1->Reference = "Jed cena";
     VXDoubleEdit1->SetDecimalPlaces(2);
+    VXRefuseNegative(VXDoubleEdit1, Q("Jednotková cena"));
     VXDoubleEdit1->ControlFunction = cfGridPattern;
     VXDoubleEdit1->setFixedWidth(kWidths[9] - 2);
     VXDoubleEdit1->hide();
@@ -199,6 +201,7 @@ TFHrbitovFrame::TFHrbitovFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(
     VXDoubleEdit2 = new TVXDoubleEdit(VXPanel2, this);
     VXDoubleEdit2->setObjectName("VXDoubleEdit2");
     VXDoubleEdit2->Reference = "Cena zarizeni";
+    VXRefuseNegative(VXDoubleEdit2, Q("Cena hřbitovního zařízení"));
     VXDoubleEdit2->SetDecimalPlaces(2);
     VXDoubleEdit2->setFixedWidth(110);
     row->addWidget(VXDoubleEdit2);

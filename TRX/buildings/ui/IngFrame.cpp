@@ -125,6 +125,9 @@ TFIngFrame::TFIngFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, p
     VXExpEdit9->Reference = "Mnozstvi";
     VXExpEdit9->SetDecimalPlaces(2);
     VXExpEdit9->SetResultText("= % jedn.");
+    // The depth, the quantity and the unit price are never negative.
+    VXRefuseNegative(IngDoubleEdit1, QString::fromUtf8("Hloubka uložení potrubí"));
+    VXRefuseNegative(VXExpEdit9, QString::fromUtf8("Množství"));
     AddToRow(r, VXExpEdit9, 300);
     EndRow(r);
 
@@ -134,6 +137,7 @@ TFIngFrame::TFIngFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(owner, p
     IngCena->setObjectName("IngCena");
     IngCena->Reference = "Jed cena";
     IngCena->DecimalPlaces = 2;
+    VXRefuseNegative(IngCena, QString::fromUtf8("Jednotková cena"));
     AddToRow(r, IngCena, 110);
     IngLabel = AddRowLabel(r, this, "", "IngLabel");
     IngLabel->setMinimumWidth(260);

@@ -77,7 +77,8 @@ constexpr TUnitMenuEntry kUnitMenu[] = {{"pokoj", 0},    {"ložnice", 0}, {"kuch
 
 // The area columns that both lists end with: area, its value, coefficient, converted area.
 void AddAreaColumns(TVXSheet* sheet) {
-    AddSheetColumn(sheet, "Plocha", "Plocha [m2]", 110, gctExpression);
+    // A room's area is never negative.
+    VXNonNegativeColumn(AddSheetColumn(sheet, "Plocha", "Plocha [m2]", 110, gctExpression));
     AddSheetColumn(sheet, "Plocha", "=", 100, gctExprResult)->StaticText = "= % m2";
     TGridColumn* k = AddSheetColumn(sheet, "Koeficient", "Koeficient", 70);
     k->DblDecimalPlaces = 1;

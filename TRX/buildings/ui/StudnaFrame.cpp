@@ -108,6 +108,10 @@ TFStudnaFrame::TFStudnaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     VXDoubleEdit3 = MetresEdit(VXPanel3, this, "VXDoubleEdit3", "Hloubka kop");
     AddRowLabel(VXPanel3, this, "m");
     EndRow(VXPanel3);
+    // Depths are never negative.
+    VXRefuseNegative(VXDoubleEdit1, QString::fromUtf8("Hloubka studny"));
+    VXRefuseNegative(VXDoubleEdit2, QString::fromUtf8("Hloubka studny celkem"));
+    VXRefuseNegative(VXDoubleEdit3, QString::fromUtf8("Hloubka kopané části"));
 
     VXPanel4 = MakeRowPanel(MainPanel, this, "VXPanel4");
     VXLabel8 = AddRowLabel(VXPanel4, this, "Profil vrtané části:", "VXLabel8");

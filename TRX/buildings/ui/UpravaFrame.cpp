@@ -98,6 +98,9 @@ TFUpravaFrame::TFUpravaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     VXExpEdit1->setObjectName("VXExpEdit1");
     VXExpEdit1->Reference = "Mnozstvi";
     VXDoubleEdit1 = Number(this, c1, "VXDoubleEdit1", "Jed cena", 2);
+    // The quantity and the unit price price the works: neither can be negative.
+    VXRefuseNegative(VXExpEdit1, Q("Množství"));
+    VXRefuseNegative(VXDoubleEdit1, Q("Jednotková cena"));
     VXCheckBox2 = new TVXCheckBox(c1, this);
     VXCheckBox2->setObjectName("VXCheckBox2");
     VXCheckBox2->Reference = "Stavba movita";
@@ -164,6 +167,7 @@ TFUpravaFrame::TFUpravaFrame(TVXComponent* owner, QWidget* parent) : TVXFrame(ow
     VXCheckBox1->SetTextAlignment(taRight);
     rows->addWidget(VXCheckBox1, 0, 0, 1, 4, Qt::AlignLeft | Qt::AlignAbsolute);
     VXDoubleEdit6 = Number(this, panel, "VXDoubleEdit6", "Jed cena", 2, 130);
+    VXRefuseNegative(VXDoubleEdit6, Q("Reprodukční cena hlavních staveb"));
     rows->addWidget(Label(this, panel, "Reprodukční cena hlavních staveb:"), 1, 0);
     rows->addWidget(VXDoubleEdit6, 1, 1);
     rows->addWidget(Label(this, panel, "Kč"), 1, 2);

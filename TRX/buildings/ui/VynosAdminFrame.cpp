@@ -84,6 +84,10 @@ TFVynosAdminFrame::TFVynosAdminFrame(TVXComponent* owner, QWidget* parent) : TVX
     int r = 2;
     for (const auto& row : rows) {
         *row.edit = amount(row.name, row.item);
+        // The rent and the costs are never negative.
+        QString field = QString::fromUtf8(row.text);
+        field.chop(1);
+        VXRefuseNegative(*row.edit, field);
         grid->addWidget(label(row.text), r, 0);
         grid->addWidget(*row.edit, r, 1);
         grid->addWidget(label("Kč"), r, 2);

@@ -64,6 +64,8 @@ void AddColumn(TVXSheet* sheet, const char* item, const char* caption, int width
         c->ContentAlignment = taRightJustify;
         c->DblDecimalPlaces = 2;
         c->DblDecimalPlacesFixed = true;
+        // Areas and rents are never negative.
+        VXNonNegativeColumn(c);
     }
 }
 

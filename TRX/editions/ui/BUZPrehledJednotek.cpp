@@ -71,10 +71,11 @@ void UnitHead(TVXSheet* sheet, const char* number) {
 }
 
 void AreaColumns(TVXSheet* sheet, const char* main) {
-    Column(sheet, "Plocha", main, 95, gctAuto, 2);
-    Column(sheet, "Plocha sklep", "plocha sklepa [m2]", 95, gctAuto, 2);
-    Column(sheet, "Plocha balkon", "pl. balk./teras [m2]", 95, gctAuto, 2);
-    Column(sheet, "Plocha zahrada", "pl. předzahrádky [m2]", 105, gctAuto, 2);
+    // The areas typed are never negative.
+    VXNonNegativeColumn(Column(sheet, "Plocha", main, 95, gctAuto, 2));
+    VXNonNegativeColumn(Column(sheet, "Plocha sklep", "plocha sklepa [m2]", 95, gctAuto, 2));
+    VXNonNegativeColumn(Column(sheet, "Plocha balkon", "pl. balk./teras [m2]", 95, gctAuto, 2));
+    VXNonNegativeColumn(Column(sheet, "Plocha zahrada", "pl. předzahrádky [m2]", 105, gctAuto, 2));
     Column(sheet, "Upravena plocha", "upravená plocha [m2]", 105, gctStatic, 2);
 }
 
@@ -242,7 +243,7 @@ TFBUZPrehledJednotek::TFBUZPrehledJednotek(TVXComponent* owner, QWidget* parent)
     GarazeSheet = sheet(garages, "GarazeSheet", "Garaze");
     UnitHead(GarazeSheet, "č. garáže");
     Column(GarazeSheet, "Typ prostoru", "typ prostoru", 150, gctSelection);
-    Column(GarazeSheet, "Plocha", "plocha [m2]", 80, gctAuto, 2);
+    VXNonNegativeColumn(Column(GarazeSheet, "Plocha", "plocha [m2]", 80, gctAuto, 2));
     garages->addStretch(1);
 
     VXPopupMenu1 = Menu(this, this, "VXPopupMenu1",

@@ -43,6 +43,7 @@ void AddColumn(TVXSheet* sheet, const char* item, const char* caption, int width
         c->DblDecimalPlacesFixed = true;
         c->AllowedNaN = true;
     }
+    if (std::string(item) == "Plocha" || std::string(item) == "Cena") VXNonNegativeColumn(c);
 }
 
 QLabel* Legend(QWidget* parent, const char* name, const char* text) {

@@ -94,7 +94,7 @@ TVXSheet* TFBUZVecnaFrame::BuildUnitSheet(QWidget* parent, int32_t index) {
     UnitColumn(sheet, kind == TUnitKind::Garage ? "Plocha" : "Upravena plocha", "plocha", 70, true, 2);
     UnitColumn(sheet, "Typ prostoru", "typ prostoru", 120, true, -1, gctSelection);
     if (flat) UnitColumn(sheet, "Kategorie", "kategorie", 70, true);
-    UnitColumn(sheet, "JRC", "jednotková cena", 95, false);
+    VXNonNegativeColumn(UnitColumn(sheet, "JRC", "jednotková cena", 95, false));
     UnitColumn(sheet, "RC", "reprodukční cena", 105, true);
     TGridColumn* wear = UnitColumn(sheet, "Opotrebeni", "opotřebení", 75, false, 2);
     if (flat) wear->SetMaxValue(100);

@@ -40,9 +40,10 @@ QWidget* TFBUZVecnaFrame::BuildOtherStructuresSheet(QWidget* parent) {
     AddSheetColumn(OstatniSheet, "Nazev", "Název", 140);
     AddSheetColumn(OstatniSheet, "PC", "Parcelní číslo", 80);
     AddSheetColumn(OstatniSheet, "Popis", "Popis", 140, gctMemo);
-    AddSheetColumn(OstatniSheet, "Mnozstvi", "Množství", 70)->DblDecimalPlaces = 2;
+    // The quantity and the unit price are never negative.
+    VXNonNegativeColumn(AddSheetColumn(OstatniSheet, "Mnozstvi", "Množství", 70))->DblDecimalPlaces = 2;
     AddSheetColumn(OstatniSheet, "Jednotka", "Jednotka", 60);
-    AddSheetColumn(OstatniSheet, "JC", "Jedn. cena", 80)->DblDecimalPlaces = 2;
+    VXNonNegativeColumn(AddSheetColumn(OstatniSheet, "JC", "Jedn. cena", 80))->DblDecimalPlaces = 2;
     AddSheetColumn(OstatniSheet, "Rozestavenost", "Rozestavěnost [%]", 105)->DblDecimalPlaces = 2;
     AddSheetColumn(OstatniSheet, "RC", "Repr. cena [Kč]", 100)->DblDecimalPlaces = 2;
     AddSheetColumn(OstatniSheet, "Opotrebeni", "Opotřebení [%]", 90)->DblDecimalPlaces = 2;

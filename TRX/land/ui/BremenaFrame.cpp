@@ -87,6 +87,10 @@ TVXGrid* ItemGrid(QWidget* parent, TVXComponent* owner, const char* name, const 
         auto* e = new TVXDoubleEdit(parent, owner);
         if (decimals) e->SetDecimalPlaces(2);
         e->allowedNaN = true;
+        // Areas, rents and prices are never negative.
+        if (col == 3) VXRefuseNegative(e, U("Výměra"));
+        if (col == 5) VXRefuseNegative(e, U(prices ? "Jednotková cena" : "Roční nájemné"));
+        if (col == 7) VXRefuseNegative(e, U(prices ? "Cena" : "Nájem"));
         MakeGridPattern(grid, e, e, col, item, prefix + item);
     };
     number(3, "Vymera", areaDecimals);
@@ -184,6 +188,7 @@ TFBremenaFrame::TFBremenaFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXDoubleEdit4->SetDecimalPlaces(2);
         VXDoubleEdit4->allowedNaN = true;
         VXDoubleEdit4->setFixedWidth(120);
+        VXRefuseNegative(VXDoubleEdit4, U("Roční užitek"));
         l->addWidget(VXDoubleEdit4);
         l->addWidget(FrameLabel(UzitekRow, this, U("Kč")));
         l->addStretch(1);

@@ -40,6 +40,7 @@ TVXGrid* MakePlotGrid(QWidget* parent, TVXComponent* owner, const char* name, co
     }
     auto* area = new TVXDoubleEdit(parent, owner);
     area->allowedNaN = true;
+    VXRefuseNegative(area, QString::fromUtf8("Výměra"));
     MakeGridPattern(grid, area, area, 5, "Vymera", prefix + "Vymera");
     return grid;
 }

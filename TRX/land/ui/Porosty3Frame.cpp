@@ -246,6 +246,10 @@ void TFPorosty3Frame::Build(bool member4) {
         e->SetDecimalPlaces(2);
         e->allowedNaN = true;
         e->setFixedWidth(120);
+        // The plot's price and areas price the growth: none can be negative.
+        QString field = U(label);
+        field.chop(1);
+        VXRefuseNegative(e, field);
         plot->addWidget(e, row, 1);
         TVXLabel* u = FrameLabel(VXPanelPozemek, this, U(unit));
         plot->addWidget(u, row, 2);

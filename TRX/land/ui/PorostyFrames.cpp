@@ -222,8 +222,13 @@ TVXGrid* TFPorostyFrameBase::AddGrid(QWidget* parent, QVBoxLayout* stack, const 
         if (columns[c].Cell == gcLabel) labels[c] = QLatin1Char('*') + U(columns[c].Text);
     grid->ColControls = labels;
     const QString prefix = QString::fromLatin1(name);
+    QString caption; // the label before the cell names its field
     for (int32_t c = 0; c < count; ++c) {
         const TGrowthColumn& col = columns[c];
+        if (col.Cell == gcLabel) {
+            caption = U(col.Text).trimmed();
+            if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+        }
         const QString item = QString::fromLatin1(col.Text);
         const QString id = prefix + QString(item).remove(QLatin1Char(' '));
         switch (col.Cell) {
@@ -251,6 +256,8 @@ TVXGrid* TFPorostyFrameBase::AddGrid(QWidget* parent, QVBoxLayout* stack, const 
             if (col.Cell == gcAmount) e->SetDecimalPlaces(2);
             if (col.Cell == gcStocking) e->SetDecimalPlaces(1);
             e->allowedNaN = true;
+            // The count, the area and the price priced: none can be negative.
+            if (col.Cell == gcAmount || col.Cell == gcNumber || col.Cell == gcPrice) VXRefuseNegative(e, caption);
             MakeGridPattern(grid, e, e, c, col.Text, id);
             break;
         }

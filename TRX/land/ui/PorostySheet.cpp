@@ -40,6 +40,7 @@ TVXSheet* MakeSimpleForestSheet(QWidget* parent, TVXComponent* owner, bool bySpe
         SheetColumn(sheet, "Jmeno", gctAuto, 120)->Caption = U("Název");
         SheetColumn(sheet, "", gctStatic, 52, "výměra:");
         SheetColumn(sheet, "Mnozstvi", gctAuto, 70)->DblDecimalPlaces = 2;
+        sheet->Columns.GetItem(sheet->Columns.Count() - 1)->NonNegativeField = U("Výměra");
         SheetColumn(sheet, "", gctStatic, 40, "stáří:");
         SheetColumn(sheet, "Stari", gctAuto, 40)->AllowedNaN = true;
         SheetColumn(sheet, "", gctStatic, 72, "zastoupení:");
@@ -53,6 +54,7 @@ TVXSheet* MakeSimpleForestSheet(QWidget* parent, TVXComponent* owner, bool bySpe
         SheetColumn(sheet, "Jmeno", gctAuto, 120)->Caption = U("Název");
         SheetColumn(sheet, "", gctStatic, 52, "výměra:");
         SheetColumn(sheet, "Mnozstvi", gctAuto, 70)->DblDecimalPlaces = 2;
+        sheet->Columns.GetItem(sheet->Columns.Count() - 1)->NonNegativeField = U("Výměra");
         SheetColumn(sheet, "", gctStatic, 24, "m2");
         SheetColumn(sheet, "", gctStatic, 40, "stáří:");
         SheetColumn(sheet, "Stari", gctAuto, 40);

@@ -41,6 +41,7 @@ TPozemkyCMMainFrame::TPozemkyCMMainFrame(TVXComponent* owner) : TVXMainFrame(own
         auto* unitPrice = new TVXDoubleEdit(VXPanel2, this);
         unitPrice->allowedNaN = true;
         unitPrice->SetDecimalPlaces(2);
+        VXRefuseNegative(unitPrice, U("Jednotková cena"));
         MakeGridPattern(VXGrid1, unitPrice, unitPrice, kUnitPrice, "Jedn_cena", "VXGrid1Jedn_cena");
     }
     stack->addWidget(VXPanel2, 0, Qt::AlignLeft);

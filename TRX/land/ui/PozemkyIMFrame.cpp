@@ -54,6 +54,7 @@ TPozemkyIMMainFrame::TPozemkyIMMainFrame(TVXComponent* owner) : TVXMainFrame(own
         VXDoubleEdit4 = new TVXDoubleEdit(VXPanel4, this);
         VXDoubleEdit4->setObjectName("VXDoubleEdit4");
         VXDoubleEdit4->Reference = "Zakl_cena";
+        VXRefuseNegative(VXDoubleEdit4, U("Základní cena"));
         VXDoubleEdit4->SetDecimalPlaces(2);
         VXDoubleEdit4->setFixedWidth(110);
         l->addWidget(VXDoubleEdit4);

@@ -91,6 +91,8 @@ TGridColumn* Amount(TVXSheet* sheet, const char* item, const char* caption, int 
     c->DblDecimalPlaces = 2;
     c->DblDecimalPlacesFixed = true;
     if (right) c->ContentAlignment = taRightJustify;
+    // Areas, quantities, prices and shares: none is negative.
+    VXNonNegativeColumn(c);
     return c;
 }
 

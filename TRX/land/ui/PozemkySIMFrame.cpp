@@ -338,6 +338,7 @@ TFSrovPozemekSIM::TFSrovPozemekSIM(QWidget* parent, TVXComponent* owner) : TVXCh
         VXDoubleEdit1 = new TVXDoubleEdit(VXPanel1, this);
         VXDoubleEdit1->setObjectName("VXDoubleEdit1");
         VXDoubleEdit1->Reference = "Jedn_cena";
+        VXRefuseNegative(VXDoubleEdit1, U("Jednotková cena"));
         VXDoubleEdit1->SetDecimalPlaces(2);
         VXDoubleEdit1->setFixedWidth(110);
         g->addWidget(VXDoubleEdit1, 1, 1);

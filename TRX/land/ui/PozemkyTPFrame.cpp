@@ -146,6 +146,9 @@ TPozemkyTPMainFrame::TPozemkyTPMainFrame(TVXComponent* owner) : TVXMainFrame(own
         g->addWidget(FrameLabel(VXGroupBox1, this, U("Kč")), 0, 2);
         g->addWidget(FrameLabel(VXGroupBox1, this, U("Zastavěná plocha:")), 1, 0);
         VXDoubleEdit4 = NumberEdit(VXGroupBox1, this, "VXDoubleEdit4", "Zast_plocha", -1, 130);
+        // The main building's price and built-up area are never negative.
+        VXRefuseNegative(VXDoubleEdit3, U("Reprodukční cena"));
+        VXRefuseNegative(VXDoubleEdit4, U("Zastavěná plocha"));
         g->addWidget(VXDoubleEdit4, 1, 1);
         g->addWidget(FrameLabel(VXGroupBox1, this, U("m2")), 1, 2);
         outer->addWidget(VXGroupBox1);

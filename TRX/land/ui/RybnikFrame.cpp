@@ -112,6 +112,7 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXExpEdit1->setFixedSize(300, 22);
         VXExpEdit1->SetEditWidth(120);
         VXExpEdit1->SetResultText("= % m2");
+        VXRefuseNegative(VXExpEdit1, U("Rozloha"));
         rows->addWidget(VXExpEdit1, 0, 1);
         rows->addWidget(FrameLabel(VXPanel100, this, U("Druh:")), 1, 0);
         VXSelection2 = new TVXSelection(VXPanel100, this);
@@ -161,6 +162,10 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
             edit->SetDecimalPlaces(2);
             edit->allowedNaN = true;
             edit->setFixedWidth(90);
+            // Lengths and heights are never negative.
+            QString field = U(text);
+            field.chop(1);
+            VXRefuseNegative(edit, field);
             rows->addWidget(edit, row, 1);
             rows->addWidget(FrameLabel(VXPanel1, this, QStringLiteral("m")), row, 2);
             ++row;
@@ -204,10 +209,12 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXDoubleEdit6 = new TVXDoubleEdit(VXPanel1, this);
         VXDoubleEdit6->SetDecimalPlaces(2);
         VXDoubleEdit6->allowedNaN = true;
+        VXRefuseNegative(VXDoubleEdit6, U("Šířka"));
         MakeGridPattern(VXGrid1, VXDoubleEdit6, VXDoubleEdit6, 3, "Sirka", QStringLiteral("VXDoubleEdit6"));
         VXDoubleEdit7 = new TVXDoubleEdit(VXPanel1, this);
         VXDoubleEdit7->SetDecimalPlaces(2);
         VXDoubleEdit7->allowedNaN = true;
+        VXRefuseNegative(VXDoubleEdit7, U("Délka"));
         MakeGridPattern(VXGrid1, VXDoubleEdit7, VXDoubleEdit7, 6, "Delka", QStringLiteral("VXDoubleEdit7"));
     }
     stack->addWidget(VXPanel1);
@@ -284,6 +291,7 @@ TFRybnikFrame::TFRybnikFrame(TVXComponent* owner) : TVXMainFrame(owner) {
         VXDoubleEdit8->SetDecimalPlaces(2);
         VXDoubleEdit8->allowedNaN = true;
         VXDoubleEdit8->setFixedWidth(110);
+        VXRefuseNegative(VXDoubleEdit8, U("Zásobení vodou"));
         line->addWidget(VXDoubleEdit8);
         line->addWidget(FrameLabel(ZasobeniRow, this, QStringLiteral("m3/rok")));
         line->addStretch(1);

@@ -242,6 +242,7 @@ TFPorovAdminFrame::TFPorovAdminFrame(TVXComponent* owner, QWidget* parent) : TVX
         VXStringEdit2->setFixedWidth(widths[1] - 4);
         VXExpEdit2 = Pattern<TVXExpEdit>(this, VXPanel3, "VXExpEdit2", "OP");
         VXExpEdit2->SetResultText("= % m3"_vx);
+        VXRefuseNegative(VXExpEdit2, U("Obestavěný prostor"));
         VXExpEdit2->SetDecimalPlaces(2);
         VXExpEdit2->SetEditWidth(120);
         VXExpEdit2->setFixedWidth(widths[3] - 4);

@@ -104,6 +104,12 @@ TVXPanel* AmountRow(TVXComponent* owner, QWidget* parent, const char* name, cons
     TVXPanel* row = MakeRowPanel(parent, owner, name);
     TVXLabel* label = AddRowLabel(row, owner, caption);
     label->setMinimumWidth(std::max(captionWidth, label->minimumWidth()));
+    // Rents, prices, costs and areas are never negative.
+    if (Q(unit) == Q("Kč") || Q(unit) == Q("m2")) {
+        QString field = Q(caption).trimmed();
+        if (field.endsWith(QLatin1Char(':'))) field.chop(1);
+        VXRefuseNegative(edit, field);
+    }
     edit->setParent(row);
     AddToRow(row, edit);
     AddRowLabel(row, owner, unit);
@@ -412,12 +418,15 @@ TVXGrid* TFVynosFrame::MakeGrid(TVXPanel* panel, const char* name, const char* l
         e->hide();
         return e;
     };
-    pattern("Vymera", "VXDoubleEditVymera" + n, 3, 3);
-    pattern("JCena", "VXDoubleEditJCena" + n, 2, 5);
-    pattern("Hodnota", "VXDoubleEditHodnota" + n, 2, 8);
+    VXRefuseNegative(pattern("Vymera", "VXDoubleEditVymera" + n, 3, 3), Q("Výměra"));
+    VXRefuseNegative(pattern("JCena", "VXDoubleEditJCena" + n, 2, 5), Q("Nájem"));
+    VXRefuseNegative(pattern("Hodnota", "VXDoubleEditHodnota" + n, 2, 8), Q("Výnos"));
     grid->ColControls = {
         "", text->objectName(),        "", "VXDoubleEditVymera" + n, "", "VXDoubleEditJCena" + n, "",
         "", "VXDoubleEditHodnota" + n, ""};
+    // Caption columns carry their text, so that a line the grid adds has its captions at once.
+    for (int32_t c = 0; c < 10; ++c)
+        if (kGridCaptions[c]) grid->ColControls[c] = QLatin1Char('*') + Q(kGridCaptions[c]);
     int32_t total = 0;
     const QFontMetrics metrics(grid->font());
     for (int32_t c = 0; c < 10; ++c) {

@@ -164,10 +164,11 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXSheet1->Reference = "Vynosy";
     Column(VXSheet1, "Typ", "Typ prostoru", 170, gctSelection);
     Column(VXSheet1, "Nazev", "Podlaží (popis)", 250, gctEdit);
-    Column(VXSheet1, "Vymera", "Plocha [m2]", 90, gctEdit, 2, true);
-    Column(VXSheet1, "JCena", "Nájem [Kč/(m2*rok)]", 120, gctEdit, 2, true);
-    Column(VXSheet1, "Najem", "Nájem [Kč/měsíc]", 110, gctEdit, 2, true);
-    Column(VXSheet1, "Hodnota", "Nájem [Kč/rok]", 110, gctEdit, 2);
+    // Areas and rents are never negative.
+    Column(VXSheet1, "Vymera", "Plocha [m2]", 90, gctEdit, 2, true)->NonNegativeField = U("Plocha");
+    Column(VXSheet1, "JCena", "Nájem [Kč/(m2*rok)]", 120, gctEdit, 2, true)->NonNegativeField = U("Nájem");
+    Column(VXSheet1, "Najem", "Nájem [Kč/měsíc]", 110, gctEdit, 2, true)->NonNegativeField = U("Nájem");
+    Column(VXSheet1, "Hodnota", "Nájem [Kč/rok]", 110, gctEdit, 2)->NonNegativeField = U("Nájem");
     Column(VXSheet1, "Urok", "Kapitalizace", 80, gctEdit, 2, true);
     rentsBox->addWidget(HoldSheet(VXSheet1));
     auto* buttons = new QHBoxLayout();
@@ -191,6 +192,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     r.Row(r.Label("Hrubé výnosy z pronajatých prostor celkem:"), E[2], r.Label("Kč"));
     E[33] = r.Edit("VXDoubleEdit33", "Vynos navic", false);
     r.Row(r.Label("Jiné výnosy z pronájmu:"), E[33], r.Label("Kč"));
+    VXRefuseNegative(E[33], U("Jiné výnosy z pronájmu"));
     E[1] = r.Edit("VXDoubleEdit1", "Procento pronajmuti", false);
     E[1]->SetMaxValue(95);
     r.Row(r.Label("Odborný odhad možné ztráty příjmů:"), E[1], r.Label("%"));
@@ -246,6 +248,10 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
         costPanel("Panel19", "Pojištění nemovitosti:", "VXDoubleEdit28", "Pojisteni P", VXSelection3,
                   "VXSelection3", "Pojisteni D", "VXDoubleEdit6", "Pojisteni H", 3);
     Panel19 = E[28]->parentWidget();
+    // The annual costs typed by the valuer are never negative.
+    VXRefuseNegative(E[4], U("Náklady na údržbu a opravy"));
+    VXRefuseNegative(E[15], U("Náklady na správu nemovitosti"));
+    VXRefuseNegative(E[6], U("Pojištění nemovitosti"));
 
     QWidget* taxes = MakeVynosPanel(content, this, nullptr);
     TRows t(taxes, this);
@@ -257,6 +263,9 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     t.Row(t.Label("Ostatní náklady:"), E[8], t.Label("Kč"));
     E[10] = t.Edit("VXDoubleEdit10", "Naklady celkem", true);
     t.Row(t.Label("Náklady celkem:", true), E[10], t.Label("Kč"));
+    VXRefuseNegative(E[7], U("Daň z nemovitosti"));
+    VXRefuseNegative(E[19], U("Daň z pozemku"));
+    VXRefuseNegative(E[8], U("Ostatní náklady"));
     stack->addWidget(taxes);
 
     Panel16 = MakeVynosPanel(content, this, "Panel16");
@@ -400,6 +409,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     p5.Row(p5.Label("Doba úročení:"), VXIntEdit2, p5.Label("let"));
     E[13] = p5.Edit("VXDoubleEdit13", "Zbytek", false);
     p5.Row(p5.Label("Předpokládaná cena zbytku v roce n:"), E[13], p5.Label("Kč"));
+    VXRefuseNegative(E[13], U("Předpokládaná cena zbytku v roce n"));
     stack->addWidget(VXPanel5);
 
     VXPanel6 = MakeVynosPanel(content, this, "VXPanel6");
@@ -411,9 +421,9 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     VXSheet2->setObjectName("VXSheet2");
     VXSheet2->Reference = "Zisky";
     Column(VXSheet2, "Nazev", "Rok", 80, gctEdit);
-    Column(VXSheet2, "Vynosy", "Výnosy", 120, gctExpression);
+    Column(VXSheet2, "Vynosy", "Výnosy", 120, gctExpression)->NonNegativeField = U("Výnosy");
     Column(VXSheet2, "Vynosy", "", 100, gctExprResult);
-    Column(VXSheet2, "Naklady", "Náklady", 120, gctExpression);
+    Column(VXSheet2, "Naklady", "Náklady", 120, gctExpression)->NonNegativeField = U("Náklady");
     Column(VXSheet2, "Naklady", "", 100, gctExprResult);
     Column(VXSheet2, "DZisk", "Zisk", 100, gctEdit, 2);
     profits->addWidget(HoldSheet(VXSheet2));
@@ -423,6 +433,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(TVXComponent* owner, QWidget* parent) : TVXMain
     TRows p9(VXPanel9, this);
     E[9] = p9.Edit("VXDoubleEdit9", "Uvedeni do stavu H", false);
     p9.Row(p9.Label("Náklady na uvedení do pronajímatelného stavu:"), E[9], p9.Label("Kč"));
+    VXRefuseNegative(E[9], U("Náklady na uvedení do pronajímatelného stavu"));
     E[12] = p9.Edit("VXDoubleEdit12", "Cena", true);
     p9.Row(p9.Label("Výnosová hodnota:", true), E[12], p9.Label("Kč"));
     stack->addWidget(VXPanel9);

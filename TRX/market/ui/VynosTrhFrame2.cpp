@@ -43,17 +43,26 @@ TVXLabel* Caption(QWidget* parent, TVXComponent* owner, const char* text, bool b
 }
 
 void SizeColumns(TVXSheet* sheet) {
-    Column(sheet, "Od", "od [m2]", 90, gctEdit)->SetMaxValue(1000000);
-    Column(sheet, "Do", "do [m2]", 90, gctEdit)->SetMaxValue(1000000);
+    // The size classes' bounds are areas, never negative.
+    TGridColumn* from = Column(sheet, "Od", "od [m2]", 90, gctEdit);
+    from->SetMaxValue(1000000);
+    from->NonNegativeField = U("od");
+    TGridColumn* to = Column(sheet, "Do", "do [m2]", 90, gctEdit);
+    to->SetMaxValue(1000000);
+    to->NonNegativeField = U("do");
     Column(sheet, "Hodnota", "koeficient", 90, gctEdit, true, 2);
 }
 
 void TypeColumns(TVXSheet* sheet, const char* first, const char* otherCosts) {
     Column(sheet, "Nazev", first, 150, gctEdit, false);
-    Column(sheet, "OC", "obvyklé nájemné [Kč/(m2*rok)]", 195, gctEdit, true, 2);
+    Column(sheet, "OC", "obvyklé nájemné [Kč/(m2*rok)]", 195, gctEdit, true, 2)->NonNegativeField =
+        U("obvyklé nájemné");
     Column(sheet, "Procento pronajmuti", "procento pronajmutí [%]", 160, gctEdit, true, 2)->AllowedNaN = true;
     Column(sheet, "Naklady P", "údržba a správa [%]", 140, gctEdit, true, 2);
-    Column(sheet, "ON", otherCosts, 195, gctEdit, true, 2);
+    TGridColumn* other = Column(sheet, "ON", otherCosts, 195, gctEdit, true, 2);
+    other->NonNegativeField = U(otherCosts);
+    if (const qsizetype unit = other->NonNegativeField.indexOf(QLatin1String(" [")); unit > 0)
+        other->NonNegativeField.truncate(unit);
     Column(sheet, "Urok", "míra kapitalizace [%]", 150, gctEdit, true, 2);
 }
 
@@ -71,8 +80,9 @@ void UnitColumns(TVXSheet* sheet, bool flats, bool garages, const char* number, 
         Column(sheet, "Typ prostoru", type, 130, gctSelection, false)->SelEraseData = true;
         Column(sheet, area, "plocha", 70, gctEdit, false, 2);
     }
-    Column(sheet, "MN", "měsíční nájemné", 100, gctEdit, true, 2);
-    Column(sheet, "ON", "roční nájemné", 100, gctEdit, true, 2);
+    // The rents typed are never negative.
+    Column(sheet, "MN", "měsíční nájemné", 100, gctEdit, true, 2)->NonNegativeField = U("měsíční nájemné");
+    Column(sheet, "ON", "roční nájemné", 100, gctEdit, true, 2)->NonNegativeField = U("roční nájemné");
     if (!garages) Column(sheet, "KV", "koeficient", 70, gctEdit, false, 2);
     Column(sheet, "Najem", "nájem", 90, gctEdit, false, 2);
     Column(sheet, "RC", "repr. cena", 100, gctEdit, false, 2);

@@ -4,10 +4,20 @@
 
 #include "ReportTestKit.h"
 
+#include "AdresaFrame.h"
 #include "CalcInfo.h"
+#include "DecreeMethodologies.h"
+#include "ILexikon.h"
 #include "LVFrame.h"
+#include "LVJednotka.h"
+#include "LVPozemek.h"
+#include "LVStavba.h"
 #include "LVTestSupport.h"
 #include "LVVlastnik.h"
+#include "LandFrames.h"
+#include "Object.h"
+#include "Objekt.h"
+#include "Pozemky.h"
 #include "VXForm.h"
 #include "VXStatusBar.h"
 
@@ -17,6 +27,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -28,6 +40,11 @@ namespace {
 class TwoAppraisals : public ReportWindowTest {
 protected:
     void SetUp() override {
+        // The land's kind and frame, for an object window of a decree appraisal.
+        VXLibraryInit();
+        RegisterAppraisalModel();
+        RegisterPozemky();
+        InstallLandFrames();
         ReportWindowTest::SetUp();
         main->InstallStatusHandlers();
         dir = testutils::MakeTempDir("two");
@@ -38,14 +55,17 @@ protected:
         ReportWindowTest::TearDown();
     }
     // A savings-bank appraisal with one owner on its sheet, written and opened as File > Open does.
-    TVXReview* OpenAppraisal(const char* name) {
+    TVXReview* OpenAppraisal(const char* name, TVXMReview* methodology = nullptr) {
         const std::string path = dir + "/" + name;
         {
-            TVXReview review(GetMethodologyMarvelna());
+            TVXReview review(methodology ? methodology : GetMethodologyMarvelna());
             TItem sheet = Sheet(900101, "456");
             TItem owner = Owner(0, "515101/1234", "");
             owner->SetString("Vlastnik.Prijmeni", "Novák"_vx);
             sheet->GetList("Vlastnici")->Insert(owner.release());
+            sheet->GetList("Stavby")->Insert(Building("12", 6, 0).release());
+            sheet->GetList("Pozemky")->Insert(Parcel("34", "").release());
+            sheet->GetList("Jednotky")->Insert(Unit("", "12", "1").release());
             review.ReviewData.GetList("Listy vlastnictvi")->Insert(sheet.release());
             review.WriteToFile(Utf8ToVX(path.c_str()));
         }
@@ -125,6 +145,100 @@ TEST_F(TwoAppraisals, ADialogAnObjectWindowAndTheSaveKeyStayWithTheAppraisalThey
     QApplication::processEvents();
     EXPECT_TRUE(first->Saved);
     EXPECT_FALSE(second->Saved);
+}
+
+// Every "Detail" of the ownership sheet, a choice list and an object window of the other appraisal:
+// each hands the activation back to the appraisal it came from, and F2 saves that one.
+TEST_F(TwoAppraisals, EveryDetailAChoiceAndAnObjectWindowReturnToTheirOwnAppraisal) {
+    TVXReview* first = OpenAppraisal("Prvni.pos");
+    TVXReview* second = OpenAppraisal("Druhy.pos", GetDecreeMethodology(13));
+    ASSERT_TRUE(first && second && first != second);
+    Bring(first);
+    auto* page = ShowSection<TFLVFrame>(first, "Identifikace nemovitosti");
+    ASSERT_TRUE(page);
+    // The main window is activated again as the window system does when a dialog goes.
+    auto reactivate = [this] {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool(QWidget*)> isIt;
+    } details[] = {
+        {"the building's Detail", [page] { page->VXSheet2ButtonClick(0, 5); },
+         [](QWidget* w) { return dynamic_cast<TFLVStavba*>(w) != nullptr; }},
+        {"the parcel's Detail", [page] { page->VXSheet3ButtonClick(0, 10); },
+         [](QWidget* w) { return dynamic_cast<TFLVPozemek*>(w) != nullptr; }},
+        {"the unit's Detail", [page] { page->VXSheet4ButtonClick(0, 9); },
+         [](QWidget* w) { return dynamic_cast<TFLVJednotka*>(w) != nullptr; }},
+    };
+    for (const auto& d : details) {
+        SCOPED_TRACE(d.what);
+        bool opened = false;
+        WhenModalShown<TLVItemForm>([&](TLVItemForm* dialog) {
+            opened = d.isIt(dialog);
+            dialog->CloseNow();
+        });
+        d.open();
+        QApplication::processEvents();
+        ASSERT_TRUE(opened);
+        reactivate();
+        ExpectInFront(first, d.what);
+        EXPECT_TRUE(Sub(first)->isMaximized());
+    }
+
+    // The list of a municipality's parts, as the address asks it, closed without a choice.
+    bool listed = false;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &listed] {
+        auto* dialog = dynamic_cast<TFObce*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        listed = dialog->VXListView1->topLevelItemCount() > 1;
+        dialog->reject();
+    });
+    timer->start(5);
+    uint32_t part = 0;
+    EXPECT_FALSE(ChooseObecPart(first->GetLexicon(), "Podolí"_vx.c_str(), main.get(), part));
+    EXPECT_TRUE(listed);
+    reactivate();
+    ExpectInFront(first, "after the choice list");
+
+    // An object window of the second appraisal, closed: the second is in front, and F2 saves it.
+    auto* object = new TVXObject();
+    object->Review = second;
+    object->SetSection(second->Methodology->FindSection("SG_POZEMKY"));
+    object->Data.SetString("Name", "Zahrada"_vx);
+    second->GetObjects()->Insert(object);
+    TFObjekt* land = OpenObjektWindow(object, Window(second), TVXDataSeqLine());
+    ASSERT_TRUE(land);
+    QApplication::processEvents();
+    EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), land->FormWidget());
+    // A message box over the object window gives the activation back to it.
+    const TVXMessageBoxHook recorder = SetMessageBoxHook(previousHook);
+    WhenModalShown<QMessageBox>([](QMessageBox* box) { box->accept(); });
+    VXMessageBox("Zkouška"_vx, "Upozornění"_vx, MB_OK);
+    SetMessageBoxHook(recorder);
+    reactivate();
+    EXPECT_EQ(main->MdiArea->activeSubWindow()->widget(), land->FormWidget()) << "after a message";
+    EXPECT_EQ(main->TamApplication->ActiveWindow, land) << "after a message";
+    land->CloseNow();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    reactivate();
+    ExpectInFront(second, "after the object window closed");
+    EXPECT_TRUE(Sub(second)->isMaximized());
+
+    first->MarkChanged();
+    second->MarkChanged();
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
+    QTest::keyClick(focus, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_TRUE(second->Saved);
+    EXPECT_FALSE(first->Saved);
 }
 
 // The figures an appraisal put on the status bar go with it when its window closes.

@@ -306,6 +306,52 @@ TEST_F(TitulniStrana, MunicipalityOfTheAddressWritesTheLexiconsLocationData) {
     EXPECT_EQ(d.GetDword("KU"), 77u);
 }
 
+// The valuer types the municipality, moves on with Tab and types the postcode key by key: every
+// key lands in the postcode, no message breaks into the typing, and the postcode is kept.
+TEST_F(TitulniStrana, ThePostcodeTypedAfterTheMunicipalityKeepsEveryKey) {
+    TFTitulniStranaFrame* frame = OpenTitle(GetMethodologyVyhlaska003());
+    ASSERT_NE(frame, nullptr);
+    TFAdresaFrame* address = frame->FAdresaFrame1;
+    TVXDataObject& d = review->ReviewData;
+    auto keys = [](const QString& text) {
+        for (const QChar ch : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QApplication::processEvents();
+        }
+    };
+    // A name the lexicon knows and one it does not (whose look-up fails on an area of none).
+    for (const char* municipality : {"Žižkov", "Nikde"}) {
+        SCOPED_TRACE(municipality);
+        Type(address->VXStringEdit6, "");
+        review->GetLexicon()->put_KodKU(1);
+        QApplication::setActiveWindow(window);
+        address->VXStringEdit5->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(address->VXStringEdit5, Qt::Key_A, Qt::ControlModifier);
+        keys(QString::fromUtf8(municipality));
+        shown.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), address->VXStringEdit6) << "Tab goes on to the postcode";
+        EXPECT_EQ(VXToUtf8(d.GetString("Nemovitost.Mesto")), municipality);
+        // The postcode the look-up proposed is typed over.
+        QTest::keyClick(address->VXStringEdit6, Qt::Key_A, Qt::ControlModifier);
+        const QString postcode = QStringLiteral("12345");
+        for (int i = 0; i < postcode.size(); ++i) {
+            keys(postcode.mid(i, 1));
+            EXPECT_EQ(QApplication::focusWidget(), address->VXStringEdit6) << "after key " << i + 1;
+            EXPECT_EQ(address->VXStringEdit6->text(), postcode.left(i + 1)) << "after key " << i + 1;
+            EXPECT_TRUE(shown.empty()) << "while typing: " << shown.front();
+        }
+        QTest::keyClick(address->VXStringEdit6, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(VXToUtf8(d.GetString("Nemovitost.PSC")), "12345");
+        EXPECT_TRUE(shown.empty()) << shown.front();
+    }
+}
+
 TEST_F(TitulniStrana, DatesAreCheckedAndTheValuationDateMovesTheLexicon) {
     TFTitulniStranaFrame* frame = OpenTitle(GetMethodologyVyhlaska003());
     ASSERT_NE(frame, nullptr);
