@@ -451,7 +451,9 @@ TEST_F(NegativeFigures, AfterTheRefusalEveryKeyLandsInTheRefusedCell) {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&messages] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (messages.isEmpty()) EXPECT_TRUE(Grab(box, "negative_refusal_box"));
+            if (messages.isEmpty()) {
+                EXPECT_TRUE(Grab(box, "negative_refusal_box"));
+            }
             messages << box->text();
             box->accept();
         }
