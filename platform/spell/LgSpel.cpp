@@ -106,6 +106,16 @@ std::string Upper(const std::string& s) {
 struct TMainDictionary {
     std::unique_ptr<Hunspell> speller;
     std::string encoding; // the dictionary's, as iconv names it; empty for UTF-8
+    // Hunspell stops its search at a limit of processor time, so on a busy machine the same word
+    // can get a shorter list; the first list a word got is kept, so that it stays the same.
+    std::map<std::string, std::vector<std::string>> suggestions;
+
+    const std::vector<std::string>& Suggest(const std::string& word) {
+        auto it = suggestions.find(word);
+        if (it != suggestions.end()) return it->second;
+        if (suggestions.size() >= 4096) suggestions.clear();
+        return suggestions.emplace(word, speller->suggest(word)).first->second;
+    }
 
     bool ToDictionary(const std::string& cp1250, std::string& out) const {
         const std::string utf8 = Cp1250ToUtf8(cp1250);
@@ -305,7 +315,7 @@ int32_t spell_sim_words_impl(int32_t mdr, const char* word, int32_t, char* buffe
     if (!main->second.ToDictionary(word, w)) return 0;
     int32_t count = 0;
     size_t pos = 0;
-    for (const std::string& suggestion : main->second.speller->suggest(w)) {
+    for (const std::string& suggestion : main->second.Suggest(w)) {
         std::string cp;
         if (!main->second.FromDictionary(suggestion, cp) || cp.empty()) continue;
         // Only whole words with their end byte go in.
