@@ -188,11 +188,17 @@ bool TFKatastr::NajdiParcelu(TVXString katastrUzemiKod, TVXString kmenoveCislo, 
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiParceluResponse", "ParcelaList", count)) {
+    if (!ReadParcely(list)) {
         error = NajdiParceluFailure(kmenoveCislo, poddeleni);
         return false;
     }
+    return !list.empty();
+}
+
+bool TFKatastr::ReadParcely(std::vector<TKatastrParcela>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiParceluResponse", "ParcelaList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const TVXString path(("/Envelope/Body/NajdiParceluResponse/ParcelaList/" + Index(n)).c_str());
         const auto get = [&](const char* element) { return GetAnswerText(path, element); };
@@ -217,7 +223,7 @@ bool TFKatastr::NajdiParcelu(TVXString katastrUzemiKod, TVXString kmenoveCislo, 
         p.pravoStavbyId = get("pravoStavbyId");
         list.push_back(std::move(p));
     }
-    return count > 0;
+    return true;
 }
 
 bool TFKatastr::NajdiStavbu(TVXString castObceKod, TVXString typStavbyKod, TVXString cisloDomovni,
@@ -231,11 +237,17 @@ bool TFKatastr::NajdiStavbu(TVXString castObceKod, TVXString typStavbyKod, TVXSt
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiStavbuResponse", "StavbaList", count)) {
+    if (!ReadStavby(list)) {
         error = NajdiStavbuFailure(typStavbyKod, cisloDomovni);
         return false;
     }
+    return !list.empty();
+}
+
+bool TFKatastr::ReadStavby(std::vector<TKatastrStavba>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiStavbuResponse", "StavbaList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const std::string base = "/Envelope/Body/NajdiStavbuResponse/StavbaList/" + Index(n);
         const TVXString path(base.c_str()), part((base + "castObce/").c_str());
@@ -254,7 +266,7 @@ bool TFKatastr::NajdiStavbu(TVXString castObceKod, TVXString typStavbyKod, TVXSt
         s.docasnaStavba = get("docasnaStavba");
         list.push_back(std::move(s));
     }
-    return count > 0;
+    return true;
 }
 
 bool TFKatastr::NajdiJednotku(TVXString stavbaId, TVXString cisloStavby, TVXString cisloJednotky,
@@ -268,11 +280,17 @@ bool TFKatastr::NajdiJednotku(TVXString stavbaId, TVXString cisloStavby, TVXStri
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiJednotkuResponse", "JednotkaList", count)) {
+    if (!ReadJednotky(list)) {
         error = NajdiJednotkuFailure(cisloStavby, cisloJednotky);
         return false;
     }
+    return !list.empty();
+}
+
+bool TFKatastr::ReadJednotky(std::vector<TKatastrJednotka>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiJednotkuResponse", "JednotkaList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const TVXString path(("/Envelope/Body/NajdiJednotkuResponse/JednotkaList/" + Index(n)).c_str());
         const auto get = [&](const char* element) { return GetAnswerText(path, element); };
@@ -285,7 +303,7 @@ bool TFKatastr::NajdiJednotku(TVXString stavbaId, TVXString cisloStavby, TVXStri
         j.lvId = get("lvId");
         list.push_back(std::move(j));
     }
-    return count > 0;
+    return true;
 }
 
 namespace {
@@ -327,8 +345,7 @@ bool TFKatastr::NajdiOS(TVXString id, int32_t kind, std::vector<TKatastrOS>& lis
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiOSResponse", "OSList", count) || count == 0) {
+    if (!ReadOS(list) || list.empty()) {
         if (kind == 1)
             error = "Společnost s IČO "_vx + id + " se nepodařilo v katastru nemovitostí ověřit. "_vx;
         else
@@ -336,6 +353,13 @@ bool TFKatastr::NajdiOS(TVXString id, int32_t kind, std::vector<TKatastrOS>& lis
                     " se nepodařilo v katastru nemovitostí ověřit. "_vx;
         return false;
     }
+    return true;
+}
+
+bool TFKatastr::ReadOS(std::vector<TKatastrOS>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiOSResponse", "OSList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const std::string base = "/Envelope/Body/NajdiOSResponse/OSList/" + Index(n);
         TKatastrOS os;
