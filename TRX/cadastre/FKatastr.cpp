@@ -149,11 +149,8 @@ bool TFKatastr::ReadAnswer(const char* response, const char* listName, int& coun
 }
 
 TVXString TFKatastr::GetAnswerText(const TVXString& path, const TVXString& element) {
-    try {
-        ipsSOAPS1.SetXPath(AnsiString(path) + AnsiString(element));
-    } catch (const platform::SoapError&) {
-        return TVXString();
-    }
+    // Most records leave most of their elements out.
+    if (!ipsSOAPS1.FindXPath(AnsiString(path) + AnsiString(element))) return TVXString();
     TVXString text(ipsSOAPS1.XText());
     text.FromUTF8();
     return text;
@@ -366,11 +363,7 @@ bool TFKatastr::ReadOS(std::vector<TKatastrOS>& list) {
         ReadOsoba(*this, TVXString(base.c_str()), os.Osoba);
         for (auto [name, partner] :
              {std::pair{"partner1", &os.Partner1}, std::pair{"partner2", &os.Partner2}}) {
-            try {
-                ipsSOAPS1.SetXPath(base + name);
-            } catch (const platform::SoapError&) {
-                continue;
-            }
+            if (!ipsSOAPS1.FindXPath(base + name)) continue;
             if (ipsSOAPS1.XChildren() > 0)
                 ReadOsoba(*this, TVXString((base + name + "/OS/").c_str()), *partner);
         }
