@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<TVXReview> review;
     Open(stream, review);
     if (!review) return 0;
-    // One message at most: the damage found, or the older program's file.
+    // Two messages at most: the older program's file and the damage found.
     if (messages > 2) std::abort();
     if (review->ReadOnly) return 0;
     TMemoryStream copy;
