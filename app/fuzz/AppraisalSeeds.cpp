@@ -1,7 +1,8 @@
 // Writes the seeds of the appraisal reader's fuzz target: for every methodology of the catalogue an
 // appraisal with a part and no object, and for every object kind (variant) that a section offers an
-// appraisal of the first methodology that offers it, holding one object of that kind, each through
-// the appraisal's own writer. trx_make_appraisal_seeds <folder>; runs with TRX_ROOT set to a folder
+// appraisal of the first methodology that offers it, holding one object of that kind (a kind that
+// no section offers in an object of the first methodology's first section), each through the
+// appraisal's own writer. trx_make_appraisal_seeds <folder>; runs with TRX_ROOT set to a folder
 // of its own.
 
 #include "AppraisalKinds.h"
@@ -94,7 +95,32 @@ int main(int argc, char** argv) {
                     }
                 }
         }
-        std::printf("%d appraisals, %zu object kinds\n", files, written.size());
+        // Kinds that no section offers (the valuation units' static objects, say) still have input
+        // records a file can hold: each goes into an object of the first section with a method.
+        TVXMReview* first = TVXRegReviewHierarchy::GetReview(0);
+        for (TVXMVariant* variant : TVXRegReviewHierarchy::Instance().Variants) {
+            if (!variant || !variant->InputClass || written.count(variant)) continue;
+            for (TVXMSection* section : first->Sections) {
+                TVXReview review(first);
+                TVXList* objects = review.GetObjects();
+                if (!objects) break;
+                auto* object = new TVXObject;
+                object->Review = &review;
+                object->Data.SetString("Name", TVXString(variant->Name));
+                object->Data.SetDword("UID", 1);
+                object->SetSection(section);
+                objects->Insert(object);
+                if (object->MethodCount() == 0) continue;
+                object->GetMethod(0)->SetVariant(variant);
+                written.insert(variant);
+                Save(review,
+                     folder + "/" + Name(first->Identifier) + "-unoffered-" + Name(variant->Name) + ".pos");
+                ++files;
+                break;
+            }
+        }
+        std::printf("%d appraisals, %zu of %zu object kinds\n", files, written.size(),
+                    TVXRegReviewHierarchy::Instance().Variants.size());
     } catch (const EVXException& e) {
         std::fprintf(stderr, "%s\n", VXToUtf8(e.Message()).c_str());
         return 1;
