@@ -19,7 +19,7 @@ struct TSoapClient::Element {
     std::vector<std::unique_ptr<Element>> children;
     // The first child of each name, made at the first look-up by name among many children: a
     // caller that walks every record of a long list from the root does not scan it again each time.
-    mutable std::unordered_map<std::string, const Element*> byName;
+    mutable std::unique_ptr<std::unordered_map<std::string, const Element*>> byName;
 };
 
 namespace {
@@ -96,11 +96,13 @@ const Element* Child(const Element* parent, const std::string& name) {
             if (c->name == name) return c.get();
         return nullptr;
     }
-    if (parent->byName.empty())
+    if (!parent->byName) {
+        parent->byName = std::make_unique<std::unordered_map<std::string, const Element*>>();
         for (const auto& c : parent->children)
-            parent->byName.emplace(c->name, c.get());
-    const auto found = parent->byName.find(name);
-    return found == parent->byName.end() ? nullptr : found->second;
+            parent->byName->emplace(c->name, c.get());
+    }
+    const auto found = parent->byName->find(name);
+    return found == parent->byName->end() ? nullptr : found->second;
 }
 
 const Element* Walk(const Element* root, const std::string& path) {
