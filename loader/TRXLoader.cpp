@@ -6,9 +6,9 @@
 // little-endian length N and N bytes. A first byte 'P' marks a file of the older program TAM3000.
 
 #include "Editions.h"
+#include "FileHeader.h"
 #include "Registry.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -23,9 +23,7 @@ extern char** environ;
 
 namespace {
 
-using trx_loader::kEditions;
 using trx_loader::kEditionsKey;
-using trx_loader::TEdition;
 
 constexpr const char* kLegacyKey = "Software\\Kyv\\";
 constexpr const char* kMainProgram = "Tamvaronix";
@@ -61,13 +59,6 @@ bool ReadLegacyInstallDir(const std::string& edition, std::string& folder) {
     return ReadKeyInstallDir(kLegacyKey + edition, folder);
 }
 
-const char* EditionOf(const std::string& id) {
-    for (const TEdition& e : kEditions) {
-        if (e.identifier ? id == e.identifier : id.size() >= 4 && id.compare(0, 4, "REV_") == 0) return e.key;
-    }
-    return nullptr;
-}
-
 // Starts folder/program with the path as its one argument, without a shell and without waiting.
 // An empty or relative folder is not used: the program would be looked for in the working folder.
 void StartProgram(std::string folder, const char* program, const std::string& path) {
@@ -80,18 +71,6 @@ void StartProgram(std::string folder, const char* program, const std::string& pa
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = 0;
     posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv, environ);
-}
-
-bool ReadExactly(int fd, void* buffer, size_t size) {
-    auto* p = static_cast<uint8_t*>(buffer);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 class TFile {
@@ -117,27 +96,21 @@ void OpenFileInEdition(const std::string& path) {
 
     TFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (file.fd() < 0) throw TAbortRun{};
-    uint8_t version = 0;
-    if (!ReadExactly(file.fd(), &version, 1)) throw TAbortRun{};
+    const trx_loader::TFileHeader header = trx_loader::ReadFileHeader(file.fd());
+    file.Close();
     std::string folder;
-    if (version == 'P') {
-        file.Close();
+    switch (header.kind) {
+    case trx_loader::THeaderKind::Unreadable:
+        throw TAbortRun{};
+    case trx_loader::THeaderKind::Legacy:
         if (ReadLegacyInstallDir("TAM3000", folder)) StartProgram(folder, kLegacyProgram, path);
         return;
+    case trx_loader::THeaderKind::NoIdentifier:
+        return;
+    case trx_loader::THeaderKind::Identifier:
+        break;
     }
-    uint8_t lengthBytes[4];
-    if (!ReadExactly(file.fd(), lengthBytes, 4)) throw TAbortRun{};
-    const uint32_t length = uint32_t(lengthBytes[0]) | uint32_t(lengthBytes[1]) << 8 |
-                            uint32_t(lengthBytes[2]) << 16 | uint32_t(lengthBytes[3]) << 24;
-    if (length == 0) return;
-    // The length is checked against the file before anything is allocated for it.
-    if (::fstat(file.fd(), &st) != 0 || st.st_size < 5 || uint64_t(st.st_size) - 5 < length)
-        throw TAbortRun{};
-    std::string id(length, '\0');
-    if (!ReadExactly(file.fd(), id.data(), length)) throw TAbortRun{};
-    file.Close();
-
-    const char* edition = EditionOf(id);
+    const char* edition = trx_loader::EditionOf(header.identifier);
     if (!edition || !ReadInstallDir(edition, folder)) return;
     StartProgram(folder, kMainProgram, path);
 }

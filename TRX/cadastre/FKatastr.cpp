@@ -149,11 +149,8 @@ bool TFKatastr::ReadAnswer(const char* response, const char* listName, int& coun
 }
 
 TVXString TFKatastr::GetAnswerText(const TVXString& path, const TVXString& element) {
-    try {
-        ipsSOAPS1.SetXPath(AnsiString(path) + AnsiString(element));
-    } catch (const platform::SoapError&) {
-        return TVXString();
-    }
+    // Most records leave most of their elements out.
+    if (!ipsSOAPS1.FindXPath(AnsiString(path) + AnsiString(element))) return TVXString();
     TVXString text(ipsSOAPS1.XText());
     text.FromUTF8();
     return text;
@@ -188,11 +185,17 @@ bool TFKatastr::NajdiParcelu(TVXString katastrUzemiKod, TVXString kmenoveCislo, 
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiParceluResponse", "ParcelaList", count)) {
+    if (!ReadParcely(list)) {
         error = NajdiParceluFailure(kmenoveCislo, poddeleni);
         return false;
     }
+    return !list.empty();
+}
+
+bool TFKatastr::ReadParcely(std::vector<TKatastrParcela>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiParceluResponse", "ParcelaList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const TVXString path(("/Envelope/Body/NajdiParceluResponse/ParcelaList/" + Index(n)).c_str());
         const auto get = [&](const char* element) { return GetAnswerText(path, element); };
@@ -217,7 +220,7 @@ bool TFKatastr::NajdiParcelu(TVXString katastrUzemiKod, TVXString kmenoveCislo, 
         p.pravoStavbyId = get("pravoStavbyId");
         list.push_back(std::move(p));
     }
-    return count > 0;
+    return true;
 }
 
 bool TFKatastr::NajdiStavbu(TVXString castObceKod, TVXString typStavbyKod, TVXString cisloDomovni,
@@ -231,11 +234,17 @@ bool TFKatastr::NajdiStavbu(TVXString castObceKod, TVXString typStavbyKod, TVXSt
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiStavbuResponse", "StavbaList", count)) {
+    if (!ReadStavby(list)) {
         error = NajdiStavbuFailure(typStavbyKod, cisloDomovni);
         return false;
     }
+    return !list.empty();
+}
+
+bool TFKatastr::ReadStavby(std::vector<TKatastrStavba>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiStavbuResponse", "StavbaList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const std::string base = "/Envelope/Body/NajdiStavbuResponse/StavbaList/" + Index(n);
         const TVXString path(base.c_str()), part((base + "castObce/").c_str());
@@ -254,7 +263,7 @@ bool TFKatastr::NajdiStavbu(TVXString castObceKod, TVXString typStavbyKod, TVXSt
         s.docasnaStavba = get("docasnaStavba");
         list.push_back(std::move(s));
     }
-    return count > 0;
+    return true;
 }
 
 bool TFKatastr::NajdiJednotku(TVXString stavbaId, TVXString cisloStavby, TVXString cisloJednotky,
@@ -268,11 +277,17 @@ bool TFKatastr::NajdiJednotku(TVXString stavbaId, TVXString cisloStavby, TVXStri
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiJednotkuResponse", "JednotkaList", count)) {
+    if (!ReadJednotky(list)) {
         error = NajdiJednotkuFailure(cisloStavby, cisloJednotky);
         return false;
     }
+    return !list.empty();
+}
+
+bool TFKatastr::ReadJednotky(std::vector<TKatastrJednotka>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiJednotkuResponse", "JednotkaList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const TVXString path(("/Envelope/Body/NajdiJednotkuResponse/JednotkaList/" + Index(n)).c_str());
         const auto get = [&](const char* element) { return GetAnswerText(path, element); };
@@ -285,7 +300,7 @@ bool TFKatastr::NajdiJednotku(TVXString stavbaId, TVXString cisloStavby, TVXStri
         j.lvId = get("lvId");
         list.push_back(std::move(j));
     }
-    return count > 0;
+    return true;
 }
 
 namespace {
@@ -327,8 +342,7 @@ bool TFKatastr::NajdiOS(TVXString id, int32_t kind, std::vector<TKatastrOS>& lis
         AppendTransportFailure(error, e.what());
         return false;
     }
-    int count = 0;
-    if (!ReadAnswer("NajdiOSResponse", "OSList", count) || count == 0) {
+    if (!ReadOS(list) || list.empty()) {
         if (kind == 1)
             error = "Společnost s IČO "_vx + id + " se nepodařilo v katastru nemovitostí ověřit. "_vx;
         else
@@ -336,17 +350,20 @@ bool TFKatastr::NajdiOS(TVXString id, int32_t kind, std::vector<TKatastrOS>& lis
                     " se nepodařilo v katastru nemovitostí ověřit. "_vx;
         return false;
     }
+    return true;
+}
+
+bool TFKatastr::ReadOS(std::vector<TKatastrOS>& list) {
+    list.clear();
+    int count = 0;
+    if (!ReadAnswer("NajdiOSResponse", "OSList", count)) return false;
     for (int n = 1; n <= count; ++n) {
         const std::string base = "/Envelope/Body/NajdiOSResponse/OSList/" + Index(n);
         TKatastrOS os;
         ReadOsoba(*this, TVXString(base.c_str()), os.Osoba);
         for (auto [name, partner] :
              {std::pair{"partner1", &os.Partner1}, std::pair{"partner2", &os.Partner2}}) {
-            try {
-                ipsSOAPS1.SetXPath(base + name);
-            } catch (const platform::SoapError&) {
-                continue;
-            }
+            if (!ipsSOAPS1.FindXPath(base + name)) continue;
             if (ipsSOAPS1.XChildren() > 0)
                 ReadOsoba(*this, TVXString((base + name + "/OS/").c_str()), *partner);
         }

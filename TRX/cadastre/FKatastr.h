@@ -91,6 +91,13 @@ public:
     // kind 1: a legal person by its company number; otherwise a person by the birth number.
     bool NajdiOS(TVXString id, int32_t kind, std::vector<TKatastrOS>& list, TVXString& error);
 
+    // What each look-up reads of the answer that ipsSOAPS1 holds: the records in answer order;
+    // false, with list empty, when the answer lacks its result or its list element.
+    bool ReadParcely(std::vector<TKatastrParcela>& list);
+    bool ReadStavby(std::vector<TKatastrStavba>& list);
+    bool ReadJednotky(std::vector<TKatastrJednotka>& list);
+    bool ReadOS(std::vector<TKatastrOS>& list);
+
     // The text of the element at path + element, cp1250; empty when there is none.
     TVXString GetAnswerText(const TVXString& path, const TVXString& element);
 

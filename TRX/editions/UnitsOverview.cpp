@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -294,8 +295,10 @@ TUnitsFileRows ReadUnitsFile(const QByteArray& bytes, TVXDataObject& overview, c
             continue;
         const int32_t lineNo = static_cast<int32_t>(l + 1);
         bool bad = false;
+        // One error more than the message names, so that it still says there were more.
         auto fail = [&](int field) {
-            rows.errors.push_back({lineNo, field, Text(f[field - 1])});
+            if (rows.errors.size() <= kErrorsShown)
+                rows.errors.push_back({lineNo, field, Text(f[field - 1])});
             bad = true;
         };
         int8_t floor = 0;
@@ -304,6 +307,15 @@ TUnitsFileRows ReadUnitsFile(const QByteArray& bytes, TVXDataObject& overview, c
         for (int field : {8, 9, 10, 11, 15})
             if (!ReadNumber(f[field - 1], locale, numbers[field])) fail(field);
         if (bad || !rows.errors.empty()) continue;
+        auto& target = kind == TUnitKind::Flat             ? rows.flats
+                       : kind == TUnitKind::NonResidential ? rows.spaces
+                                                           : rows.garages;
+        // A list holds at most 65535 rows: a file of more units of a kind cannot be imported, and
+        // what it holds beyond one more is not built.
+        if (target.size() > kUnitsListMaxRows) {
+            rows.tooMany = true;
+            continue;
+        }
 
         auto unit = std::make_unique<TVXDataClassObject>(DC_PREHLED_JEDNOTEK_ITEM());
         unit->SetInt8("Podlazi", floor);
@@ -314,10 +326,7 @@ TUnitsFileRows ReadUnitsFile(const QByteArray& bytes, TVXDataObject& overview, c
         unit->SetDouble("Plocha sklep", numbers[11]);
         unit->SetDouble("Plocha zahrada", numbers[15]);
         UpdateAdjustedArea(overview, *unit, kind);
-        (kind == TUnitKind::Flat             ? rows.flats
-         : kind == TUnitKind::NonResidential ? rows.spaces
-                                             : rows.garages)
-            .push_back(std::move(unit));
+        target.push_back(std::move(unit));
     }
     if (!rows.errors.empty()) {
         rows.flats.clear();
@@ -361,7 +370,8 @@ bool ImportUnitsFile(const QString& path, TVXDataObject& overview, const QLocale
         message = CannotRead(QString::fromUtf8("soubor je větší než 16 MB"));
         return false;
     }
-    const QByteArray bytes = file.read(kUnitsFileMaxBytes + 1);
+    // As much as the file holds and one byte more, which shows a file grown past the limit since.
+    const QByteArray bytes = file.read(std::min<qint64>(file.size(), kUnitsFileMaxBytes) + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kUnitsFileMaxBytes) {
         message =
             CannotRead(bytes.size() > kUnitsFileMaxBytes ? QString::fromUtf8("soubor je větší než 16 MB")
@@ -382,7 +392,8 @@ bool ImportUnitsFile(const QString& path, TVXDataObject& overview, const QLocale
                                {TUnitKind::Garage, &rows.garages}};
     // A list holds at most 65535 rows (its index is 16 bits).
     for (const TTarget& t : targets)
-        if (Count(overview.GetList(UnitListName(t.kind))) + t.rows->size() > 65535) {
+        if (rows.tooMany ||
+            Count(overview.GetList(UnitListName(t.kind))) + t.rows->size() > kUnitsListMaxRows) {
             message = "Tabulky nebyly načteny, seznam jednotek by měl více než 65535 řádků."_vx;
             return false;
         }

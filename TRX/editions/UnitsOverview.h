@@ -73,8 +73,12 @@ struct TUnitsFileRows {
     TUnitsFileRows(TUnitsFileRows&&) noexcept;
     TUnitsFileRows& operator=(TUnitsFileRows&&) noexcept;
     std::vector<std::unique_ptr<TVXDataClassObject>> flats, spaces, garages;
-    std::vector<TUnitsFileError> errors;
+    std::vector<TUnitsFileError> errors; // the first 21 fields that stop it
+    bool tooMany = false;                // more units of a kind than a list holds
 };
+
+// The most rows of a list of units (its index is 16 bits).
+constexpr size_t kUnitsListMaxRows = 65535;
 
 // Reads the file's bytes (cp1250; lines end in CR LF, LF or CR; the first three are headers) with
 // numbers in the locale's form; the overview gives the coefficients of the adjusted areas. Nothing

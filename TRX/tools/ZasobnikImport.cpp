@@ -256,8 +256,9 @@ void TZasobnikTextu::ImportOldStore() {
         VXMessageBox("Soubor se zásobníkem textů je poškozen"_vx, "Chyba"_vx, MB_OK | MB_ICONSTOP);
         return;
     }
-    for (int i = 0; i < unknown; ++i)
-        VXMessageBox("Nalezen neznámý formát"_vx, "Chyba"_vx, MB_OK | MB_ICONSTOP);
+    // Once, however many blocks: a file of thousands would otherwise hold the start behind as many
+    // boxes of the same text. Their items still come in, with empty texts.
+    if (unknown > 0) VXMessageBox("Nalezen neznámý formát"_vx, "Chyba"_vx, MB_OK | MB_ICONSTOP);
     // The file is moved aside before its texts are taken: a file that keeps its name would be
     // offered again at the next start and its texts taken twice.
     const std::string backup = UserFilePath("tam_gcl.bak");

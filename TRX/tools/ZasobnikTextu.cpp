@@ -212,6 +212,7 @@ TZasobnikTextu::TZasobnikTextu() {
 }
 
 TZasobnikTextu::~TZasobnikTextu() {
+    destroying_ = true;
     try {
         Save();
     } catch (...) {
@@ -433,6 +434,7 @@ void TZasobnikTextu::Save() {
     WriteAt(file, 1, index);
     if (ReplaceFile(path, file)) {
         indexPosition_ = newIndex;
+        failureShown_ = false;
         return;
     }
     // The old file stays as it was, and so does what the items say of it: the next save tries again.
@@ -442,6 +444,9 @@ void TZasobnikTextu::Save() {
         items_[i]->Modified = places[i].modified;
     }
     indexPosition_ = oldIndex;
+    // At exit the program's own save comes first: a second failure of the same texts says nothing new.
+    if (destroying_ && failureShown_) return;
+    failureShown_ = true;
     VXMessageBox(
         "Soubor "_vx + FromNativePath(path) +
             " se zásobníkem textů se nepodařilo uložit.\nPředchozí uložený soubor zůstal beze změny."_vx,

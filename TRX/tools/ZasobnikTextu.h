@@ -97,6 +97,9 @@ private:
     std::vector<std::unique_ptr<ZTItem>> items_;
     uint32_t indexPosition_ = 5;
     bool backupMade_ = false;
+    // The last save failed and said so; the destructor's save then does not say it again.
+    bool failureShown_ = false;
+    bool destroying_ = false;
 };
 
 // The record the item dialog edits: "Nazev", "Shortcut" (strings), "Default" (bool), "Typ" (the

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 namespace platform {
 
@@ -16,6 +17,9 @@ struct TSoapClient::Element {
     std::string text;                                            // the element's own character data
     std::vector<std::pair<std::string, std::string>> attributes; // by local name
     std::vector<std::unique_ptr<Element>> children;
+    // The first child of each name, made at the first look-up by name among many children: a
+    // caller that walks every record of a long list from the root does not scan it again each time.
+    mutable std::unique_ptr<std::unordered_map<std::string, const Element*>> byName;
 };
 
 namespace {
@@ -86,9 +90,19 @@ std::unique_ptr<Element> Parse(const std::string& bytes) {
 }
 
 const Element* Child(const Element* parent, const std::string& name) {
-    for (const auto& c : parent->children)
-        if (c->name == name) return c.get();
-    return nullptr;
+    constexpr size_t kScanned = 16;
+    if (parent->children.size() <= kScanned) {
+        for (const auto& c : parent->children)
+            if (c->name == name) return c.get();
+        return nullptr;
+    }
+    if (!parent->byName) {
+        parent->byName = std::make_unique<std::unordered_map<std::string, const Element*>>();
+        for (const auto& c : parent->children)
+            parent->byName->emplace(c->name, c.get());
+    }
+    const auto found = parent->byName->find(name);
+    return found == parent->byName->end() ? nullptr : found->second;
 }
 
 const Element* Walk(const Element* root, const std::string& path) {
@@ -274,9 +288,14 @@ void TSoapClient::ReadAnswer(long status, const std::string& bytes) {
 }
 
 void TSoapClient::SetXPath(const std::string& path) {
+    if (!FindXPath(path)) throw SoapError("prvek odpovědi " + path + " neexistuje");
+}
+
+bool TSoapClient::FindXPath(const std::string& path) {
     const Element* at = Walk(answer_.get(), path);
-    if (!at) throw SoapError("prvek odpovědi " + path + " neexistuje");
+    if (!at) return false;
     current_ = at;
+    return true;
 }
 
 std::string TSoapClient::XText() const {

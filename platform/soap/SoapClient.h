@@ -59,6 +59,10 @@ public:
     // "/Envelope/Body/…/[n]/…": local names from the root down, "[n]" the n-th child element
     // (from 1). Throws SoapError when there is no such element (the current path stays).
     void SetXPath(const std::string& path);
+    // The same without throwing: false when there is no such element (the current path stays).
+    // For optional elements looked up in bulk, where an exception for each would cost more than
+    // the look-up.
+    bool FindXPath(const std::string& path);
     // The current element's own text and its number of child elements.
     std::string XText() const;
     int XChildren() const;

@@ -500,3 +500,32 @@ TEST(KatastrNames, NamesAndAddressesOfPersons) {
 }
 
 } // namespace
+
+// A long answer is walked record by record from its root: each step among many elements of one
+// level must not scan them all again, or an answer of many records with many elements before them
+// holds the program for hours. The first element of a name is taken, as among few.
+TEST(KatastrAnswer, ManyRecordsBehindManyElementsAreReadInFull) {
+    const int n = 100000;
+    std::string junk, records;
+    for (int i = 0; i < n; ++i) {
+        junk += "<x/>";
+        records += "<v:Parcela><v:idParcely>" + std::to_string(i) + "</v:idParcely></v:Parcela>";
+    }
+    const std::string body = "<v:NajdiParceluResponse xmlns:v=\"urn:v\"><v:vysledek/><v:ParcelaList>" +
+                             records + "</v:ParcelaList></v:NajdiParceluResponse>";
+    const std::string answer = "<?xml version=\"1.0\"?><e:Envelope "
+                               "xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">" +
+                               junk + "<e:Body>" + body + "</e:Body>" + junk +
+                               "<e:Body><v:NajdiParceluResponse xmlns:v=\"urn:v\"/></e:Body></e:Envelope>";
+    TFKatastr katastr;
+    katastr.ipsSOAPS1.ReadAnswer(200, answer);
+    std::vector<TKatastrParcela> list;
+    ASSERT_TRUE(katastr.ReadParcely(list));
+    ASSERT_EQ(list.size(), size_t(n));
+    EXPECT_EQ(list.front().idParcely, "0");
+    EXPECT_EQ(list.back().idParcely, TVXString(std::to_string(n - 1).c_str()));
+    // The other look-ups find no answer of theirs in it.
+    std::vector<TKatastrStavba> stavby;
+    EXPECT_FALSE(katastr.ReadStavby(stavby));
+    EXPECT_TRUE(stavby.empty());
+}

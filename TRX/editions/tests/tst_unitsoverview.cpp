@@ -349,6 +349,29 @@ TEST_F(UnitsOverview, FileWithBadLinesAddsNothingAndNamesThem) {
     EXPECT_EQ(text.substr(text.size() - 4), "\n…");
 }
 
+TEST_F(UnitsOverview, AFileOfMoreUnitsOrBadFieldsThanShownBuildsNoMore) {
+    // More flats than a list holds: one more than the list's rows is built, and the import refuses.
+    const std::vector<std::string> flats(kUnitsListMaxRows + 10, "1;2;A;B;1;;;50;");
+    const QByteArray many = File(flats);
+    TUnitsFileRows rows = ReadUnitsFile(many, overview, Czech());
+    EXPECT_TRUE(rows.tooMany);
+    EXPECT_EQ(rows.flats.size(), kUnitsListMaxRows + 1);
+    const std::string path = testutils::MakeTempDir("units-many") + "/jednotky.csv";
+    testutils::WriteBytes(path, many.toStdString());
+    TVXString message;
+    EXPECT_FALSE(ImportUnitsFile(QString::fromStdString(path), overview, Czech(), message));
+    EXPECT_EQ(VXToUtf8(message), "Tabulky nebyly načteny, seznam jednotek by měl více než 65535 řádků.");
+    EXPECT_EQ(overview.GetList("Byty")->Count(), 0u);
+
+    // Bad fields: the 20 the message names and one that says there are more.
+    const std::vector<std::string> bad(1000, "1;2;A;B;1;;;x;y;z;");
+    rows = ReadUnitsFile(File(bad), overview, Czech());
+    ASSERT_EQ(rows.errors.size(), 21u);
+    EXPECT_TRUE(rows.flats.empty());
+    const std::string text = VXToUtf8(UnitsFileErrorText(rows.errors));
+    EXPECT_EQ(text.substr(text.size() - 4), "\n…");
+}
+
 TEST_F(UnitsOverview, ImportAppendsToTheListsAndRefusesFilesItCannotRead) {
     const std::string dir = testutils::MakeTempDir("units");
     const std::string path = dir + "/jednotky.csv";

@@ -447,6 +447,27 @@ TEST_F(Store, AFailedSaveIsReportedKeepsTheFileAndTheTextForTheNextSave) {
     EXPECT_EQ(TextOf(store.GetItem(1).Text.get()), text);
 }
 
+TEST_F(Store, AFailedSaveAtExitIsReportedOnce) {
+    const std::string original = StoreFile(4).Text("Prvni", "", 1, "{\\rtf1 one}").Bytes();
+    const std::string text = "{\\rtf1 " + std::string(4000, 'n') + "}";
+    // The program's save at exit, then the store's own as it goes; or only the store's own.
+    for (const bool shutdownSave : {true, false}) {
+        SCOPED_TRACE(shutdownSave);
+        WriteUser(original);
+        const size_t before = boxes.Shown().size();
+        {
+            FileSizeLimit full(original.size() + 16);
+            TZasobnikTextu store;
+            store.Load();
+            store.AddItem(NewItem("Novy", text));
+            if (shutdownSave) store.Save();
+        }
+        ASSERT_EQ(boxes.Shown().size(), before + 1);
+        EXPECT_NE(boxes.Shown().back().text.find(" se zásobníkem textů se nepodařilo uložit."), std::string::npos);
+        EXPECT_EQ(User(), original);
+    }
+}
+
 TEST_F(Store, QueriesAndChanges) {
     WriteMaker(StoreFile(4)
                    .Text("Globalni", "gl", 0, "G")

@@ -1,11 +1,14 @@
 // Driver for compilers without libFuzzer: runs the target on every file named on the command line
-// and, with "-mutations=N", on N randomly damaged copies of each (flipped, dropped and repeated
-// bytes), so the harness can be exercised under the sanitizers of any build.
+// (and every file of a folder named, in the order of their names) and, with "-mutations=N", on N randomly
+// damaged copies of each (flipped, dropped and repeated bytes), so the harness can be exercised under the
+// sanitizers of any build.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -52,15 +55,31 @@ int main(int argc, char** argv) {
             mutations = std::strtol(argv[i] + 11, nullptr, 10);
             continue;
         }
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
-            return 1;
+        std::vector<std::string> files;
+        std::error_code error;
+        if (std::filesystem::is_directory(argv[i], error)) {
+            for (const auto& entry : std::filesystem::directory_iterator(argv[i], error))
+                if (entry.is_regular_file(error) && entry.path().filename().string()[0] != '.')
+                    files.push_back(entry.path().string());
+            std::sort(files.begin(), files.end());
+            if (files.empty()) {
+                std::fprintf(stderr, "no files in %s\n", argv[i]);
+                return 1;
+            }
+        } else {
+            files.push_back(argv[i]);
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Run(bytes);
-        for (long n = 0; n < mutations; ++n)
-            Run(Damaged(bytes, random));
+        for (const std::string& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "cannot read %s\n", file.c_str());
+                return 1;
+            }
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            Run(bytes);
+            for (long n = 0; n < mutations; ++n)
+                Run(Damaged(bytes, random));
+        }
     }
     return 0;
 }

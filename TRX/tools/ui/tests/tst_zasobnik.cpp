@@ -609,6 +609,29 @@ TEST_F(Zasobnik, TheOlderStoreIsConvertedOnceWhenTheValuerAgrees) {
     SetMessageBoxHook(nullptr);
 }
 
+TEST_F(Zasobnik, BlocksOfAnUnknownFormatInAnOlderStoreAreReportedInOneBox) {
+    const std::string gcl = userDir + "/tam.gcl";
+    std::string blocks;
+    for (int i = 0; i < 500; ++i)
+        blocks += "\x0CPicture_data" + Le(3, 4) + "xyz";
+    testutils::WriteBytes(gcl, std::string("Generalized Clipboard File\x1A") + Le(0, 6) + Le(1, 4) +
+                                   std::string(1, '\0') + Le(0, 2) + Le(44, 4) + Le(0, 4) + Le(1, 4) +
+                                   "\x06Podpis" + Le(501, 2) + blocks + "\x0BString_data" + Le(0, 4) +
+                                   Le(3, 2) + "abc");
+    testutils::MessageBoxRecorder yes(IDYES);
+    store = std::make_unique<TZasobnikTextu>();
+    store->Load();
+    ASSERT_EQ(yes.Shown().size(), 2u);
+    EXPECT_EQ(yes.Shown()[1].text, "Nalezen neznámý formát");
+    EXPECT_EQ(yes.Shown()[1].title, "Chyba");
+    EXPECT_EQ(yes.Shown()[1].flags, uint32_t(MB_OK | MB_ICONSTOP));
+    // Each block still gives its item, the unknown ones with empty texts.
+    ASSERT_EQ(store->ItemCount(), 501u);
+    EXPECT_EQ(TextOf(store->GetItem(0)).trimmed(), "");
+    EXPECT_EQ(TextOf(store->GetItem(500)).trimmed(), "abc");
+    EXPECT_FALSE(fs::exists(gcl));
+}
+
 TEST_F(Zasobnik, AnOlderStoreThatCannotBeMovedAsideIsNeverTakenTwice) {
     const std::string gcl = userDir + "/tam.gcl";
     testutils::WriteBytes(gcl, OldStore());
