@@ -8,6 +8,7 @@
 #include "MethodologyCallbacks.h"
 #include "Object.h"
 #include "ObjektWindow.h"
+#include "Options.h"
 #include "Posudek.h"
 #include "Review.h"
 #include "RichFormat.h"
@@ -104,11 +105,15 @@ std::unordered_map<uint32_t, std::string>& PricedAppraisals() {
     return priced;
 }
 
-// Empty when the appraisal cannot be written: it is then priced every time.
+// Empty when the appraisal cannot be written: it is then priced every time. The program's options
+// that enter the prices are part of it, so that changing one of them prices the appraisal again:
+// "Use Horni zakon" (print), the fixed inflation coefficient (count) and the price tables' folders.
 std::string Snapshot(const TVXReview& review) {
     TMemoryStream bytes;
     try {
         review.Write(&bytes);
+        for (int8_t section : {OPT_PRINT, OPT_COUNT, OPT_ADRESAR})
+            if (TVXDataObject* options = GetOptions(section)) options->Write(&bytes);
     } catch (const std::exception&) {
         return {};
     }
