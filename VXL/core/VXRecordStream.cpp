@@ -303,9 +303,12 @@ void TVXDataClassObject::ReadItems(TStream* stream, bool addRows) {
         if (addRows)
             InsertItem(buffer.c_str(), type,
                        type == dtArray ? DataItemSub(uint32_t(elementType)) : DataItemSub(), elements);
-        // Stored records list their items in the class's order: the next row is tried first.
-        const int32_t found =
-            dataClass_->IsIndexOf(next, key) ? static_cast<int32_t>(next) : dataClass_->IndexOf(key);
+        // Stored records list their items in the class's order, leaving out those not stored: the
+        // next few rows are tried first.
+        int32_t found = -1;
+        for (uint32_t ahead = next; found < 0 && ahead < next + 4; ++ahead)
+            if (dataClass_->IsIndexOf(ahead, key)) found = static_cast<int32_t>(ahead);
+        if (found < 0) found = dataClass_->IndexOf(key);
         next = found >= 0 ? static_cast<uint32_t>(found) + 1 : next;
         const bool known = found >= 0 && static_cast<uint32_t>(found) < items_ &&
                            dataClass_->LayoutAt(static_cast<uint32_t>(found)).row->type == type;

@@ -107,13 +107,15 @@ std::unordered_map<uint32_t, std::string>& PricedAppraisals() {
 
 // Empty when the appraisal cannot be written: it is then priced every time. The program's options
 // that enter the prices are part of it, so that changing one of them prices the appraisal again:
-// "Use Horni zakon" (print), the fixed inflation coefficient (count) and the price tables' folders.
+// "Use Horni zakon" and the calculation options (the fixed inflation coefficient among them).
 std::string Snapshot(const TVXReview& review) {
     TMemoryStream bytes;
     try {
         review.Write(&bytes);
-        for (int8_t section : {OPT_PRINT, OPT_COUNT, OPT_ADRESAR})
-            if (TVXDataObject* options = GetOptions(section)) options->Write(&bytes);
+        TVXDataObject* print = GetOptions(OPT_PRINT);
+        const uint8_t miningLaw = print && print->GetBool("Use Horni zakon") ? 1 : 0;
+        bytes.WriteBuffer(&miningLaw, 1);
+        if (TVXDataObject* count = GetOptions(OPT_COUNT)) count->Write(&bytes);
     } catch (const std::exception&) {
         return {};
     }
