@@ -156,6 +156,10 @@ public:
     int32_t IndexOf(std::string_view name) const;
     // Whether IndexOf (name) gives the position: a cheap test of a guessed position, as when a
     // stored record lists its items in the class's order.
+    // Whether the row at the position is the one IndexOf finds under its own name.
+    bool IsFirstOfItsName(uint32_t position) const {
+        return position < findable_.size() && findable_[position];
+    }
     bool IsIndexOf(uint32_t position, std::string_view name) const {
         return position < entries_.size() && findable_[position] && name == entries_[position].row->name;
     }

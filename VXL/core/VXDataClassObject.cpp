@@ -624,9 +624,13 @@ void TVXDataClassObject::Assign(const TVXDataObject* source) {
     }
     auto* src = dynamic_cast<const TVXDataClassObject*>(source);
     if (IsEmpty() || !src || src->IsEmpty() || src == this) return;
+    // A record of the same class has each item where this one has it.
+    const bool sameClass = src->dataClass_ == dataClass_;
     for (uint32_t pos = 0; pos < items_; ++pos) {
         const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
-        const int32_t j = src->dataClass_->IndexOf(lay.row->name);
+        const int32_t j = sameClass && dataClass_->IsFirstOfItsName(pos)
+                              ? static_cast<int32_t>(pos)
+                              : src->dataClass_->IndexOf(lay.row->name);
         if (j < 0 || static_cast<uint32_t>(j) >= src->items_) continue;
         const uint32_t sp = static_cast<uint32_t>(j);
         const TVXDataClass::Layout& slay = src->dataClass_->LayoutAt(sp);
