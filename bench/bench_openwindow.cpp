@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
         Program().CloseAll();
         Program().run->CloseToolWindows();
         ShutDown(main);
+        // The program's run ends while the application still exists, as the program's entry ends it.
+        Program().run.reset();
     }
     benchmark::Shutdown();
     return 0;
