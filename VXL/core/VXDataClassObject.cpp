@@ -78,7 +78,7 @@ TVXDataClassObject::TVXDataClassObject(const TVXDataClassObject* source) : TVXDa
     }
     selfDescribed_ = source->selfDescribed_;
     Allocate();
-    Initialize();
+    StartValues(0, false);
     Assign(source);
 }
 
@@ -328,7 +328,7 @@ void TVXDataClassObject::SetDataClass(TVXDataClass* dataClass) {
     old.TakeOver(*this);
     dataClass_ = dataClass;
     Allocate();
-    Initialize();
+    StartValues(0, false); // what it held went to old
     RunInit();
     if (!old.IsEmpty()) Assign(&old);
 }
