@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them: the pricing of appraisals of 100, 500 and 2 000
-# objects with growths, open and save of such appraisals, SHA-1 and Base64 of large data, the Czech
+# objects with growths, open and save of such appraisals, the opening of one of 500 objects in the
+# program itself (offscreen) until it is idle, the XML of a bank appraisal's lists of ownership
+# beside xmllint --schema judging it, SHA-1 and Base64 of large data, the Czech
 # sort of 100,000 names, the start-up to "END" beside a bare Qt main window's, the template run of
 # a 60-page report, and reading and PDF output of a report text (also as processes of their own
 # from the RTF file). Each figure is
@@ -15,13 +17,14 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${TRX_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRX_BUILD_BENCH=ON -DTRX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target bench_document bench_codecs bench_sort bench_startup bench_report bench_rtf \
-  bench_rtftool
+  bench_rtftool bench_openwindow bench_xmlexport
 
 export TRX_ROOT="$PWD/$BUILD_DIR/bench-root"
 rm -rf "$TRX_ROOT"
 mkdir -p "$TRX_ROOT/results"
 trap 'rm -rf "$TRX_ROOT"' EXIT
-for b in bench_document bench_codecs bench_sort bench_startup bench_report bench_rtf; do
+for b in bench_document bench_codecs bench_sort bench_startup bench_report bench_rtf bench_openwindow \
+  bench_xmlexport; do
   "$BUILD_DIR/bench/$b" --benchmark_repetitions="${TRX_BENCH_REPETITIONS:-3}" \
     --benchmark_report_aggregates_only=true \
     --benchmark_out="$TRX_ROOT/results/$b.json" --benchmark_out_format=json "$@"
@@ -54,6 +57,9 @@ checks = [
     ("BM_OpenGrowthsAppraisal/2000", "BM_SaveGrowthsAppraisal/2000", "open ÷ save, 2 000 objects with growths",
      "ours/ref", ("<=", 1.0)),
     ("BM_OpenAppraisal", "BM_SaveAppraisal", "open ÷ save of 500 objects", "ours/ref", ("<=", 2.0)),
+    ("BM_OpenWindowGrowths/500", "BM_ReadWindowFile/500", "open 500 with growths until idle ÷ its read",
+     "ours/ref", None),
+    ("BM_XmlExport", "BM_XmllintSchema", "bank XML export ÷ xmllint --schema of it", "ours/ref", ("<=", 2.0)),
     ("BM_Sha1File", "BM_OpensslSha1File", "SHA-1 of 200 MB vs openssl sha1", "ref/ours", (">=", 0.5)),
     ("BM_Base64Encode", "BM_CoreutilsBase64Encode", "Base64 encode of 100 MB vs base64 -w 80", "ref/ours", (">=", 1.0)),
     ("BM_Base64Decode", "BM_CoreutilsBase64Decode", "Base64 decode of 100 MB vs base64 -d", "ref/ours", (">=", 1.0)),
@@ -98,6 +104,7 @@ for name, what, least in [("ReadReport", "RTF read of the 600 kB report text, MB
     failed += 0 if ok else 1
     print(f"{what:<46}{rates[name]:>10.1f}{'':>10}{'':>8}  >= {least:g} {'ok' if ok else 'NOT MET'}")
 for name, what, most in [("ReportRun", "60-page template run, ms", 500.0),
+                         ("BM_OpenWindowGrowths/500", "open 500 with growths until idle, ms", 1000.0),
                          ("BM_PriceAppraisal/100", "pricing 100 objects with growths, ms", None),
                          ("BM_PriceAppraisal/500", "pricing 500 objects with growths, ms", 100.0),
                          ("BM_PriceAppraisal/2000", "pricing 2 000 objects with growths, ms", None)]:

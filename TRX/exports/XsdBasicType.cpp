@@ -47,12 +47,31 @@ double ReadNumber(const std::string& text, bool* ok) {
     return value;
 }
 
+// White space as the C locale's stream skips it.
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The first word of the text, as the C locale's stream extracts a string: leading white space
+// skipped when skip, then everything up to the next white space.
+std::string FirstWord(const std::string& text, bool skip) {
+    size_t from = 0;
+    if (skip)
+        while (from < text.size() && IsSpace(text[from]))
+            ++from;
+    size_t to = from;
+    while (to < text.size() && !IsSpace(text[to]))
+        ++to;
+    return text.substr(from, to - from);
+}
+
 } // namespace
 
 BasicTypeEx<double>::BasicTypeEx() : BasicTypeEx(0.0) {}
 
+// The starting step is 1, as reading the step "1" gives it.
 BasicTypeEx<double>::BasicTypeEx(double value) : value_(value) {
-    SetStep("1");
+    step_ = 1.0;
     precision_ = 0;
 }
 
@@ -97,7 +116,7 @@ std::string BasicTypeEx<double>::GetStep() const {
 }
 
 BasicTypeEx<std::string>::BasicTypeEx(const std::string& value) : value_(value) {
-    SetStep("1");
+    step_ = "1";
     precision_ = 0;
 }
 
@@ -106,11 +125,8 @@ void BasicTypeEx<std::string>::SetString(const std::string& text, bool raw) {
         value_ = text;
         return;
     }
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    std::string word;
-    in >> std::noskipws >> word;
-    value_ = word;
+    // The stream without skipping: a text that starts with white space gives no word.
+    value_ = FirstWord(text, false);
 }
 
 double BasicTypeEx<std::string>::GetDouble() const {
@@ -120,11 +136,7 @@ double BasicTypeEx<std::string>::GetDouble() const {
 }
 
 void BasicTypeEx<std::string>::SetStep(const std::string& step) {
-    std::istringstream in(step);
-    in.imbue(std::locale::classic());
-    std::string token;
-    in >> token;
-    step_ = token;
+    step_ = FirstWord(step, true);
 }
 
 } // namespace XSD

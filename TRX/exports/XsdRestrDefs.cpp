@@ -178,10 +178,15 @@ bool TEMPLength::EvaluateChild(BasicType& value) const {
 
 void TEMPFracDigits::SetStep(BasicType& value) const {
     if (value.GetStep() != "1") return;
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << 1.0 / std::pow(10.0, value_);
-    value.SetStep(out.str());
+    // The step's text depends on the facet's digits only: made once for the element's facet.
+    if (stepDigits_ != value_ || stepText_.empty()) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << 1.0 / std::pow(10.0, value_);
+        stepText_ = out.str();
+        stepDigits_ = value_;
+    }
+    value.SetStep(stepText_);
 }
 
 int TEMPFracDigits::ExtractFractionDigits(const std::string& text) const {

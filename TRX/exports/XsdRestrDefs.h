@@ -97,6 +97,10 @@ public:
     void SetStep(BasicType& value) const;
     // Characters behind the first ".", or -1 without one.
     int ExtractFractionDigits(const std::string& text) const;
+
+private:
+    mutable std::string stepText_; // the step of stepDigits_ digits, once made
+    mutable int32_t stepDigits_ = 0;
 };
 
 // The template objects, one each, built on first use.

@@ -1,4 +1,5 @@
 #include "XsdTree.h"
+#include "Cp1250.h"
 
 #include "VXException.h"
 #include "VXStream.h"
@@ -6,6 +7,8 @@
 #include "XsdDefs.h"
 #include "XsdElement.h"
 #include "XsdHalvernLog.h"
+
+#include <cstring>
 
 namespace XSD {
 
@@ -79,13 +82,36 @@ File::~File() = default;
 
 void File::Write(const std::string& text) {
     if (!stream_ || text.empty()) return;
-    if (OutputEncoding() == UTF8) {
-        TVXString utf8(text.c_str());
-        utf8.ToUTF8();
-        stream_->WriteBuffer(utf8.c_str(), utf8.Length());
-    } else {
+    if (OutputEncoding() != UTF8) {
         stream_->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+        return;
     }
+    // The cp1250 text up to its first NUL in UTF-8, as TVXString::ToUTF8 converts it: the plain
+    // ASCII that most pieces are goes as it is, the rest through one buffer kept for the file.
+    const char* const p = text.c_str();
+    const size_t n = std::strlen(p);
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    if (i == n) {
+        stream_->WriteBuffer(p, static_cast<int64_t>(n));
+        return;
+    }
+    utf8_.assign(p, i);
+    for (; i < n; ++i) {
+        const char16_t u = Cp1250ToUnicode(static_cast<unsigned char>(p[i]));
+        if (u < 0x80) {
+            utf8_ += static_cast<char>(u);
+        } else if (u < 0x800) {
+            utf8_ += static_cast<char>(0xC0 | (u >> 6));
+            utf8_ += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            utf8_ += static_cast<char>(0xE0 | (u >> 12));
+            utf8_ += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            utf8_ += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    stream_->WriteBuffer(utf8_.data(), static_cast<int64_t>(utf8_.size()));
 }
 
 void File::OpenTag(const std::string& name) {

@@ -53,6 +53,7 @@ public:
 private:
     std::unique_ptr<TStream> stream_;
     bool memory_ = false;
+    std::string utf8_; // a piece's UTF-8, reused from piece to piece
     int32_t indent_ = 0;
 };
 

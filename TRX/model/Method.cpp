@@ -171,8 +171,18 @@ void TVXMethod::Read(TStream* stream) {
     if (!variant)
         throw EVXException("neexistující identifikátor varianty metody"_vx + " [" + variantName + "]");
     MethodDesc = desc;
-    SetVariant(variant);
-    if (variant->InputClass) Input.Read(stream);
+    if (!variant->InputClass || variant == Variant) {
+        SetVariant(variant);
+        if (variant->InputClass) Input.Read(stream);
+        return;
+    }
+    // The record takes its class, starting values and stored values from the stream in one go
+    // (reading starts it afresh, whatever it held): giving it the variant's class first, as
+    // changing the variant does, would be undone at once.
+    TVXMVariant* previous = Variant;
+    Variant = variant;
+    if (variant->Convert) variant->Convert(this, previous);
+    Input.Read(stream);
 }
 
 void TVXMethod::BasicAssign(const TVXBasic* other) {

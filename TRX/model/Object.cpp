@@ -134,7 +134,44 @@ void TVXObject::Relink(TVXReview* review) {
     TVXMSection* section = nullptr;
     if (review && review->Methodology)
         section = review->Methodology->FindSectionByIdentifier(Data.GetString("Section id").c_str());
+    if (!RebuildOnRelink() && LinkAsStored(section)) return;
     SetSection(section);
+}
+
+bool& TVXObject::RebuildOnRelink() {
+    static bool rebuild = false;
+    return rebuild;
+}
+
+bool TVXObject::LinkAsStored(TVXMSection* section) {
+    // Only the plain case: one method of the section's one descriptor. With more methods the
+    // rebuild merges the inputs of the other kinds first, which only the rebuild itself gives.
+    if (!section || MethodCount() != 1) return false;
+    TVXMethod* m = GetMethod(0);
+    TVXMethodDesc* only = nullptr;
+    for (TVXMethodDesc* desc : section->MethodDescs) {
+        if (desc->Variants.empty() && desc->Items.empty()) continue;
+        if (only) return false;
+        only = desc;
+    }
+    if (!m || !only || m->MethodDesc != only || !only->Items.empty() || m->MethodEntry) return false;
+    TVXMVariant* variant = m->Variant;
+    if (!m->IsVariantAllowed(variant)) return false;
+    // The rebuild starts from the descriptor's first variant: converted from it, the record
+    // could be shaped otherwise than the variant's starting record.
+    if (variant->Convert && variant != m->FirstAllowedVariant()) return false;
+    if (variant->InputClass) {
+        if (m->Input.GetDataClass() != variant->InputClass || !m->Input.AssignReproduces()) return false;
+    } else if (!m->Input.IsEmpty()) {
+        return false;
+    }
+    // What the rebuild would do besides: the used mark, the conversion from the stored method of
+    // the same variant, the section.
+    m->Used = (m->Used || only->AlwaysUsed == 1) ? 1 : 0;
+    if (variant->Convert) variant->Convert(m, variant);
+    Section = section;
+    Data.SetString("Section id", TVXString(section->Identifier));
+    return true;
 }
 
 void TVXObject::SetSection(TVXMSection* section) {

@@ -42,6 +42,10 @@ class TVXObject : public TVXBasic {
     // the methodology has no such section the methods and "Section id" stay as read, with no
     // section set, so that saving again loses nothing.
     void Relink(TVXReview* review);
+    // Set, every relink rebuilds the methods, as putting the object into its section does; unset
+    // (the default), an object stored as the rebuild would leave it is only linked. A check
+    // compares the two roads by it.
+    static bool& RebuildOnRelink();
     // The sum of the used methods' prices, rounded to cents.
     double GetPrice();
     void Assign(const TVXObject* source);
@@ -68,4 +72,7 @@ class TVXObject : public TVXBasic {
 
 private:
     std::vector<TVXMethod*> TakeOldMethods();
+    // Links the object to the section without rebuilding its methods when the rebuild would give
+    // them back as they are; false (nothing changed) otherwise.
+    bool LinkAsStored(TVXMSection* section);
 };

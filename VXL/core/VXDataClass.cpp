@@ -245,7 +245,7 @@ void TVXDataClass::AddRow(DataItem* row) {
     row->offset = size_;
     size_ += static_cast<uint32_t>(logical);
     // A name already present takes buffer space but cannot be found.
-    index_.Insert(row->name, static_cast<uint32_t>(entries_.size()));
+    findable_.push_back(index_.Insert(row->name, static_cast<uint32_t>(entries_.size())));
     entries_.push_back(lay);
     ends_.push_back(static_cast<uint32_t>(end));
 }

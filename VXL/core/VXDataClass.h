@@ -154,6 +154,15 @@ public:
     DataItem* GetItemEx(const char* path, uint16_t index) const;
     // Position of the row of that name among the rows, or -1.
     int32_t IndexOf(std::string_view name) const;
+    // Whether IndexOf (name) gives the position: a cheap test of a guessed position, as when a
+    // stored record lists its items in the class's order.
+    // Whether the row at the position is the one IndexOf finds under its own name.
+    bool IsFirstOfItsName(uint32_t position) const {
+        return position < findable_.size() && findable_[position];
+    }
+    bool IsIndexOf(uint32_t position, std::string_view name) const {
+        return position < entries_.size() && findable_[position] && name == entries_[position].row->name;
+    }
 
     void InsertItem(DataItem* row);
     // Creates a row owned by the class (the name is copied): persist 0, no description; sub carries
@@ -200,6 +209,7 @@ private:
     uint32_t size_ = 0;
     TVXContainerN<uint32_t> index_;
     std::vector<Layout> entries_;
+    std::vector<bool> findable_; // per row: the first of its name, which IndexOf finds
     std::vector<uint32_t> ends_;
     InitProc init_;
     UpgradeProc upgrade_;

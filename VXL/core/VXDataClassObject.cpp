@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 VX_IMPLEMENT_CLASS(TVXDataClassObject)
 
@@ -63,7 +64,7 @@ void RemoveFrom(TVXList* list, uint32_t keep) {
 TVXDataClassObject::TVXDataClassObject(TVXDataClass* dataClass) : dataClass_(dataClass) {
     if (!dataClass_) return;
     Allocate();
-    Initialize();
+    StartValues(0, false);
     RunInit();
 }
 
@@ -77,7 +78,7 @@ TVXDataClassObject::TVXDataClassObject(const TVXDataClassObject* source) : TVXDa
     }
     selfDescribed_ = source->selfDescribed_;
     Allocate();
-    Initialize();
+    StartValues(0, false);
     Assign(source);
 }
 
@@ -100,7 +101,7 @@ void TVXDataClassObject::ResetToStart() {
     PurgeData();
     if (!dataClass_) return;
     Allocate();
-    Initialize();
+    StartValues(0, false);
     RunInit();
 }
 
@@ -290,13 +291,17 @@ void TVXDataClassObject::PurgeData() {
 }
 
 void TVXDataClassObject::Initialize(bool onlyLast) {
+    StartValues(onlyLast ? items_ - 1 : 0, true);
+}
+
+void TVXDataClassObject::StartValues(uint32_t from, bool held) {
     if (IsEmpty() || items_ == 0) return;
-    for (uint32_t pos = onlyLast ? items_ - 1 : 0; pos < items_; ++pos) {
+    for (uint32_t pos = from; pos < items_; ++pos) {
         const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
         const uint8_t t = lay.row->type;
         if (t == 0 || t == dtListClass || t > dtQword) continue;
         // Giving starting values over values held would lose them: they are freed first.
-        ReleaseItem(pos);
+        if (held) ReleaseItem(pos);
         if (t == dtArray) {
             for (uint32_t e = 0; e < lay.elements; ++e) {
                 *FlagAt(pos, e) = 3;
@@ -323,7 +328,7 @@ void TVXDataClassObject::SetDataClass(TVXDataClass* dataClass) {
     old.TakeOver(*this);
     dataClass_ = dataClass;
     Allocate();
-    Initialize();
+    StartValues(0, false); // what it held went to old
     RunInit();
     if (!old.IsEmpty()) Assign(&old);
 }
@@ -619,9 +624,13 @@ void TVXDataClassObject::Assign(const TVXDataObject* source) {
     }
     auto* src = dynamic_cast<const TVXDataClassObject*>(source);
     if (IsEmpty() || !src || src->IsEmpty() || src == this) return;
+    // A record of the same class has each item where this one has it.
+    const bool sameClass = src->dataClass_ == dataClass_;
     for (uint32_t pos = 0; pos < items_; ++pos) {
         const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
-        const int32_t j = src->dataClass_->IndexOf(lay.row->name);
+        const int32_t j = sameClass && dataClass_->IsFirstOfItsName(pos)
+                              ? static_cast<int32_t>(pos)
+                              : src->dataClass_->IndexOf(lay.row->name);
         if (j < 0 || static_cast<uint32_t>(j) >= src->items_) continue;
         const uint32_t sp = static_cast<uint32_t>(j);
         const TVXDataClass::Layout& slay = src->dataClass_->LayoutAt(sp);
@@ -632,6 +641,73 @@ void TVXDataClassObject::Assign(const TVXDataObject* source) {
         if (!(flag & 2) || !(sflag & 2)) continue;
         AssignItem(pos, *src, sp);
     }
+}
+
+bool TVXDataClassObject::AssignReproduces() const {
+    if (IsEmpty() || ownClass_ || selfDescribed_) return false;
+    // Assign copies a value only where both flags allow it and leaves the target's flags as they
+    // are; a target's flags start as 3.
+    constexpr uint8_t kStartFlag = 3;
+    for (uint32_t pos = 0; pos < items_; ++pos) {
+        const TVXDataClass::Layout& lay = dataClass_->LayoutAt(pos);
+        const uint8_t t = lay.row->type;
+        if (t == 0 || t == dtListClass || t > dtQword) continue; // neither started nor copied
+        const uint8_t* v = ValueAt(pos);
+        if (t == dtArray) {
+            if (lay.elements == 0) continue;
+            const uint8_t et = lay.valueType;
+            const bool plain = (et >= dtBool && et <= dtDouble) || et == dtInt64 || et == dtQword;
+            for (uint32_t e = 0; e < lay.elements; ++e) {
+                if (buffer_[lay.flagOffset + e] != kStartFlag) return false;
+                if (!plain && et != dtPointer && !Get<void>(ValueAt(pos, e))) return false;
+            }
+            continue;
+        }
+        if (buffer_[lay.flagOffset] != kStartFlag) return false;
+        switch (t) {
+        case dtString:
+        case dtBookCode:
+        case dtExpression:
+        case dtFile:
+        case dtRichString:
+        case dtRichText:
+        case dtTemplate:
+            if (!Get<void>(v)) return false;
+            break;
+        case dtList: {
+            const TVXList* list = Get<TVXList>(v);
+            const TVXDataClass* elementClass = lay.row->sub.DataClass();
+            if (!list || !elementClass) return false;
+            for (uint32_t i = 0; i < list->Count(); ++i) {
+                const TVXBasic* item = list->GetItem(static_cast<uint16_t>(i));
+                const auto* row = dynamic_cast<const TVXDataClassObject*>(item);
+                if (!row || typeid(*row) != typeid(TVXDataClassObject) || row->dataClass_ != elementClass ||
+                    !row->AssignReproduces())
+                    return false;
+            }
+            break;
+        }
+        case dtBundle: {
+            const TVXList* list = Get<TVXList>(v);
+            if (!list || list->Count() != 0) return false;
+            break;
+        }
+        case dtDataObject: {
+            const auto* nested = dynamic_cast<const TVXDataClassObject*>(Get<TVXDataObject>(v));
+            const TVXDataClass* declared = lay.row->sub.DataClass();
+            if (!nested || !declared || typeid(*nested) != typeid(TVXDataClassObject) ||
+                nested->dataClass_ != declared || !nested->AssignReproduces())
+                return false;
+            break;
+        }
+        case dtBasic:
+            if (Get<void>(v)) return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 void TVXDataClassObject::AssignItem(uint32_t pos, const TVXDataClassObject& src, uint32_t sp) {

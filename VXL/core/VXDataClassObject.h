@@ -51,6 +51,11 @@ class TVXDataClassObject : public TVXDataObject {
     void CreateDataObject(const char* path, uint16_t index = VX_NO_INDEX) override;
     void* GetData(const char* path, uint8_t& type, uint16_t index = VX_NO_INDEX) override;
     void Assign(const TVXDataObject* source) override;
+    // Whether Assign from this record onto a record of its class, however that one was filled,
+    // gives back this record item for item: its class is a registered one, every value is marked
+    // as copyable, its lists hold only rows of their element class that answer the same, its
+    // bundles are empty and no object is held. Opening tells by it that a rebuild can be skipped.
+    bool AssignReproduces() const;
     uint8_t* GetFlagData(const char* path, uint8_t& type, uint16_t index = VX_NO_INDEX) override;
     bool IsDataEmptyObject() const override { return false; }
     uint16_t GetRichTextDefaultEC(const char* path, uint16_t index = VX_NO_INDEX) override;
@@ -85,6 +90,9 @@ private:
     const uint8_t* ValueAt(uint32_t position, uint32_t element = 0) const;
     uint8_t* FlagAt(uint32_t position, uint32_t element = 0);
     void Allocate();
+    // Starting values from the position on; held: values held there are freed first (not so in a
+    // buffer just allocated, which holds none).
+    void StartValues(uint32_t from, bool held);
     void Grow(uint32_t from);
     void InitValue(uint8_t type, uint8_t* value, bool arrayElement);
     void ReleaseValue(uint8_t type, uint8_t* value, bool owned);

@@ -24,6 +24,15 @@ using vxslot::Load;
 using vxslot::Ref;
 using vxslot::Store;
 
+// An item's name, read into a buffer that every item of the record reuses.
+std::string_view ReadName(TStream* stream, std::string& buffer) {
+    const uint32_t n = ReadU32(stream);
+    CheckRemaining(stream, n);
+    buffer.resize(n);
+    stream->ReadBuffer(buffer.data(), n);
+    return buffer;
+}
+
 // Stored types that carry no value bytes.
 bool HasNoValue(uint8_t t) {
     return (t >= dtReserved13 && t <= dtReserved15) || t == dtPointer || t == dtReserved18 || t == dtRecords;
@@ -225,7 +234,7 @@ void TVXDataClassObject::Read(TStream* stream) {
     if (!dc) throw EVXException(UnknownClassMessage("záznam", name));
     dataClass_ = dc;
     Allocate();
-    Initialize();
+    StartValues(0, false);
     RunInit();
     const uint16_t version = ReadU16(stream);
     if (version > dc->GetVersion()) ThrowNewerVersion();
@@ -277,8 +286,10 @@ void TVXDataClassObject::ReadUnknownEx(TStream* stream) {
 void TVXDataClassObject::ReadItems(TStream* stream, bool addRows) {
     const uint32_t count = ReadU32(stream);
     CheckCount(stream, count, 6); // name length, type and flag at least
+    uint32_t next = 0;
+    std::string buffer;
     for (uint32_t i = 0; i < count; ++i) {
-        const TVXString name = ReadText(stream);
+        const std::string_view key = ReadName(stream, buffer);
         const uint8_t type = ReadU8(stream);
         const uint8_t flag = ReadU8(stream);
         if (!IsStoredType(type)) ThrowCorrupt("neznámý typ položky.");
@@ -290,9 +301,15 @@ void TVXDataClassObject::ReadItems(TStream* stream, bool addRows) {
             CheckArrayHead(stream, elementType, elements);
         }
         if (addRows)
-            InsertItem(name.c_str(), type,
+            InsertItem(buffer.c_str(), type,
                        type == dtArray ? DataItemSub(uint32_t(elementType)) : DataItemSub(), elements);
-        const int32_t found = dataClass_->IndexOf(std::string_view(name.c_str(), name.Length()));
+        // Stored records list their items in the class's order, leaving out those not stored: the
+        // next few rows are tried first.
+        int32_t found = -1;
+        for (uint32_t ahead = next; found < 0 && ahead < next + 4; ++ahead)
+            if (dataClass_->IsIndexOf(ahead, key)) found = static_cast<int32_t>(ahead);
+        if (found < 0) found = dataClass_->IndexOf(key);
+        next = found >= 0 ? static_cast<uint32_t>(found) + 1 : next;
         const bool known = found >= 0 && static_cast<uint32_t>(found) < items_ &&
                            dataClass_->LayoutAt(static_cast<uint32_t>(found)).row->type == type;
         if (!known) {

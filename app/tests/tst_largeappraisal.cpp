@@ -4,8 +4,10 @@
 #include "ReportTestKit.h"
 
 #include "Budova.h"
+#include "FOptions.h"
 #include "Method.h"
 #include "Object.h"
+#include "Part.h"
 #include "Porosty.h"
 #include "Pozemky.h"
 #include "SampleAppraisal.h"
@@ -77,6 +79,42 @@ TEST_F(LargeAppraisal, SwitchingWindowsPricesNothingAndAChangePricesAgain) {
     second->Activate();
     first->Activate();
     EXPECT_EQ(TVXMethod::Calculations(), before);
+}
+
+// "Use Horni zakon" changed in the options dialog, for an appraisal whose part lies in a mining
+// area: its "Ok" prices the appraisal in front again, as the option can raise its price
+// coefficients; an "Ok" that changed nothing and a window switch price nothing.
+TEST_F(LargeAppraisal, AnOptionThatEntersThePricesPricesTheAppraisalAgain) {
+    TFPosudek* report = OpenLarge(20, 10);
+    ASSERT_TRUE(report);
+    TVXReview* review = report->Review;
+    ASSERT_GT(review->Parts.Count(), 0u);
+    static_cast<TVXPart*>(review->Parts.GetItem(0))->Data.SetBool("Used Horni zakon", true);
+    report->Activate();
+    const double first = review->ReviewData.GetDouble("Cena odhadu");
+    ASSERT_GT(first, 0.0);
+    auto options = [](const char* item, bool value) {
+        TFOptions* dialog = ShowOptionsDialog();
+        ASSERT_TRUE(dialog);
+        if (item) dialog->Copy()->GetDataObject("Print")->SetBool(item, value);
+        dialog->OkClick();
+        QApplication::processEvents();
+    };
+
+    uint64_t before = TVXMethod::Calculations();
+    options(nullptr, false);
+    options("Chapter new page", false); // an option no price depends on
+    EXPECT_EQ(TVXMethod::Calculations(), before);
+
+    options("Use Horni zakon", true);
+    EXPECT_GE(TVXMethod::Calculations(), before + 30);
+    before = TVXMethod::Calculations();
+    report->Activate();
+    EXPECT_EQ(TVXMethod::Calculations(), before);
+
+    options("Use Horni zakon", false);
+    EXPECT_GE(TVXMethod::Calculations(), before + 30);
+    EXPECT_EQ(review->ReviewData.GetDouble("Cena odhadu"), first);
 }
 
 } // namespace

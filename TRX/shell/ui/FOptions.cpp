@@ -1,5 +1,6 @@
 #include "FOptions.h"
 
+#include "MainWindow.h"
 #include "OptionPages.h"
 #include "Options.h"
 #include "VXAppStatus.h"
@@ -146,6 +147,8 @@ TFOptions::~TFOptions() {
 void TFOptions::Commit() {
     CommitActiveEditor(this);
     if (TVXDataObject* program = GetOptions(OPT_TREE)) program->Assign(copy_.get());
+    // Some options enter the prices: the figures of the appraisal in front follow them at once.
+    TFMainWindow::DataChanged(nullptr);
 }
 
 void TFOptions::OkClick() {

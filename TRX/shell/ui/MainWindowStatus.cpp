@@ -8,6 +8,7 @@
 #include "MethodologyCallbacks.h"
 #include "Object.h"
 #include "ObjektWindow.h"
+#include "Options.h"
 #include "Posudek.h"
 #include "Review.h"
 #include "RichFormat.h"
@@ -104,11 +105,17 @@ std::unordered_map<uint32_t, std::string>& PricedAppraisals() {
     return priced;
 }
 
-// Empty when the appraisal cannot be written: it is then priced every time.
+// Empty when the appraisal cannot be written: it is then priced every time. The program's options
+// that enter the prices are part of it, so that changing one of them prices the appraisal again:
+// "Use Horni zakon" and the calculation options (the fixed inflation coefficient among them).
 std::string Snapshot(const TVXReview& review) {
     TMemoryStream bytes;
     try {
         review.Write(&bytes);
+        TVXDataObject* print = GetOptions(OPT_PRINT);
+        const uint8_t miningLaw = print && print->GetBool("Use Horni zakon") ? 1 : 0;
+        bytes.WriteBuffer(&miningLaw, 1);
+        if (TVXDataObject* count = GetOptions(OPT_COUNT)) count->Write(&bytes);
     } catch (const std::exception&) {
         return {};
     }
