@@ -15,6 +15,7 @@
 #include "FigureTexts.h"
 #include "ILexikon.h"
 #include "LVFrame.h"
+#include "LVPozemek.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
 #include "Object.h"
@@ -23,6 +24,7 @@
 #include "Porosty.h"
 #include "Porosty4Frame.h"
 #include "PozemkyFrames.h"
+#include "PozemkyPMFrame.h"
 #include "Rounding.h"
 #include "StudnaFrame.h"
 #include "TrhWindows.h"
@@ -482,6 +484,100 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vynosova SS")->text()), RoundToThousands(incomeValue));
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Obvykla cena SS")->text()), usualPrice);
     const std::string reprinted = PreviewAndPdf("walk_zmor_reopened");
+    ASSERT_FALSE(reprinted.empty());
+    EXPECT_EQ(walk::PdfText(reprinted), text);
+}
+
+} // namespace
+namespace {
+
+// A family house's plot in the savings bank's appraisal: the parcel on the ownership sheet (its area
+// in the parcel's detail window), its unit price on the land page; the report's recapitulation and
+// total carry the page's price.
+TEST_F(MethodologyWalks, SavingsBank) {
+    ASSERT_TRUE(NewAppraisal(GetMethodologyMarvelna()));
+    FillBankTitle();
+    Grab("walk_buz_title");
+    const std::vector<QString> title = BankTitleShown();
+    const std::vector<QString> identification = FillIdentification();
+    auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
+    ASSERT_TRUE(lv);
+    TVXSheet* parcels = lv->VXSheet3;
+    walk::NewSheetLine(parcels);
+    walk::EnterCell(parcels, 0, 0, "125");
+    // The area is typed in the parcel's detail window, which the line's "Detail" opens.
+    bool detailShown = false;
+    testutils::OnNextModal([&detailShown](QWidget* w) {
+        auto* detail = dynamic_cast<TFLVPozemek*>(w);
+        if (!detail) {
+            w->close();
+            return;
+        }
+        detailShown = true;
+        detail->grab().save(testutils::GrabPath("walk_buz_parcel.png"));
+        Type(detail->VXIntEdit1, "1200");
+        detail->VXButton1Click();
+    });
+    parcels->FocusOnColRow(10, 0);
+    QApplication::processEvents();
+    auto* detailButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(detailButton);
+    QTest::mouseClick(detailButton, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(detailShown);
+    Grab("walk_buz_identification");
+
+    auto* land = Show<TFPozemkyTrh>("Pozemky");
+    ASSERT_TRUE(land);
+    auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+    ASSERT_TRUE(plots);
+    // The parcel of the ownership sheet is the page's plot.
+    ASSERT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
+    Type(land->FHeaderFrame1->VXStringEdit1, "Pozemek u domu");
+    walk::EnterCell(plots->PozemkySheet, 0, 7, "1500");
+    const QString price = plots->VXDoubleEdit3->text();
+    EXPECT_EQ(walk::Amount(price), 1200.0 * 1500.0) << price.toStdString();
+    Grab("walk_buz_land");
+
+    const std::string pdf = PreviewAndPdf("walk_buz");
+    ASSERT_FALSE(pdf.empty()) << testing::PrintToString(shown);
+    const QString text = walk::PdfText(pdf, "walk_buz_report");
+    const QString flat = QString(text).replace(QChar(0xA0), ' ').simplified();
+    const std::string all = text.toStdString();
+    // The recapitulation ends where the total starts in this report.
+    const qsizetype from = text.indexOf(QString::fromUtf8("Rekapitulace výsledných cen"));
+    ASSERT_GE(from, 0) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(from), "  Pozemek u domu"), walk::Amount(price)) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(from), "Cena celkem"), walk::Amount(price)) << all;
+    EXPECT_EQ(walk::AmountAfter(text, "Cena Pozemek u domu"), walk::Amount(price)) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("125 1 200,00 m2 1 500,00 1 800 000,00"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("125 1 200 m2"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("č. 45/2026 Rodinný dům"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Lipová 12, Benešov"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
+    for (const auto& [caption, shownText] : {std::pair{"Kraj:", identification[0]},
+                                             {"Okres:", identification[1]},
+                                             {"Obec:", identification[2]},
+                                             {"Katastrální území:", identification[3]}}) {
+        EXPECT_FALSE(shownText.isEmpty()) << caption;
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
+            << caption << " " << shownText.toStdString() << "\n"
+            << all;
+    }
+
+    const std::string file = testutils::MakeTempDir("walk") + "/walk_buz.pos";
+    ASSERT_TRUE(SaveAs(file)) << testing::PrintToString(shown);
+    ASSERT_TRUE(CloseAndReopen(file));
+    EXPECT_EQ(BankTitleShown(), title);
+    EXPECT_EQ(IdentificationShown(), identification);
+    land = Show<TFPozemkyTrh>("Pozemky");
+    ASSERT_TRUE(land);
+    plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+    ASSERT_TRUE(plots);
+    EXPECT_EQ(land->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Pozemek u domu"));
+    EXPECT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
+    EXPECT_EQ(plots->VXDoubleEdit3->text(), price);
+    const std::string reprinted = PreviewAndPdf("walk_buz_reopened");
     ASSERT_FALSE(reprinted.empty());
     EXPECT_EQ(walk::PdfText(reprinted), text);
 }
