@@ -452,6 +452,10 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock), "Výnosová hodnota"), RoundToThousands(incomeValue))
         << all;
     EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock + 12), "Obvyklá cena"), usualPrice) << all;
+    // The rent line: area, yearly rent a m2 and the year's rent under "Kč/rok".
+    EXPECT_TRUE(
+        flat.contains(QString::fromUtf8("Kč/m2 Kč/rok Přízemí a patro 100,00 m2 1 200,00 120 000,00")))
+        << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("č. 45 Rodinný dům"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Lipová 12, Benešov"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
