@@ -38,8 +38,10 @@ TVXString V(const char* utf8) {
     return Utf8ToVX(utf8);
 }
 
+// Null past the list's end: an ownership sheet may list no building yet.
 TVXDataObject* Row(TVXList* list, uint32_t i) {
-    return list ? dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(i))) : nullptr;
+    return list && i < list->Count() ? dynamic_cast<TVXDataObject*>(list->GetItem(static_cast<uint16_t>(i)))
+                                     : nullptr;
 }
 
 uint32_t CountOf(TVXList* list) {

@@ -155,7 +155,9 @@ double SumSectionValues(TVXList* objects, uint32_t partId, TVXDataObject* row, c
         } else if (grid == "SG_POZEMKY") {
             if (out.TestData("OC") == dtDouble) Add(value, DoubleOf(out, useB ? "OCB" : "OC"));
         } else if (grid == "SG_VYNOSY") {
-            if (in.TestData("Cena") == dtDouble) Add(value, useB ? in.GetDouble("Cena") : 0.0);
+            // In whole thousands, as the income page hands its value to the recapitulation.
+            if (in.TestData("Cena") == dtDouble)
+                Add(value, useB ? RoundToThousands(in.GetDouble("Cena")) : 0.0);
         } else if (grid == "SG_POROVNANI") {
             if (out.TestData("Cena") == dtDouble) Add(value, useB ? out.GetDouble("Cena") : 0.0);
         }

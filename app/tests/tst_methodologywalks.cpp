@@ -8,10 +8,14 @@
 
 #include "AdjustmentFrames.h"
 #include "AdresaFrame.h"
+#include "BUZRekapitulace.h"
+#include "BUZTitulniStranaFrame.h"
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "FigureTexts.h"
 #include "ILexikon.h"
+#include "LVFrame.h"
+#include "LVPozemek.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
 #include "Object.h"
@@ -20,7 +24,10 @@
 #include "Porosty.h"
 #include "Porosty4Frame.h"
 #include "PozemkyFrames.h"
+#include "PozemkyPMFrame.h"
+#include "Rounding.h"
 #include "StudnaFrame.h"
+#include "TrhWindows.h"
 #include "UpravaFrame.h"
 #include "VXCheckBox.h"
 #include "VXDoubleEdit.h"
@@ -28,6 +35,7 @@
 #include "VXList.h"
 #include "VXPageControl.h"
 #include "VynosFrame.h"
+#include "VynosTrhFrame.h"
 
 #include <QTreeWidget>
 
@@ -81,7 +89,7 @@ std::string Lines(const std::map<QString, double>& listed) {
     return out;
 }
 
-class MethodologyWalks : public ProgramWalk {
+class DecreeWalks : public ProgramWalk {
 protected:
     // The cadastral area of the municipality part of that name in the appraisal's lexicon.
     uint32_t AreaOf(const char* utf8) {
@@ -172,7 +180,7 @@ protected:
 };
 
 // An appraisal of a building plot and what the methodology values beside it.
-void MethodologyWalks::Walk(TVXMReview* methodology, TKinds kinds, const std::string& tag) {
+void DecreeWalks::Walk(TVXMReview* methodology, TKinds kinds, const std::string& tag) {
     ASSERT_TRUE(NewAppraisal(methodology));
     auto* title = Show<TFTitulniStranaFrame>("Titulní strana");
     ASSERT_TRUE(title);
@@ -316,6 +324,62 @@ void MethodologyWalks::Walk(TVXMReview* methodology, TKinds kinds, const std::st
     EXPECT_EQ(walk::PdfText(reprinted), text);
 }
 
+} // namespace
+
+namespace {
+
+// The chamber's and the savings bank's appraisals value on market pages of their own: the property
+// is identified on "Identifikace nemovitosti" (its ownership sheet, the location from the cadastral
+// area's code), each method on its page, and the recapitulation takes the methods' values.
+class MethodologyWalks : public DecreeWalks {
+protected:
+    // The title page of a bank or chamber appraisal: the property's name, the estimate's number,
+    // the date and the purpose.
+    void FillBankTitle() {
+        auto* title = Show<TFBUZTitulniStranaFrame>("Titulní strana");
+        ASSERT_TRUE(title);
+        Type(title->VXStringEdit10, "Rodinný dům Lipová 12");
+        Type(title->VXStringEdit16, "45");
+        Type(title->VXStringEdit7, "17.12.2026");
+        Type(title->VXStringEdit1, "Zjištění obvyklé ceny");
+    }
+    std::vector<QString> BankTitleShown() {
+        auto* title = Show<TFBUZTitulniStranaFrame>("Titulní strana");
+        if (!title) return {};
+        return {title->VXStringEdit10->text(), title->VXStringEdit16->text(), title->VXStringEdit7->text(),
+                title->VXStringEdit1->text()};
+    }
+    // The ownership sheet's location from the cadastral area's code, the street and number.
+    std::vector<QString> FillIdentification() {
+        auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
+        EXPECT_TRUE(lv);
+        if (!lv) return {};
+        const uint32_t area = AreaOf("Benešov");
+        EXPECT_NE(area, 0u);
+        Type(lv->VXIntEdit3, std::to_string(area).c_str());
+        Type(lv->VXStringEdit8, "Lipová");
+        Type(lv->VXStringEdit9, "12");
+        return IdentificationShown();
+    }
+    std::vector<QString> IdentificationShown() {
+        auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
+        if (!lv) return {};
+        return {lv->VXSelection4->text(), lv->VXSelection6->text(), lv->VXSelection7->text(),
+                lv->VXSelection8->text(), lv->VXIntEdit3->text(),   lv->VXStringEdit8->text(),
+                lv->VXStringEdit9->text()};
+    }
+    void Grab(const std::string& name) {
+        Window()->FormWidget()->window()->grab().save(
+            testutils::GrabPath(QString::fromStdString(name) + ".png"));
+    }
+    // The recapitulation's shown edit of that item.
+    static TVXDoubleEdit* RecapEdit(TFBUZRekapitulace* recap, const char* item) {
+        for (auto* e : recap->findChildren<TVXDoubleEdit*>())
+            if (e->Reference == QString::fromUtf8(item) && e->isVisibleTo(recap)) return e;
+        return nullptr;
+    }
+};
+
 TEST_F(MethodologyWalks, Decree3Of2008) {
     Walk(GetDecreeMethodology(13), {true, true}, "walk_3_2008");
 }
@@ -331,6 +395,195 @@ TEST_F(MethodologyWalks, Decree76Of2007) {
 // ("Administrativní cena", the fifth method) and its growths follow 3/2008.
 TEST_F(MethodologyWalks, GeneralMethodology) {
     Walk(GetMethodologyObecna(), {true, false, 4}, "walk_obecna");
+}
+
+// A family house valued by its income: one rent row on the income page; the recapitulation and
+// the report carry the page's value as the chamber rounds it, and the valuer's usual price.
+TEST_F(MethodologyWalks, Chamber) {
+    ASSERT_TRUE(NewAppraisal(GetMethodologyZmor()));
+    FillBankTitle();
+    Grab("walk_zmor_title");
+    const std::vector<QString> title = BankTitleShown();
+    const std::vector<QString> identification = FillIdentification();
+    Grab("walk_zmor_identification");
+
+    auto* page = Show<TFVynosTrh>("Výnosová metoda");
+    ASSERT_TRUE(page);
+    auto* income = dynamic_cast<TFVynosTrhFrame*>(page->VariantFrame());
+    ASSERT_TRUE(income);
+    Type(page->FHeaderFrame1->VXStringEdit1, "Pronájem domu");
+    walk::NewSheetLine(income->VXSheet1);
+    ASSERT_EQ(page->Method()->Input.GetList("Vynosy")->Count(), 1u);
+    walk::EnterCell(income->VXSheet1, 0, 1, "Přízemí a patro");
+    walk::EnterCell(income->VXSheet1, 0, 2, "100");
+    walk::EnterCell(income->VXSheet1, 0, 5, "120000");
+    Type(income->VXIntEdit1, "30");
+    const QString value = income->VXDoubleEdit[12]->text();
+    const double incomeValue = walk::Amount(value);
+    EXPECT_GT(incomeValue, 0) << value.toStdString();
+    Grab("walk_zmor_income");
+
+    auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
+    ASSERT_TRUE(recap);
+    TVXDoubleEdit* recapIncome = RecapEdit(recap, "Vynosova SS");
+    ASSERT_TRUE(recapIncome);
+    // The chamber takes the method's value in whole thousands.
+    EXPECT_EQ(walk::Amount(recapIncome->text()), RoundToThousands(incomeValue))
+        << recapIncome->text().toStdString();
+    TVXDoubleEdit* usual = RecapEdit(recap, "Obvykla cena SS");
+    ASSERT_TRUE(usual);
+    const double usualPrice = RoundToThousands(incomeValue);
+    Type(usual, std::to_string(static_cast<long long>(usualPrice)).c_str());
+    EXPECT_EQ(walk::Amount(usual->text()), usualPrice);
+    Grab("walk_zmor_recapitulation");
+
+    const std::string pdf = PreviewAndPdf("walk_zmor");
+    ASSERT_FALSE(pdf.empty()) << testing::PrintToString(shown);
+    const QString text = walk::PdfText(pdf, "walk_zmor_report");
+    const QString flat = QString(text).replace(QChar(0xA0), ' ').simplified();
+    const std::string all = text.toStdString();
+    // The method's line carries the page's value to the haléř; the totals are its sum.
+    EXPECT_NEAR(walk::AmountAfter(text, "Výnosová hodnota Pronájem domu"), incomeValue, 0.005) << all;
+    EXPECT_NEAR(walk::AmountAfter(text, "  Pronájem domu"), incomeValue, 0.005) << all;
+    EXPECT_NEAR(walk::AmountAfter(text, "Cena celkem"), incomeValue, 0.005) << all;
+    // The usual price's block: the income value as the recapitulation rounds it, the valuer's price.
+    const qsizetype usualBlock = text.indexOf(QString::fromUtf8("Obvyklá cena\n"));
+    ASSERT_GE(usualBlock, 0) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock), "Výnosová hodnota"), RoundToThousands(incomeValue))
+        << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock + 12), "Obvyklá cena"), usualPrice) << all;
+    // The rent line: area, yearly rent a m2 and the year's rent under "Kč/rok".
+    EXPECT_TRUE(
+        flat.contains(QString::fromUtf8("Kč/m2 Kč/rok Přízemí a patro 100,00 m2 1 200,00 120 000,00")))
+        << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("č. 45 Rodinný dům"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Lipová 12, Benešov"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Datum vyhotovení: 17.12.2026"))) << all;
+    ASSERT_EQ(identification.size(), 7u);
+    for (const auto& [caption, shownText] : {std::pair{"Kraj:", identification[0]},
+                                             {"Okres:", identification[1]},
+                                             {"Obec:", identification[2]},
+                                             {"Katastrální území:", identification[3]}}) {
+        EXPECT_FALSE(shownText.isEmpty()) << caption;
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
+            << caption << " " << shownText.toStdString() << "\n"
+            << all;
+    }
+
+    const std::string file = testutils::MakeTempDir("walk") + "/walk_zmor.pos";
+    ASSERT_TRUE(SaveAs(file)) << testing::PrintToString(shown);
+    ASSERT_TRUE(CloseAndReopen(file));
+    EXPECT_EQ(BankTitleShown(), title);
+    EXPECT_EQ(IdentificationShown(), identification);
+    page = Show<TFVynosTrh>("Výnosová metoda");
+    ASSERT_TRUE(page);
+    income = dynamic_cast<TFVynosTrhFrame*>(page->VariantFrame());
+    ASSERT_TRUE(income);
+    EXPECT_EQ(page->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Pronájem domu"));
+    EXPECT_EQ(income->VXDoubleEdit[12]->text(), value);
+    EXPECT_EQ(income->VXIntEdit1->text(), "30");
+    recap = Show<TFBUZRekapitulace>("Rekapitulace");
+    ASSERT_TRUE(recap);
+    EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vynosova SS")->text()), RoundToThousands(incomeValue));
+    EXPECT_EQ(walk::Amount(RecapEdit(recap, "Obvykla cena SS")->text()), usualPrice);
+    const std::string reprinted = PreviewAndPdf("walk_zmor_reopened");
+    ASSERT_FALSE(reprinted.empty());
+    EXPECT_EQ(walk::PdfText(reprinted), text);
+}
+
+} // namespace
+namespace {
+
+// A family house's plot in the savings bank's appraisal: the parcel on the ownership sheet (its area
+// in the parcel's detail window), its unit price on the land page; the report's recapitulation and
+// total carry the page's price.
+TEST_F(MethodologyWalks, SavingsBank) {
+    ASSERT_TRUE(NewAppraisal(GetMethodologyMarvelna()));
+    FillBankTitle();
+    Grab("walk_buz_title");
+    const std::vector<QString> title = BankTitleShown();
+    const std::vector<QString> identification = FillIdentification();
+    auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
+    ASSERT_TRUE(lv);
+    TVXSheet* parcels = lv->VXSheet3;
+    walk::NewSheetLine(parcels);
+    walk::EnterCell(parcels, 0, 0, "125");
+    // The area is typed in the parcel's detail window, which the line's "Detail" opens.
+    bool detailShown = false;
+    testutils::OnNextModal([&detailShown](QWidget* w) {
+        auto* detail = dynamic_cast<TFLVPozemek*>(w);
+        if (!detail) {
+            w->close();
+            return;
+        }
+        detailShown = true;
+        detail->grab().save(testutils::GrabPath("walk_buz_parcel.png"));
+        Type(detail->VXIntEdit1, "1200");
+        detail->VXButton1Click();
+    });
+    parcels->FocusOnColRow(10, 0);
+    QApplication::processEvents();
+    auto* detailButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(detailButton);
+    QTest::mouseClick(detailButton, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(detailShown);
+    Grab("walk_buz_identification");
+
+    auto* land = Show<TFPozemkyTrh>("Pozemky");
+    ASSERT_TRUE(land);
+    auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+    ASSERT_TRUE(plots);
+    // The parcel of the ownership sheet is the page's plot.
+    ASSERT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
+    Type(land->FHeaderFrame1->VXStringEdit1, "Pozemek u domu");
+    walk::EnterCell(plots->PozemkySheet, 0, 7, "1500");
+    const QString price = plots->VXDoubleEdit3->text();
+    EXPECT_EQ(walk::Amount(price), 1200.0 * 1500.0) << price.toStdString();
+    Grab("walk_buz_land");
+
+    const std::string pdf = PreviewAndPdf("walk_buz");
+    ASSERT_FALSE(pdf.empty()) << testing::PrintToString(shown);
+    const QString text = walk::PdfText(pdf, "walk_buz_report");
+    const QString flat = QString(text).replace(QChar(0xA0), ' ').simplified();
+    const std::string all = text.toStdString();
+    // The recapitulation ends where the total starts in this report.
+    const qsizetype from = text.indexOf(QString::fromUtf8("Rekapitulace výsledných cen"));
+    ASSERT_GE(from, 0) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(from), "  Pozemek u domu"), walk::Amount(price)) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(from), "Cena celkem"), walk::Amount(price)) << all;
+    EXPECT_EQ(walk::AmountAfter(text, "Cena Pozemek u domu"), walk::Amount(price)) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("125 1 200,00 m2 1 500,00 1 800 000,00"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("125 1 200 m2"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("č. 45/2026 Rodinný dům"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Lipová 12, Benešov"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
+    for (const auto& [caption, shownText] : {std::pair{"Kraj:", identification[0]},
+                                             {"Okres:", identification[1]},
+                                             {"Obec:", identification[2]},
+                                             {"Katastrální území:", identification[3]}}) {
+        EXPECT_FALSE(shownText.isEmpty()) << caption;
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
+            << caption << " " << shownText.toStdString() << "\n"
+            << all;
+    }
+
+    const std::string file = testutils::MakeTempDir("walk") + "/walk_buz.pos";
+    ASSERT_TRUE(SaveAs(file)) << testing::PrintToString(shown);
+    ASSERT_TRUE(CloseAndReopen(file));
+    EXPECT_EQ(BankTitleShown(), title);
+    EXPECT_EQ(IdentificationShown(), identification);
+    land = Show<TFPozemkyTrh>("Pozemky");
+    ASSERT_TRUE(land);
+    plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+    ASSERT_TRUE(plots);
+    EXPECT_EQ(land->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Pozemek u domu"));
+    EXPECT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
+    EXPECT_EQ(plots->VXDoubleEdit3->text(), price);
+    const std::string reprinted = PreviewAndPdf("walk_buz_reopened");
+    ASSERT_FALSE(reprinted.empty());
+    EXPECT_EQ(walk::PdfText(reprinted), text);
 }
 
 } // namespace

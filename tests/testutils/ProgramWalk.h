@@ -14,6 +14,7 @@
 #include "VXDataSeq.h"
 #include "VXGrid.h"
 #include "VXSelection.h"
+#include "VXSheet.h"
 #include "VXStatusBar.h"
 #include "VXStringEdit.h"
 #include "VXWinControl.h"
@@ -72,6 +73,31 @@ inline void Keys(QWidget* edit, const QString& text) {
         QApplication::sendEvent(edit, &press);
         QApplication::sendEvent(edit, &release);
     }
+}
+
+// Types the text into the sheet's cell as the valuer does, the old text replaced, and leaves the
+// cell with Tab.
+inline void EnterCell(TVXSheet* sheet, int row, int col, const char* text) {
+    QApplication::setActiveWindow(sheet->window());
+    sheet->setFocus();
+    QApplication::processEvents();
+    sheet->FocusOnColRow(col, row);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    Keys(editor, QString::fromUtf8(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+// A new line of the sheet, as Enter on its insert line makes one.
+inline void NewSheetLine(TVXSheet* sheet) {
+    QApplication::setActiveWindow(sheet->window());
+    sheet->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 // Types into the edit, the old text replaced, and leaves it with Tab.

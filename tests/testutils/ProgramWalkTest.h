@@ -5,6 +5,7 @@
 
 #include "ProgramWalk.h"
 
+#include "CreateFileDialog.h"
 #include "Grab.h"
 #include "MarketMethodologies.h"
 #include "Posudek.h"
@@ -15,6 +16,7 @@
 #include "TextDocument.h"
 #include "TitulniStranaFrame.h"
 #include "VXAppStatus.h"
+#include "VXButton.h"
 #include "VXFrame.h"
 #include "VXMessageBox.h"
 #include "VXReporter.h"
@@ -88,7 +90,16 @@ protected:
     // the windows do not offer comes from a file, as the valuer gets one.
     TFPosudekBar* NewAppraisal(TVXMReview* methodology) {
         if (methodology == GetMethodologyZmor()) {
-            // Without a required name no dialog asks.
+            // The new file's name is asked first.
+            testutils::OnNextModal([](QWidget* w) {
+                auto* dialog = dynamic_cast<TFCreateFileDialog*>(w);
+                if (!dialog) {
+                    w->close();
+                    return;
+                }
+                dialog->NameEdit->setText(QString::fromUtf8("Odhad ŽMOR"));
+                QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+            });
             main->findChild<QAction*>("MNovyOdhad")->trigger();
             QApplication::processEvents();
             return Review() && Review()->Methodology == methodology ? Window() : nullptr;

@@ -150,14 +150,15 @@ TEST_F(Recapitulation, ByBuildingState) {
         uint32_t kind;
         double ss, bs; // "Vecna stav" totals; NaN: no row
         double ssIncome;
-    } cases[] = {{0, 200, NAN, 7}, {1, 100, 200, 0}, {2, 200, 50, 7}, {9, 0, NAN, 0}};
+    } cases[] = {{0, 200, NAN, 7000}, {1, 100, 200, 0}, {2, 200, 50, 7000}, {9, 0, NAN, 0}};
     for (const Case& c : cases) {
         auto r = NewReview();
         r->ReviewData.SetDword("Typ stavby", c.kind);
         AddObject(*r, Catalogue().objekty, "Dům",
                   {{"BUZ_VHS", 100}, {"BUZ_VHB", 200}, {"BUZ_RCS", 1}, {"BUZ_RCB", 2}});
         AddObject(*r, Catalogue().objekty, "Dům F", {{"BUZ_VHS", 10}, {"BUZ_VHB", 50}}, "ObjectsF");
-        AddObject(*r, Catalogue().vynosy, "Výnos", {{"Cena", 7}});
+        // The income value in whole thousands, as the income page hands it over.
+        AddObject(*r, Catalogue().vynosy, "Výnos", {{"Cena", 7400}});
         // Two methods: counted nowhere.
         AddObject(*r, Catalogue().orna, "Pole", {{"BUZ_VHS", 1000}, {"BUZ_VHB", 1000}});
         TVXObject* unused = AddObject(*r, Catalogue().objekty, "Nepoužitý", {{"BUZ_VHB", 5000}});
