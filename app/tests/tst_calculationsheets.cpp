@@ -14,6 +14,7 @@
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Options.h"
+#include "ReportJudging.h"
 #include "ReportPlugins.h"
 #include "Review.h"
 #include "ReviewData.h"
@@ -68,40 +69,9 @@ void PrepareTestProgram(int& argc, char** argv) {
 
 namespace {
 
-// A number as the report prints it with the default symbols: the decimals asked for, a decimal
-// comma and a blank between thousands.
-std::string Figure(double value, int decimals) {
-    // Whole units and the decimals as integers: the C library's decimal point follows the locale.
-    double scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const long long scaled = std::llround(std::fabs(value) * scale);
-    const long long whole = scaled / static_cast<long long>(scale);
-    const std::string digits = std::to_string(whole);
-    std::string out = value < 0 && scaled != 0 ? "-" : "";
-    for (size_t i = 0; i < digits.size(); ++i) {
-        out += digits[i];
-        const size_t left = digits.size() - i - 1;
-        if (left > 0 && left % 3 == 0) out += ' ';
-    }
-    if (decimals > 0) {
-        std::string fraction = std::to_string(scaled % static_cast<long long>(scale));
-        fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
-        out += "," + fraction;
-    }
-    return out;
-}
-
-// Blanks and line ends made single blanks, no-break blanks included.
-std::string Squeezed(const QString& text) {
-    std::string out;
-    for (char c : QString(text).replace(QChar::Nbsp, QLatin1Char(' ')).toStdString()) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
+using testutils::Figure;
+using testutils::Lines;
+using testutils::Squeezed;
 
 // What a sheet must print: an item of the result record or of the input, or the item of every
 // entry of an input list, with the decimals the sheet gives it.
@@ -752,8 +722,9 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
         object_->Data.SetString("Name", "Objekt č. 7"_vx);
         TVXMethod* m = NewMethod(c.kind);
         c.fill(*review_, m);
-        const QString plain = Sheet(m);
-        ASSERT_FALSE(plain.isEmpty()) << "no sheet " << VXToUtf8(m->Variant->TemplateName);
+        // No-break blanks read as blanks.
+        const std::string plain = Sheet(m).replace(QChar::Nbsp, QLatin1Char(' ')).toStdString();
+        ASSERT_FALSE(plain.empty()) << "no sheet " << VXToUtf8(m->Variant->TemplateName);
         const std::string text = Squeezed(plain);
         EXPECT_NE(text.find("Objekt č. 7"), std::string::npos) << text;
         for (const Shown& s : c.shown) {
@@ -773,33 +744,25 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
                 ASSERT_FALSE(std::isnan(v)) << s.item;
                 EXPECT_NE(text.find(Figure(v, s.decimals)), std::string::npos)
                     << s.item << " = " << Figure(v, s.decimals) << "\n"
-                    << plain.toStdString();
+                    << plain;
             }
             if (s.caption) {
                 std::string line = "<none>";
-                for (const QString& l : plain.split(QLatin1Char('\n')))
-                    if (l.contains(QString::fromUtf8(s.caption))) line = Squeezed(l);
+                for (const std::string& l : Lines(plain))
+                    if (l.find(s.caption) != std::string::npos) line = Squeezed(l);
                 EXPECT_NE(line.find(Figure(values.front(), s.decimals)), std::string::npos)
                     << s.caption << " " << s.item << "\n"
-                    << plain.toStdString();
+                    << plain;
                 const std::string named = VXToUtf8(result_.GetString(s.text));
                 EXPECT_FALSE(named.empty()) << s.text;
                 EXPECT_NE(line.find(named), std::string::npos) << s.caption << " " << named;
             }
         }
-        // The sheet ends with the price the computation gave.
-        QString last;
-        for (const QString& line : plain.split(QLatin1Char('\n')))
-            if (line.contains(QString::fromUtf8("Kč"))) last = line;
-        EXPECT_TRUE(Squeezed(last).find(Figure(price_, 2) + " Kč") != std::string::npos)
-            << Figure(price_, 2) << "\n"
-            << plain.toStdString();
-        // No command, field name or empty amount reaches the valuer.
-        EXPECT_EQ(text.find('['), std::string::npos) << text;
-        EXPECT_EQ(text.find("Vzorov"), std::string::npos) << text;
-        // A figure the object lacks prints nothing: no classification code of a kind without
-        // one, no paragraph line of an enclosing object.
-        EXPECT_EQ(text.find("Kód CZ-CC: 0."), std::string::npos) << text;
+        // The sheet ends with the price the computation gave; no command, field name, empty
+        // amount or caption without its value reaches the valuer, and a figure the object lacks
+        // prints nothing: no classification code of a kind without one, no paragraph line of an
+        // enclosing object.
+        testutils::ExpectCalculationSheet(plain, price_);
         EXPECT_FALSE(QString::fromStdString(text).contains(
             QRegularExpression(QString::fromUtf8("Ocenění podle: § [0-9]+ Ocenění podle:"))))
             << text;
@@ -812,14 +775,6 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
                 EXPECT_NE(first, std::string::npos) << text;
                 EXPECT_EQ(text.find(surcharge, first + 1), std::string::npos) << surcharge << "\n" << text;
             }
-        }
-        for (const QString& line : plain.split(QLatin1Char('\n'))) {
-            // A column's unit in parentheses is no amount.
-            const QString l = QString(line).remove(QString::fromUtf8("(Kč)")).trimmed();
-            if (l.contains(QString::fromUtf8("Kč"))) {
-                EXPECT_TRUE(l.contains(QRegularExpression("[0-9]"))) << l.toStdString();
-            }
-            EXPECT_FALSE(l.endsWith(QLatin1Char(':'))) << l.toStdString();
         }
     }
 }

@@ -14,10 +14,8 @@
 #include "OceneniFrame.h"
 #include "Posudek.h"
 #include "ProgramRun.h"
+#include "ReportJudging.h"
 #include "Review.h"
-#include "RichDocument.h"
-#include "RichPages.h"
-#include "RichText.h"
 #include "ServerLibrary.h"
 #include "Startup.h"
 #include "TestUtils.h"
@@ -50,36 +48,8 @@
 
 namespace {
 
-// A figure as the sheets print it: a decimal comma and a blank between thousands.
-std::string Figure(double value, int decimals) {
-    double scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const long long scaled = std::llround(std::fabs(value) * scale);
-    const long long whole = scaled / static_cast<long long>(scale);
-    const std::string digits = std::to_string(whole);
-    std::string out = value < 0 && scaled != 0 ? "-" : "";
-    for (size_t i = 0; i < digits.size(); ++i) {
-        out += digits[i];
-        const size_t left = digits.size() - i - 1;
-        if (left > 0 && left % 3 == 0) out += ' ';
-    }
-    if (decimals == 0) return out;
-    std::string rest = std::to_string(scaled % static_cast<long long>(scale));
-    while (static_cast<int>(rest.size()) < decimals)
-        rest = "0" + rest;
-    return out + "," + rest;
-}
-
-std::string Squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
+using testutils::Figure;
+using testutils::Squeezed;
 
 TVXDataObject* Row(TVXDataObject& record, const char* list) {
     auto* row = new TVXDataClassObject(record.GetListClass(list));
@@ -303,10 +273,7 @@ protected:
     std::string SheetText(const std::string& pdf) {
         auto* sheet = dynamic_cast<TVXTextDocument*>(App().ActiveDocument);
         if (!sheet || !sheet->RichText()) return "<no sheet>";
-        TRichDocument doc;
-        if (!LoadRichText(doc, sheet->RichText()->RtfText(), QStringLiteral("RTF"))) return "<unread>";
-        WriteRichPdf(doc, QString::fromStdString(pdf));
-        return testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+        return testutils::RtfPdfText(sheet->RichText()->RtfText(), pdf);
     }
 
     std::unique_ptr<TProgramRun> run;
@@ -371,25 +338,9 @@ TEST_F(ObjectSheets, TheCommandShowsEveryKindsSheetWithItsFigures) {
                 << item.name << " = " << Figure(value, item.decimals) << "\n"
                 << text;
         }
-        // The last amount line is the price the object window and the list show.
-        std::string last;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            start = end + 1;
-            for (size_t unit; (unit = line.find("(Kč)")) != std::string::npos;)
-                line.erase(unit, 5);
-            if (line.find("Kč") == std::string::npos) continue;
-            last = Squeezed(line);
-            EXPECT_NE(line.find_first_of("0123456789"), std::string::npos) << "an empty amount: " << line;
-        }
         EXPECT_GT(price, 0.0);
-        EXPECT_NE(last.find(Figure(price, 2) + " Kč"), std::string::npos) << Figure(price, 2) << "\n" << text;
-        EXPECT_EQ(flat.find('['), std::string::npos) << text;
-        EXPECT_EQ(flat.find("Vzorov"), std::string::npos) << text;
-        EXPECT_EQ(flat.find("Kód CZ-CC: 0."), std::string::npos) << text;
+        // The price on the last amount line, as the object window and the list show it.
+        testutils::ExpectCalculationSheet(text, price);
 
         // The sheet, the object window and the appraisal closed again.
         for (TVXDocument* d : App().Documents)
