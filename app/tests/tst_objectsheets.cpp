@@ -7,6 +7,7 @@
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "HeaderFrame.h"
+#include "KindSamples.h"
 #include "MainWindow.h"
 #include "Method.h"
 #include "Object.h"
@@ -51,19 +52,6 @@ namespace {
 using testutils::Figure;
 using testutils::Squeezed;
 
-TVXDataObject* Row(TVXDataObject& record, const char* list) {
-    auto* row = new TVXDataClassObject(record.GetListClass(list));
-    record.GetList(list)->Insert(row);
-    return row;
-}
-
-void Wear(TVXDataObject& in, uint16_t lived) {
-    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
-    in.SetWord("Opotrebeni.Stari", lived);
-    in.SetWord("Opotrebeni.Dalsi zivotnost", static_cast<uint16_t>(100 - lived));
-    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
-}
-
 struct Item {
     const char* name; // of the result record
     int decimals;
@@ -80,120 +68,40 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {"Studna",
-     13,
-     1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetByte("Typ", 0);
-         in.SetWord("Prumer", 1);
-         in.SetDouble("Hloubka", 12.0);
-         in.SetByte("El pumpa", 1);
-         in.SetBool("Slouzi trvale", true);
-         Wear(in, 20);
-     },
-     {{"ZAKLADNI CENA", 2}}},
+    {"Studna", 13, 1, [](TVXReview&, TVXDataObject& in) { testutils::FillWell(in); }, {{"ZAKLADNI CENA", 2}}},
     {"Hrbitov",
      8,
      1,
      [](TVXReview&, TVXDataObject& in) {
-         for (int i = 0; i < 2; ++i) {
-             TVXDataObject* frame = Row(in, "H konstrukce");
-             frame->SetByte("Typ", 0);
-             frame->SetByte("Material", 1);
-             frame->SetExpression("Mnozstvi", TVXExpression("4"));
-             frame->SetDouble("Jed cena", 1320);
-         }
-         in.SetBool("Pripocist montaz", true);
-         Wear(in, 20);
+         testutils::FillGraveFrames(in);
+         testutils::Wear(in, 20);
      },
      {{"Zakladni cena", 2}, {"Cena montaze", 2}, {"Upravena cena", 2}}},
     {"Uprava",
      13,
      1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetDouble("Jed cena", 4000000.0);
-         in.SetDouble("Cena", 200000.0);
-         Wear(in, 20);
-     },
+     [](TVXReview&, TVXDataObject& in) { testutils::FillOutdoorWorks(in); },
      {{"BUZ_RCS", 2}, {"BUZ_VHS", 2}}},
-    {"Demolice",
-     8,
-     1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetDouble("Zbyt cena materialu", 30000.0);
-         in.SetDouble("Naklady na odstraneni", 20000.0);
-     },
-     {}},
+    {"Demolice", 8, 1, [](TVXReview&, TVXDataObject& in) { testutils::FillDemolition(in); }, {}},
     {"Rybnik",
      8,
      3,
      [](TVXReview& review, TVXDataObject& in) {
-         review.ReviewData.SetDouble("Cena SPoz", 500.0);
-         review.ReviewData.SetBool("Is satelit", false);
-         in.SetExpression("Rozloha", TVXExpression("10000"));
-         in.SetBool("Poloha poz", true);
-         in.SetWord("Stari", 10);
-         in.SetByte("Typ hraze", 0);
-         in.SetDouble("Delka hraze", 100);
-         in.SetDouble("Sirka koruny", 4);
-         in.SetDouble("Vyska hraze", 1);
-         in.SetDouble("Hloubka vody", 2);
-         in.SetBool("Kbel", true);
-         in.SetDouble("Preliv", 1.0);
+         testutils::FillPond(review, in);
          in.SetDouble("Zasobeni vodou", 30000);
-         TVXDataObject* drain = Row(in, "Stoky");
-         drain->SetByte("Typ", 0);
-         drain->SetDouble("Sirka", 1.02);
-         drain->SetDouble("Delka", 50);
      },
      {{"Cena pozemku", 2}, {"Cena hraze", 2}, {"Reprodukcni cena", 2}, {"Upravena cena", 2}}},
     {"Věcná břemena",
      13,
      5,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetByte("Druh", 2);
-         in.SetByte("Doba trvání"_vx.c_str(), 2);
-         in.SetDouble("Uzitek", 12500);
-     },
+     [](TVXReview&, TVXDataObject& in) { testutils::FillEasement(in); },
      {{"Rocni uzitek", 2}, {"Bremeno", 2}}},
-    {"Jina stavba",
-     13,
-     1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetDouble("Vychozi cena", 1250000);
-         in.SetDouble("Ki", 1.05);
-         in.SetDouble("Kp", 0.9);
-         Wear(in, 20);
-     },
-     {}},
-    {"Pozemky 8",
-     13,
-     2,
-     [](TVXReview& review, TVXDataObject& in) {
-         TVXDataObject& r = review.ReviewData;
-         r.SetDouble("Cena SPoz", 100.0);
-         r.SetBool("Is satelit", false);
-         r.SetByte("Prirazka ZP", 0);
-         r.SetBool("Is auto STP", false);
-         in.SetBool("KP.No automaticky KP", true);
-         in.SetDouble("KP.Val Ki", 1.0);
-         TVXDataObject* plot = Row(in, "Stav1");
-         plot->SetByte("Typ", 0);
-         plot->SetString("Parcela", "st. 125"_vx);
-         plot->SetString("Jmeno", "zahrada"_vx);
-         plot->SetDouble("Rozloha", 500.0);
-     },
-     {{"K cena 1", 2}}},
+    {"Jina stavba", 13, 1, [](TVXReview&, TVXDataObject& in) { testutils::FillOtherBuilding(in); }, {}},
+    {"Pozemky 8", 13, 2, testutils::FillPlots, {{"K cena 1", 2}}},
     {"Porosty 5",
      13,
      4,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetBool("Is auto cena poz", false);
-         in.SetDouble("Simple cena poz", 100000.0);
-         in.SetDouble("Simple vymera poz", 1000.0);
-         in.SetDouble("Simple vymera porostu", 250.0);
-         in.SetBool("Simple ovocne", true);
-     },
+     [](TVXReview&, TVXDataObject& in) { testutils::FillFruitGrowth(in); },
      {{"Simple cena ovocne", 2}}},
 };
 

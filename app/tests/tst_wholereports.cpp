@@ -6,6 +6,7 @@
 #include "DecreeMethodologies.h"
 #include "DecreeTableFiles.h"
 #include "EstimateData.h"
+#include "KindSamples.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -225,11 +226,7 @@ TVXObject* AddObject(TVXReview& review, const char* grid, const char* name) {
     return o;
 }
 
-TVXDataObject* Row(TVXDataObject& record, const char* list) {
-    auto* row = new TVXDataClassObject(record.GetListClass(list));
-    record.GetList(list)->Insert(row);
-    return row;
-}
+using testutils::Row;
 
 TEST_F(WholeReports, GeneralMethodologyReport) {
     auto review = std::make_unique<TVXReview>(GetMethodologyObecna());
@@ -241,34 +238,12 @@ TEST_F(WholeReports, GeneralMethodologyReport) {
     data.SetString("Nemovitost.CP", "3"_vx);
     data.SetString("Nemovitost.PSC", "256 01"_vx);
     data.SetString("Nemovitost.Mesto", "Benešov"_vx);
-    data.SetDouble("Cena SPoz", 500.0);
-    data.SetBool("Is satelit", false);
+    // (the pond's land at the appraisal's price of building land)
     TVXObject* pond = AddObject(*review, "SG_RYBNIKY", "Rybník Dolní");
-    {
-        TVXDataObject& in = pond->GetMethod(0)->Input;
-        in.SetExpression("Rozloha", TVXExpression("10000"));
-        in.SetBool("Poloha poz", true);
-        in.SetWord("Stari", 10);
-        in.SetByte("Typ hraze", 0);
-        in.SetDouble("Delka hraze", 100);
-        in.SetDouble("Sirka koruny", 4);
-        in.SetDouble("Vyska hraze", 1);
-        in.SetDouble("Hloubka vody", 2);
-        in.SetBool("Kbel", true);
-        in.SetDouble("Preliv", 1.0);
-        in.SetDouble("Zasobeni vodou", 30000);
-        TVXDataObject* drain = Row(in, "Stoky");
-        drain->SetByte("Typ", 0);
-        drain->SetDouble("Sirka", 1.02);
-        drain->SetDouble("Delka", 50);
-    }
+    testutils::FillPond(*review, pond->GetMethod(0)->Input);
+    pond->GetMethod(0)->Input.SetDouble("Zasobeni vodou", 30000);
     TVXObject* easement = AddObject(*review, "SG_BREMENA", "Služebnost cesty");
-    {
-        TVXDataObject& in = easement->GetMethod(0)->Input;
-        in.SetByte("Druh", 2);
-        in.SetByte("Doba trvání"_vx.c_str(), 2);
-        in.SetDouble("Uzitek", 12500);
-    }
+    testutils::FillEasement(easement->GetMethod(0)->Input);
     double sum = 0;
     for (TVXObject* o : {pond, easement}) {
         CalcInfo info;
