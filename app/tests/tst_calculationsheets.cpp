@@ -9,11 +9,13 @@
 #include "CalcInfo.h"
 #include "Catalogue.h"
 #include "CatalogueVariants.h"
+#include "KindSamples.h"
 #include "KindValuationFixture.h"
 #include "Method.h"
 #include "ModelRegistration.h"
 #include "Object.h"
 #include "Options.h"
+#include "ReportJudging.h"
 #include "ReportPlugins.h"
 #include "Review.h"
 #include "ReviewData.h"
@@ -68,40 +70,9 @@ void PrepareTestProgram(int& argc, char** argv) {
 
 namespace {
 
-// A number as the report prints it with the default symbols: the decimals asked for, a decimal
-// comma and a blank between thousands.
-std::string Figure(double value, int decimals) {
-    // Whole units and the decimals as integers: the C library's decimal point follows the locale.
-    double scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const long long scaled = std::llround(std::fabs(value) * scale);
-    const long long whole = scaled / static_cast<long long>(scale);
-    const std::string digits = std::to_string(whole);
-    std::string out = value < 0 && scaled != 0 ? "-" : "";
-    for (size_t i = 0; i < digits.size(); ++i) {
-        out += digits[i];
-        const size_t left = digits.size() - i - 1;
-        if (left > 0 && left % 3 == 0) out += ' ';
-    }
-    if (decimals > 0) {
-        std::string fraction = std::to_string(scaled % static_cast<long long>(scale));
-        fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
-        out += "," + fraction;
-    }
-    return out;
-}
-
-// Blanks and line ends made single blanks, no-break blanks included.
-std::string Squeezed(const QString& text) {
-    std::string out;
-    for (char c : QString(text).replace(QChar::Nbsp, QLatin1Char(' ')).toStdString()) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
+using testutils::Figure;
+using testutils::Lines;
+using testutils::Squeezed;
 
 // What a sheet must print: an item of the result record or of the input, or the item of every
 // entry of an input list, with the decimals the sheet gives it.
@@ -191,18 +162,8 @@ protected:
     double price_ = 0;
 };
 
-TVXDataObject* Row(TVXDataObject& record, const char* list) {
-    auto* row = new TVXDataClassObject(record.GetListClass(list));
-    record.GetList(list)->Insert(row);
-    return row;
-}
-
-void Wear(TVXDataObject& in, uint16_t lived) {
-    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
-    in.SetWord("Opotrebeni.Stari", lived);
-    in.SetWord("Opotrebeni.Dalsi zivotnost", static_cast<uint16_t>(100 - lived));
-    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
-}
+using testutils::Row;
+using testutils::Wear;
 
 void Share(TVXDataObject& in, uint32_t p1, uint32_t p2) {
     in.SetBool("VPodil.Is vpodil", true);
@@ -243,21 +204,10 @@ const SheetCase kCases[] = {
     {"Pozemky 8",
      VYHLASKA_3_2008,
      [](TVXReview& review, TVXMethod* m) {
-         TVXDataObject& r = review.ReviewData;
-         r.SetDouble("Cena SPoz", 100.0);
-         r.SetBool("Is satelit", false);
-         r.SetByte("Prirazka ZP", 0);
-         r.SetBool("Is auto STP", false);
          TVXDataObject& in = m->Input;
-         in.SetBool("KP.No automaticky KP", true);
-         in.SetDouble("KP.Val Ki", 1.0);
+         testutils::FillPlots(review, in);
          in.SetWord("Stav1 srazky.%", 10, 21);
          in.SetWord("Stav1 srazky.%", 5, 0);
-         TVXDataObject* plot = Row(in, "Stav1");
-         plot->SetByte("Typ", 0);
-         plot->SetString("Parcela", "st. 125"_vx);
-         plot->SetString("Jmeno", "zahrada"_vx);
-         plot->SetDouble("Rozloha", 500.0);
          Share(in, 1, 2);
      },
      {{Shown::Result, "K cena 1", 2},
@@ -333,13 +283,7 @@ const SheetCase kCases[] = {
       {Shown::Input, "Cena", 2}}},
     {"Jina stavba",
      VYHLASKA_3_2008,
-     [](TVXReview&, TVXMethod* m) {
-         TVXDataObject& in = m->Input;
-         in.SetDouble("Vychozi cena", 1250000);
-         in.SetDouble("Ki", 1.05);
-         in.SetDouble("Kp", 0.9);
-         Wear(in, 20);
-     },
+     [](TVXReview&, TVXMethod* m) { testutils::FillOtherBuilding(m->Input); },
      {{Shown::Input, "Vychozi cena", 2},
       {Shown::Input, "Ki", 4},
       {Shown::Input, "Kp", 4},
@@ -366,17 +310,7 @@ const SheetCase kCases[] = {
     // Two granite frames of 4 m with the assembly surcharge.
     {"Hrbitov",
      VYHLASKA_540_2002,
-     [](TVXReview&, TVXMethod* m) {
-         TVXDataObject& in = m->Input;
-         for (int i = 0; i < 2; ++i) {
-             TVXDataObject* frame = Row(in, "H konstrukce");
-             frame->SetByte("Typ", 0);
-             frame->SetByte("Material", 1);
-             frame->SetExpression("Mnozstvi", TVXExpression("4"));
-             frame->SetDouble("Jed cena", 1320);
-         }
-         in.SetBool("Pripocist montaz", true);
-     },
+     [](TVXReview&, TVXMethod* m) { testutils::FillGraveFrames(m->Input); },
      {{Shown::InputRows, "Jed cena", 2, "H konstrukce"},
       {Shown::Result, "Zakladni cena", 2},
       {Shown::Result, "Cena montaze", 2},
@@ -470,34 +404,13 @@ const SheetCase kCases[] = {
       {Shown::Input, "Cena", 2}}},
     {"Věcná břemena",
      VYHLASKA_3_2008,
-     [](TVXReview&, TVXMethod* m) {
-         TVXDataObject& in = m->Input;
-         in.SetByte("Druh", 2);
-         in.SetByte("Doba trvání"_vx.c_str(), 2);
-         in.SetDouble("Uzitek", 12500);
-     },
+     [](TVXReview&, TVXMethod* m) { testutils::FillEasement(m->Input); },
      {{Shown::Result, "Rocni uzitek", 2}, {Shown::Result, "Bremeno", 2}, {Shown::Result, "Cena", 2}}},
     {"Rybnik",
      VYHLASKA_540_2002,
      [](TVXReview& review, TVXMethod* m) {
-         review.ReviewData.SetDouble("Cena SPoz", 500.0);
-         review.ReviewData.SetBool("Is satelit", false);
-         TVXDataObject& in = m->Input;
-         in.SetExpression("Rozloha", TVXExpression("10000"));
-         in.SetBool("Poloha poz", true);
-         in.SetWord("Stari", 10);
-         in.SetByte("Typ hraze", 0);
-         in.SetDouble("Delka hraze", 100);
-         in.SetDouble("Sirka koruny", 4);
-         in.SetDouble("Vyska hraze", 1);
-         in.SetDouble("Hloubka vody", 2);
-         in.SetBool("Kbel", true);
-         in.SetDouble("Preliv", 1.0);
-         TVXDataObject* drain = Row(in, "Stoky");
-         drain->SetByte("Typ", 0);
-         drain->SetDouble("Sirka", 1.02);
-         drain->SetDouble("Delka", 50);
-         Share(in, 1, 2);
+         testutils::FillPond(review, m->Input);
+         Share(m->Input, 1, 2);
      },
      {{Shown::Result, "Jed cena pozemku", 2},
       {Shown::Result, "Cena pozemku", 2},
@@ -510,14 +423,7 @@ const SheetCase kCases[] = {
       {Shown::Input, "Cena", 2}}},
     {"Porosty 5",
      VYHLASKA_3_2008,
-     [](TVXReview&, TVXMethod* m) {
-         TVXDataObject& in = m->Input;
-         in.SetBool("Is auto cena poz", false);
-         in.SetDouble("Simple cena poz", 100000.0);
-         in.SetDouble("Simple vymera poz", 1000.0);
-         in.SetDouble("Simple vymera porostu", 250.0);
-         in.SetBool("Simple ovocne", true);
-     },
+     [](TVXReview&, TVXMethod* m) { testutils::FillFruitGrowth(m->Input); },
      {{Shown::Result, "Simple cena ovocne", 2}, {Shown::Input, "Cena", 2}}},
     // Fruit trees of two ages: each row priced through its own report record.
     {"Porosty 5",
@@ -538,8 +444,7 @@ const SheetCase kCases[] = {
     {"Demolice",
      VYHLASKA_540_2002,
      [](TVXReview&, TVXMethod* m) {
-         m->Input.SetDouble("Zbyt cena materialu", 30000.0);
-         m->Input.SetDouble("Naklady na odstraneni", 20000.0);
+         testutils::FillDemolition(m->Input);
          Share(m->Input, 1, 2);
      },
      {{Shown::Input, "Zbyt cena materialu", 2},
@@ -557,24 +462,11 @@ const SheetCase kCases[] = {
      {{Shown::InputRows, "Cena", 2, "Seznam"}, {Shown::Input, "Cena", 2}}},
     {"Uprava",
      VYHLASKA_3_2008,
-     [](TVXReview&, TVXMethod* m) {
-         TVXDataObject& in = m->Input;
-         in.SetDouble("Jed cena", 4000000.0);
-         in.SetDouble("Cena", 200000.0);
-         Wear(in, 20);
-     },
+     [](TVXReview&, TVXMethod* m) { testutils::FillOutdoorWorks(m->Input); },
      {{Shown::Result, "BUZ_RCS", 2}, {Shown::Result, "BUZ_VHS", 2}}},
     {"Studna",
      VYHLASKA_3_2008,
-     [](TVXReview&, TVXMethod* m) {
-         TVXDataObject& in = m->Input;
-         in.SetByte("Typ", 0);
-         in.SetWord("Prumer", 1);
-         in.SetDouble("Hloubka", 12.0);
-         in.SetByte("El pumpa", 1);
-         in.SetBool("Slouzi trvale", true);
-         Wear(in, 20);
-     },
+     [](TVXReview&, TVXMethod* m) { testutils::FillWell(m->Input); },
      {{Shown::Result, "ZAKLADNI CENA", 2}, {Shown::Input, "Cena", 2}}},
     {"Pozemky PM",
      VYHLASKA_NOT_SET,
@@ -752,8 +644,9 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
         object_->Data.SetString("Name", "Objekt č. 7"_vx);
         TVXMethod* m = NewMethod(c.kind);
         c.fill(*review_, m);
-        const QString plain = Sheet(m);
-        ASSERT_FALSE(plain.isEmpty()) << "no sheet " << VXToUtf8(m->Variant->TemplateName);
+        // No-break blanks read as blanks.
+        const std::string plain = Sheet(m).replace(QChar::Nbsp, QLatin1Char(' ')).toStdString();
+        ASSERT_FALSE(plain.empty()) << "no sheet " << VXToUtf8(m->Variant->TemplateName);
         const std::string text = Squeezed(plain);
         EXPECT_NE(text.find("Objekt č. 7"), std::string::npos) << text;
         for (const Shown& s : c.shown) {
@@ -773,33 +666,25 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
                 ASSERT_FALSE(std::isnan(v)) << s.item;
                 EXPECT_NE(text.find(Figure(v, s.decimals)), std::string::npos)
                     << s.item << " = " << Figure(v, s.decimals) << "\n"
-                    << plain.toStdString();
+                    << plain;
             }
             if (s.caption) {
                 std::string line = "<none>";
-                for (const QString& l : plain.split(QLatin1Char('\n')))
-                    if (l.contains(QString::fromUtf8(s.caption))) line = Squeezed(l);
+                for (const std::string& l : Lines(plain))
+                    if (l.find(s.caption) != std::string::npos) line = Squeezed(l);
                 EXPECT_NE(line.find(Figure(values.front(), s.decimals)), std::string::npos)
                     << s.caption << " " << s.item << "\n"
-                    << plain.toStdString();
+                    << plain;
                 const std::string named = VXToUtf8(result_.GetString(s.text));
                 EXPECT_FALSE(named.empty()) << s.text;
                 EXPECT_NE(line.find(named), std::string::npos) << s.caption << " " << named;
             }
         }
-        // The sheet ends with the price the computation gave.
-        QString last;
-        for (const QString& line : plain.split(QLatin1Char('\n')))
-            if (line.contains(QString::fromUtf8("Kč"))) last = line;
-        EXPECT_TRUE(Squeezed(last).find(Figure(price_, 2) + " Kč") != std::string::npos)
-            << Figure(price_, 2) << "\n"
-            << plain.toStdString();
-        // No command, field name or empty amount reaches the valuer.
-        EXPECT_EQ(text.find('['), std::string::npos) << text;
-        EXPECT_EQ(text.find("Vzorov"), std::string::npos) << text;
-        // A figure the object lacks prints nothing: no classification code of a kind without
-        // one, no paragraph line of an enclosing object.
-        EXPECT_EQ(text.find("Kód CZ-CC: 0."), std::string::npos) << text;
+        // The sheet ends with the price the computation gave; no command, field name, empty
+        // amount or caption without its value reaches the valuer, and a figure the object lacks
+        // prints nothing: no classification code of a kind without one, no paragraph line of an
+        // enclosing object.
+        testutils::ExpectCalculationSheet(plain, price_);
         EXPECT_FALSE(QString::fromStdString(text).contains(
             QRegularExpression(QString::fromUtf8("Ocenění podle: § [0-9]+ Ocenění podle:"))))
             << text;
@@ -812,14 +697,6 @@ TEST_F(CalculationSheets, EveryKindPrintsTheFiguresOfItsResultRecord) {
                 EXPECT_NE(first, std::string::npos) << text;
                 EXPECT_EQ(text.find(surcharge, first + 1), std::string::npos) << surcharge << "\n" << text;
             }
-        }
-        for (const QString& line : plain.split(QLatin1Char('\n'))) {
-            // A column's unit in parentheses is no amount.
-            const QString l = QString(line).remove(QString::fromUtf8("(Kč)")).trimmed();
-            if (l.contains(QString::fromUtf8("Kč"))) {
-                EXPECT_TRUE(l.contains(QRegularExpression("[0-9]"))) << l.toStdString();
-            }
-            EXPECT_FALSE(l.endsWith(QLatin1Char(':'))) << l.toStdString();
         }
     }
 }

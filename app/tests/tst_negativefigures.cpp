@@ -254,6 +254,34 @@ public:
         QApplication::processEvents();
     }
 
+    // Tab out of the focused cell with the program's own message boxes shown, each answered as the
+    // valuer answers it (every one, so that a second is counted, not left to hang the test); the
+    // window system then gives the activation back to the object window. The boxes' texts; the
+    // first box grabbed under grab when named.
+    QStringList TabPastRealBoxes(const char* grab = nullptr) {
+        const TVXMessageBoxHook recorder = SetMessageBoxHook(previousHook);
+        QStringList messages;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&messages, grab] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (grab && messages.isEmpty()) {
+                    EXPECT_TRUE(Grab(box, grab));
+                }
+                messages << box->text();
+                box->accept();
+            }
+        });
+        answer.start(5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        answer.stop();
+        SetMessageBoxHook(recorder);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(standalone);
+        QApplication::processEvents();
+        return messages;
+    }
+
     TVXObject* comparisonObject = nullptr;
     std::vector<std::unique_ptr<TVXObject>> owned;
     QPointer<TFObjekt> standalone;
@@ -429,44 +457,14 @@ TEST_F(NegativeFigures, AfterTheRefusalEveryKeyLandsInTheRefusedCell) {
     ASSERT_NE(grid->CurrentEditor(), nullptr);
     grid->CurrentEditor()->setFocus();
     QApplication::processEvents();
-    auto keys = [](const QString& text) {
-        for (const QChar ch : text) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-        QApplication::processEvents();
-    };
-    keys(QStringLiteral("-"));
+    TypeKeys(QStringLiteral("-"));
     // The first key puts the cell's own editor in place.
     QWidget* editor = grid->CurrentEditor();
     ASSERT_NE(editor, nullptr);
-    keys(QStringLiteral("25"));
+    TypeKeys(QStringLiteral("25"));
 
-    // The program's own message box, answered as the valuer does; the window system then gives the
-    // activation back to the object window.
-    const TVXMessageBoxHook recorder = SetMessageBoxHook(previousHook);
-    // Every box is answered, so that a second one would be counted, not hang the test.
-    QStringList messages;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (messages.isEmpty()) {
-                EXPECT_TRUE(Grab(box, "negative_refusal_box"));
-            }
-            messages << box->text();
-            box->accept();
-        }
-    });
-    answer.start(5);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
-    answer.stop();
-    SetMessageBoxHook(recorder);
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(standalone);
-    QApplication::processEvents();
-    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Údaj „Výměra“ nesmí být záporný.")});
+    EXPECT_EQ(TabPastRealBoxes("negative_refusal_box"),
+              QStringList{QString::fromUtf8("Údaj „Výměra“ nesmí být záporný.")});
     EXPECT_EQ(grid->CurrentEditor(), editor) << "the refused cell is still edited";
     ASSERT_TRUE(QApplication::focusWidget());
     EXPECT_TRUE(QApplication::focusWidget() == editor || editor->isAncestorOf(QApplication::focusWidget()))
@@ -477,7 +475,7 @@ TEST_F(NegativeFigures, AfterTheRefusalEveryKeyLandsInTheRefusedCell) {
 
     // Typed over and committed: every key is there, in that cell.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    keys(QStringLiteral("125,5"));
+    TypeKeys(QStringLiteral("125,5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(Stored("Vynosy", "Vymera"), 125.5);
@@ -505,36 +503,11 @@ TEST_F(NegativeFigures, AfterTheRefusalTheSheetCellKeepsTheKeys) {
     QApplication::processEvents();
     QWidget* cell = QApplication::focusWidget();
     ASSERT_NE(cell, nullptr);
-    auto keys = [](const QString& text) {
-        for (const QChar ch : text) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-        QApplication::processEvents();
-    };
-    keys(QStringLiteral("-40"));
-    const TVXMessageBoxHook recorder = SetMessageBoxHook(previousHook);
-    QStringList messages;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messages << box->text();
-            box->accept();
-        }
-    });
-    answer.start(5);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
-    answer.stop();
-    SetMessageBoxHook(recorder);
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(standalone);
-    QApplication::processEvents();
-    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Údaj „Plocha“ nesmí být záporný.")});
+    TypeKeys(QStringLiteral("-40"));
+    EXPECT_EQ(TabPastRealBoxes(), QStringList{QString::fromUtf8("Údaj „Plocha“ nesmí být záporný.")});
     EXPECT_EQ(QApplication::focusWidget(), cell) << "the focus stays in the refused cell";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    keys(QStringLiteral("40,5"));
+    TypeKeys(QStringLiteral("40,5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(Stored("Vynosy", "Vymera"), 40.5);

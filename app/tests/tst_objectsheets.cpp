@@ -7,6 +7,7 @@
 #include "CalcInfo.h"
 #include "DecreeMethodologies.h"
 #include "HeaderFrame.h"
+#include "KindSamples.h"
 #include "MainWindow.h"
 #include "Method.h"
 #include "Object.h"
@@ -14,10 +15,8 @@
 #include "OceneniFrame.h"
 #include "Posudek.h"
 #include "ProgramRun.h"
+#include "ReportJudging.h"
 #include "Review.h"
-#include "RichDocument.h"
-#include "RichPages.h"
-#include "RichText.h"
 #include "ServerLibrary.h"
 #include "Startup.h"
 #include "TestUtils.h"
@@ -50,49 +49,8 @@
 
 namespace {
 
-// A figure as the sheets print it: a decimal comma and a blank between thousands.
-std::string Figure(double value, int decimals) {
-    double scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const long long scaled = std::llround(std::fabs(value) * scale);
-    const long long whole = scaled / static_cast<long long>(scale);
-    const std::string digits = std::to_string(whole);
-    std::string out = value < 0 && scaled != 0 ? "-" : "";
-    for (size_t i = 0; i < digits.size(); ++i) {
-        out += digits[i];
-        const size_t left = digits.size() - i - 1;
-        if (left > 0 && left % 3 == 0) out += ' ';
-    }
-    if (decimals == 0) return out;
-    std::string rest = std::to_string(scaled % static_cast<long long>(scale));
-    while (static_cast<int>(rest.size()) < decimals)
-        rest = "0" + rest;
-    return out + "," + rest;
-}
-
-std::string Squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
-
-TVXDataObject* Row(TVXDataObject& record, const char* list) {
-    auto* row = new TVXDataClassObject(record.GetListClass(list));
-    record.GetList(list)->Insert(row);
-    return row;
-}
-
-void Wear(TVXDataObject& in, uint16_t lived) {
-    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
-    in.SetWord("Opotrebeni.Stari", lived);
-    in.SetWord("Opotrebeni.Dalsi zivotnost", static_cast<uint16_t>(100 - lived));
-    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
-}
+using testutils::Figure;
+using testutils::Squeezed;
 
 struct Item {
     const char* name; // of the result record
@@ -110,120 +68,40 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {"Studna",
-     13,
-     1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetByte("Typ", 0);
-         in.SetWord("Prumer", 1);
-         in.SetDouble("Hloubka", 12.0);
-         in.SetByte("El pumpa", 1);
-         in.SetBool("Slouzi trvale", true);
-         Wear(in, 20);
-     },
-     {{"ZAKLADNI CENA", 2}}},
+    {"Studna", 13, 1, [](TVXReview&, TVXDataObject& in) { testutils::FillWell(in); }, {{"ZAKLADNI CENA", 2}}},
     {"Hrbitov",
      8,
      1,
      [](TVXReview&, TVXDataObject& in) {
-         for (int i = 0; i < 2; ++i) {
-             TVXDataObject* frame = Row(in, "H konstrukce");
-             frame->SetByte("Typ", 0);
-             frame->SetByte("Material", 1);
-             frame->SetExpression("Mnozstvi", TVXExpression("4"));
-             frame->SetDouble("Jed cena", 1320);
-         }
-         in.SetBool("Pripocist montaz", true);
-         Wear(in, 20);
+         testutils::FillGraveFrames(in);
+         testutils::Wear(in, 20);
      },
      {{"Zakladni cena", 2}, {"Cena montaze", 2}, {"Upravena cena", 2}}},
     {"Uprava",
      13,
      1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetDouble("Jed cena", 4000000.0);
-         in.SetDouble("Cena", 200000.0);
-         Wear(in, 20);
-     },
+     [](TVXReview&, TVXDataObject& in) { testutils::FillOutdoorWorks(in); },
      {{"BUZ_RCS", 2}, {"BUZ_VHS", 2}}},
-    {"Demolice",
-     8,
-     1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetDouble("Zbyt cena materialu", 30000.0);
-         in.SetDouble("Naklady na odstraneni", 20000.0);
-     },
-     {}},
+    {"Demolice", 8, 1, [](TVXReview&, TVXDataObject& in) { testutils::FillDemolition(in); }, {}},
     {"Rybnik",
      8,
      3,
      [](TVXReview& review, TVXDataObject& in) {
-         review.ReviewData.SetDouble("Cena SPoz", 500.0);
-         review.ReviewData.SetBool("Is satelit", false);
-         in.SetExpression("Rozloha", TVXExpression("10000"));
-         in.SetBool("Poloha poz", true);
-         in.SetWord("Stari", 10);
-         in.SetByte("Typ hraze", 0);
-         in.SetDouble("Delka hraze", 100);
-         in.SetDouble("Sirka koruny", 4);
-         in.SetDouble("Vyska hraze", 1);
-         in.SetDouble("Hloubka vody", 2);
-         in.SetBool("Kbel", true);
-         in.SetDouble("Preliv", 1.0);
+         testutils::FillPond(review, in);
          in.SetDouble("Zasobeni vodou", 30000);
-         TVXDataObject* drain = Row(in, "Stoky");
-         drain->SetByte("Typ", 0);
-         drain->SetDouble("Sirka", 1.02);
-         drain->SetDouble("Delka", 50);
      },
      {{"Cena pozemku", 2}, {"Cena hraze", 2}, {"Reprodukcni cena", 2}, {"Upravena cena", 2}}},
     {"Věcná břemena",
      13,
      5,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetByte("Druh", 2);
-         in.SetByte("Doba trvání"_vx.c_str(), 2);
-         in.SetDouble("Uzitek", 12500);
-     },
+     [](TVXReview&, TVXDataObject& in) { testutils::FillEasement(in); },
      {{"Rocni uzitek", 2}, {"Bremeno", 2}}},
-    {"Jina stavba",
-     13,
-     1,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetDouble("Vychozi cena", 1250000);
-         in.SetDouble("Ki", 1.05);
-         in.SetDouble("Kp", 0.9);
-         Wear(in, 20);
-     },
-     {}},
-    {"Pozemky 8",
-     13,
-     2,
-     [](TVXReview& review, TVXDataObject& in) {
-         TVXDataObject& r = review.ReviewData;
-         r.SetDouble("Cena SPoz", 100.0);
-         r.SetBool("Is satelit", false);
-         r.SetByte("Prirazka ZP", 0);
-         r.SetBool("Is auto STP", false);
-         in.SetBool("KP.No automaticky KP", true);
-         in.SetDouble("KP.Val Ki", 1.0);
-         TVXDataObject* plot = Row(in, "Stav1");
-         plot->SetByte("Typ", 0);
-         plot->SetString("Parcela", "st. 125"_vx);
-         plot->SetString("Jmeno", "zahrada"_vx);
-         plot->SetDouble("Rozloha", 500.0);
-     },
-     {{"K cena 1", 2}}},
+    {"Jina stavba", 13, 1, [](TVXReview&, TVXDataObject& in) { testutils::FillOtherBuilding(in); }, {}},
+    {"Pozemky 8", 13, 2, testutils::FillPlots, {{"K cena 1", 2}}},
     {"Porosty 5",
      13,
      4,
-     [](TVXReview&, TVXDataObject& in) {
-         in.SetBool("Is auto cena poz", false);
-         in.SetDouble("Simple cena poz", 100000.0);
-         in.SetDouble("Simple vymera poz", 1000.0);
-         in.SetDouble("Simple vymera porostu", 250.0);
-         in.SetBool("Simple ovocne", true);
-     },
+     [](TVXReview&, TVXDataObject& in) { testutils::FillFruitGrowth(in); },
      {{"Simple cena ovocne", 2}}},
 };
 
@@ -303,10 +181,7 @@ protected:
     std::string SheetText(const std::string& pdf) {
         auto* sheet = dynamic_cast<TVXTextDocument*>(App().ActiveDocument);
         if (!sheet || !sheet->RichText()) return "<no sheet>";
-        TRichDocument doc;
-        if (!LoadRichText(doc, sheet->RichText()->RtfText(), QStringLiteral("RTF"))) return "<unread>";
-        WriteRichPdf(doc, QString::fromStdString(pdf));
-        return testutils::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+        return testutils::RtfPdfText(sheet->RichText()->RtfText(), pdf);
     }
 
     std::unique_ptr<TProgramRun> run;
@@ -371,25 +246,9 @@ TEST_F(ObjectSheets, TheCommandShowsEveryKindsSheetWithItsFigures) {
                 << item.name << " = " << Figure(value, item.decimals) << "\n"
                 << text;
         }
-        // The last amount line is the price the object window and the list show.
-        std::string last;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            start = end + 1;
-            for (size_t unit; (unit = line.find("(Kč)")) != std::string::npos;)
-                line.erase(unit, 5);
-            if (line.find("Kč") == std::string::npos) continue;
-            last = Squeezed(line);
-            EXPECT_NE(line.find_first_of("0123456789"), std::string::npos) << "an empty amount: " << line;
-        }
         EXPECT_GT(price, 0.0);
-        EXPECT_NE(last.find(Figure(price, 2) + " Kč"), std::string::npos) << Figure(price, 2) << "\n" << text;
-        EXPECT_EQ(flat.find('['), std::string::npos) << text;
-        EXPECT_EQ(flat.find("Vzorov"), std::string::npos) << text;
-        EXPECT_EQ(flat.find("Kód CZ-CC: 0."), std::string::npos) << text;
+        // The price on the last amount line, as the object window and the list show it.
+        testutils::ExpectCalculationSheet(text, price);
 
         // The sheet, the object window and the appraisal closed again.
         for (TVXDocument* d : App().Documents)

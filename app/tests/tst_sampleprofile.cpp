@@ -5,6 +5,7 @@
 #include "BankFixture.h"
 #include "Cp1250.h"
 #include "LibreOffice.h"
+#include "ReportJudging.h"
 #include "ReportPlugins.h"
 #include "ReviewData.h"
 #include "RichDocument.h"
@@ -40,27 +41,7 @@ void PrepareTestProgram(int& argc, char** argv) {
 
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-// Blanks and line ends of the extracted text made single blanks, so table cells read in a line.
-std::string Squeezed(std::string text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
+using testutils::Squeezed;
 
 TVXDataClass* ExpertClass() {
     static DataItem rows[] = {{"Vypracoval", dtString, 0, 0, 0, 1, nullptr},
@@ -164,7 +145,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
     const std::string dir = testutils::SandboxDir();
     const std::string pdf = dir + "/posudek.pdf";
     WriteRichPdf(doc, QString::fromStdString(pdf));
-    const std::string text = Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+    const std::string text = Squeezed(testutils::RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     for (const char* expected :
          {"ZNALECKÝ POSUDEK o obvyklé ceně nemovitosti č. 2026/17 Rodinný dům čp. 12",
           "Objednatel: Žluťoučký kůň s.r.o.", "Vypracoval: Ing. Jiří Šťastný", "Datum vyhotovení: 17.12.2026",
@@ -174,7 +155,7 @@ TEST(SampleProfile, ReadBackAndRunToPdfAndRtf) {
           "Obvyklá cena 2 600 000,- Kč", "slovy: Dvamilionyšestsettisíc korun českých"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("Datum místního šetření"), std::string::npos) << text;
-    EXPECT_NE(Output("pdfinfo " + pdf).find("Pages:"), std::string::npos);
+    EXPECT_NE(testutils::RunCommand("pdfinfo " + pdf).find("Pages:"), std::string::npos);
 
     const std::string rtfPath = dir + "/posudek.rtf";
     std::ofstream(rtfPath, std::ios::binary) << rtf;
@@ -299,7 +280,7 @@ TEST(SampleProfile, DecreeReportPrintsEveryTextSection) {
     ASSERT_TRUE(LoadRichText(doc, rtf, QStringLiteral("RTF")));
     const std::string pdf = testutils::SandboxDir() + "/vyhlaska.pdf";
     WriteRichPdf(doc, QString::fromStdString(pdf));
-    const std::string text = Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+    const std::string text = Squeezed(testutils::RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     EXPECT_NE(text.find("Vypracoval: Ing. Jiří Šťastný, Ph.D."), std::string::npos) << text;
     size_t last = 0;
     for (const auto& s : sections) {
@@ -353,7 +334,7 @@ TEST(SampleProfile, DecreeReportListsTheValuedObjects) {
             return std::string("<unread>");
         const std::string pdf = testutils::SandboxDir() + "/objekty.pdf";
         WriteRichPdf(doc, QString::fromStdString(pdf));
-        return Squeezed(Output("pdftotext -layout -enc UTF-8 " + pdf + " -"));
+        return Squeezed(testutils::RunCommand("pdftotext -layout -enc UTF-8 " + pdf + " -"));
     };
 
     std::unique_ptr<TVXReview> review = bankfixture::NewReview();

@@ -12,6 +12,7 @@
 #include "Options.h"
 #include "Posudek.h"
 #include "ProgramFolders.h"
+#include "ReportJudging.h"
 #include "ReportPlugins.h"
 #include "ReportSectionFrames.h"
 #include "Review.h"
@@ -408,18 +409,6 @@ TEST_F(Startup, TheTextStoreEditorOpensFromTheToolsMenu) {
 }
 
 namespace {
-
-// Blanks and line ends of the extracted text made single blanks, so that a caption and the value
-// its tab stop moves away read as one phrase.
-std::string Squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
 
 // The decree appraisal of the run command with the sample profile written at build time: its
 // preview shows the sample report, and its PDF reads back.

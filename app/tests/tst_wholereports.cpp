@@ -6,6 +6,7 @@
 #include "DecreeMethodologies.h"
 #include "DecreeTableFiles.h"
 #include "EstimateData.h"
+#include "KindSamples.h"
 #include "MarketMethodologies.h"
 #include "Method.h"
 #include "ModelRegistration.h"
@@ -15,12 +16,10 @@
 #include "PozemkyPM.h"
 #include "ProtocolElements.h"
 #include "ProtocolRecords.h"
+#include "ReportJudging.h"
 #include "ReportPlugins.h"
 #include "Review.h"
 #include "ReviewData.h"
-#include "RichDocument.h"
-#include "RichPages.h"
-#include "RichText.h"
 #include "RtfStorage.h"
 #include "SampleAppraisal.h"
 #include "ServerLibrary.h"
@@ -60,52 +59,23 @@ void PrepareTestProgram(int& argc, char** argv) {
 
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string Squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
+using testutils::Figure;
+using testutils::ReportFaults;
+using testutils::Squeezed;
 
 // An amount as the report prints it with the program's symbols: a decimal comma, a blank between
 // thousands, ",-" for whole crowns.
 std::string Money(double value) {
-    // In haléře as an integer: the C library's decimal point follows the locale.
-    const long long cents = std::llround(std::fabs(value) * 100.0);
-    const std::string digits = std::to_string(cents / 100);
-    std::string out = value < 0 && cents != 0 ? "-" : "";
-    for (size_t i = 0; i < digits.size(); ++i) {
-        out += digits[i];
-        const size_t left = digits.size() - i - 1;
-        if (left > 0 && left % 3 == 0) out += ' ';
-    }
-    const long long rest = cents % 100;
-    return out + (rest == 0 ? std::string(",-") : (rest < 10 ? ",0" : ",") + std::to_string(rest));
+    std::string out = Figure(value, 2);
+    if (out.compare(out.size() - 3, 3, ",00") == 0) out.replace(out.size() - 3, 3, ",-");
+    return out;
 }
 
 // What follows the caption on the last line that starts with it, blanks made single.
 std::string After(const std::string& text, const std::string& caption) {
     std::string found = "<none>";
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = Squeezed(text.substr(start, end - start));
-        start = end + 1;
+    for (const std::string& raw : testutils::Lines(text)) {
+        const std::string line = Squeezed(raw);
         const size_t at = line.find_first_not_of(' ');
         if (at != std::string::npos && line.compare(at, caption.size(), caption) == 0) {
             found = line.substr(at + caption.size());
@@ -137,11 +107,7 @@ std::string Report(TVXReporter& r, TVXReview& review, const char* name, const st
     r.GetDataStack().ClearDataStack();
     ReleaseReportRunRecords();
     if (!out) return "<null>";
-    const std::string rtf(out->Bytes().begin(), out->Bytes().end());
-    TRichDocument doc;
-    if (!LoadRichText(doc, rtf, QStringLiteral("RTF"))) return "<unread>";
-    WriteRichPdf(doc, QString::fromStdString(pdf));
-    return Output("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+    return testutils::RtfPdfText(std::string(out->Bytes().begin(), out->Bytes().end()), pdf);
 }
 
 } // namespace
@@ -183,29 +149,6 @@ protected:
         expert->SetString("Titul pred", "Ing."_vx);
         expert->SetString("Jmeno", "Jiří"_vx);
         expert->SetString("Prijmeni", "Šťastný"_vx);
-    }
-    // The lines of a report that fail the rules every report keeps: no word of the template's own
-    // language or of the sample's wording, no amount line without its amount.
-    static std::string Faults(const std::string& text) {
-        std::string faults;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            // A column's unit in parentheses is no amount.
-            for (size_t unit; (unit = line.find("(Kč)")) != std::string::npos;)
-                line.erase(unit, 5);
-            start = end + 1;
-            const bool figure = line.find_first_of("0123456789") != std::string::npos;
-            const size_t last = line.find_last_not_of(' ');
-            const bool label = last != std::string::npos && line[last] == ':';
-            if (line.find('[') != std::string::npos || line.find("\xC2\xAB") != std::string::npos ||
-                line.find("Vzorov") != std::string::npos ||
-                (line.find("Kč") != std::string::npos && !figure) || label)
-                faults += line + "\n";
-        }
-        return faults;
     }
     TVXReporter r_;
     std::string dir_;
@@ -260,7 +203,7 @@ TEST_F(WholeReports, DecreeReport) {
     }
     const std::string pdf = dir_ + "/vyhlaska.pdf";
     const std::string text = Report(r_, *review, "Vyhlaska", pdf);
-    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(ReportFaults(text), "") << text;
     EXPECT_EQ(After(text, "Cena celkem"), Money(sum) + " Kč") << text;
     EXPECT_EQ(After(text, "Součet cen všech objektů"), Money(sum) + " Kč") << text;
     for (const char* shown :
@@ -283,11 +226,7 @@ TVXObject* AddObject(TVXReview& review, const char* grid, const char* name) {
     return o;
 }
 
-TVXDataObject* Row(TVXDataObject& record, const char* list) {
-    auto* row = new TVXDataClassObject(record.GetListClass(list));
-    record.GetList(list)->Insert(row);
-    return row;
-}
+using testutils::Row;
 
 TEST_F(WholeReports, GeneralMethodologyReport) {
     auto review = std::make_unique<TVXReview>(GetMethodologyObecna());
@@ -299,34 +238,12 @@ TEST_F(WholeReports, GeneralMethodologyReport) {
     data.SetString("Nemovitost.CP", "3"_vx);
     data.SetString("Nemovitost.PSC", "256 01"_vx);
     data.SetString("Nemovitost.Mesto", "Benešov"_vx);
-    data.SetDouble("Cena SPoz", 500.0);
-    data.SetBool("Is satelit", false);
+    // (the pond's land at the appraisal's price of building land)
     TVXObject* pond = AddObject(*review, "SG_RYBNIKY", "Rybník Dolní");
-    {
-        TVXDataObject& in = pond->GetMethod(0)->Input;
-        in.SetExpression("Rozloha", TVXExpression("10000"));
-        in.SetBool("Poloha poz", true);
-        in.SetWord("Stari", 10);
-        in.SetByte("Typ hraze", 0);
-        in.SetDouble("Delka hraze", 100);
-        in.SetDouble("Sirka koruny", 4);
-        in.SetDouble("Vyska hraze", 1);
-        in.SetDouble("Hloubka vody", 2);
-        in.SetBool("Kbel", true);
-        in.SetDouble("Preliv", 1.0);
-        in.SetDouble("Zasobeni vodou", 30000);
-        TVXDataObject* drain = Row(in, "Stoky");
-        drain->SetByte("Typ", 0);
-        drain->SetDouble("Sirka", 1.02);
-        drain->SetDouble("Delka", 50);
-    }
+    testutils::FillPond(*review, pond->GetMethod(0)->Input);
+    pond->GetMethod(0)->Input.SetDouble("Zasobeni vodou", 30000);
     TVXObject* easement = AddObject(*review, "SG_BREMENA", "Služebnost cesty");
-    {
-        TVXDataObject& in = easement->GetMethod(0)->Input;
-        in.SetByte("Druh", 2);
-        in.SetByte("Doba trvání"_vx.c_str(), 2);
-        in.SetDouble("Uzitek", 12500);
-    }
+    testutils::FillEasement(easement->GetMethod(0)->Input);
     double sum = 0;
     for (TVXObject* o : {pond, easement}) {
         CalcInfo info;
@@ -334,7 +251,7 @@ TEST_F(WholeReports, GeneralMethodologyReport) {
     }
     const std::string pdf = dir_ + "/obecna.pdf";
     const std::string text = Report(r_, *review, review->Methodology->ReportTemplate, pdf);
-    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(ReportFaults(text), "") << text;
     EXPECT_EQ(After(text, "Cena celkem"), Money(sum) + " Kč") << text;
     for (const char* shown :
          {"ZNALECKÝ POSUDEK", "o obvyklé ceně nemovitosti", "Adresa: Hrázní 3, 256 01 Benešov",
@@ -397,7 +314,7 @@ TEST_F(WholeReports, SavingsBankReport) {
     }
     const std::string pdf = dir_ + "/buz.pdf";
     const std::string text = Report(r_, *review, review->Methodology->ReportTemplate, pdf);
-    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(ReportFaults(text), "") << text;
     EXPECT_EQ(After(text, "Cena celkem"), Money(sum) + " Kč") << text;
     for (const char* shown :
          {"ODHAD OBVYKLÉ CENY NEMOVITOSTI", "Objednatel: Žluťoučký kůň s.r.o.",
@@ -423,7 +340,7 @@ TEST_F(WholeReports, ChamberReport) {
     data.SetDouble("Obvykla cena SS", sum);
     const std::string pdf = dir_ + "/zmor.pdf";
     const std::string text = Report(r_, *review, review->Methodology->ReportTemplate, pdf);
-    EXPECT_EQ(Faults(text), "") << text;
+    EXPECT_EQ(ReportFaults(text), "") << text;
     EXPECT_EQ(After(text, "Obvyklá cena "), Money(sum) + " Kč") << text;
     for (const char* shown :
          {"ZNALECKÝ POSUDEK", "o obvyklé ceně nemovitosti", "Zpracovatel: Ing. Jiří Šťastný",
@@ -433,10 +350,7 @@ TEST_F(WholeReports, ChamberReport) {
 
 // An amount as a field with two decimals prints it: a decimal comma, a blank between thousands.
 std::string Amount2(double value) {
-    const std::string whole = Money(value);
-    return whole.size() > 2 && whole.compare(whole.size() - 2, 2, ",-") == 0
-               ? whole.substr(0, whole.size() - 2) + ",00"
-               : whole;
+    return Figure(value, 2);
 }
 
 // The construction-progress protocol as its commands generate it: the appraisal's record, the print
@@ -453,11 +367,7 @@ std::string ProtocolText(TVXReporter& r, TVXReview& review, TVXDataObject& proto
         r.ProcessTemplates(ProtocolTemplateName(protocol.GetByte("Typ zprávy"_vx.c_str())));
     r.GetDataStack().ClearDataStack();
     if (!out) return "<null>";
-    const std::string rtf(out->Bytes().begin(), out->Bytes().end());
-    TRichDocument doc;
-    if (!LoadRichText(doc, rtf, QStringLiteral("RTF"))) return "<unread>";
-    WriteRichPdf(doc, QString::fromStdString(pdf));
-    return Output("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+    return testutils::RtfPdfText(std::string(out->Bytes().begin(), out->Bytes().end()), pdf);
 }
 
 TEST_F(WholeReports, ConstructionProgressProtocols) {
@@ -535,7 +445,7 @@ TEST_F(WholeReports, ConstructionProgressProtocols) {
         const std::string pdf = dir_ + "/protokol" + std::to_string(c.type) + ".pdf";
         const std::string out = ProtocolText(r_, *review, protocol, pdf);
         const std::string flat = Squeezed(out);
-        EXPECT_EQ(Faults(out), "") << out;
+        EXPECT_EQ(ReportFaults(out), "") << out;
         for (const std::string& shown :
              {std::string("Protokol o dohlídce č. 4"), std::string("Odhad č. 2026/17"),
               std::string("Objednatel: Žluťoučký kůň s.r.o."), std::string("Zpracovatel: Ing. Jiří Šťastný"),

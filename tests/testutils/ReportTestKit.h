@@ -143,6 +143,16 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // Types the text key by key into whatever holds the focus, as the keyboard delivers it: keys
+    // of any letter, each handled before the next.
+    static void TypeKeys(const QString& text) {
+        for (const QChar ch : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QApplication::processEvents();
+        }
+    }
     // Runs f on the modal dialog of type D once it is shown.
     template <class D> static void WhenModalShown(std::function<void(D*)> f) {
         auto* timer = new QTimer;

@@ -313,14 +313,6 @@ TEST_F(TitulniStrana, ThePostcodeTypedAfterTheMunicipalityKeepsEveryKey) {
     ASSERT_NE(frame, nullptr);
     TFAdresaFrame* address = frame->FAdresaFrame1;
     TVXDataObject& d = review->ReviewData;
-    auto keys = [](const QString& text) {
-        for (const QChar ch : text) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            QApplication::processEvents();
-        }
-    };
     // A name the lexicon knows and one it does not (whose look-up fails on an area of none).
     for (const char* municipality : {"Žižkov", "Nikde"}) {
         SCOPED_TRACE(municipality);
@@ -330,7 +322,7 @@ TEST_F(TitulniStrana, ThePostcodeTypedAfterTheMunicipalityKeepsEveryKey) {
         address->VXStringEdit5->setFocus();
         QApplication::processEvents();
         QTest::keyClick(address->VXStringEdit5, Qt::Key_A, Qt::ControlModifier);
-        keys(QString::fromUtf8(municipality));
+        TypeKeys(QString::fromUtf8(municipality));
         shown.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
@@ -340,7 +332,7 @@ TEST_F(TitulniStrana, ThePostcodeTypedAfterTheMunicipalityKeepsEveryKey) {
         QTest::keyClick(address->VXStringEdit6, Qt::Key_A, Qt::ControlModifier);
         const QString postcode = QStringLiteral("12345");
         for (int i = 0; i < postcode.size(); ++i) {
-            keys(postcode.mid(i, 1));
+            TypeKeys(postcode.mid(i, 1));
             EXPECT_EQ(QApplication::focusWidget(), address->VXStringEdit6) << "after key " << i + 1;
             EXPECT_EQ(address->VXStringEdit6->text(), postcode.left(i + 1)) << "after key " << i + 1;
             EXPECT_TRUE(shown.empty()) << "while typing: " << shown.front();
