@@ -368,6 +368,58 @@ protected:
                 lv->VXSelection8->text(), lv->VXIntEdit3->text(),   lv->VXStringEdit8->text(),
                 lv->VXStringEdit9->text()};
     }
+    // A parcel on the ownership sheet's "POZEMKY": its number typed in the line, its area in the
+    // parcel's detail window, which the line's "Detail" opens.
+    void AddParcel(const char* number, const char* area, const std::string& grab) {
+        auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
+        ASSERT_TRUE(lv);
+        TVXSheet* parcels = lv->VXSheet3;
+        walk::NewSheetLine(parcels);
+        walk::EnterCell(parcels, 0, 0, number);
+        bool detailShown = false;
+        testutils::OnNextModal([&detailShown, area, grab](QWidget* w) {
+            auto* detail = dynamic_cast<TFLVPozemek*>(w);
+            if (!detail) {
+                w->close();
+                return;
+            }
+            detailShown = true;
+            detail->grab().save(testutils::GrabPath(QString::fromStdString(grab) + ".png"));
+            Type(detail->VXIntEdit1, area);
+            detail->VXButton1Click();
+        });
+        parcels->FocusOnColRow(10, 0);
+        QApplication::processEvents();
+        auto* detailButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(detailButton);
+        QTest::mouseClick(detailButton, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(detailShown);
+    }
+    // The land page lists the ownership sheet's parcel; the object named, the unit price typed.
+    // Gives the page's price as it shows it.
+    QString PriceLand(const char* unitPrice, const std::string& grab) {
+        auto* land = Show<TFPozemkyTrh>("Pozemky");
+        EXPECT_TRUE(land);
+        if (!land) return {};
+        auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+        EXPECT_TRUE(plots);
+        if (!plots) return {};
+        EXPECT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
+        Type(land->FHeaderFrame1->VXStringEdit1, "Pozemek u domu");
+        walk::EnterCell(plots->PozemkySheet, 0, 7, unitPrice);
+        Grab(grab);
+        return plots->VXDoubleEdit3->text();
+    }
+    // The land page's name, plot lines and price as it shows them.
+    std::vector<QString> LandShown() {
+        auto* land = Show<TFPozemkyTrh>("Pozemky");
+        if (!land) return {};
+        auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+        if (!plots) return {};
+        return {land->FHeaderFrame1->VXStringEdit1->text(),
+                QString::number(plots->PozemkySheet->GetLineCnt()), plots->VXDoubleEdit3->text()};
+    }
     void Grab(const std::string& name) {
         Window()->FormWidget()->window()->grab().save(
             testutils::GrabPath(QString::fromStdString(name) + ".png"));
@@ -397,15 +449,23 @@ TEST_F(MethodologyWalks, GeneralMethodology) {
     Walk(GetMethodologyObecna(), {true, false, 4}, "walk_obecna");
 }
 
-// A family house valued by its income: one rent row on the income page; the recapitulation and
-// the report carry the page's value as the chamber rounds it, and the valuer's usual price.
+// A family house valued by its income and its plot: one rent row on the income page, the ownership
+// sheet's parcel priced on the land page; the recapitulation and the report carry the income as
+// the chamber rounds it, the land's value, their sum, and the valuer's usual price.
 TEST_F(MethodologyWalks, Chamber) {
     ASSERT_TRUE(NewAppraisal(GetMethodologyZmor()));
     FillBankTitle();
     Grab("walk_zmor_title");
     const std::vector<QString> title = BankTitleShown();
     const std::vector<QString> identification = FillIdentification();
+    AddParcel("125", "1200", "walk_zmor_parcel");
     Grab("walk_zmor_identification");
+    // The land's yield stays below the rent's, so the income value is more than the land's price
+    // and not in whole thousands.
+    const QString landText = PriceLand("500", "walk_zmor_land");
+    const double landPrice = walk::Amount(landText);
+    EXPECT_EQ(landPrice, 1200.0 * 500.0) << landText.toStdString();
+    const std::vector<QString> landShown = LandShown();
 
     auto* page = Show<TFVynosTrh>("Výnosová metoda");
     ASSERT_TRUE(page);
@@ -420,7 +480,8 @@ TEST_F(MethodologyWalks, Chamber) {
     Type(income->VXIntEdit1, "30");
     const QString value = income->VXDoubleEdit[12]->text();
     const double incomeValue = walk::Amount(value);
-    EXPECT_GT(incomeValue, 0) << value.toStdString();
+    EXPECT_GT(incomeValue, landPrice) << value.toStdString();
+    EXPECT_NE(incomeValue, RoundToThousands(incomeValue)) << value.toStdString();
     Grab("walk_zmor_income");
 
     auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
@@ -430,6 +491,10 @@ TEST_F(MethodologyWalks, Chamber) {
     // The chamber takes the method's value in whole thousands.
     EXPECT_EQ(walk::Amount(recapIncome->text()), RoundToThousands(incomeValue))
         << recapIncome->text().toStdString();
+    // The land enters the cost side as the land's value, not the income.
+    TVXDoubleEdit* recapLand = RecapEdit(recap, "Vecna poz SS");
+    ASSERT_TRUE(recapLand);
+    EXPECT_EQ(walk::Amount(recapLand->text()), landPrice) << recapLand->text().toStdString();
     TVXDoubleEdit* usual = RecapEdit(recap, "Obvykla cena SS");
     ASSERT_TRUE(usual);
     const double usualPrice = RoundToThousands(incomeValue);
@@ -445,7 +510,13 @@ TEST_F(MethodologyWalks, Chamber) {
     // The method's line carries the page's value to the haléř; the totals are its sum.
     EXPECT_NEAR(walk::AmountAfter(text, "Výnosová hodnota Pronájem domu"), incomeValue, 0.005) << all;
     EXPECT_NEAR(walk::AmountAfter(text, "  Pronájem domu"), incomeValue, 0.005) << all;
-    EXPECT_NEAR(walk::AmountAfter(text, "Cena celkem"), incomeValue, 0.005) << all;
+    // The report's recapitulation lists each method's price, the land's among them, and sums them.
+    const qsizetype recapFrom = text.indexOf(QString::fromUtf8("Rekapitulace výsledných cen"));
+    ASSERT_GE(recapFrom, 0) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(recapFrom), "  Pozemek u domu"), landPrice) << all;
+    EXPECT_EQ(walk::AmountAfter(text, "Cena Pozemek u domu"), landPrice) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("125 1 200,00 m2 500,00 600 000,00"))) << all;
+    EXPECT_NEAR(walk::AmountAfter(text.mid(recapFrom), "Cena celkem"), incomeValue + landPrice, 0.005) << all;
     // The usual price's block: the income value as the recapitulation rounds it, the valuer's price.
     const qsizetype usualBlock = text.indexOf(QString::fromUtf8("Obvyklá cena\n"));
     ASSERT_GE(usualBlock, 0) << all;
@@ -483,9 +554,11 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_EQ(page->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Pronájem domu"));
     EXPECT_EQ(income->VXDoubleEdit[12]->text(), value);
     EXPECT_EQ(income->VXIntEdit1->text(), "30");
+    EXPECT_EQ(LandShown(), landShown);
     recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_TRUE(recap);
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vynosova SS")->text()), RoundToThousands(incomeValue));
+    EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vecna poz SS")->text()), landPrice);
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Obvykla cena SS")->text()), usualPrice);
     const std::string reprinted = PreviewAndPdf("walk_zmor_reopened");
     ASSERT_FALSE(reprinted.empty());
@@ -504,44 +577,11 @@ TEST_F(MethodologyWalks, SavingsBank) {
     Grab("walk_buz_title");
     const std::vector<QString> title = BankTitleShown();
     const std::vector<QString> identification = FillIdentification();
-    auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
-    ASSERT_TRUE(lv);
-    TVXSheet* parcels = lv->VXSheet3;
-    walk::NewSheetLine(parcels);
-    walk::EnterCell(parcels, 0, 0, "125");
-    // The area is typed in the parcel's detail window, which the line's "Detail" opens.
-    bool detailShown = false;
-    testutils::OnNextModal([&detailShown](QWidget* w) {
-        auto* detail = dynamic_cast<TFLVPozemek*>(w);
-        if (!detail) {
-            w->close();
-            return;
-        }
-        detailShown = true;
-        detail->grab().save(testutils::GrabPath("walk_buz_parcel.png"));
-        Type(detail->VXIntEdit1, "1200");
-        detail->VXButton1Click();
-    });
-    parcels->FocusOnColRow(10, 0);
-    QApplication::processEvents();
-    auto* detailButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    ASSERT_TRUE(detailButton);
-    QTest::mouseClick(detailButton, Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(detailShown);
+    AddParcel("125", "1200", "walk_buz_parcel");
     Grab("walk_buz_identification");
-
-    auto* land = Show<TFPozemkyTrh>("Pozemky");
-    ASSERT_TRUE(land);
-    auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
-    ASSERT_TRUE(plots);
-    // The parcel of the ownership sheet is the page's plot.
-    ASSERT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
-    Type(land->FHeaderFrame1->VXStringEdit1, "Pozemek u domu");
-    walk::EnterCell(plots->PozemkySheet, 0, 7, "1500");
-    const QString price = plots->VXDoubleEdit3->text();
+    const QString price = PriceLand("1500", "walk_buz_land");
     EXPECT_EQ(walk::Amount(price), 1200.0 * 1500.0) << price.toStdString();
-    Grab("walk_buz_land");
+    const std::vector<QString> landShown = LandShown();
 
     const std::string pdf = PreviewAndPdf("walk_buz");
     ASSERT_FALSE(pdf.empty()) << testing::PrintToString(shown);
@@ -574,13 +614,7 @@ TEST_F(MethodologyWalks, SavingsBank) {
     ASSERT_TRUE(CloseAndReopen(file));
     EXPECT_EQ(BankTitleShown(), title);
     EXPECT_EQ(IdentificationShown(), identification);
-    land = Show<TFPozemkyTrh>("Pozemky");
-    ASSERT_TRUE(land);
-    plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
-    ASSERT_TRUE(plots);
-    EXPECT_EQ(land->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Pozemek u domu"));
-    EXPECT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
-    EXPECT_EQ(plots->VXDoubleEdit3->text(), price);
+    EXPECT_EQ(LandShown(), landShown);
     const std::string reprinted = PreviewAndPdf("walk_buz_reopened");
     ASSERT_FALSE(reprinted.empty());
     EXPECT_EQ(walk::PdfText(reprinted), text);
