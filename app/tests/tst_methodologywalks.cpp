@@ -23,12 +23,14 @@
 #include "PolohaFrame.h"
 #include "Porosty.h"
 #include "Porosty4Frame.h"
+#include "PorovTrhFrame.h"
 #include "PozemkyFrames.h"
 #include "PozemkyPMFrame.h"
 #include "Rounding.h"
 #include "StudnaFrame.h"
 #include "TrhWindows.h"
 #include "UpravaFrame.h"
+#include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDoubleEdit.h"
 #include "VXIntEdit.h"
@@ -484,6 +486,39 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_NE(incomeValue, RoundToThousands(incomeValue)) << value.toStdString();
     Grab("walk_zmor_income");
 
+    // The comparison page: the house's area typed (there is no building to take it from), two
+    // comparables entered through their own windows, no factor changed.
+    auto* comparisonPage = Show<TFPorovTrh>("Porovnávací metoda");
+    ASSERT_TRUE(comparisonPage);
+    auto* comparison = dynamic_cast<TFPorovTrhFrame*>(comparisonPage->VariantFrame());
+    ASSERT_TRUE(comparison);
+    Type(comparisonPage->FHeaderFrame1->VXStringEdit1, "Porovnání domu");
+    if (comparison->VXCheckBox2->isChecked()) QTest::mouseClick(comparison->VXCheckBox2, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(comparison->VXDoubleEdit1->isEnabled());
+    Type(comparison->VXDoubleEdit1, "90");
+    for (const auto& [area, offered] : {std::pair{"100", "3500000"}, {"80", "2640000"}}) {
+        QTest::mouseClick(comparison->VXButton7, Qt::LeftButton);
+        QApplication::processEvents();
+        const std::vector<TFPorovTrhItem*> open = comparison->ItemWindows();
+        ASSERT_EQ(open.size(), 1u);
+        TFPorovTrhItem* item = open[0];
+        Type(item->VXDoubleEdit1, area);
+        Type(item->VXDoubleEdit4, offered);
+        item->window()->grab().save(testutils::GrabPath(QString("walk_zmor_comparable_") + area + ".png"));
+        QTest::mouseClick(item->VXButton1, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(comparison->ItemWindows().empty());
+    }
+    ASSERT_EQ(comparisonPage->Method()->Input.GetList("Seznam")->Count(), 2u);
+    // 35 000 and 33 000 Kč a m2, their mean for 90 m2.
+    const QString comparisonText = comparison->VXDoubleEdit9->text();
+    const double comparisonValue = walk::Amount(comparisonText);
+    EXPECT_EQ(comparisonValue, 34000.0 * 90.0) << comparisonText.toStdString();
+    Grab("walk_zmor_comparison");
+
     auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_TRUE(recap);
     TVXDoubleEdit* recapIncome = RecapEdit(recap, "Vynosova SS");
@@ -491,6 +526,10 @@ TEST_F(MethodologyWalks, Chamber) {
     // The chamber takes the method's value in whole thousands.
     EXPECT_EQ(walk::Amount(recapIncome->text()), RoundToThousands(incomeValue))
         << recapIncome->text().toStdString();
+    TVXDoubleEdit* recapComparison = RecapEdit(recap, "Porovnavaci SS");
+    ASSERT_TRUE(recapComparison);
+    EXPECT_EQ(walk::Amount(recapComparison->text()), RoundToThousands(comparisonValue))
+        << recapComparison->text().toStdString();
     // The land enters the cost side as the land's value, not the income.
     TVXDoubleEdit* recapLand = RecapEdit(recap, "Vecna poz SS");
     ASSERT_TRUE(recapLand);
@@ -516,17 +555,23 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_EQ(walk::AmountAfter(text.mid(recapFrom), "  Pozemek u domu"), landPrice) << all;
     EXPECT_EQ(walk::AmountAfter(text, "Cena Pozemek u domu"), landPrice) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("125 1 200,00 m2 500,00 600 000,00"))) << all;
-    EXPECT_NEAR(walk::AmountAfter(text.mid(recapFrom), "Cena celkem"), incomeValue + landPrice, 0.005) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(recapFrom), "  Porovnání domu"), comparisonValue) << all;
+    EXPECT_NEAR(walk::AmountAfter(text.mid(recapFrom), "Cena celkem"),
+                incomeValue + landPrice + comparisonValue, 0.005)
+        << all;
     // The usual price's block: the income value as the recapitulation rounds it, the valuer's price.
     const qsizetype usualBlock = text.indexOf(QString::fromUtf8("Obvyklá cena\n"));
     ASSERT_GE(usualBlock, 0) << all;
     EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock), "Výnosová hodnota"), RoundToThousands(incomeValue))
         << all;
     EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock + 12), "Obvyklá cena"), usualPrice) << all;
-    // The rent line: area, yearly rent a m2 and the year's rent under "Kč/rok".
-    EXPECT_TRUE(
-        flat.contains(QString::fromUtf8("Kč/m2 Kč/rok Přízemí a patro 100,00 m2 1 200,00 120 000,00")))
+    EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock), "Porovnávací hodnota"),
+              RoundToThousands(comparisonValue))
         << all;
+    // The rent line: area, yearly rent a m2 and the year's rent under "Kč/rok" (a page may end
+    // between the heading and the line).
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Předmět nájmu Výměra Kč/m2 Kč/rok"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Přízemí a patro 100,00 m2 1 200,00 120 000,00"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("č. 45 Rodinný dům"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Lipová 12, Benešov"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
@@ -555,10 +600,19 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_EQ(income->VXDoubleEdit[12]->text(), value);
     EXPECT_EQ(income->VXIntEdit1->text(), "30");
     EXPECT_EQ(LandShown(), landShown);
+    comparisonPage = Show<TFPorovTrh>("Porovnávací metoda");
+    ASSERT_TRUE(comparisonPage);
+    comparison = dynamic_cast<TFPorovTrhFrame*>(comparisonPage->VariantFrame());
+    ASSERT_TRUE(comparison);
+    EXPECT_EQ(comparisonPage->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Porovnání domu"));
+    EXPECT_EQ(comparison->VXDoubleEdit1->text(), comparison->VXDoubleEdit1->FormatValue(90.0));
+    EXPECT_EQ(comparisonPage->Method()->Input.GetList("Seznam")->Count(), 2u);
+    EXPECT_EQ(comparison->VXDoubleEdit9->text(), comparisonText);
     recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_TRUE(recap);
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vynosova SS")->text()), RoundToThousands(incomeValue));
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vecna poz SS")->text()), landPrice);
+    EXPECT_EQ(walk::Amount(RecapEdit(recap, "Porovnavaci SS")->text()), RoundToThousands(comparisonValue));
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Obvykla cena SS")->text()), usualPrice);
     const std::string reprinted = PreviewAndPdf("walk_zmor_reopened");
     ASSERT_FALSE(reprinted.empty());
