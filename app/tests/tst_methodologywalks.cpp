@@ -511,6 +511,11 @@ TEST_F(MethodologyWalks, Chamber) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         EXPECT_TRUE(comparison->ItemWindows().empty());
+        // The appraisal's window is in front again, maximised as it was.
+        auto* appraisal = qobject_cast<QMdiSubWindow*>(Window()->FormWidget()->parentWidget());
+        ASSERT_TRUE(appraisal);
+        EXPECT_TRUE(appraisal->isMaximized());
+        EXPECT_EQ(appraisal->mdiArea()->activeSubWindow(), appraisal);
     }
     ASSERT_EQ(comparisonPage->Method()->Input.GetList("Seznam")->Count(), 2u);
     // 35 000 and 33 000 Kč a m2, their mean for 90 m2.
