@@ -153,7 +153,10 @@ double SumSectionValues(TVXList* objects, uint32_t partId, TVXDataObject* row, c
                 if (in.GetBool("AdditionalBUZ.IsRozpocet")) Add(repair, b);
             }
         } else if (grid == "SG_POZEMKY") {
-            if (out.TestData("OC") == dtDouble) Add(value, DoubleOf(out, useB ? "OCB" : "OC"));
+            // An existing building's appraisal has no future state: its land page offers no future
+            // unit price, so the land's price is the current one.
+            const bool existing = object->Review && object->Review->ReviewData.GetDword("Typ stavby") == 0;
+            if (out.TestData("OC") == dtDouble) Add(value, DoubleOf(out, useB && !existing ? "OCB" : "OC"));
         } else if (grid == "SG_VYNOSY") {
             // In whole thousands, as the income page hands its value to the recapitulation.
             if (in.TestData("Cena") == dtDouble)

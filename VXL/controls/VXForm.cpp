@@ -331,6 +331,13 @@ void TVXChildForm::NativeHide() {
     for (QWidget* w = CallerForm.data(); w && !back; w = w->parentWidget())
         if (auto* s = qobject_cast<QMdiSubWindow*>(w); s && s != sub && s->mdiArea() == area) back = s;
     if (back && back->isHidden()) back = nullptr;
+    // Opened with no window of the area active (the caller was the main window): the window
+    // active before this one takes it back.
+    if (!back && area) {
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = order.rbegin(); it != order.rend() && !back; ++it)
+            if (*it != sub && !(*it)->isHidden()) back = *it;
+    }
     const bool maximised = sub->isMaximized();
     sub->hide();
     if (!area) return;

@@ -23,12 +23,14 @@
 #include "PolohaFrame.h"
 #include "Porosty.h"
 #include "Porosty4Frame.h"
+#include "PorovTrhFrame.h"
 #include "PozemkyFrames.h"
 #include "PozemkyPMFrame.h"
 #include "Rounding.h"
 #include "StudnaFrame.h"
 #include "TrhWindows.h"
 #include "UpravaFrame.h"
+#include "VXButton.h"
 #include "VXCheckBox.h"
 #include "VXDoubleEdit.h"
 #include "VXIntEdit.h"
@@ -368,6 +370,58 @@ protected:
                 lv->VXSelection8->text(), lv->VXIntEdit3->text(),   lv->VXStringEdit8->text(),
                 lv->VXStringEdit9->text()};
     }
+    // A parcel on the ownership sheet's "POZEMKY": its number typed in the line, its area in the
+    // parcel's detail window, which the line's "Detail" opens.
+    void AddParcel(const char* number, const char* area, const std::string& grab) {
+        auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
+        ASSERT_TRUE(lv);
+        TVXSheet* parcels = lv->VXSheet3;
+        walk::NewSheetLine(parcels);
+        walk::EnterCell(parcels, 0, 0, number);
+        bool detailShown = false;
+        testutils::OnNextModal([&detailShown, area, grab](QWidget* w) {
+            auto* detail = dynamic_cast<TFLVPozemek*>(w);
+            if (!detail) {
+                w->close();
+                return;
+            }
+            detailShown = true;
+            detail->grab().save(testutils::GrabPath(QString::fromStdString(grab) + ".png"));
+            Type(detail->VXIntEdit1, area);
+            detail->VXButton1Click();
+        });
+        parcels->FocusOnColRow(10, 0);
+        QApplication::processEvents();
+        auto* detailButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(detailButton);
+        QTest::mouseClick(detailButton, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(detailShown);
+    }
+    // The land page lists the ownership sheet's parcel; the object named, the unit price typed.
+    // Gives the page's price as it shows it.
+    QString PriceLand(const char* unitPrice, const std::string& grab) {
+        auto* land = Show<TFPozemkyTrh>("Pozemky");
+        EXPECT_TRUE(land);
+        if (!land) return {};
+        auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+        EXPECT_TRUE(plots);
+        if (!plots) return {};
+        EXPECT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
+        Type(land->FHeaderFrame1->VXStringEdit1, "Pozemek u domu");
+        walk::EnterCell(plots->PozemkySheet, 0, 7, unitPrice);
+        Grab(grab);
+        return plots->VXDoubleEdit3->text();
+    }
+    // The land page's name, plot lines and price as it shows them.
+    std::vector<QString> LandShown() {
+        auto* land = Show<TFPozemkyTrh>("Pozemky");
+        if (!land) return {};
+        auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
+        if (!plots) return {};
+        return {land->FHeaderFrame1->VXStringEdit1->text(),
+                QString::number(plots->PozemkySheet->GetLineCnt()), plots->VXDoubleEdit3->text()};
+    }
     void Grab(const std::string& name) {
         Window()->FormWidget()->window()->grab().save(
             testutils::GrabPath(QString::fromStdString(name) + ".png"));
@@ -397,15 +451,23 @@ TEST_F(MethodologyWalks, GeneralMethodology) {
     Walk(GetMethodologyObecna(), {true, false, 4}, "walk_obecna");
 }
 
-// A family house valued by its income: one rent row on the income page; the recapitulation and
-// the report carry the page's value as the chamber rounds it, and the valuer's usual price.
+// A family house valued by its income and its plot: one rent row on the income page, the ownership
+// sheet's parcel priced on the land page; the recapitulation and the report carry the income as
+// the chamber rounds it, the land's value, their sum, and the valuer's usual price.
 TEST_F(MethodologyWalks, Chamber) {
     ASSERT_TRUE(NewAppraisal(GetMethodologyZmor()));
     FillBankTitle();
     Grab("walk_zmor_title");
     const std::vector<QString> title = BankTitleShown();
     const std::vector<QString> identification = FillIdentification();
+    AddParcel("125", "1200", "walk_zmor_parcel");
     Grab("walk_zmor_identification");
+    // The land's yield stays below the rent's, so the income value is more than the land's price
+    // and not in whole thousands.
+    const QString landText = PriceLand("500", "walk_zmor_land");
+    const double landPrice = walk::Amount(landText);
+    EXPECT_EQ(landPrice, 1200.0 * 500.0) << landText.toStdString();
+    const std::vector<QString> landShown = LandShown();
 
     auto* page = Show<TFVynosTrh>("Výnosová metoda");
     ASSERT_TRUE(page);
@@ -420,8 +482,47 @@ TEST_F(MethodologyWalks, Chamber) {
     Type(income->VXIntEdit1, "30");
     const QString value = income->VXDoubleEdit[12]->text();
     const double incomeValue = walk::Amount(value);
-    EXPECT_GT(incomeValue, 0) << value.toStdString();
+    EXPECT_GT(incomeValue, landPrice) << value.toStdString();
+    EXPECT_NE(incomeValue, RoundToThousands(incomeValue)) << value.toStdString();
     Grab("walk_zmor_income");
+
+    // The comparison page: the house's area typed (there is no building to take it from), two
+    // comparables entered through their own windows, no factor changed.
+    auto* comparisonPage = Show<TFPorovTrh>("Porovnávací metoda");
+    ASSERT_TRUE(comparisonPage);
+    auto* comparison = dynamic_cast<TFPorovTrhFrame*>(comparisonPage->VariantFrame());
+    ASSERT_TRUE(comparison);
+    Type(comparisonPage->FHeaderFrame1->VXStringEdit1, "Porovnání domu");
+    if (comparison->VXCheckBox2->isChecked()) QTest::mouseClick(comparison->VXCheckBox2, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(comparison->VXDoubleEdit1->isEnabled());
+    Type(comparison->VXDoubleEdit1, "90");
+    for (const auto& [area, offered] : {std::pair{"100", "3500000"}, {"80", "2640000"}}) {
+        QTest::mouseClick(comparison->VXButton7, Qt::LeftButton);
+        QApplication::processEvents();
+        const std::vector<TFPorovTrhItem*> open = comparison->ItemWindows();
+        ASSERT_EQ(open.size(), 1u);
+        TFPorovTrhItem* item = open[0];
+        Type(item->VXDoubleEdit1, area);
+        Type(item->VXDoubleEdit4, offered);
+        item->window()->grab().save(testutils::GrabPath(QString("walk_zmor_comparable_") + area + ".png"));
+        QTest::mouseClick(item->VXButton1, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(comparison->ItemWindows().empty());
+        // The appraisal's window is in front again, maximised as it was.
+        auto* appraisal = qobject_cast<QMdiSubWindow*>(Window()->FormWidget()->parentWidget());
+        ASSERT_TRUE(appraisal);
+        EXPECT_TRUE(appraisal->isMaximized());
+        EXPECT_EQ(appraisal->mdiArea()->activeSubWindow(), appraisal);
+    }
+    ASSERT_EQ(comparisonPage->Method()->Input.GetList("Seznam")->Count(), 2u);
+    // 35 000 and 33 000 Kč a m2, their mean for 90 m2.
+    const QString comparisonText = comparison->VXDoubleEdit9->text();
+    const double comparisonValue = walk::Amount(comparisonText);
+    EXPECT_EQ(comparisonValue, 34000.0 * 90.0) << comparisonText.toStdString();
+    Grab("walk_zmor_comparison");
 
     auto* recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_TRUE(recap);
@@ -430,6 +531,14 @@ TEST_F(MethodologyWalks, Chamber) {
     // The chamber takes the method's value in whole thousands.
     EXPECT_EQ(walk::Amount(recapIncome->text()), RoundToThousands(incomeValue))
         << recapIncome->text().toStdString();
+    TVXDoubleEdit* recapComparison = RecapEdit(recap, "Porovnavaci SS");
+    ASSERT_TRUE(recapComparison);
+    EXPECT_EQ(walk::Amount(recapComparison->text()), RoundToThousands(comparisonValue))
+        << recapComparison->text().toStdString();
+    // The land enters the cost side as the land's value, not the income.
+    TVXDoubleEdit* recapLand = RecapEdit(recap, "Vecna poz SS");
+    ASSERT_TRUE(recapLand);
+    EXPECT_EQ(walk::Amount(recapLand->text()), landPrice) << recapLand->text().toStdString();
     TVXDoubleEdit* usual = RecapEdit(recap, "Obvykla cena SS");
     ASSERT_TRUE(usual);
     const double usualPrice = RoundToThousands(incomeValue);
@@ -445,17 +554,29 @@ TEST_F(MethodologyWalks, Chamber) {
     // The method's line carries the page's value to the haléř; the totals are its sum.
     EXPECT_NEAR(walk::AmountAfter(text, "Výnosová hodnota Pronájem domu"), incomeValue, 0.005) << all;
     EXPECT_NEAR(walk::AmountAfter(text, "  Pronájem domu"), incomeValue, 0.005) << all;
-    EXPECT_NEAR(walk::AmountAfter(text, "Cena celkem"), incomeValue, 0.005) << all;
+    // The report's recapitulation lists each method's price, the land's among them, and sums them.
+    const qsizetype recapFrom = text.indexOf(QString::fromUtf8("Rekapitulace výsledných cen"));
+    ASSERT_GE(recapFrom, 0) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(recapFrom), "  Pozemek u domu"), landPrice) << all;
+    EXPECT_EQ(walk::AmountAfter(text, "Cena Pozemek u domu"), landPrice) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("125 1 200,00 m2 500,00 600 000,00"))) << all;
+    EXPECT_EQ(walk::AmountAfter(text.mid(recapFrom), "  Porovnání domu"), comparisonValue) << all;
+    EXPECT_NEAR(walk::AmountAfter(text.mid(recapFrom), "Cena celkem"),
+                incomeValue + landPrice + comparisonValue, 0.005)
+        << all;
     // The usual price's block: the income value as the recapitulation rounds it, the valuer's price.
     const qsizetype usualBlock = text.indexOf(QString::fromUtf8("Obvyklá cena\n"));
     ASSERT_GE(usualBlock, 0) << all;
     EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock), "Výnosová hodnota"), RoundToThousands(incomeValue))
         << all;
     EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock + 12), "Obvyklá cena"), usualPrice) << all;
-    // The rent line: area, yearly rent a m2 and the year's rent under "Kč/rok".
-    EXPECT_TRUE(
-        flat.contains(QString::fromUtf8("Kč/m2 Kč/rok Přízemí a patro 100,00 m2 1 200,00 120 000,00")))
+    EXPECT_EQ(walk::AmountAfter(text.mid(usualBlock), "Porovnávací hodnota"),
+              RoundToThousands(comparisonValue))
         << all;
+    // The rent line: area, yearly rent a m2 and the year's rent under "Kč/rok" (a page may end
+    // between the heading and the line).
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Předmět nájmu Výměra Kč/m2 Kč/rok"))) << all;
+    EXPECT_TRUE(flat.contains(QString::fromUtf8("Přízemí a patro 100,00 m2 1 200,00 120 000,00"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("č. 45 Rodinný dům"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Lipová 12, Benešov"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
@@ -483,9 +604,20 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_EQ(page->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Pronájem domu"));
     EXPECT_EQ(income->VXDoubleEdit[12]->text(), value);
     EXPECT_EQ(income->VXIntEdit1->text(), "30");
+    EXPECT_EQ(LandShown(), landShown);
+    comparisonPage = Show<TFPorovTrh>("Porovnávací metoda");
+    ASSERT_TRUE(comparisonPage);
+    comparison = dynamic_cast<TFPorovTrhFrame*>(comparisonPage->VariantFrame());
+    ASSERT_TRUE(comparison);
+    EXPECT_EQ(comparisonPage->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Porovnání domu"));
+    EXPECT_EQ(comparison->VXDoubleEdit1->text(), comparison->VXDoubleEdit1->FormatValue(90.0));
+    EXPECT_EQ(comparisonPage->Method()->Input.GetList("Seznam")->Count(), 2u);
+    EXPECT_EQ(comparison->VXDoubleEdit9->text(), comparisonText);
     recap = Show<TFBUZRekapitulace>("Rekapitulace");
     ASSERT_TRUE(recap);
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vynosova SS")->text()), RoundToThousands(incomeValue));
+    EXPECT_EQ(walk::Amount(RecapEdit(recap, "Vecna poz SS")->text()), landPrice);
+    EXPECT_EQ(walk::Amount(RecapEdit(recap, "Porovnavaci SS")->text()), RoundToThousands(comparisonValue));
     EXPECT_EQ(walk::Amount(RecapEdit(recap, "Obvykla cena SS")->text()), usualPrice);
     const std::string reprinted = PreviewAndPdf("walk_zmor_reopened");
     ASSERT_FALSE(reprinted.empty());
@@ -504,44 +636,11 @@ TEST_F(MethodologyWalks, SavingsBank) {
     Grab("walk_buz_title");
     const std::vector<QString> title = BankTitleShown();
     const std::vector<QString> identification = FillIdentification();
-    auto* lv = Show<TFLVFrame>("Identifikace nemovitosti");
-    ASSERT_TRUE(lv);
-    TVXSheet* parcels = lv->VXSheet3;
-    walk::NewSheetLine(parcels);
-    walk::EnterCell(parcels, 0, 0, "125");
-    // The area is typed in the parcel's detail window, which the line's "Detail" opens.
-    bool detailShown = false;
-    testutils::OnNextModal([&detailShown](QWidget* w) {
-        auto* detail = dynamic_cast<TFLVPozemek*>(w);
-        if (!detail) {
-            w->close();
-            return;
-        }
-        detailShown = true;
-        detail->grab().save(testutils::GrabPath("walk_buz_parcel.png"));
-        Type(detail->VXIntEdit1, "1200");
-        detail->VXButton1Click();
-    });
-    parcels->FocusOnColRow(10, 0);
-    QApplication::processEvents();
-    auto* detailButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    ASSERT_TRUE(detailButton);
-    QTest::mouseClick(detailButton, Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(detailShown);
+    AddParcel("125", "1200", "walk_buz_parcel");
     Grab("walk_buz_identification");
-
-    auto* land = Show<TFPozemkyTrh>("Pozemky");
-    ASSERT_TRUE(land);
-    auto* plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
-    ASSERT_TRUE(plots);
-    // The parcel of the ownership sheet is the page's plot.
-    ASSERT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
-    Type(land->FHeaderFrame1->VXStringEdit1, "Pozemek u domu");
-    walk::EnterCell(plots->PozemkySheet, 0, 7, "1500");
-    const QString price = plots->VXDoubleEdit3->text();
+    const QString price = PriceLand("1500", "walk_buz_land");
     EXPECT_EQ(walk::Amount(price), 1200.0 * 1500.0) << price.toStdString();
-    Grab("walk_buz_land");
+    const std::vector<QString> landShown = LandShown();
 
     const std::string pdf = PreviewAndPdf("walk_buz");
     ASSERT_FALSE(pdf.empty()) << testing::PrintToString(shown);
@@ -574,13 +673,7 @@ TEST_F(MethodologyWalks, SavingsBank) {
     ASSERT_TRUE(CloseAndReopen(file));
     EXPECT_EQ(BankTitleShown(), title);
     EXPECT_EQ(IdentificationShown(), identification);
-    land = Show<TFPozemkyTrh>("Pozemky");
-    ASSERT_TRUE(land);
-    plots = dynamic_cast<TPozemkyPMMainFrame*>(land->VariantFrame());
-    ASSERT_TRUE(plots);
-    EXPECT_EQ(land->FHeaderFrame1->VXStringEdit1->text(), QString::fromUtf8("Pozemek u domu"));
-    EXPECT_EQ(plots->PozemkySheet->GetLineCnt(), 1);
-    EXPECT_EQ(plots->VXDoubleEdit3->text(), price);
+    EXPECT_EQ(LandShown(), landShown);
     const std::string reprinted = PreviewAndPdf("walk_buz_reopened");
     ASSERT_FALSE(reprinted.empty());
     EXPECT_EQ(walk::PdfText(reprinted), text);

@@ -150,7 +150,11 @@ TEST_F(Recapitulation, ByBuildingState) {
         uint32_t kind;
         double ss, bs; // "Vecna stav" totals; NaN: no row
         double ssIncome;
-    } cases[] = {{0, 200, NAN, 7000}, {1, 100, 200, 0}, {2, 200, 50, 7000}, {9, 0, NAN, 0}};
+        double ssLand, bsLand; // "Vecna poz": an existing building's land has only its current price
+    } cases[] = {{0, 200, NAN, 7000, 300, NAN},
+                 {1, 100, 200, 0, 300, 900},
+                 {2, 200, 50, 7000, 900, 0},
+                 {9, 0, NAN, 0, 0, NAN}};
     for (const Case& c : cases) {
         auto r = NewReview();
         r->ReviewData.SetDword("Typ stavby", c.kind);
@@ -159,6 +163,7 @@ TEST_F(Recapitulation, ByBuildingState) {
         AddObject(*r, Catalogue().objekty, "Dům F", {{"BUZ_VHS", 10}, {"BUZ_VHB", 50}}, "ObjectsF");
         // The income value in whole thousands, as the income page hands it over.
         AddObject(*r, Catalogue().vynosy, "Výnos", {{"Cena", 7400}});
+        AddObject(*r, Catalogue().pozemky, "Pozemek", {{"OC", 300}, {"OCB", 900}});
         // Two methods: counted nowhere.
         AddObject(*r, Catalogue().orna, "Pole", {{"BUZ_VHS", 1000}, {"BUZ_VHB", 1000}});
         TVXObject* unused = AddObject(*r, Catalogue().objekty, "Nepoužitý", {{"BUZ_VHB", 5000}});
@@ -169,9 +174,11 @@ TEST_F(Recapitulation, ByBuildingState) {
         EXPECT_EQ(U(Row(*r, "SS", 0).GetString("Název části"_vx.c_str())), "Bez rozlišení částí");
         EXPECT_EQ(r->ReviewData.GetDouble("Vecna stav SS"), c.ss);
         EXPECT_EQ(r->ReviewData.GetDouble("Vynosova SS"), c.ssIncome);
+        EXPECT_EQ(r->ReviewData.GetDouble("Vecna poz SS"), c.ssLand);
         EXPECT_EQ(Rows(*r, "BS").Count(), std::isnan(c.bs) ? 0u : 1u);
         if (!std::isnan(c.bs)) {
             EXPECT_EQ(r->ReviewData.GetDouble("Vecna stav BS"), c.bs);
+            EXPECT_EQ(r->ReviewData.GetDouble("Vecna poz BS"), c.bsLand);
         }
     }
 }
@@ -200,8 +207,8 @@ TEST_F(Recapitulation, CommercialPartsKeepTypedTotalsAndMissNoObject) {
     AddObject(*r, Catalogue().objekty, "1", {{"BUZ_VHB", 100}}, "Objects", p1->Data.GetDword("Id"));
     AddObject(*r, Catalogue().objekty, "2", {{"BUZ_VHB", 20}}, "Objects", p2->Data.GetDword("Id"));
     AddObject(*r, Catalogue().objekty, "všem", {{"BUZ_VHB", 3}}, "Objects", kWholeAppraisalPart);
-    AddObject(*r, Catalogue().pozemky, "nová", {{"OCB", 4000}, {"OC", 1}}, "Objects", 4294967295u);
-    AddObject(*r, Catalogue().pozemky, "zrušená část", {{"OCB", 50000}, {"OC", 1}}, "Objects", 777);
+    AddObject(*r, Catalogue().pozemky, "nová", {{"OC", 4000}, {"OCB", 1}}, "Objects", 4294967295u);
+    AddObject(*r, Catalogue().pozemky, "zrušená část", {{"OC", 50000}, {"OCB", 1}}, "Objects", 777);
     ComputeRecapitulation(r.get());
     ASSERT_EQ(Rows(*r, "SS").Count(), 3u);
     EXPECT_EQ(U(Row(*r, "SS", 0).GetString("Název části"_vx.c_str())), "Hala");
