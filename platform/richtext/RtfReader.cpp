@@ -302,6 +302,11 @@ private:
     // One edit block around the whole reading of each document: Qt finishes its edits and lays the
     // text out once at the end, not at every run of text.
     std::vector<QTextCursor> editing_;
+    bool Editing(const QTextDocument* doc) const {
+        for (const QTextCursor& c : editing_)
+            if (c.document() == doc) return true;
+        return false;
+    }
     void EndEditing(const QTextDocument* only = nullptr) {
         for (auto it = editing_.begin(); it != editing_.end();) {
             if (only && it->document() != only) {
@@ -370,6 +375,7 @@ private:
     int colorsVersion_ = 0;
     bool tableRead_ = false;
     void TidyFormats();
+    void PlainTextOn(QString& pending);
     QTextCharFormat PlainMark() const {
         QTextCharFormat f = CharFormatOf(CharProps());
         f.setProperty(kPlainMark, true);
@@ -521,8 +527,13 @@ void Reader::StartBlockIfNeeded(Sink& s) {
 
 void Reader::Flush(Sink& s) {
     if (s.pending.isEmpty()) return;
-    InsertTextQuietly(s.cursor, s.pending, s.pendingFormat);
-    s.pending.clear();
+    // Within the reading's own edit block a block of one's own around each run changes nothing.
+    if (Editing(s.doc))
+        s.cursor.insertText(s.pending, s.pendingFormat);
+    else
+        InsertTextQuietly(s.cursor, s.pending, s.pendingFormat);
+    // Its room is kept for the next run.
+    s.pending.resize(0);
 }
 
 void Reader::PutLabel(Sink& s) {
@@ -546,8 +557,11 @@ void Reader::EndParagraph() {
     StartBlockIfNeeded(s);
     PutLabel(s);
     Flush(s);
-    s.cursor.setBlockFormat(BlockFormatOf(g.pap));
-    s.cursor.setBlockCharFormat(CharFormatOf(g.chp));
+    // A paragraph starts with the formats of the one before it, most often its own as well.
+    if (const QTextBlockFormat f = BlockFormatOf(g.pap); s.cursor.blockFormat() != f)
+        s.cursor.setBlockFormat(f);
+    if (const QTextCharFormat f = CharFormatOf(g.chp); s.cursor.blockCharFormat() != f)
+        s.cursor.setBlockCharFormat(f);
     pageBreakPending_ = false;
     s.needBlock = true;
     s.touched = false;
@@ -1147,17 +1161,68 @@ void Reader::TextRun(std::string_view run) {
     }
     Char(static_cast<unsigned char>(run[0]));
     run.remove_prefix(1);
-    if (run.empty()) return;
     const Group& g = G();
     if (g.dest == Dest::Text && !g.label && !pendingObject_.set) {
         Sink& s = sinks_[g.sink];
         if (!s.pending.isEmpty() && s.pendingVersion == lastVersion_ && lastValid_ && lastProps_ == g.chp) {
             s.pending.append(QLatin1StringView(run.data(), static_cast<qsizetype>(run.size())));
+            PlainTextOn(s.pending);
             return;
         }
     }
     for (char c : run)
         Char(static_cast<unsigned char>(c));
+}
+
+// The text after a run of plain characters, as long as nothing in it can change a format or end a
+// paragraph: more plain characters, line ends (which RTF ignores) and bytes of a one-byte code page
+// that stand for ordinary characters (most letters of Czech text come as \'xx). They lengthen the
+// text waiting for its paragraph as the character-by-character path would; anything else is left to
+// that path at the position where it stands.
+void Reader::PlainTextOn(QString& pending) {
+    const int cp = CodePageOfFont(FontHere());
+    const bool bytes = cp != kSymbolCodePage;
+    const char* const in = in_.data();
+    const size_t size = in_.size();
+    size_t at = pos_;
+    qsizetype n = pending.size();
+    char16_t* out = nullptr;
+    auto room = [&](qsizetype more) {
+        if (out && n + more <= pending.size()) return;
+        pending.resize(std::max<qsizetype>(n + more, pending.size() * 2));
+        out = reinterpret_cast<char16_t*>(pending.data());
+    };
+    while (at < size) {
+        const unsigned char c = static_cast<unsigned char>(in[at]);
+        if (IsPlainText(c)) {
+            size_t end = at + 1;
+            while (end < size && IsPlainText(static_cast<unsigned char>(in[end])))
+                ++end;
+            room(static_cast<qsizetype>(end - at));
+            for (; at < end; ++at)
+                out[n++] = static_cast<unsigned char>(in[at]);
+        } else if (c == '\r' || c == '\n' || c == 0) {
+            ++at;
+        } else if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
+            const int hi = HexValue(static_cast<unsigned char>(in[at + 2]));
+            const int lo = HexValue(static_cast<unsigned char>(in[at + 3]));
+            if (hi < 0 || lo < 0) break;
+            const unsigned char b = static_cast<unsigned char>(hi * 16 + lo);
+            if (IsLeadByte(cp, b)) break;
+            const char16_t u = DecodeByte(cp, b);
+            // What the character path would leave out, change or mark goes that way.
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 ||
+                u == 0xFEFF || u == 0xFFFC || (u >= 0xD800 && u < 0xE000))
+                break;
+            room(1);
+            out[n++] = u;
+            at += 4;
+        } else {
+            break;
+        }
+    }
+    pos_ = at;
+    if (out) pending.resize(n);
 }
 
 void Reader::Char(char32_t u, int symbolCode) {
