@@ -180,6 +180,12 @@ char16_t DecodeByte(int codePage, unsigned char b) {
     return (*last)[b];
 }
 
+const char16_t* ByteTableOf(int codePage) {
+    for (int b = 0x80; b < 256; ++b)
+        if (IsLeadByte(codePage, static_cast<unsigned char>(b))) return nullptr;
+    return TableOf(codePage).data();
+}
+
 char32_t DecodePair(int codePage, unsigned char lead, unsigned char trail) {
     const CodePage* cp = Find(codePage);
     if (!cp || !cp->doubleByte) return 0xFFFD;

@@ -15,6 +15,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -376,6 +377,9 @@ private:
     bool tableRead_ = false;
     void TidyFormats();
     void PlainTextOn(QString& pending);
+    // The characters of the bytes of the code page last read in plain text; null: two-byte or symbols.
+    int byteTablePage_ = kSymbolCodePage - 1;
+    const char16_t* byteTable_ = nullptr;
     QTextCharFormat PlainMark() const {
         QTextCharFormat f = CharFormatOf(CharProps());
         f.setProperty(kPlainMark, true);
@@ -1181,40 +1185,42 @@ void Reader::TextRun(std::string_view run) {
 // that path at the position where it stands.
 void Reader::PlainTextOn(QString& pending) {
     const int cp = CodePageOfFont(FontHere());
-    const bool bytes = cp != kSymbolCodePage;
+    if (cp != byteTablePage_) {
+        byteTablePage_ = cp;
+        byteTable_ = cp != kSymbolCodePage ? ByteTableOf(cp) : nullptr;
+    }
+    const char16_t* const bytes = byteTable_;
     const char* const in = in_.data();
     const size_t size = in_.size();
     size_t at = pos_;
     qsizetype n = pending.size();
     char16_t* out = nullptr;
-    auto room = [&](qsizetype more) {
-        if (out && n + more <= pending.size()) return;
-        pending.resize(std::max<qsizetype>(n + more, pending.size() * 2));
+    // Room for a chunk of plain characters and one more character, made in steps that double.
+    constexpr size_t kChunk = 256;
+    auto room = [&] {
+        if (out && n + static_cast<qsizetype>(kChunk) + 1 <= pending.size()) return;
+        pending.resize(std::max<qsizetype>(n + static_cast<qsizetype>(kChunk) + 1, pending.size() * 2));
         out = reinterpret_cast<char16_t*>(pending.data());
     };
     while (at < size) {
+        room();
+        const size_t limit = std::min(size, at + kChunk);
+        while (at < limit && IsPlainText(static_cast<unsigned char>(in[at])))
+            out[n++] = static_cast<unsigned char>(in[at++]);
+        if (at == limit) continue;
         const unsigned char c = static_cast<unsigned char>(in[at]);
-        if (IsPlainText(c)) {
-            size_t end = at + 1;
-            while (end < size && IsPlainText(static_cast<unsigned char>(in[end])))
-                ++end;
-            room(static_cast<qsizetype>(end - at));
-            for (; at < end; ++at)
-                out[n++] = static_cast<unsigned char>(in[at]);
-        } else if (c == '\r' || c == '\n' || c == 0) {
+        if (c == '\r' || c == '\n' || c == 0) {
             ++at;
         } else if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
             const int hi = HexValue(static_cast<unsigned char>(in[at + 2]));
             const int lo = HexValue(static_cast<unsigned char>(in[at + 3]));
             if (hi < 0 || lo < 0) break;
-            const unsigned char b = static_cast<unsigned char>(hi * 16 + lo);
-            if (IsLeadByte(cp, b)) break;
-            const char16_t u = DecodeByte(cp, b);
+            const int b = hi * 16 + lo;
+            const char16_t u = b < 0x80 ? static_cast<char16_t>(b) : bytes[b];
             // What the character path would leave out, change or mark goes that way.
             if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 ||
                 u == 0xFEFF || u == 0xFFFC || (u >= 0xD800 && u < 0xE000))
                 break;
-            room(1);
             out[n++] = u;
             at += 4;
         } else {
@@ -2473,8 +2479,15 @@ int HexDigit(unsigned char c) {
 }
 
 // A character that stands for itself in any font and destination.
+constexpr auto kPlainText = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        t[c] = c != '\\' && c != '{' && c != '}';
+    return t;
+}();
+
 bool IsPlainText(unsigned char c) {
-    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+    return kPlainText[c];
 }
 
 bool IsLetter(unsigned char c) {
