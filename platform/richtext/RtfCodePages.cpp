@@ -65,15 +65,17 @@ ByteTable MakeTable(const CodePage& cp) {
     return t;
 }
 
+// Each table is made when a text first needs it: making all of them opens a converter for every
+// code page, which would cost each reading process more than a short document's whole text.
 const ByteTable& TableOf(int codePage) {
-    static const std::map<int, ByteTable> tables = [] {
-        std::map<int, ByteTable> all;
-        for (const CodePage& cp : kCodePages)
-            all.emplace(cp.number, MakeTable(cp));
-        return all;
-    }();
-    const auto it = tables.find(codePage);
-    return it != tables.end() ? it->second : tables.at(1252);
+    static std::mutex lock;
+    static std::map<int, ByteTable> tables;
+    const CodePage* cp = Find(codePage);
+    if (!cp) cp = Find(1252);
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = tables.find(cp->number);
+    if (it == tables.end()) it = tables.emplace(cp->number, MakeTable(*cp)).first;
+    return it->second;
 }
 
 // Symbol font bytes 0x20 to 0xFF; 0: no equivalent.
@@ -176,6 +178,12 @@ char16_t DecodeByte(int codePage, unsigned char b) {
         lastPage = codePage;
     }
     return (*last)[b];
+}
+
+const char16_t* ByteTableOf(int codePage) {
+    for (int b = 0x80; b < 256; ++b)
+        if (IsLeadByte(codePage, static_cast<unsigned char>(b))) return nullptr;
+    return TableOf(codePage).data();
 }
 
 char32_t DecodePair(int codePage, unsigned char lead, unsigned char trail) {

@@ -15,6 +15,9 @@ bool IsKnownCodePage(int codePage);
 bool IsLeadByte(int codePage, unsigned char b);
 // The character of a byte in a known code page; bytes that it leaves unassigned keep their value.
 char16_t DecodeByte(int codePage, unsigned char b);
+// The characters of all 256 bytes as DecodeByte gives them, for a code page without two-byte
+// characters; null for one with them.
+const char16_t* ByteTableOf(int codePage);
 // The character of a two-byte sequence, U+FFFD when the code page has none.
 char32_t DecodePair(int codePage, unsigned char lead, unsigned char trail);
 

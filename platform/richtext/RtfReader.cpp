@@ -15,6 +15,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -302,6 +303,11 @@ private:
     // One edit block around the whole reading of each document: Qt finishes its edits and lays the
     // text out once at the end, not at every run of text.
     std::vector<QTextCursor> editing_;
+    bool Editing(const QTextDocument* doc) const {
+        for (const QTextCursor& c : editing_)
+            if (c.document() == doc) return true;
+        return false;
+    }
     void EndEditing(const QTextDocument* only = nullptr) {
         for (auto it = editing_.begin(); it != editing_.end();) {
             if (only && it->document() != only) {
@@ -370,6 +376,10 @@ private:
     int colorsVersion_ = 0;
     bool tableRead_ = false;
     void TidyFormats();
+    void PlainTextOn(QString& pending);
+    // The characters of the bytes of the code page last read in plain text; null: two-byte or symbols.
+    int byteTablePage_ = kSymbolCodePage - 1;
+    const char16_t* byteTable_ = nullptr;
     QTextCharFormat PlainMark() const {
         QTextCharFormat f = CharFormatOf(CharProps());
         f.setProperty(kPlainMark, true);
@@ -521,8 +531,13 @@ void Reader::StartBlockIfNeeded(Sink& s) {
 
 void Reader::Flush(Sink& s) {
     if (s.pending.isEmpty()) return;
-    InsertTextQuietly(s.cursor, s.pending, s.pendingFormat);
-    s.pending.clear();
+    // Within the reading's own edit block a block of one's own around each run changes nothing.
+    if (Editing(s.doc))
+        s.cursor.insertText(s.pending, s.pendingFormat);
+    else
+        InsertTextQuietly(s.cursor, s.pending, s.pendingFormat);
+    // Its room is kept for the next run.
+    s.pending.resize(0);
 }
 
 void Reader::PutLabel(Sink& s) {
@@ -546,8 +561,11 @@ void Reader::EndParagraph() {
     StartBlockIfNeeded(s);
     PutLabel(s);
     Flush(s);
-    s.cursor.setBlockFormat(BlockFormatOf(g.pap));
-    s.cursor.setBlockCharFormat(CharFormatOf(g.chp));
+    // A paragraph starts with the formats of the one before it, most often its own as well.
+    if (const QTextBlockFormat f = BlockFormatOf(g.pap); s.cursor.blockFormat() != f)
+        s.cursor.setBlockFormat(f);
+    if (const QTextCharFormat f = CharFormatOf(g.chp); s.cursor.blockCharFormat() != f)
+        s.cursor.setBlockCharFormat(f);
     pageBreakPending_ = false;
     s.needBlock = true;
     s.touched = false;
@@ -1147,17 +1165,70 @@ void Reader::TextRun(std::string_view run) {
     }
     Char(static_cast<unsigned char>(run[0]));
     run.remove_prefix(1);
-    if (run.empty()) return;
     const Group& g = G();
     if (g.dest == Dest::Text && !g.label && !pendingObject_.set) {
         Sink& s = sinks_[g.sink];
         if (!s.pending.isEmpty() && s.pendingVersion == lastVersion_ && lastValid_ && lastProps_ == g.chp) {
             s.pending.append(QLatin1StringView(run.data(), static_cast<qsizetype>(run.size())));
+            PlainTextOn(s.pending);
             return;
         }
     }
     for (char c : run)
         Char(static_cast<unsigned char>(c));
+}
+
+// The text after a run of plain characters, as long as nothing in it can change a format or end a
+// paragraph: more plain characters, line ends (which RTF ignores) and bytes of a one-byte code page
+// that stand for ordinary characters (most letters of Czech text come as \'xx). They lengthen the
+// text waiting for its paragraph as the character-by-character path would; anything else is left to
+// that path at the position where it stands.
+void Reader::PlainTextOn(QString& pending) {
+    const int cp = CodePageOfFont(FontHere());
+    if (cp != byteTablePage_) {
+        byteTablePage_ = cp;
+        byteTable_ = cp != kSymbolCodePage ? ByteTableOf(cp) : nullptr;
+    }
+    const char16_t* const bytes = byteTable_;
+    const char* const in = in_.data();
+    const size_t size = in_.size();
+    size_t at = pos_;
+    qsizetype n = pending.size();
+    char16_t* out = nullptr;
+    // Room for a chunk of plain characters and one more character, made in steps that double.
+    constexpr size_t kChunk = 256;
+    auto room = [&] {
+        if (out && n + static_cast<qsizetype>(kChunk) + 1 <= pending.size()) return;
+        pending.resize(std::max<qsizetype>(n + static_cast<qsizetype>(kChunk) + 1, pending.size() * 2));
+        out = reinterpret_cast<char16_t*>(pending.data());
+    };
+    while (at < size) {
+        room();
+        const size_t limit = std::min(size, at + kChunk);
+        while (at < limit && IsPlainText(static_cast<unsigned char>(in[at])))
+            out[n++] = static_cast<unsigned char>(in[at++]);
+        if (at == limit) continue;
+        const unsigned char c = static_cast<unsigned char>(in[at]);
+        if (c == '\r' || c == '\n' || c == 0) {
+            ++at;
+        } else if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
+            const int hi = HexValue(static_cast<unsigned char>(in[at + 2]));
+            const int lo = HexValue(static_cast<unsigned char>(in[at + 3]));
+            if (hi < 0 || lo < 0) break;
+            const int b = hi * 16 + lo;
+            const char16_t u = b < 0x80 ? static_cast<char16_t>(b) : bytes[b];
+            // What the character path would leave out, change or mark goes that way.
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 ||
+                u == 0xFEFF || u == 0xFFFC || (u >= 0xD800 && u < 0xE000))
+                break;
+            out[n++] = u;
+            at += 4;
+        } else {
+            break;
+        }
+    }
+    pos_ = at;
+    if (out) pending.resize(n);
 }
 
 void Reader::Char(char32_t u, int symbolCode) {
@@ -2408,8 +2479,15 @@ int HexDigit(unsigned char c) {
 }
 
 // A character that stands for itself in any font and destination.
+constexpr auto kPlainText = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        t[c] = c != '\\' && c != '{' && c != '}';
+    return t;
+}();
+
 bool IsPlainText(unsigned char c) {
-    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+    return kPlainText[c];
 }
 
 bool IsLetter(unsigned char c) {
