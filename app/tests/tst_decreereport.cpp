@@ -102,12 +102,7 @@ TEST_F(DecreeReport, EachObjectsLineCarriesItsListPriceAndTheTotalIsTheirSum) {
     ASSERT_TRUE(trees);
     auto* frame = dynamic_cast<TFPorosty4Frame*>(trees->VariantFrame());
     ASSERT_TRUE(frame);
-    uint32_t id = plotId;
-    ASSERT_TRUE(frame->VXSelectionPozemek()->SetData(&id, soNormalSet));
-    if (!frame->VXCheckBox6->isChecked()) frame->VXCheckBox6->click();
-    QApplication::processEvents();
-    frame->VXPageControl1->ChangePage(frame->VXPageControl1->indexOf(frame->TabPage(tgOvocne)));
-    QApplication::processEvents();
+    walk::ShowFruitTrees(frame, plotId, tgOvocne);
     frame->VXCheckBox1->click();
     QApplication::processEvents();
     Name(trees, "Ovocné stromy");

@@ -131,12 +131,7 @@ TEST_F(LandValuation, GrowthsOnAPricedPlotAreValuedByThePercentOfItsPrice) {
     auto* frame = dynamic_cast<TFPorosty4Frame*>(window->VariantFrame());
     ASSERT_TRUE(frame) << typeid(*window->VariantFrame()).name();
     ASSERT_TRUE(frame);
-    uint32_t id = plotId;
-    ASSERT_TRUE(frame->VXSelectionPozemek()->SetData(&id, soNormalSet));
-    if (!frame->VXCheckBox6->isChecked()) frame->VXCheckBox6->click();
-    QApplication::processEvents();
-    frame->VXPageControl1->ChangePage(frame->VXPageControl1->indexOf(frame->TabPage(tgOvocne)));
-    QApplication::processEvents();
+    walk::ShowFruitTrees(frame, plotId, tgOvocne);
     ASSERT_TRUE(frame->VXCheckBox1->isVisible());
     // The boxes stand at the panel's left edge, where their texts can be read.
     for (TVXCheckBox* box : {frame->VXCheckBox1, frame->VXCheckBox2})

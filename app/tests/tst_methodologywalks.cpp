@@ -160,15 +160,7 @@ protected:
         EXPECT_TRUE(flat.contains(QString::fromUtf8("Adresa: Lipová 12, 256 01 Benešov")))
             << text.toStdString();
         ASSERT_EQ(location.size(), 5u);
-        for (const auto& [caption, shownText] : {std::pair{"Kraj:", location[0]},
-                                                 {"Okres:", location[1]},
-                                                 {"Obec:", location[2]},
-                                                 {"Katastrální území:", location[3]}}) {
-            EXPECT_FALSE(shownText.isEmpty()) << caption;
-            EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
-                << caption << " " << shownText.toStdString() << "\n"
-                << text.toStdString();
-        }
+        walk::ExpectLocationPrinted(flat, location, text.toStdString());
     }
     // What a walk values besides the plot: the fruit trees on it (the simplified way of 3/2008),
     // and from the buildings list a well, outdoor works and an income valuation.
@@ -230,12 +222,7 @@ void DecreeWalks::Walk(TVXMReview* methodology, TKinds kinds, const std::string&
         ASSERT_TRUE(trees);
         auto* growths = dynamic_cast<TFPorosty4Frame*>(trees->VariantFrame());
         ASSERT_TRUE(growths);
-        uint32_t id = plotId;
-        ASSERT_TRUE(growths->VXSelectionPozemek()->SetData(&id, soNormalSet));
-        if (!growths->VXCheckBox6->isChecked()) growths->VXCheckBox6->click();
-        QApplication::processEvents();
-        growths->VXPageControl1->ChangePage(growths->VXPageControl1->indexOf(growths->TabPage(tgOvocne)));
-        QApplication::processEvents();
+        walk::ShowFruitTrees(growths, plotId, tgOvocne);
         growths->VXCheckBox1->click();
         QApplication::processEvents();
         walk::Name(trees, "Ovocné stromy");
@@ -582,15 +569,7 @@ TEST_F(MethodologyWalks, Chamber) {
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Datum vyhotovení: 17.12.2026"))) << all;
     ASSERT_EQ(identification.size(), 7u);
-    for (const auto& [caption, shownText] : {std::pair{"Kraj:", identification[0]},
-                                             {"Okres:", identification[1]},
-                                             {"Obec:", identification[2]},
-                                             {"Katastrální území:", identification[3]}}) {
-        EXPECT_FALSE(shownText.isEmpty()) << caption;
-        EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
-            << caption << " " << shownText.toStdString() << "\n"
-            << all;
-    }
+    walk::ExpectLocationPrinted(flat, identification, all);
 
     const std::string file = testutils::MakeTempDir("walk") + "/walk_zmor.pos";
     ASSERT_TRUE(SaveAs(file)) << testing::PrintToString(shown);
@@ -658,15 +637,7 @@ TEST_F(MethodologyWalks, SavingsBank) {
     EXPECT_TRUE(flat.contains(QString::fromUtf8("č. 45/2026 Rodinný dům"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Lipová 12, Benešov"))) << all;
     EXPECT_TRUE(flat.contains(QString::fromUtf8("Účel ocenění: Zjištění obvyklé ceny"))) << all;
-    for (const auto& [caption, shownText] : {std::pair{"Kraj:", identification[0]},
-                                             {"Okres:", identification[1]},
-                                             {"Obec:", identification[2]},
-                                             {"Katastrální území:", identification[3]}}) {
-        EXPECT_FALSE(shownText.isEmpty()) << caption;
-        EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
-            << caption << " " << shownText.toStdString() << "\n"
-            << all;
-    }
+    walk::ExpectLocationPrinted(flat, identification, all);
 
     const std::string file = testutils::MakeTempDir("walk") + "/walk_buz.pos";
     ASSERT_TRUE(SaveAs(file)) << testing::PrintToString(shown);

@@ -226,4 +226,30 @@ inline double AmountAfter(const QString& text, const char* caption) {
     return m.hasMatch() ? Amount(m.captured(1)) : std::numeric_limits<double>::quiet_NaN();
 }
 
+// The report's location lines as the location or identification page shows its first four choices
+// (region, district, municipality, cadastral area); `flat` is the report's text on one line.
+inline void ExpectLocationPrinted(const QString& flat, const std::vector<QString>& shown,
+                                  const std::string& all) {
+    ASSERT_GE(shown.size(), 4u);
+    for (const auto& [caption, shownText] : {std::pair{"Kraj:", shown[0]},
+                                             {"Okres:", shown[1]},
+                                             {"Obec:", shown[2]},
+                                             {"Katastrální území:", shown[3]}}) {
+        EXPECT_FALSE(shownText.isEmpty()) << caption;
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(caption) + " " + shownText.simplified()))
+            << caption << " " << shownText.toStdString() << "\n"
+            << all;
+    }
+}
+
+// A growth window on the plot `plotId`, valued the simplified way, with its fruit-tree page shown.
+template <class TFrame, class TTab> void ShowFruitTrees(TFrame* frame, uint32_t plotId, TTab fruitTab) {
+    uint32_t id = plotId;
+    ASSERT_TRUE(frame->VXSelectionPozemek()->SetData(&id, soNormalSet));
+    if (!frame->VXCheckBox6->isChecked()) frame->VXCheckBox6->click();
+    QApplication::processEvents();
+    frame->VXPageControl1->ChangePage(frame->VXPageControl1->indexOf(frame->TabPage(fruitTab)));
+    QApplication::processEvents();
+}
+
 } // namespace walk
