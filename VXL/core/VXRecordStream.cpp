@@ -7,6 +7,7 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXRecordPlace.h"
 #include "VXRecordSlots.h"
 #include "VXStoredObjects.h"
 #include "VXStream.h"
@@ -233,9 +234,7 @@ void TVXDataClassObject::Read(TStream* stream) {
                            : nullptr;
     if (!dc) throw EVXException(UnknownClassMessage("záznam", name));
     dataClass_ = dc;
-    Allocate();
-    StartValues(0, false);
-    RunInit();
+    Place::Start(*this);
     const uint16_t version = ReadU16(stream);
     if (version > dc->GetVersion()) ThrowNewerVersion();
     try {
