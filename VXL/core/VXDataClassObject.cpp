@@ -129,31 +129,42 @@ void VXForgetStartImages(const TVXDataClass* dc) {
     }
 }
 
-bool TVXDataClassObject::Place::StartFromImage(TVXDataClassObject& r) {
+std::shared_ptr<const TVXDataClassObject::Place::Image> TVXDataClassObject::Place::Find(TVXDataClass* dc) {
     StartImages& s = Images();
-    TVXDataClass* dc = r.dataClass_;
-    if (!s.use.load(std::memory_order_relaxed) || !dc || !dc->GetName() || r.ownClass_) return false;
-    std::shared_ptr<const void> image;
-    bool known = false;
+    if (!s.use.load(std::memory_order_relaxed) || !dc || !dc->GetName()) return nullptr;
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
-        if (const auto it = s.images.find(dc); it != s.images.end()) {
-            image = it->second.image;
-            known = true;
-        }
+        if (const auto it = s.images.find(dc); it != s.images.end())
+            return std::static_pointer_cast<const Image>(it->second.image);
     }
-    if (!known) {
-        // Built without the lock: the init operation makes its nested records, which look up
-        // their own classes' images.
-        std::vector<const TVXDataClass*> classes;
-        std::shared_ptr<const Image> built = Build(dc, classes);
-        const std::lock_guard<std::mutex> lock(s.mutex);
-        const auto it = s.images.try_emplace(dc, StartImages::Entry{built, std::move(classes)}).first;
-        image = it->second.image;
-    }
+    // Built without the lock: the init operation makes its nested records, which look up their own
+    // classes' images.
+    std::vector<const TVXDataClass*> classes;
+    std::shared_ptr<const Image> built = Build(dc, classes);
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    const auto it = s.images.try_emplace(dc, StartImages::Entry{built, std::move(classes)}).first;
+    return std::static_pointer_cast<const Image>(it->second.image);
+}
+
+bool TVXDataClassObject::Place::StartFromImage(TVXDataClassObject& r, bool nestedLater) {
+    if (r.ownClass_) return false;
+    const std::shared_ptr<const Image> image = Find(r.dataClass_);
     if (!image) return false;
-    Fill(r, *static_cast<const Image*>(image.get()));
+    Fill(r, *image, nestedLater);
     return true;
+}
+
+void TVXDataClassObject::Place::FillNested(TVXDataClassObject& r) {
+    const std::shared_ptr<const Image> image = Find(r.dataClass_);
+    if (!image || image->record->dataClass_ != r.dataClass_ || r.items_ != image->record->items_) return;
+    for (const Image::Slot& slot : image->slots) {
+        if (slot.type != dtDataObject) continue;
+        TVXDataObject*& held = Ref<TVXDataObject>(r.buffer_.data() + slot.offset);
+        if (held) continue; // read from the store
+        auto* nested = new TVXDataClassObject;
+        held = nested;
+        Fill(*nested, *slot.nested);
+    }
 }
 
 std::shared_ptr<const TVXDataClassObject::Place::Image>
@@ -253,7 +264,7 @@ bool TVXDataClassObject::Place::Describe(const TVXDataClassObject& r, Image& ima
     return true;
 }
 
-void TVXDataClassObject::Place::Fill(TVXDataClassObject& r, const Image& image) {
+void TVXDataClassObject::Place::Fill(TVXDataClassObject& r, const Image& image, bool nestedLater) {
     const TVXDataClassObject& from = *image.record;
     r.dataClass_ = from.dataClass_;
     r.buffer_ = from.buffer_;
@@ -288,6 +299,7 @@ void TVXDataClassObject::Place::Fill(TVXDataClassObject& r, const Image& image) 
             Ref<TVXFile>(v) = new TVXFile;
             break;
         case dtDataObject: {
+            if (nestedLater) break;
             auto* nested = new TVXDataClassObject;
             Ref<TVXDataObject>(v) = nested;
             Fill(*nested, *slot.nested);

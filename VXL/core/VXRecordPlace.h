@@ -29,11 +29,15 @@ struct TVXDataClassObject::Place {
     // Gives a record that has its class but no buffer the starting values and the init operation's
     // values, copied from the class's start image. False (nothing done) when the class has none;
     // the caller then starts the record item by item and runs the init operation itself.
-    static bool StartFromImage(TVXDataClassObject& record);
+    // nestedLater: the image's nested records are left out (their slots null) until FillNested.
+    static bool StartFromImage(TVXDataClassObject& record, bool nestedLater = false);
+    // The image's nested records where the record's slots are still null.
+    static void FillNested(TVXDataClassObject& record);
 
     struct Image;
+    static std::shared_ptr<const Image> Find(TVXDataClass* dc);
     static std::shared_ptr<const Image> Build(TVXDataClass* dc, std::vector<const TVXDataClass*>& classes);
     static bool Describe(const TVXDataClassObject& record, Image& image,
                          std::vector<const TVXDataClass*>& classes);
-    static void Fill(TVXDataClassObject& record, const Image& image);
+    static void Fill(TVXDataClassObject& record, const Image& image, bool nestedLater = false);
 };
