@@ -298,6 +298,11 @@ bool WritesNothing(const TVXBasic* object) {
 
 namespace {
 
+const _class_description*& MadeNow() {
+    thread_local const _class_description* made = nullptr;
+    return made;
+}
+
 bool IsDocumentDesc(const _class_description* d) {
     for (; d; d = d->parent)
         if (std::strcmp(d->name, "TVXDocument") == 0 ||
@@ -307,6 +312,10 @@ bool IsDocumentDesc(const _class_description* d) {
 }
 
 } // namespace
+
+bool MadeForReading(const _class_description* cls) {
+    return cls && MadeNow() == cls;
+}
 
 bool IsDocumentClass(const char* className) {
     return IsDocumentDesc(TVXClass::FindClass(className));
@@ -328,7 +337,14 @@ TVXBasic* CreateStoredObject(const TVXString& className) {
     if (IsDocumentDesc(d))
         throw EVXException("Načítaný soubor obsahuje na nepřípustném místě dokument třídy \""_vx +
                            Shown(className) + "\".");
-    TVXBasic* object = d && d->create ? d->create() : nullptr;
+    TVXBasic* object = nullptr;
+    if (d && d->create) {
+        struct Making {
+            explicit Making(const _class_description* d) { MadeNow() = d; }
+            ~Making() { MadeNow() = nullptr; }
+        } making(d);
+        object = d->create();
+    }
     if (!object) throw EVXException(UnknownClassMessage("objekt", className));
     return object;
 }
