@@ -378,20 +378,6 @@ void TVXDataClassObject::TakeOver(TVXDataClassObject& other) {
     other.rootPath_.clear();
 }
 
-uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) {
-    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
-    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
-}
-
-const uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) const {
-    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
-    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
-}
-
-uint8_t* TVXDataClassObject::FlagAt(uint32_t position, uint32_t element) {
-    return buffer_.data() + dataClass_->LayoutAt(position).flagOffset + element;
-}
-
 void TVXDataClassObject::InitValue(uint8_t type, uint8_t* v, bool arrayElement) {
     switch (type) {
     case dtBool:

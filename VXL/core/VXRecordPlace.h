@@ -1,7 +1,8 @@
 #pragma once
-// Private to the record's own sources: the answer of a path resolution, and the record's start from
-// its class's start image. Both are members of the record's private nested type, so that they reach
-// the record's values without the record's header naming them.
+// Private to the record's own sources: the answer of a path resolution, the record's start from its
+// class's start image and the places of its values. The first two are members of the record's
+// private nested type, so that they reach the record's values without the record's header naming
+// them.
 
 #include "VXDataClassObject.h"
 
@@ -41,3 +42,19 @@ struct TVXDataClassObject::Place {
                          std::vector<const TVXDataClass*>& classes);
     static void Fill(TVXDataClassObject& record, const Image& image, bool nestedLater = false);
 };
+
+// The places of a value and its flag byte in the record's buffer, inline in each of the record's
+// own sources (the reader and the registry form ask for them at every item).
+inline uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) {
+    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
+    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
+}
+
+inline const uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) const {
+    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
+    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
+}
+
+inline uint8_t* TVXDataClassObject::FlagAt(uint32_t position, uint32_t element) {
+    return buffer_.data() + dataClass_->LayoutAt(position).flagOffset + element;
+}
