@@ -2,6 +2,7 @@
 
 #include "RecordTables.h"
 #include "VXDataObject.h"
+#include "VXStartImage.h"
 #include "VXString.h"
 
 namespace {
@@ -199,6 +200,12 @@ void InitPodil(TVXDataObject* r) {
 }
 
 struct AdjustmentClasses {
+    // Their init operations set constant values only: records of them start as copies.
+    AdjustmentClasses() {
+        for (auto* init : {&InitKp, &InitPamatka, &InitNedostavba, &InitPodil, &InitOpotrebeniBase,
+                           &InitAnalytikaItem, &InitOpotrebeniAnalyt})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass kp{"DC_KP", 0, KpRows(), 0, &InitKp};
     TVXDataClass predmety{"DC_UMELECKE_PREDMETY", 0, PredmetyRows()};
     TVXDataClass pamatka{"DC_KULTURNI_PAMATKA", 0, PamatkaRows(&predmety), 0, &InitPamatka};

@@ -5,6 +5,7 @@
 #include "IncomeRecords.h"
 #include "RecordTables.h"
 #include "VXDataObject.h"
+#include "VXStartImage.h"
 
 namespace {
 
@@ -97,6 +98,11 @@ void InitVynosova(TVXDataObject* r) {
 }
 
 struct AdminIncomeClasses {
+    // Their init operations set constant values only: records of them start as copies.
+    AdminIncomeClasses() {
+        for (auto* init : {&InitVynosovaAdmin, &InitVynosova})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass vynosovaAdmin{"DC_VYNOSOVA_ADMIN", 0, VynosovaAdminRows(), 0, &InitVynosovaAdmin};
     TVXDataClass vynosova{"DC_VYNOSOVA", 0, VynosovaRows(), 0, &InitVynosova};
     TVXDataClass vynosovaAdminV{"DC_VYNOSOVA_ADMIN_V", 0, VynosovaAdminVRows()};

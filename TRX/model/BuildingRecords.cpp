@@ -3,6 +3,7 @@
 #include "AdjustmentRecords.h"
 #include "RecordTables.h"
 #include "VXDataObject.h"
+#include "VXStartImage.h"
 #include "VXString.h"
 
 namespace {
@@ -140,6 +141,12 @@ void InitVybaveniItem(TVXDataObject* r) {
 }
 
 struct BuildingClasses {
+    // Their init operations set constant values only: records of them start as copies.
+    BuildingClasses() {
+        for (auto* init :
+             {&InitJednotka, &InitFloorRow, &InitPlocha, &InitPristavba, &InitAdditional, &InitVybaveniItem})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass jednotka{"DC_JEDNOTKA", 0, JednotkaRows(), 0, &InitJednotka};
     TVXDataClass multiItem{"DC_MULTI_ITEM", 0, MultiItemRows()};
     TVXDataClass podlazi{"DC_PODLAZI", 0, PodlaziRows(&jednotka), 0, &InitFloorRow};

@@ -3,6 +3,7 @@
 #include "AdjustmentRecords.h"
 #include "RecordTables.h"
 #include "VXDataObject.h"
+#include "VXStartImage.h"
 #include "VXString.h"
 
 namespace {
@@ -290,6 +291,11 @@ void InitPorosty(TVXDataObject* r) {
 }
 
 struct GrowthClasses {
+    // Their init operations set constant values only: records of them start as copies.
+    GrowthClasses() {
+        for (auto* init : {&InitOvocne, &InitTyp, &InitMaleLesni, &InitLesni, &InitPorosty})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass ovocne{"DC_OVOCNE", 0, OvocneRows(), 0, &InitOvocne};
     TVXDataClass vinice{"DC_VINICE", 0, ViniceRows(), 0, &InitTyp};
     TVXDataClass chmelnice{"DC_CHMELNICE", 0, ChmelniceRows(), 0, &InitTyp};

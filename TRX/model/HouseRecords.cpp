@@ -5,6 +5,7 @@
 #include "BuildingRecords.h"
 #include "RecordTables.h"
 #include "VXDataObject.h"
+#include "VXStartImage.h"
 #include "VXString.h"
 
 namespace {
@@ -187,6 +188,11 @@ void InitDomky(TVXDataObject* r) {
 }
 
 struct HouseClasses {
+    // Their init operations set constant values only: records of them start as copies.
+    HouseClasses() {
+        for (auto* init : {&InitBudovaAHala, &InitDomky})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass budova{"DC_BUDOVA_A_HALA", 0, BudovaRows(), 0, &InitBudovaAHala};
     TVXDataClass budovaV{"DC_BUDOVA_A_HALA_V", 0, BudovaVRows()};
     TVXDataClass domky{"DC_DOMKY", 0, DomkyRows(), 0, &InitDomky};

@@ -7,6 +7,7 @@
 #include "VXAppStatus.h"
 #include "VXBasic.h"
 #include "VXDataObject.h"
+#include "VXStartImage.h"
 
 namespace {
 
@@ -173,6 +174,11 @@ void InitPozemky(TVXDataObject* r) {
 }
 
 struct LandClasses {
+    // Their init operations set constant values only: records of them start as copies.
+    LandClasses() {
+        for (auto* init : {&InitPozemky})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass st{"DC_ST", 0, StRows(), 0, &InitSt};
     TVXDataClass les{"DC_LES", 0, LesRows()};
     TVXDataClass zem{"DC_ZEM", 0, ZemRows(), 0, &InitZem};

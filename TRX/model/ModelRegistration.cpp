@@ -26,6 +26,7 @@
 #include "StructureRecords.h"
 #include "VXDataClass.h"
 #include "VXDataObject.h"
+#include "VXStartImage.h"
 #include "VXString.h"
 
 #include <memory>
@@ -191,6 +192,9 @@ void RegisterAppraisalModel() {
     TModelClasses& c = Classes();
     if (c.object) return;
     (void)TVXRegReviewHierarchy::Instance();
+    // These init operations set constant values only: records of them start as copies.
+    for (auto* init : {&InitObjTmp, &InitPart, &InitObject})
+        VXDeclareConstantInit(init);
     c.objTmp = MakeObjTmp();
     if (!TVXReview::class_desc) VX_REGISTER_CLASS(TVXReview, TVXDocument);
     c.vaT3K = MakeVaT3K();

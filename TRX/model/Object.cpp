@@ -24,6 +24,8 @@ TVXMethod* AsMethod(TVXBasic* item) {
 } // namespace
 
 TVXObject::TVXObject() {
+    // Made for a stream's read: the record takes its class and values from the stream.
+    if (vxstored::MadeForReading(class_desc)) return;
     if (TVXDataClass* dc = DC_OBJECT()) Data.SetDataClass(dc);
 }
 
@@ -86,12 +88,12 @@ void TVXObject::Read(TStream* stream) {
     if (!dc || !DC_OBJECT() || std::strcmp(dc->GetName() ? dc->GetName() : "", DC_OBJECT()->GetName()) != 0)
         vxstored::ThrowCorrupt("objekt ocenění nemá záznam své třídy.");
     if (TVXList* methods = Methods()) {
-        for (uint32_t i = 0; i < methods->Count(); ++i)
-            if (!AsMethod(methods->GetItem(static_cast<uint16_t>(i))))
-                vxstored::ThrowCorrupt("mezi metodami objektu ocenění je objekt jiné třídy.");
+        for (uint32_t i = 0; i < methods->Count(); ++i) {
+            TVXMethod* method = AsMethod(methods->GetItem(static_cast<uint16_t>(i)));
+            if (!method) vxstored::ThrowCorrupt("mezi metodami objektu ocenění je objekt jiné třídy.");
+            method->Object = this;
+        }
     }
-    for (uint32_t i = 0; i < MethodCount(); ++i)
-        GetMethod(i)->Object = this;
     if (TVXMethod* first = GetMethod(0)) {
         if (first->MethodDesc && first->Variant) {
             for (TVXMVariant* v : first->MethodDesc->Variants) {
@@ -129,8 +131,9 @@ void TVXObject::BasicAssign(const TVXBasic* other) {
 
 void TVXObject::Relink(TVXReview* review) {
     Review = review;
-    for (uint32_t i = 0; i < MethodCount(); ++i)
-        GetMethod(i)->Review = review;
+    if (TVXList* methods = Methods())
+        for (uint32_t i = 0; i < methods->Count(); ++i)
+            if (TVXMethod* m = AsMethod(methods->GetItem(static_cast<uint16_t>(i)))) m->Review = review;
     TVXMSection* section = nullptr;
     if (review && review->Methodology)
         section = review->Methodology->FindSectionByIdentifier(Data.GetString("Section id").c_str());

@@ -14,6 +14,8 @@ constexpr uint8_t kPartVersion = 0;
 } // namespace
 
 TVXPart::TVXPart() {
+    // Made for a stream's read: the record takes its class and values from the stream.
+    if (vxstored::MadeForReading(class_desc)) return;
     if (TVXDataClass* dc = DC_PART()) Data.SetDataClass(dc);
 }
 

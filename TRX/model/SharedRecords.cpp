@@ -4,6 +4,7 @@
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
+#include "VXStartImage.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ void InitUnchanged(TVXDataObject*) {}
 void InitProtokoly(TVXDataObject* r);
 
 struct SharedClasses {
+    // Their init operations set constant values only: records of them start as copies.
+    SharedClasses() {
+        for (auto* init : {&InitAdresa, &InitKonstrukce})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass adresa{"DC_ADRESA", 0, AdresaRows(), 0, &InitAdresa};
     TVXDataClass konstrukce{"DC_COJ_KONSTRUKCE", 0, KonstrukceRows(), 0, &InitKonstrukce};
     TVXDataClass pc{"DC_PC", 0, PcRows(), 0, &InitUnchanged};

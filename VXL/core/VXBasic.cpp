@@ -11,12 +11,17 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
 struct ClassTable {
     std::vector<std::unique_ptr<_class_description>> owned;
     std::vector<_class_description*> order;
+    // The first class of each name, as a search of order finds it: the stream reader asks for every
+    // object it reads.
+    std::unordered_map<std::string_view, _class_description*> byName;
 };
 
 ClassTable& Classes() {
@@ -48,6 +53,7 @@ _class_description* TVXClass::RegistryClass(const char* name, const char* parent
     _class_description* d = desc.get();
     r.owned.push_back(std::move(desc));
     r.order.push_back(d);
+    if (name) r.byName.try_emplace(std::string_view(name), d);
     Link(d);
     // Classes that registered before their parent are linked as soon as it arrives.
     for (_class_description* other : r.order)
@@ -57,9 +63,9 @@ _class_description* TVXClass::RegistryClass(const char* name, const char* parent
 
 _class_description* TVXClass::FindClass(const char* name) {
     if (!name) return nullptr;
-    for (_class_description* d : Classes().order)
-        if (std::strcmp(d->name, name) == 0) return d;
-    return nullptr;
+    const ClassTable& r = Classes();
+    const auto it = r.byName.find(std::string_view(name));
+    return it == r.byName.end() ? nullptr : it->second;
 }
 
 const std::vector<_class_description*>& TVXClass::Registry() {

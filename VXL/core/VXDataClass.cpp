@@ -2,6 +2,7 @@
 
 #include "VXBasic.h"
 #include "VXException.h"
+#include "VXStartImage.h"
 #include "VXString.h"
 
 #include <algorithm>
@@ -137,6 +138,8 @@ TVXDataClass::TVXDataClass(const char* name, uint16_t version, DataItem* rows, u
 }
 
 TVXDataClass::~TVXDataClass() {
+    // Unnamed classes (built from streams) never have records copied from an image.
+    if (name_) VXForgetStartImages(this);
     if (register_) UnRegisterDataClass(this);
     if (classes && classes->Count() == 0) {
         delete classes;
@@ -242,6 +245,7 @@ void TVXDataClass::AddRow(DataItem* row) {
     }
     if (end > std::numeric_limits<int32_t>::max() || uint64_t(size_) + logical > 0xFFFFFFFFu)
         throw EVXException("Popis záznamu je příliš velký."_vx);
+    if (name_) VXForgetStartImages(this); // records of the class start with the new row too
     row->offset = size_;
     size_ += static_cast<uint32_t>(logical);
     // A name already present takes buffer space but cannot be found.

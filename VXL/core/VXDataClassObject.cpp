@@ -4,30 +4,22 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXRecordPlace.h"
 #include "VXRecordSlots.h"
+#include "VXStartImage.h"
+#include "VXStream.h"
 #include "VXString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 
 VX_IMPLEMENT_CLASS(TVXDataClassObject)
-
-struct TVXDataClassObject::Place {
-    enum Kind : uint8_t { kNone, kValue, kObject, kClass, kForeign };
-    Kind kind = kNone;
-    TVXDataClassObject* record = nullptr; // holder of a value
-    uint32_t position = 0;
-    uint32_t element = 0;
-    void* answer = nullptr; // the value's place, an object or a class
-    uint8_t* flag = nullptr;
-    uint8_t type = 0;                // answered type
-    uint8_t valueType = 0;           // the value's own type
-    TVXDataObject* target = nullptr; // resolution goes on in a data object of another kind
-    const char* rest = nullptr;
-    uint16_t index = VX_NO_INDEX;
-};
 
 namespace {
 
@@ -59,13 +51,278 @@ void RemoveFrom(TVXList* list, uint32_t keep) {
 
 } // namespace
 
+// ---- start images ------------------------------------------------------------------------------
+
+// The first record of a class started item by item and through its init operation, kept with the
+// places of the values that each copy needs objects of its own for.
+struct TVXDataClassObject::Place::Image {
+    std::unique_ptr<TVXDataClassObject> owned; // the top record; nested images point into it
+    const TVXDataClassObject* record = nullptr;
+    struct Slot {
+        uint32_t offset; // of the reference in the buffer
+        uint8_t type;
+        const Image* nested; // for a nested record
+    };
+    std::vector<Slot> slots;
+    std::vector<std::unique_ptr<Image>> nested;
+};
+
+namespace {
+
+using InitProc = void (*)(TVXDataObject*);
+
+struct StartImages {
+    struct Entry {
+        std::shared_ptr<const void> image;        // null: the class starts item by item
+        std::vector<const TVXDataClass*> classes; // of the record and its nested records
+    };
+    std::mutex mutex;
+    std::unordered_map<const TVXDataClass*, Entry> images;
+    std::unordered_set<InitProc> constant;
+    std::atomic<bool> use{true};
+};
+
+// Made once and never freed: classes go away at program end in any order, and each asks it.
+StartImages& Images() {
+    static StartImages* images = new StartImages;
+    return *images;
+}
+
+bool IsConstantInit(InitProc init) {
+    if (!init) return true;
+    StartImages& s = Images();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return s.constant.count(init) != 0;
+}
+
+} // namespace
+
+void VXDeclareConstantInit(void (*init)(TVXDataObject* record)) {
+    if (!init) return;
+    StartImages& s = Images();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    s.constant.insert(init);
+    // A class refused before it was declared may have an image now.
+    std::erase_if(s.images, [](const auto& e) { return !e.second.image; });
+}
+
+bool VXUseStartImages(bool use) {
+    return Images().use.exchange(use);
+}
+
+void VXForgetStartImages(const TVXDataClass* dc) {
+    if (!dc) return;
+    StartImages& s = Images();
+    std::vector<std::shared_ptr<const void>> dropped; // freed after the lock: they free records
+    {
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.images.empty()) return;
+        for (auto it = s.images.begin(); it != s.images.end();) {
+            const auto& classes = it->second.classes;
+            if (it->first == dc || std::find(classes.begin(), classes.end(), dc) != classes.end()) {
+                dropped.push_back(std::move(it->second.image));
+                it = s.images.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::shared_ptr<const TVXDataClassObject::Place::Image> TVXDataClassObject::Place::Find(TVXDataClass* dc) {
+    StartImages& s = Images();
+    if (!s.use.load(std::memory_order_relaxed) || !dc || !dc->GetName()) return nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        if (const auto it = s.images.find(dc); it != s.images.end())
+            return std::static_pointer_cast<const Image>(it->second.image);
+    }
+    // Built without the lock: the init operation makes its nested records, which look up their own
+    // classes' images.
+    std::vector<const TVXDataClass*> classes;
+    std::shared_ptr<const Image> built = Build(dc, classes);
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    const auto it = s.images.try_emplace(dc, StartImages::Entry{built, std::move(classes)}).first;
+    return std::static_pointer_cast<const Image>(it->second.image);
+}
+
+bool TVXDataClassObject::Place::StartFromImage(TVXDataClassObject& r, bool nestedLater) {
+    if (r.ownClass_) return false;
+    const std::shared_ptr<const Image> image = Find(r.dataClass_);
+    if (!image) return false;
+    Fill(r, *image, nestedLater);
+    return true;
+}
+
+void TVXDataClassObject::Place::FillNested(TVXDataClassObject& r) {
+    const std::shared_ptr<const Image> image = Find(r.dataClass_);
+    if (!image || image->record->dataClass_ != r.dataClass_ || r.items_ != image->record->items_) return;
+    for (const Image::Slot& slot : image->slots) {
+        if (slot.type != dtDataObject) continue;
+        TVXDataObject*& held = Ref<TVXDataObject>(r.buffer_.data() + slot.offset);
+        if (held) continue; // read from the store
+        auto* nested = new TVXDataClassObject;
+        held = nested;
+        Fill(*nested, *slot.nested);
+    }
+}
+
+std::shared_ptr<const TVXDataClassObject::Place::Image>
+TVXDataClassObject::Place::Build(TVXDataClass* dc, std::vector<const TVXDataClass*>& classes) {
+    if (!IsConstantInit(dc->GetInit())) return nullptr;
+    auto record = std::make_unique<TVXDataClassObject>();
+    record->dataClass_ = dc;
+    record->Allocate();
+    record->StartValues(0, false);
+    try {
+        record->RunInit();
+    } catch (...) {
+        return nullptr; // the record's own start meets the same again
+    }
+    auto image = std::make_shared<Image>();
+    if (!Describe(*record, *image, classes)) return nullptr;
+    image->owned = std::move(record);
+    return image;
+}
+
+// Whether a copy of the buffer plus fresh objects where the slots say reproduces the record exactly;
+// the slots are noted on the way.
+bool TVXDataClassObject::Place::Describe(const TVXDataClassObject& r, Image& image,
+                                         std::vector<const TVXDataClass*>& classes) {
+    const TVXDataClass* dc = r.dataClass_;
+    if (!dc || !dc->GetName() || r.ownClass_ || r.selfDescribed_ || !r.hasBuffer_ || !r.adopted_.empty() ||
+        !r.rootPath_.empty() || r.items_ != dc->GetCount() || !IsConstantInit(dc->GetInit()))
+        return false;
+    classes.push_back(dc);
+    image.record = &r;
+    const uint8_t* base = r.buffer_.data();
+    auto value = [&](uint8_t type, const uint8_t* v) {
+        const void* held = Get<void>(v);
+        switch (type) {
+        case dtBool:
+        case dtByte:
+        case dtWord:
+        case dtDword:
+        case dtInt8:
+        case dtInt16:
+        case dtInt32:
+        case dtDouble:
+        case dtInt64:
+        case dtQword:
+            return true;
+        case dtString:
+        case dtBookCode:
+        case dtExpression:
+            break;
+        case dtRichString:
+        case dtRichText:
+        case dtTemplate:
+            if (!held || !static_cast<const TWPRtfStorage*>(held)->IsEmpty()) return false;
+            break;
+        case dtList:
+        case dtBundle:
+            if (!held || static_cast<const TVXList*>(held)->Count() != 0) return false;
+            break;
+        case dtFile: {
+            const auto* file = static_cast<const TVXFile*>(held);
+            if (!file || !file->GetName().IsEmpty() || file->GetFile()->GetSize() != 0) return false;
+            break;
+        }
+        default:
+            // References, objects and reserved slots start empty; one the init filled is not copied.
+            return VXItemWidth(type) != sizeof(void*) || !held;
+        }
+        if (!held) return false;
+        image.slots.push_back({static_cast<uint32_t>(v - base), type, nullptr});
+        return true;
+    };
+    for (uint32_t pos = 0; pos < r.items_; ++pos) {
+        const TVXDataClass::Layout& lay = dc->LayoutAt(pos);
+        const uint8_t t = lay.row->type;
+        if (t == 0 || t == dtListClass || t > dtQword) continue;
+        if (t == dtArray) {
+            for (uint32_t e = 0; e < lay.elements; ++e)
+                if (!value(lay.valueType, r.ValueAt(pos, e))) return false;
+            continue;
+        }
+        const uint8_t* v = r.ValueAt(pos);
+        if (t != dtDataObject) {
+            if (!value(t, v)) return false;
+            continue;
+        }
+        const TVXDataObject* held = Get<TVXDataObject>(v);
+        if (!held) continue;
+        // Only a nested record that the record owns by its row's class, and that is a plain record.
+        const auto* nested = dynamic_cast<const TVXDataClassObject*>(held);
+        if (!nested || typeid(*nested) != typeid(TVXDataClassObject) || !lay.row->sub.DataClass())
+            return false;
+        auto sub = std::make_unique<Image>();
+        if (!Describe(*nested, *sub, classes)) return false;
+        image.slots.push_back({static_cast<uint32_t>(v - base), dtDataObject, sub.get()});
+        image.nested.push_back(std::move(sub));
+    }
+    return true;
+}
+
+void TVXDataClassObject::Place::Fill(TVXDataClassObject& r, const Image& image, bool nestedLater) {
+    const TVXDataClassObject& from = *image.record;
+    r.dataClass_ = from.dataClass_;
+    r.buffer_ = from.buffer_;
+    r.items_ = from.items_;
+    r.hasBuffer_ = true;
+    uint8_t* base = r.buffer_.data();
+    // The copied references are the image's: none may stay, even when an allocation fails.
+    for (const Image::Slot& slot : image.slots)
+        Ref<void>(base + slot.offset) = nullptr;
+    const uint8_t* source = from.buffer_.data();
+    for (const Image::Slot& slot : image.slots) {
+        uint8_t* v = base + slot.offset;
+        const uint8_t* sv = source + slot.offset;
+        switch (slot.type) {
+        case dtString:
+        case dtBookCode:
+            Ref<TVXString>(v) = new TVXString(*Get<TVXString>(sv));
+            break;
+        case dtExpression:
+            Ref<TVXExpression>(v) = new TVXExpression(*Get<TVXExpression>(sv));
+            break;
+        case dtRichString:
+        case dtRichText:
+        case dtTemplate:
+            Ref<TWPRtfStorage>(v) = new TWPRtfStorage;
+            break;
+        case dtList:
+        case dtBundle:
+            Ref<TVXList>(v) = new TVXList;
+            break;
+        case dtFile:
+            Ref<TVXFile>(v) = new TVXFile;
+            break;
+        case dtDataObject: {
+            if (nestedLater) break;
+            auto* nested = new TVXDataClassObject;
+            Ref<TVXDataObject>(v) = nested;
+            Fill(*nested, *slot.nested);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void TVXDataClassObject::Place::Start(TVXDataClassObject& r) {
+    if (StartFromImage(r)) return;
+    r.Allocate();
+    r.StartValues(0, false);
+    r.RunInit();
+}
+
 // ---- life --------------------------------------------------------------------------------------
 
 TVXDataClassObject::TVXDataClassObject(TVXDataClass* dataClass) : dataClass_(dataClass) {
     if (!dataClass_) return;
-    Allocate();
-    StartValues(0, false);
-    RunInit();
+    Place::Start(*this);
 }
 
 TVXDataClassObject::TVXDataClassObject(const TVXDataClassObject* source) : TVXDataObject() {
@@ -100,9 +357,7 @@ void TVXDataClassObject::RunInit() {
 void TVXDataClassObject::ResetToStart() {
     PurgeData();
     if (!dataClass_) return;
-    Allocate();
-    StartValues(0, false);
-    RunInit();
+    Place::Start(*this);
 }
 
 void TVXDataClassObject::TakeOver(TVXDataClassObject& other) {
@@ -121,20 +376,6 @@ void TVXDataClassObject::TakeOver(TVXDataClassObject& other) {
     other.items_ = 0;
     other.adopted_.clear();
     other.rootPath_.clear();
-}
-
-uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) {
-    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
-    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
-}
-
-const uint8_t* TVXDataClassObject::ValueAt(uint32_t position, uint32_t element) const {
-    const TVXDataClass::Layout& lay = dataClass_->LayoutAt(position);
-    return buffer_.data() + lay.valueOffset + size_t(element) * lay.width;
-}
-
-uint8_t* TVXDataClassObject::FlagAt(uint32_t position, uint32_t element) {
-    return buffer_.data() + dataClass_->LayoutAt(position).flagOffset + element;
 }
 
 void TVXDataClassObject::InitValue(uint8_t type, uint8_t* v, bool arrayElement) {
@@ -327,9 +568,7 @@ void TVXDataClassObject::SetDataClass(TVXDataClass* dataClass) {
     TVXDataClassObject old;
     old.TakeOver(*this);
     dataClass_ = dataClass;
-    Allocate();
-    StartValues(0, false); // what it held went to old
-    RunInit();
+    Place::Start(*this); // what it held went to old
     if (!old.IsEmpty()) Assign(&old);
 }
 

@@ -296,12 +296,29 @@ bool WritesNothing(const TVXBasic* object) {
     return record && record->IsEmpty();
 }
 
-bool IsDocumentClass(const char* className) {
-    for (const _class_description* d = TVXClass::FindClass(className); d; d = d->parent)
+namespace {
+
+const _class_description*& MadeNow() {
+    thread_local const _class_description* made = nullptr;
+    return made;
+}
+
+bool IsDocumentDesc(const _class_description* d) {
+    for (; d; d = d->parent)
         if (std::strcmp(d->name, "TVXDocument") == 0 ||
             (d->parent_name && std::strcmp(d->parent_name, "TVXDocument") == 0))
             return true;
     return false;
+}
+
+} // namespace
+
+bool MadeForReading(const _class_description* cls) {
+    return cls && MadeNow() == cls;
+}
+
+bool IsDocumentClass(const char* className) {
+    return IsDocumentDesc(TVXClass::FindClass(className));
 }
 
 TVXString UnknownClassMessage(const char* whatUtf8, const TVXString& className) {
@@ -317,10 +334,17 @@ TVXBasic* CreateStoredObject(const TVXString& className) {
     // A name with a NUL inside is no registered name.
     const bool plain = std::strlen(className.c_str()) == className.Length();
     const _class_description* d = plain ? TVXClass::FindClass(className.c_str()) : nullptr;
-    if (d && IsDocumentClass(className.c_str()))
+    if (IsDocumentDesc(d))
         throw EVXException("Načítaný soubor obsahuje na nepřípustném místě dokument třídy \""_vx +
                            Shown(className) + "\".");
-    TVXBasic* object = d && d->create ? d->create() : nullptr;
+    TVXBasic* object = nullptr;
+    if (d && d->create) {
+        struct Making {
+            explicit Making(const _class_description* d) { MadeNow() = d; }
+            ~Making() { MadeNow() = nullptr; }
+        } making(d);
+        object = d->create();
+    }
     if (!object) throw EVXException(UnknownClassMessage("objekt", className));
     return object;
 }

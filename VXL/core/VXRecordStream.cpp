@@ -7,6 +7,7 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXRecordPlace.h"
 #include "VXRecordSlots.h"
 #include "VXStoredObjects.h"
 #include "VXStream.h"
@@ -233,17 +234,27 @@ void TVXDataClassObject::Read(TStream* stream) {
                            : nullptr;
     if (!dc) throw EVXException(UnknownClassMessage("záznam", name));
     dataClass_ = dc;
-    Allocate();
-    StartValues(0, false);
-    RunInit();
-    const uint16_t version = ReadU16(stream);
+    uint16_t version = 0;
+    try {
+        version = ReadU16(stream);
+    } catch (...) {
+        Place::Start(*this);
+        throw;
+    }
+    const bool upgrade = version < dc->GetVersion() && dc->GetUpgrade();
+    // Read in place, a copy of the image leaves its nested records for afterwards: those stored
+    // replace them, so only the ones the store lacks are made.
+    const bool nestedLater =
+        version <= dc->GetVersion() && !upgrade && Place::StartFromImage(*this, /*nestedLater=*/true);
+    if (!nestedLater) Place::Start(*this);
     if (version > dc->GetVersion()) ThrowNewerVersion();
     try {
-        if (version < dc->GetVersion() && dc->GetUpgrade()) {
+        if (upgrade) {
             std::unique_ptr<TVXDataClassObject> old(ReadUnknown(stream, version));
             dc->GetUpgrade()(old.get(), this);
         } else {
             ReadItems(stream, false);
+            if (nestedLater) Place::FillNested(*this);
         }
     } catch (...) {
         // Nothing half read stays in use: the record falls back to its starting values.

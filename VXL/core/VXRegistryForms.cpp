@@ -14,6 +14,7 @@
 #include "VXExpression.h"
 #include "VXFile.h"
 #include "VXList.h"
+#include "VXRecordPlace.h"
 #include "VXRecordSlots.h"
 #include "VXRegistry.h"
 #include "VXStoredObjects.h"

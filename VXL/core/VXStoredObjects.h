@@ -7,6 +7,7 @@
 class TStream;
 class TVXBasic;
 class TVXString;
+struct _class_description;
 
 namespace vxstored {
 
@@ -31,6 +32,9 @@ void CheckCount(TStream* stream, uint64_t count, uint64_t itemBytes);
 // that is no document (nothing in whose ancestry is "TVXDocument") is made; anything else raises
 // EVXException naming the class, so that the reader never goes on out of step.
 TVXBasic* CreateStoredObject(const TVXString& className);
+// Whether CreateStoredObject is making an object of exactly this class just now: the stream's read
+// fills it next and replaces whatever its constructor starts, so a constructor may leave that out.
+bool MadeForReading(const _class_description* cls);
 // True when the class or one of its ancestors is "TVXDocument".
 bool IsDocumentClass(const char* className);
 

@@ -88,7 +88,21 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
     return count;
 }
 
+namespace {
+
+// The bytes a stream offers ReadBuffer at its position: all of them lie before its end.
+struct TWindowBytes : TStream {
+    static uint64_t Of(const TStream& stream) {
+        const TReadWindow& w = stream.*(&TWindowBytes::window_);
+        return w.next && w.end > w.next ? static_cast<uint64_t>(w.end - w.next) : 0;
+    }
+};
+
+} // namespace
+
 void CheckRemaining(TStream* stream, uint64_t count) {
+    // Readers check every stored length: most lie within the bytes at hand, which needs no seek.
+    if (count <= TWindowBytes::Of(*stream)) return;
     if (count > static_cast<uint64_t>(stream->Remaining())) ThrowRead();
 }
 

@@ -1,7 +1,9 @@
 // Opening links each valued object to its section without rebuilding its methods where the rebuild
-// would give them back as they are. Every appraisal the program can make here opens the same either
-// way: the sample, a large one with growths, and for every methodology one object of every variant
-// of every section, each saved, opened by both roads and compared by its bytes and its prices.
+// would give them back as they are, and starts records as copies of their class's image. Every
+// appraisal the program can make here opens the same either way: the sample, a large one with
+// growths, and for every methodology one object of every variant of every section, each saved,
+// opened by both roads (the rebuild with every record started item by item, and the link with
+// images) and compared by its bytes and its prices.
 
 #include "Catalogue.h"
 #include "CatalogueRegistry.h"
@@ -15,6 +17,7 @@
 #include "TestUtils.h"
 #include "VXList.h"
 #include "VXMessageBox.h"
+#include "VXStartImage.h"
 #include "VXStream.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,7 @@ std::string Saved(TVXReview& review) {
 
 TOpened Open(const std::string& file, bool rebuild) {
     TVXObject::RebuildOnRelink() = rebuild;
+    VXUseStartImages(!rebuild);
     TMemoryStream in;
     in.Write(file.data(), static_cast<int64_t>(file.size()));
     in.SetPosition(0);
@@ -54,6 +58,7 @@ TOpened Open(const std::string& file, bool rebuild) {
     review.Read(&in);
     TVXObject::RebuildOnRelink() = false;
     TOpened opened;
+    // Pricing and writing again make records too, each road its own way.
     opened.readOnly = review.ReadOnly;
     opened.bytes = Saved(review);
     for (const char* bundle : {"Objects", "ObjectsF"}) {
@@ -74,6 +79,7 @@ TOpened Open(const std::string& file, bool rebuild) {
     }
     // Written once more after pricing: what the pricing stored is the same too.
     opened.bytes += Saved(review);
+    VXUseStartImages(true);
     return opened;
 }
 

@@ -14,6 +14,7 @@
 #include "VXDataClass.h"
 #include "VXException.h"
 #include "VXList.h"
+#include "VXStream.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,50 @@ TEST_F(ObjectsTest, NewRecordsHaveTheirStartingValues) {
     EXPECT_TRUE(tmp.GetBool("Tisk popis"));
     EXPECT_EQ(tmp.GetByte("idx"), 1);
     EXPECT_EQ(tmp.GetByte("index"), 1);
+}
+
+// Made by their class, as copies of bundles are, parts and objects start their records; made by a
+// stream's read they take the stored record, and the next one made by its class starts again.
+TEST_F(ObjectsTest, PartsAndObjectsMadeForAReadTakeTheStoredRecord) {
+    std::unique_ptr<TVXBasic> madePart(TVXClass("TVXPart").CreateInstance());
+    ASSERT_NE(dynamic_cast<TVXPart*>(madePart.get()), nullptr);
+    EXPECT_EQ(static_cast<TVXPart*>(madePart.get())->Data.GetString("Stat"), "ČR"_vx);
+    std::unique_ptr<TVXBasic> madeObject(TVXClass("TVXObject").CreateInstance());
+    ASSERT_NE(dynamic_cast<TVXObject*>(madeObject.get()), nullptr);
+    EXPECT_TRUE(static_cast<TVXObject*>(madeObject.get())->Data.GetBool("Is used"));
+
+    TVXList stored;
+    auto* part = new TVXPart;
+    part->Data.SetString("Stat", "SK"_vx);
+    part->Data.SetByte("Region", 3);
+    stored.Insert(part);
+    auto* object = new TVXObject;
+    object->Data.SetString("Name", "Dům"_vx);
+    object->Data.SetBool("Is used", false);
+    stored.Insert(object);
+    TMemoryStream bytes;
+    stored.Write(&bytes);
+    bytes.SetPosition(0);
+    TVXList read;
+    read.Read(&bytes, false);
+    ASSERT_EQ(read.Count(), 2u);
+    auto* readPart = dynamic_cast<TVXPart*>(read.GetItem(0));
+    auto* readObject = dynamic_cast<TVXObject*>(read.GetItem(1));
+    ASSERT_NE(readPart, nullptr);
+    ASSERT_NE(readObject, nullptr);
+    EXPECT_EQ(readPart->Data.GetString("Stat"), "SK"_vx);
+    EXPECT_EQ(readPart->Data.GetByte("Region"), 3);
+    EXPECT_EQ(readPart->Data.GetString("Nemovitost.Stat"), "ČR"_vx);
+    EXPECT_EQ(readObject->Data.GetString("Name"), "Dům"_vx);
+    EXPECT_FALSE(readObject->Data.GetBool("Is used"));
+    TMemoryStream again;
+    read.Write(&again);
+    EXPECT_EQ(testutils::Bytes(again), testutils::Bytes(bytes));
+
+    TVXPart after;
+    EXPECT_EQ(after.Data.GetString("Stat"), "ČR"_vx);
+    TVXObject afterObject;
+    EXPECT_TRUE(afterObject.Data.GetBool("Is used"));
 }
 
 TEST_F(ObjectsTest, ClassesAreRegisteredWithTheirParents) {
