@@ -18,9 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -86,6 +86,7 @@ struct ParaNumber {
     bool prev = false; // the outline level above comes first ("c.1.")
     int font = -1;
     QString before, after;
+    bool operator==(const ParaNumber&) const = default;
 };
 constexpr int kBulletLevel = 10;
 constexpr int kNoNumberLevel = 11;
@@ -93,6 +94,7 @@ constexpr int kNoNumberLevel = 11;
 struct TabStop {
     int32_t pos;
     QTextOption::TabType type;
+    bool operator==(const TabStop&) const = default;
 };
 
 struct ParaProps {
@@ -114,6 +116,7 @@ struct ParaProps {
     int nest = 0; // \itap: the table level of the paragraph
     ParaNumber number;
     int32_t ls = 0, ilvl = 0; // the list (\ls, 0 none) and its level
+    bool operator==(const ParaProps&) const = default;
 };
 
 // A level of a list of the list table: its number format, what follows the number and its text,
@@ -204,6 +207,11 @@ struct Sink {
     // The paragraph's stored number, kept until the paragraph's own content comes: only that says
     // whether the paragraph is in a table.
     std::vector<std::pair<QChar, QTextCharFormat>> label;
+    // The formats the reader gave the paragraph being read, when it alone gave them: a new
+    // paragraph starts with those of the one before, and they are set again only where they differ.
+    bool formatsKnown = false;
+    QTextBlockFormat blockFormat;
+    QTextCharFormat blockCharFormat;
 };
 
 struct PendingObject {
@@ -250,6 +258,7 @@ private:
     QTextCharFormat CharFormatOf(const CharProps& p) const;
     QTextCharFormat MakeCharFormat(const CharProps& p) const;
     QTextBlockFormat BlockFormatOf(const ParaProps& p) const;
+    QTextBlockFormat MakeBlockFormat(const ParaProps& p) const;
     int FontHere() const;
     int CodePageOfFont(int rtfFont) const;
     TSymbolFont SymbolFontHere() const;
@@ -373,6 +382,15 @@ private:
     };
     mutable std::vector<MadeFormat> madeFormats_;
     mutable size_t nextMadeFormat_ = 0;
+    // The paragraph format made last: most paragraphs repeat the one before.
+    struct MadeBlockFormat {
+        ParaProps props;
+        bool pageBreak;
+        int colorsVersion;
+        QChar decimalTab;
+        QTextBlockFormat format;
+    };
+    mutable std::optional<MadeBlockFormat> madeBlockFormat_;
     int colorsVersion_ = 0;
     bool tableRead_ = false;
     void TidyFormats();
@@ -475,6 +493,16 @@ QTextCharFormat Reader::MakeCharFormat(const CharProps& p) const {
 }
 
 QTextBlockFormat Reader::BlockFormatOf(const ParaProps& p) const {
+    if (const auto& m = madeBlockFormat_; m && m->pageBreak == pageBreakPending_ &&
+                                          m->colorsVersion == colorsVersion_ &&
+                                          m->decimalTab == doc_.DecimalTabChar && m->props == p)
+        return m->format;
+    madeBlockFormat_ =
+        MadeBlockFormat{p, pageBreakPending_, colorsVersion_, doc_.DecimalTabChar, MakeBlockFormat(p)};
+    return madeBlockFormat_->format;
+}
+
+QTextBlockFormat Reader::MakeBlockFormat(const ParaProps& p) const {
     using namespace RichFormat;
     QTextBlockFormat f;
     static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
@@ -524,7 +552,10 @@ QTextBlockFormat Reader::BlockFormatOf(const ParaProps& p) const {
 
 void Reader::StartBlockIfNeeded(Sink& s) {
     if (s.needBlock) {
-        s.cursor.insertBlock();
+        if (s.formatsKnown)
+            s.cursor.insertBlock(s.blockFormat, s.blockCharFormat);
+        else
+            s.cursor.insertBlock();
         s.needBlock = false;
     }
 }
@@ -562,10 +593,15 @@ void Reader::EndParagraph() {
     PutLabel(s);
     Flush(s);
     // A paragraph starts with the formats of the one before it, most often its own as well.
-    if (const QTextBlockFormat f = BlockFormatOf(g.pap); s.cursor.blockFormat() != f)
-        s.cursor.setBlockFormat(f);
-    if (const QTextCharFormat f = CharFormatOf(g.chp); s.cursor.blockCharFormat() != f)
-        s.cursor.setBlockCharFormat(f);
+    const QTextBlockFormat blockFormat = BlockFormatOf(g.pap);
+    if (s.formatsKnown ? s.blockFormat != blockFormat : s.cursor.blockFormat() != blockFormat)
+        s.cursor.setBlockFormat(blockFormat);
+    const QTextCharFormat charFormat = CharFormatOf(g.chp);
+    if (s.formatsKnown ? s.blockCharFormat != charFormat : s.cursor.blockCharFormat() != charFormat)
+        s.cursor.setBlockCharFormat(charFormat);
+    s.blockFormat = blockFormat;
+    s.blockCharFormat = charFormat;
+    s.formatsKnown = true;
     pageBreakPending_ = false;
     s.needBlock = true;
     s.touched = false;
@@ -700,6 +736,8 @@ void Reader::BuildTable(Sink& s) {
         t.rows.push_back({nested ? nestDef_ : rowDef_, std::move(t.cells)});
     }
     Flush(s);
+    // The paragraphs move into cells and the text goes on after the table.
+    s.formatsKnown = false;
     // The paragraphs of a nested table, and then the table, are the cell's around it.
     struct CountBlocks {
         Sink& s;
@@ -1734,14 +1772,192 @@ enum class Kw : uint16_t {
 #undef TRX_RTF_ENUM
 };
 
+// The words by their Kw number, in a table of open addressing made by the compiler: a word costs
+// one hash of its few letters and mostly one comparison, and nothing is built when reading starts.
+// clang-format off
+constexpr std::string_view kWordNames[] = {
+    {},
+#define TRX_RTF_NAME(name) #name,
+    TRX_RTF_WORDS(TRX_RTF_NAME)
+#undef TRX_RTF_NAME
+};
+// clang-format on
+constexpr uint32_t WordHash(std::string_view w) {
+    uint32_t h = 2166136261u; // FNV-1a
+    for (const char c : w)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+constexpr size_t kWordSlots = 1024; // a power of two, over three times the words
+static_assert(std::size(kWordNames) * 3 < kWordSlots);
+constexpr auto kWordTable = [] {
+    std::array<uint16_t, kWordSlots> table{};
+    for (size_t i = 1; i < std::size(kWordNames); ++i) {
+        size_t at = WordHash(kWordNames[i]) & (kWordSlots - 1);
+        while (table[at])
+            at = (at + 1) & (kWordSlots - 1);
+        table[at] = static_cast<uint16_t>(i);
+    }
+    return table;
+}();
+
 Kw KeywordOf(std::string_view w) {
-    static const std::unordered_map<std::string_view, Kw> kWords = {
-#define TRX_RTF_ENTRY(name) {#name, Kw::k_##name},
-        TRX_RTF_WORDS(TRX_RTF_ENTRY)
-#undef TRX_RTF_ENTRY
-    };
-    const auto it = kWords.find(w);
-    return it == kWords.end() ? Kw::None : it->second;
+    for (size_t at = WordHash(w) & (kWordSlots - 1);; at = (at + 1) & (kWordSlots - 1)) {
+        const uint16_t i = kWordTable[at];
+        if (!i) return Kw::None;
+        if (kWordNames[i] == w) return static_cast<Kw>(i);
+    }
+}
+
+// A word of the character format; false: k is none.
+bool CharWord(CharProps& c, Kw k, bool hasParam, int32_t n) {
+    const int32_t on = hasParam ? n : 1;
+    switch (k) {
+    case Kw::k_plain:
+        c = CharProps();
+        break;
+    case Kw::k_b:
+        c.bold = on != 0;
+        break;
+    case Kw::k_i:
+        c.italic = on != 0;
+        break;
+    case Kw::k_strike:
+    case Kw::k_striked:
+        c.strike = on != 0;
+        break;
+    case Kw::k_ul:
+    case Kw::k_uldb:
+    case Kw::k_ulw:
+    case Kw::k_ulth:
+    case Kw::k_ulhwave:
+        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_uld:
+    case Kw::k_ulthd:
+        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_uldash:
+    case Kw::k_ulthdash:
+        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_ulwave:
+        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_ulnone:
+        c.underline = QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_super:
+        c.vertical = 1;
+        break;
+    case Kw::k_sub:
+        c.vertical = 2;
+        break;
+    case Kw::k_nosupersub:
+        c.vertical = 0;
+        break;
+    case Kw::k_up:
+        c.vertical = on ? 1 : 0;
+        break;
+    case Kw::k_dn:
+        c.vertical = on ? 2 : 0;
+        break;
+    case Kw::k_v:
+        c.hidden = on != 0;
+        break;
+    case Kw::k_vxip:
+        c.insertPoint = on != 0;
+        break;
+    case Kw::k_vxfs:
+        c.fieldStart = on != 0;
+        break;
+    case Kw::k_f:
+        c.font = n;
+        break;
+    case Kw::k_fs:
+        c.halfPoints = std::clamp<int32_t>(hasParam ? n : 24, 2, 3276);
+        break;
+    case Kw::k_cf:
+        c.fg = std::clamp<int32_t>(n, 0, 65535);
+        break;
+    case Kw::k_highlight:
+    case Kw::k_chcbpat:
+    case Kw::k_cb:
+        c.bg = std::clamp<int32_t>(n, 0, 65535);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// A word of the paragraph format that depends on nothing else read; false: k is none.
+bool ParaWord(ParaProps& p, Kw k, bool hasParam, int32_t n) {
+    const int32_t on = hasParam ? n : 1;
+    switch (k) {
+    case Kw::k_pard:
+        p = ParaProps();
+        break;
+    case Kw::k_ql:
+        p.align = 0;
+        break;
+    case Kw::k_qc:
+        p.align = 1;
+        break;
+    case Kw::k_qr:
+        p.align = 2;
+        break;
+    case Kw::k_qj:
+        p.align = 3;
+        break;
+    case Kw::k_li:
+        p.li = n;
+        break;
+    case Kw::k_ri:
+        p.ri = n;
+        break;
+    case Kw::k_fi:
+        p.fi = n;
+        break;
+    case Kw::k_sb:
+        p.sb = n;
+        break;
+    case Kw::k_sa:
+        p.sa = n;
+        break;
+    case Kw::k_sl:
+        p.sl = n;
+        break;
+    case Kw::k_slmult:
+        p.slmult = on != 0;
+        break;
+    case Kw::k_keep:
+        p.keep = on != 0;
+        break;
+    case Kw::k_keepn:
+        p.keepn = on != 0;
+        break;
+    case Kw::k_pagebb:
+        p.pagebb = on != 0;
+        break;
+    case Kw::k_tqr:
+        p.nextTab = QTextOption::RightTab;
+        break;
+    case Kw::k_tqc:
+        p.nextTab = QTextOption::CenterTab;
+        break;
+    case Kw::k_tqdec:
+        p.nextTab = QTextOption::DelimiterTab;
+        break;
+    case Kw::k_tx:
+    case Kw::k_tb:
+        if (static_cast<int>(p.tabs.size()) < kMaxTabs) p.tabs.push_back({n, p.nextTab});
+        p.nextTab = QTextOption::LeftTab;
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 // Destinations whose text we do not keep, written without "\*" by many programs.
@@ -1806,6 +2022,12 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     g.starred = false;
     const int32_t on = hasParam ? n : 1;
     lead_ = -1;
+
+    // The formats of the text, most of the words of most documents, mean the same wherever they
+    // stand in the text.
+    if (g.dest == Dest::Text && !(starred && first) &&
+        (CharWord(g.chp, k, hasParam, n) || ParaWord(g.pap, k, hasParam, n)))
+        return;
 
     // Nothing in a destination we do not keep is read: but the Unicode part of {\upr}, and the
     // Unicode characters, whose fallback characters are passed over there too.
@@ -2178,55 +2400,11 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         return;
     }
     // Character formats.
-    CharProps& c = g.chp;
-    if (k == Kw::k_plain) {
-        c = CharProps();
-    } else if (k == Kw::k_b) {
-        c.bold = on != 0;
-    } else if (k == Kw::k_i) {
-        c.italic = on != 0;
-    } else if (k == Kw::k_strike || k == Kw::k_striked) {
-        c.strike = on != 0;
-    } else if (k == Kw::k_ul || k == Kw::k_uldb || k == Kw::k_ulw || k == Kw::k_ulth || k == Kw::k_ulhwave) {
-        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_uld || k == Kw::k_ulthd) {
-        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_uldash || k == Kw::k_ulthdash) {
-        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_ulwave) {
-        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_ulnone) {
-        c.underline = QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_super) {
-        c.vertical = 1;
-    } else if (k == Kw::k_sub) {
-        c.vertical = 2;
-    } else if (k == Kw::k_nosupersub) {
-        c.vertical = 0;
-    } else if (k == Kw::k_up) {
-        c.vertical = on ? 1 : 0;
-    } else if (k == Kw::k_dn) {
-        c.vertical = on ? 2 : 0;
-    } else if (k == Kw::k_v) {
-        c.hidden = on != 0;
-    } else if (k == Kw::k_vxip) {
-        c.insertPoint = on != 0;
-    } else if (k == Kw::k_vxfs) {
-        c.fieldStart = on != 0;
-    } else if (k == Kw::k_f) {
-        c.font = n;
-    } else if (k == Kw::k_fs) {
-        c.halfPoints = std::clamp<int32_t>(hasParam ? n : 24, 2, 3276);
-    } else if (k == Kw::k_cf) {
-        c.fg = std::clamp<int32_t>(n, 0, 65535);
-    } else if (k == Kw::k_highlight || k == Kw::k_chcbpat || k == Kw::k_cb) {
-        c.bg = std::clamp<int32_t>(n, 0, 65535);
-    }
+    if (CharWord(g.chp, k, hasParam, n)) return;
     // Paragraph formats.
     ParaProps& p = g.pap;
-    if (k == Kw::k_pard) {
-        p = ParaProps();
-    } else if (k == Kw::k_ls) {
+    if (ParaWord(p, k, hasParam, n)) return;
+    if (k == Kw::k_ls) {
         p.ls = std::max<int32_t>(n, 0);
     } else if (k == Kw::k_ilvl) {
         p.ilvl = std::clamp<int32_t>(n, 0, kMaxListLevels - 1);
@@ -2297,34 +2475,6 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     } else if (cellBorder_ >= 0 && p.borderSide < 0 && k == Kw::k_brdrnone) {
         cellDef_.borders &= ~cellBorder_;
 
-    } else if (k == Kw::k_ql) {
-        p.align = 0;
-    } else if (k == Kw::k_qc) {
-        p.align = 1;
-    } else if (k == Kw::k_qr) {
-        p.align = 2;
-    } else if (k == Kw::k_qj) {
-        p.align = 3;
-    } else if (k == Kw::k_li) {
-        p.li = n;
-    } else if (k == Kw::k_ri) {
-        p.ri = n;
-    } else if (k == Kw::k_fi) {
-        p.fi = n;
-    } else if (k == Kw::k_sb) {
-        p.sb = n;
-    } else if (k == Kw::k_sa) {
-        p.sa = n;
-    } else if (k == Kw::k_sl) {
-        p.sl = n;
-    } else if (k == Kw::k_slmult) {
-        p.slmult = on != 0;
-    } else if (k == Kw::k_keep) {
-        p.keep = on != 0;
-    } else if (k == Kw::k_keepn) {
-        p.keepn = on != 0;
-    } else if (k == Kw::k_pagebb) {
-        p.pagebb = on != 0;
     } else if (k == Kw::k_s) {
         p.style = std::clamp<int32_t>(n, 0, 4095);
     } else if (k == Kw::k_brdrt || k == Kw::k_brdrb || k == Kw::k_brdrl || k == Kw::k_brdrr ||
@@ -2367,15 +2517,6 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         p.shadingColor = std::clamp<int32_t>(n, 0, 65535);
     } else if (k == Kw::k_shading) {
         p.shading = std::clamp<int32_t>(n, 0, 10000);
-    } else if (k == Kw::k_tqr) {
-        p.nextTab = QTextOption::RightTab;
-    } else if (k == Kw::k_tqc) {
-        p.nextTab = QTextOption::CenterTab;
-    } else if (k == Kw::k_tqdec) {
-        p.nextTab = QTextOption::DelimiterTab;
-    } else if (k == Kw::k_tx || k == Kw::k_tb) {
-        if (static_cast<int>(p.tabs.size()) < kMaxTabs) p.tabs.push_back({n, p.nextTab});
-        p.nextTab = QTextOption::LeftTab;
     }
     // Special characters and breaks.
     else if (k == Kw::k_cell || k == Kw::k_nestcell) {
