@@ -14,10 +14,15 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -39,6 +44,18 @@ constexpr int kPlainMark = QTextFormat::UserProperty + 0x7f00;
 int HexValue(unsigned char c);
 bool IsLetter(unsigned char c);
 bool IsPlainText(unsigned char c);
+size_t PlainPrefix(const char* in, size_t size);
+size_t CopyPlainPrefix(const char* in, size_t size, char16_t* out);
+
+constexpr auto kHexValue = [] {
+    std::array<int8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    return t;
+}();
 
 enum class Dest {
     Text, // the body, a header or footer, a field result
@@ -391,13 +408,24 @@ private:
         QTextBlockFormat format;
     };
     mutable std::optional<MadeBlockFormat> madeBlockFormat_;
+    // The format of a field's text made last, and the text's own format it was made from.
+    struct FieldFormat {
+        QTextCharFormat base;
+        int property;
+        QString value;
+        QTextCharFormat format;
+    };
+    std::optional<FieldFormat> fieldFormat_;
     int colorsVersion_ = 0;
     bool tableRead_ = false;
     void TidyFormats();
     void PlainTextOn(QString& pending);
-    // The characters of the bytes of the code page last read in plain text; null: two-byte or symbols.
+    // The characters of the bytes of the code page last read in plain text, 0 where a byte takes
+    // the character path; null: two-byte or symbols. Made once for each code page.
     int byteTablePage_ = kSymbolCodePage - 1;
     const char16_t* byteTable_ = nullptr;
+    std::vector<std::pair<int, std::unique_ptr<std::array<char16_t, 256>>>> plainBytes_;
+    const char16_t* PlainBytesOf(int codePage);
     QTextCharFormat PlainMark() const {
         QTextCharFormat f = CharFormatOf(CharProps());
         f.setProperty(kPlainMark, true);
@@ -1119,16 +1147,19 @@ void Reader::TextChar(QChar c, int symbolCode) {
         lastFormat_ = CharFormatOf(g.chp);
         if (field) {
             using namespace RichFormat;
-            switch (field->kind) {
-            case FieldKind::Page:
-                lastFormat_.setProperty(PageField, field->name);
-                break;
-            case FieldKind::Merge:
-                lastFormat_.setProperty(MergeField, field->name);
-                break;
-            case FieldKind::Other:
-                lastFormat_.setProperty(FieldInstruction, field->instruction);
-                break;
+            const int property = field->kind == FieldKind::Page    ? PageField
+                                 : field->kind == FieldKind::Merge ? MergeField
+                                                                   : FieldInstruction;
+            const QString& value = field->kind == FieldKind::Other ? field->instruction : field->name;
+            // A report repeats its fields: their format is made once while the text around them keeps its
+            // own.
+            if (fieldFormat_ && fieldFormat_->property == property && fieldFormat_->value == value &&
+                fieldFormat_->base == lastFormat_) {
+                lastFormat_ = fieldFormat_->format;
+            } else {
+                QTextCharFormat base = lastFormat_;
+                lastFormat_.setProperty(property, value);
+                fieldFormat_ = FieldFormat{std::move(base), property, value, lastFormat_};
             }
         }
         lastProps_ = g.chp;
@@ -1201,6 +1232,19 @@ void Reader::TextRun(std::string_view run) {
         data.resize(out - data.constData());
         return;
     }
+    switch (G().dest) {
+    case Dest::FieldInst:
+    case Dest::Footnote:
+    case Dest::Object:
+    case Dest::TableName:
+        // Kept whole as far as it fits, as character by character.
+        destText_.append(
+            QLatin1StringView(run.data(), std::clamp<qsizetype>(4096 - destText_.size(), 0,
+                                                                static_cast<qsizetype>(run.size()))));
+        return;
+    default:
+        break;
+    }
     Char(static_cast<unsigned char>(run[0]));
     run.remove_prefix(1);
     const Group& g = G();
@@ -1225,7 +1269,7 @@ void Reader::PlainTextOn(QString& pending) {
     const int cp = CodePageOfFont(FontHere());
     if (cp != byteTablePage_) {
         byteTablePage_ = cp;
-        byteTable_ = cp != kSymbolCodePage ? ByteTableOf(cp) : nullptr;
+        byteTable_ = PlainBytesOf(cp);
     }
     const char16_t* const bytes = byteTable_;
     const char* const in = in_.data();
@@ -1243,22 +1287,19 @@ void Reader::PlainTextOn(QString& pending) {
     while (at < size) {
         room();
         const size_t limit = std::min(size, at + kChunk);
-        while (at < limit && IsPlainText(static_cast<unsigned char>(in[at])))
-            out[n++] = static_cast<unsigned char>(in[at++]);
+        const size_t plain = CopyPlainPrefix(in + at, limit - at, out + n);
+        at += plain;
+        n += static_cast<qsizetype>(plain);
         if (at == limit) continue;
         const unsigned char c = static_cast<unsigned char>(in[at]);
         if (c == '\r' || c == '\n' || c == 0) {
             ++at;
         } else if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
-            const int hi = HexValue(static_cast<unsigned char>(in[at + 2]));
-            const int lo = HexValue(static_cast<unsigned char>(in[at + 3]));
+            const int hi = kHexValue[static_cast<unsigned char>(in[at + 2])];
+            const int lo = kHexValue[static_cast<unsigned char>(in[at + 3])];
             if (hi < 0 || lo < 0) break;
-            const int b = hi * 16 + lo;
-            const char16_t u = b < 0x80 ? static_cast<char16_t>(b) : bytes[b];
-            // What the character path would leave out, change or mark goes that way.
-            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 ||
-                u == 0xFEFF || u == 0xFFFC || (u >= 0xD800 && u < 0xE000))
-                break;
+            const char16_t u = bytes[hi * 16 + lo];
+            if (!u) break;
             out[n++] = u;
             at += 4;
         } else {
@@ -1267,6 +1308,26 @@ void Reader::PlainTextOn(QString& pending) {
     }
     pos_ = at;
     if (out) pending.resize(n);
+}
+
+const char16_t* Reader::PlainBytesOf(int codePage) {
+    if (codePage == kSymbolCodePage) return nullptr;
+    for (const auto& [page, table] : plainBytes_)
+        if (page == codePage) return table ? table->data() : nullptr;
+    const char16_t* const bytes = ByteTableOf(codePage);
+    std::unique_ptr<std::array<char16_t, 256>> table;
+    if (bytes) {
+        table = std::make_unique<std::array<char16_t, 256>>();
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = b < 0x80 ? static_cast<char16_t>(b) : bytes[b];
+            // What the character path would leave out, change or mark goes that way.
+            const bool path = u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2029 || u == 0xFDD0 ||
+                              u == 0xFDD1 || u == 0xFEFF || u == 0xFFFC || (u >= 0xD800 && u < 0xE000);
+            (*table)[b] = path ? 0 : u;
+        }
+    }
+    plainBytes_.emplace_back(codePage, std::move(table));
+    return plainBytes_.back().second ? plainBytes_.back().second->data() : nullptr;
 }
 
 void Reader::Char(char32_t u, int symbolCode) {
@@ -1435,17 +1496,31 @@ void Reader::CloseDestination(const Group& closing) {
         if (!fields_.empty() && parent.fieldGroup) {
             Field& f = fields_.back();
             f.instruction = destText_;
-            const QStringList words = destText_.simplified().split(QLatin1Char(' '));
-            const QString first = words.value(0).toUpper();
+            // The first two words, between white space, and how many there are.
+            QStringView words[2];
+            int count = 0;
+            const QStringView text(destText_);
+            for (qsizetype i = 0; i < text.size();) {
+                if (text[i].isSpace()) {
+                    ++i;
+                    continue;
+                }
+                const qsizetype start = i;
+                while (i < text.size() && !text[i].isSpace())
+                    ++i;
+                if (count < 2) words[count] = text.sliced(start, i - start);
+                ++count;
+            }
+            const QString first = words[0].toString().toUpper();
             if (first == QLatin1String("PAGE") || first == QLatin1String("NUMPAGES")) {
                 f.kind = FieldKind::Page;
                 f.name = first;
-            } else if (words.size() == 1 && IsPageFieldName(words[0])) {
+            } else if (count == 1 && IsPageFieldName(words[0].toString())) {
                 f.kind = FieldKind::Page;
-                f.name = words[0];
-            } else if (first == QLatin1String("MERGEFIELD") && words.size() > 1) {
+                f.name = words[0].toString();
+            } else if (first == QLatin1String("MERGEFIELD") && count > 1) {
                 f.kind = FieldKind::Merge;
-                f.name = words[1];
+                f.name = words[1].toString();
                 f.name.remove(QLatin1Char('"'));
             }
             lastValid_ = false;
@@ -2631,6 +2706,50 @@ bool IsPlainText(unsigned char c) {
     return kPlainText[c];
 }
 
+#if defined(__SSE2__)
+// The bytes of 16 that are not plain text, as bits.
+inline unsigned NotPlain16(__m128i v) {
+    // Signed, bytes from 0x80 are below 0x20 as well.
+    const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+    const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('{'));
+    const __m128i close = _mm_cmpeq_epi8(v, _mm_set1_epi8('}'));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(backslash, _mm_or_si128(open, close)))));
+}
+#endif
+
+// How many of the bytes are plain text from the first on: text is read 16 bytes at a time.
+size_t PlainPrefix(const char* in, size_t size) {
+    size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= size; at += 16)
+        if (const unsigned bad = NotPlain16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at))))
+            return at + static_cast<size_t>(__builtin_ctz(bad));
+#endif
+    while (at < size && IsPlainText(static_cast<unsigned char>(in[at])))
+        ++at;
+    return at;
+}
+
+// As PlainPrefix, copying those bytes as characters to out, which has room for size of them.
+size_t CopyPlainPrefix(const char* in, size_t size, char16_t* out) {
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 16 <= size; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
+        if (const unsigned bad = NotPlain16(v)) return at + static_cast<size_t>(__builtin_ctz(bad));
+    }
+#endif
+    for (; at < size && IsPlainText(static_cast<unsigned char>(in[at])); ++at)
+        out[at] = static_cast<unsigned char>(in[at]);
+    return at;
+}
+
 bool IsLetter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -2731,9 +2850,7 @@ TRtfReadResult Reader::Run() {
         } else if (c == '\r' || c == '\n' || c == 0) {
             ++pos_;
         } else if (skipChars_ == 0 && lead_ < 0 && IsPlainText(c)) {
-            size_t end = pos_ + 1;
-            while (end < in_.size() && IsPlainText(static_cast<unsigned char>(in_[end])))
-                ++end;
+            const size_t end = pos_ + 1 + PlainPrefix(in_.data() + pos_ + 1, in_.size() - pos_ - 1);
             const std::string_view run = in_.substr(pos_, end - pos_);
             pos_ = end;
             TextRun(run);
