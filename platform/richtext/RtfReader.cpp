@@ -475,12 +475,21 @@ TSymbolFont Reader::SymbolFontHere() const {
     return it != fontIndex_.end() ? SymbolFontOf(doc_.GetFontName(it->second)) : TSymbolFont::Other;
 }
 
+// Qt works out the hash of a character format at each insertion, on its own copy, unless the format
+// copied was hashed before; a comparison hashes it, once for all its copies.
+void HashOnce(const QTextFormat& f) {
+    QTextFormat probe(f.type());
+    probe.setProperty(QTextFormat::UserProperty, 0);
+    [[maybe_unused]] const bool same = f == probe;
+}
+
 QTextCharFormat Reader::CharFormatOf(const CharProps& p) const {
     for (const MadeFormat& m : madeFormats_)
         if (m.props == p && m.defaultFont == defaultFont_ && m.fontsVersion == fontsVersion_ &&
             m.colorsVersion == colorsVersion_)
             return m.format;
     MadeFormat made{p, defaultFont_, fontsVersion_, colorsVersion_, MakeCharFormat(p)};
+    HashOnce(made.format);
     constexpr size_t kKept = 8;
     if (madeFormats_.size() < kKept) {
         madeFormats_.push_back(std::move(made));
@@ -1159,6 +1168,7 @@ void Reader::TextChar(QChar c, int symbolCode) {
             } else {
                 QTextCharFormat base = lastFormat_;
                 lastFormat_.setProperty(property, value);
+                HashOnce(lastFormat_);
                 fieldFormat_ = FieldFormat{std::move(base), property, value, lastFormat_};
             }
         }
@@ -1277,32 +1287,37 @@ void Reader::PlainTextOn(QString& pending) {
     size_t at = pos_;
     qsizetype n = pending.size();
     char16_t* out = nullptr;
-    // Room for a chunk of plain characters and one more character, made in steps that double.
+    // Room for the characters of a chunk of bytes, made in steps that double: a chunk gives at most
+    // one character a byte, and its last \'xx may reach three bytes beyond it.
     constexpr size_t kChunk = 256;
-    auto room = [&] {
-        if (out && n + static_cast<qsizetype>(kChunk) + 1 <= pending.size()) return;
-        pending.resize(std::max<qsizetype>(n + static_cast<qsizetype>(kChunk) + 1, pending.size() * 2));
-        out = reinterpret_cast<char16_t*>(pending.data());
-    };
-    while (at < size) {
-        room();
+    bool more = true;
+    while (more && at < size) {
+        if (!out || n + static_cast<qsizetype>(kChunk) + 4 > pending.size()) {
+            pending.resize(std::max<qsizetype>(n + static_cast<qsizetype>(kChunk) + 4, pending.size() * 2));
+            out = reinterpret_cast<char16_t*>(pending.data());
+        }
         const size_t limit = std::min(size, at + kChunk);
-        const size_t plain = CopyPlainPrefix(in + at, limit - at, out + n);
-        at += plain;
-        n += static_cast<qsizetype>(plain);
-        if (at == limit) continue;
-        const unsigned char c = static_cast<unsigned char>(in[at]);
-        if (c == '\r' || c == '\n' || c == 0) {
-            ++at;
-        } else if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
-            const int hi = kHexValue[static_cast<unsigned char>(in[at + 2])];
-            const int lo = kHexValue[static_cast<unsigned char>(in[at + 3])];
-            if (hi < 0 || lo < 0) break;
-            const char16_t u = bytes[hi * 16 + lo];
-            if (!u) break;
-            out[n++] = u;
-            at += 4;
-        } else {
+        while (at < limit) {
+            const size_t plain = CopyPlainPrefix(in + at, limit - at, out + n);
+            at += plain;
+            n += static_cast<qsizetype>(plain);
+            if (at == limit) break;
+            const unsigned char c = static_cast<unsigned char>(in[at]);
+            if (c == '\r' || c == '\n' || c == 0) {
+                ++at;
+                continue;
+            }
+            if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
+                const int hi = kHexValue[static_cast<unsigned char>(in[at + 2])];
+                const int lo = kHexValue[static_cast<unsigned char>(in[at + 3])];
+                const char16_t u = hi < 0 || lo < 0 ? 0 : bytes[hi * 16 + lo];
+                if (u) {
+                    out[n++] = u;
+                    at += 4;
+                    continue;
+                }
+            }
+            more = false;
             break;
         }
     }
