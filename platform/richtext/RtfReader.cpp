@@ -57,6 +57,8 @@ constexpr auto kHexValue = [] {
     return t;
 }();
 
+enum class Kw : uint16_t; // the control words the reader knows
+
 enum class Dest {
     Text, // the body, a header or footer, a field result
     Skip, // a destination we do not keep
@@ -249,7 +251,7 @@ private:
     bool AtEnd() const { return pos_ >= in_.size(); }
     unsigned char Peek() const { return static_cast<unsigned char>(in_[pos_]); }
     void ReadControl();
-    void ControlWord(std::string_view word, bool hasParam, int32_t param);
+    void ControlWord(Kw k, std::string_view word, bool hasParam, int32_t param);
     void ControlSymbol(char c);
     void OpenGroup();
     void CloseGroup();
@@ -327,20 +329,19 @@ private:
 
     std::vector<Sink> sinks_;
     // One edit block around the whole reading of each document: Qt finishes its edits and lays the
-    // text out once at the end, not at every run of text.
-    std::vector<QTextCursor> editing_;
+    // text out once at the end, not at every run of text. The block belongs to the document, not to
+    // a cursor: no cursor is kept for it, as Qt moves every cursor of a document at each insertion.
+    std::vector<QTextDocument*> editing_;
     bool Editing(const QTextDocument* doc) const {
-        for (const QTextCursor& c : editing_)
-            if (c.document() == doc) return true;
-        return false;
+        return std::find(editing_.begin(), editing_.end(), doc) != editing_.end();
     }
     void EndEditing(const QTextDocument* only = nullptr) {
         for (auto it = editing_.begin(); it != editing_.end();) {
-            if (only && it->document() != only) {
+            if (only && *it != only) {
                 ++it;
                 continue;
             }
-            it->endEditBlock();
+            QTextCursor(*it).endEditBlock();
             it = editing_.erase(it);
         }
     }
@@ -442,9 +443,9 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     EndEditing(doc);
     doc->clear();
     doc->setUndoRedoEnabled(false);
-    editing_.emplace_back(doc);
-    editing_.back().beginEditBlock();
+    editing_.push_back(doc);
     s.cursor = QTextCursor(doc);
+    s.cursor.beginEditBlock();
     return s;
 }
 
@@ -2103,8 +2104,7 @@ bool SkippedDestination(Kw k) {
     }
 }
 
-void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
-    const Kw k = KeywordOf(w);
+void Reader::ControlWord(Kw k, std::string_view w, bool hasParam, int32_t n) {
     Group& g = G();
     const bool first = g.firstWord;
     g.firstWord = false;
@@ -2112,12 +2112,6 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     g.starred = false;
     const int32_t on = hasParam ? n : 1;
     lead_ = -1;
-
-    // The formats of the text, most of the words of most documents, mean the same wherever they
-    // stand in the text.
-    if (g.dest == Dest::Text && !(starred && first) &&
-        (CharWord(g.chp, k, hasParam, n) || ParaWord(g.pap, k, hasParam, n)))
-        return;
 
     // Nothing in a destination we do not keep is read: but the Unicode part of {\upr}, and the
     // Unicode characters, whose fallback characters are passed over there too.
@@ -2685,7 +2679,7 @@ void Reader::ControlSymbol(char c) {
         break;
     case '\r':
     case '\n':
-        ControlWord("par", false, 0);
+        ControlWord(Kw::k_par, "par", false, 0);
         break;
     case '*':
         G().starred = true;
@@ -2838,7 +2832,18 @@ void Reader::ReadControl() {
         --skipChars_;
         return;
     }
-    if (!word.empty()) ControlWord(word, hasParam, param);
+    if (word.empty()) return;
+    const Kw k = KeywordOf(word);
+    // The formats of the text, most of the words of most documents, mean the same wherever they
+    // stand in the text.
+    if (Group& g = G(); g.dest == Dest::Text && !(g.starred && g.firstWord) &&
+                        (CharWord(g.chp, k, hasParam, param) || ParaWord(g.pap, k, hasParam, param))) {
+        g.firstWord = false;
+        g.starred = false;
+        lead_ = -1;
+        return;
+    }
+    ControlWord(k, word, hasParam, param);
 }
 
 TRtfReadResult Reader::Run() {
