@@ -1896,7 +1896,10 @@ Kw KeywordOf(std::string_view w) {
     for (size_t at = WordHash(w) & (kWordSlots - 1);; at = (at + 1) & (kWordSlots - 1)) {
         const uint16_t i = kWordTable[at];
         if (!i) return Kw::None;
-        if (kWordNames[i] == w) return static_cast<Kw>(i);
+        // The words are a few letters: compared here, not by a call.
+        if (const std::string_view name = kWordNames[i];
+            name.size() == w.size() && std::equal(name.begin(), name.end(), w.begin()))
+            return static_cast<Kw>(i);
     }
 }
 
