@@ -1262,7 +1262,8 @@ void Reader::TextRun(std::string_view run) {
     if (g.dest == Dest::Text && !g.label && !pendingObject_.set) {
         Sink& s = sinks_[g.sink];
         if (!s.pending.isEmpty() && s.pendingVersion == lastVersion_ && lastValid_ && lastProps_ == g.chp) {
-            s.pending.append(QLatin1StringView(run.data(), static_cast<qsizetype>(run.size())));
+            // The plain text's own pass takes the run from its second character on.
+            pos_ = static_cast<size_t>(run.data() - in_.data());
             PlainTextOn(s.pending);
             return;
         }
