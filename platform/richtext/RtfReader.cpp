@@ -1893,14 +1893,19 @@ constexpr auto kWordTable = [] {
     return table;
 }();
 
+// The words are a few letters: compared here, not by a call to memcmp.
+constexpr bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 Kw KeywordOf(std::string_view w) {
     for (size_t at = WordHash(w) & (kWordSlots - 1);; at = (at + 1) & (kWordSlots - 1)) {
         const uint16_t i = kWordTable[at];
         if (!i) return Kw::None;
-        // The words are a few letters: compared here, not by a call.
-        if (const std::string_view name = kWordNames[i];
-            name.size() == w.size() && std::equal(name.begin(), name.end(), w.begin()))
-            return static_cast<Kw>(i);
+        if (SameWord(kWordNames[i], w)) return static_cast<Kw>(i);
     }
 }
 
