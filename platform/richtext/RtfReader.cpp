@@ -14,13 +14,18 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -39,6 +44,20 @@ constexpr int kPlainMark = QTextFormat::UserProperty + 0x7f00;
 int HexValue(unsigned char c);
 bool IsLetter(unsigned char c);
 bool IsPlainText(unsigned char c);
+size_t PlainPrefix(const char* in, size_t size);
+size_t CopyPlainPrefix(const char* in, size_t size, char16_t* out);
+
+constexpr auto kHexValue = [] {
+    std::array<int8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    return t;
+}();
+
+enum class Kw : uint16_t; // the control words the reader knows
 
 enum class Dest {
     Text, // the body, a header or footer, a field result
@@ -86,6 +105,7 @@ struct ParaNumber {
     bool prev = false; // the outline level above comes first ("c.1.")
     int font = -1;
     QString before, after;
+    bool operator==(const ParaNumber&) const = default;
 };
 constexpr int kBulletLevel = 10;
 constexpr int kNoNumberLevel = 11;
@@ -93,6 +113,7 @@ constexpr int kNoNumberLevel = 11;
 struct TabStop {
     int32_t pos;
     QTextOption::TabType type;
+    bool operator==(const TabStop&) const = default;
 };
 
 struct ParaProps {
@@ -114,6 +135,7 @@ struct ParaProps {
     int nest = 0; // \itap: the table level of the paragraph
     ParaNumber number;
     int32_t ls = 0, ilvl = 0; // the list (\ls, 0 none) and its level
+    bool operator==(const ParaProps&) const = default;
 };
 
 // A level of a list of the list table: its number format, what follows the number and its text,
@@ -204,6 +226,11 @@ struct Sink {
     // The paragraph's stored number, kept until the paragraph's own content comes: only that says
     // whether the paragraph is in a table.
     std::vector<std::pair<QChar, QTextCharFormat>> label;
+    // The formats the reader gave the paragraph being read, when it alone gave them: a new
+    // paragraph starts with those of the one before, and they are set again only where they differ.
+    bool formatsKnown = false;
+    QTextBlockFormat blockFormat;
+    QTextCharFormat blockCharFormat;
 };
 
 struct PendingObject {
@@ -224,7 +251,7 @@ private:
     bool AtEnd() const { return pos_ >= in_.size(); }
     unsigned char Peek() const { return static_cast<unsigned char>(in_[pos_]); }
     void ReadControl();
-    void ControlWord(std::string_view word, bool hasParam, int32_t param);
+    void ControlWord(Kw k, std::string_view word, bool hasParam, int32_t param);
     void ControlSymbol(char c);
     void OpenGroup();
     void CloseGroup();
@@ -250,6 +277,7 @@ private:
     QTextCharFormat CharFormatOf(const CharProps& p) const;
     QTextCharFormat MakeCharFormat(const CharProps& p) const;
     QTextBlockFormat BlockFormatOf(const ParaProps& p) const;
+    QTextBlockFormat MakeBlockFormat(const ParaProps& p) const;
     int FontHere() const;
     int CodePageOfFont(int rtfFont) const;
     TSymbolFont SymbolFontHere() const;
@@ -301,20 +329,19 @@ private:
 
     std::vector<Sink> sinks_;
     // One edit block around the whole reading of each document: Qt finishes its edits and lays the
-    // text out once at the end, not at every run of text.
-    std::vector<QTextCursor> editing_;
+    // text out once at the end, not at every run of text. The block belongs to the document, not to
+    // a cursor: no cursor is kept for it, as Qt moves every cursor of a document at each insertion.
+    std::vector<QTextDocument*> editing_;
     bool Editing(const QTextDocument* doc) const {
-        for (const QTextCursor& c : editing_)
-            if (c.document() == doc) return true;
-        return false;
+        return std::find(editing_.begin(), editing_.end(), doc) != editing_.end();
     }
     void EndEditing(const QTextDocument* only = nullptr) {
         for (auto it = editing_.begin(); it != editing_.end();) {
-            if (only && it->document() != only) {
+            if (only && *it != only) {
                 ++it;
                 continue;
             }
-            it->endEditBlock();
+            QTextCursor(*it).endEditBlock();
             it = editing_.erase(it);
         }
     }
@@ -373,13 +400,33 @@ private:
     };
     mutable std::vector<MadeFormat> madeFormats_;
     mutable size_t nextMadeFormat_ = 0;
+    // The paragraph format made last: most paragraphs repeat the one before.
+    struct MadeBlockFormat {
+        ParaProps props;
+        bool pageBreak;
+        int colorsVersion;
+        QChar decimalTab;
+        QTextBlockFormat format;
+    };
+    mutable std::optional<MadeBlockFormat> madeBlockFormat_;
+    // The format of a field's text made last, and the text's own format it was made from.
+    struct FieldFormat {
+        QTextCharFormat base;
+        int property;
+        QString value;
+        QTextCharFormat format;
+    };
+    std::optional<FieldFormat> fieldFormat_;
     int colorsVersion_ = 0;
     bool tableRead_ = false;
     void TidyFormats();
     void PlainTextOn(QString& pending);
-    // The characters of the bytes of the code page last read in plain text; null: two-byte or symbols.
+    // The characters of the bytes of the code page last read in plain text, 0 where a byte takes
+    // the character path; null: two-byte or symbols. Made once for each code page.
     int byteTablePage_ = kSymbolCodePage - 1;
     const char16_t* byteTable_ = nullptr;
+    std::vector<std::pair<int, std::unique_ptr<std::array<char16_t, 256>>>> plainBytes_;
+    const char16_t* PlainBytesOf(int codePage);
     QTextCharFormat PlainMark() const {
         QTextCharFormat f = CharFormatOf(CharProps());
         f.setProperty(kPlainMark, true);
@@ -396,9 +443,9 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     EndEditing(doc);
     doc->clear();
     doc->setUndoRedoEnabled(false);
-    editing_.emplace_back(doc);
-    editing_.back().beginEditBlock();
+    editing_.push_back(doc);
     s.cursor = QTextCursor(doc);
+    s.cursor.beginEditBlock();
     return s;
 }
 
@@ -429,12 +476,21 @@ TSymbolFont Reader::SymbolFontHere() const {
     return it != fontIndex_.end() ? SymbolFontOf(doc_.GetFontName(it->second)) : TSymbolFont::Other;
 }
 
+// Qt works out the hash of a character format at each insertion, on its own copy, unless the format
+// copied was hashed before; a comparison hashes it, once for all its copies.
+void HashOnce(const QTextFormat& f) {
+    QTextFormat probe(f.type());
+    probe.setProperty(QTextFormat::UserProperty, 0);
+    [[maybe_unused]] const bool same = f == probe;
+}
+
 QTextCharFormat Reader::CharFormatOf(const CharProps& p) const {
     for (const MadeFormat& m : madeFormats_)
         if (m.props == p && m.defaultFont == defaultFont_ && m.fontsVersion == fontsVersion_ &&
             m.colorsVersion == colorsVersion_)
             return m.format;
     MadeFormat made{p, defaultFont_, fontsVersion_, colorsVersion_, MakeCharFormat(p)};
+    HashOnce(made.format);
     constexpr size_t kKept = 8;
     if (madeFormats_.size() < kKept) {
         madeFormats_.push_back(std::move(made));
@@ -475,6 +531,16 @@ QTextCharFormat Reader::MakeCharFormat(const CharProps& p) const {
 }
 
 QTextBlockFormat Reader::BlockFormatOf(const ParaProps& p) const {
+    if (const auto& m = madeBlockFormat_; m && m->pageBreak == pageBreakPending_ &&
+                                          m->colorsVersion == colorsVersion_ &&
+                                          m->decimalTab == doc_.DecimalTabChar && m->props == p)
+        return m->format;
+    madeBlockFormat_ =
+        MadeBlockFormat{p, pageBreakPending_, colorsVersion_, doc_.DecimalTabChar, MakeBlockFormat(p)};
+    return madeBlockFormat_->format;
+}
+
+QTextBlockFormat Reader::MakeBlockFormat(const ParaProps& p) const {
     using namespace RichFormat;
     QTextBlockFormat f;
     static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
@@ -524,7 +590,10 @@ QTextBlockFormat Reader::BlockFormatOf(const ParaProps& p) const {
 
 void Reader::StartBlockIfNeeded(Sink& s) {
     if (s.needBlock) {
-        s.cursor.insertBlock();
+        if (s.formatsKnown)
+            s.cursor.insertBlock(s.blockFormat, s.blockCharFormat);
+        else
+            s.cursor.insertBlock();
         s.needBlock = false;
     }
 }
@@ -562,10 +631,15 @@ void Reader::EndParagraph() {
     PutLabel(s);
     Flush(s);
     // A paragraph starts with the formats of the one before it, most often its own as well.
-    if (const QTextBlockFormat f = BlockFormatOf(g.pap); s.cursor.blockFormat() != f)
-        s.cursor.setBlockFormat(f);
-    if (const QTextCharFormat f = CharFormatOf(g.chp); s.cursor.blockCharFormat() != f)
-        s.cursor.setBlockCharFormat(f);
+    const QTextBlockFormat blockFormat = BlockFormatOf(g.pap);
+    if (s.formatsKnown ? s.blockFormat != blockFormat : s.cursor.blockFormat() != blockFormat)
+        s.cursor.setBlockFormat(blockFormat);
+    const QTextCharFormat charFormat = CharFormatOf(g.chp);
+    if (s.formatsKnown ? s.blockCharFormat != charFormat : s.cursor.blockCharFormat() != charFormat)
+        s.cursor.setBlockCharFormat(charFormat);
+    s.blockFormat = blockFormat;
+    s.blockCharFormat = charFormat;
+    s.formatsKnown = true;
     pageBreakPending_ = false;
     s.needBlock = true;
     s.touched = false;
@@ -700,6 +774,8 @@ void Reader::BuildTable(Sink& s) {
         t.rows.push_back({nested ? nestDef_ : rowDef_, std::move(t.cells)});
     }
     Flush(s);
+    // The paragraphs move into cells and the text goes on after the table.
+    s.formatsKnown = false;
     // The paragraphs of a nested table, and then the table, are the cell's around it.
     struct CountBlocks {
         Sink& s;
@@ -1081,16 +1157,20 @@ void Reader::TextChar(QChar c, int symbolCode) {
         lastFormat_ = CharFormatOf(g.chp);
         if (field) {
             using namespace RichFormat;
-            switch (field->kind) {
-            case FieldKind::Page:
-                lastFormat_.setProperty(PageField, field->name);
-                break;
-            case FieldKind::Merge:
-                lastFormat_.setProperty(MergeField, field->name);
-                break;
-            case FieldKind::Other:
-                lastFormat_.setProperty(FieldInstruction, field->instruction);
-                break;
+            const int property = field->kind == FieldKind::Page    ? PageField
+                                 : field->kind == FieldKind::Merge ? MergeField
+                                                                   : FieldInstruction;
+            const QString& value = field->kind == FieldKind::Other ? field->instruction : field->name;
+            // A report repeats its fields: their format is made once while the text around them keeps its
+            // own.
+            if (fieldFormat_ && fieldFormat_->property == property && fieldFormat_->value == value &&
+                fieldFormat_->base == lastFormat_) {
+                lastFormat_ = fieldFormat_->format;
+            } else {
+                QTextCharFormat base = lastFormat_;
+                lastFormat_.setProperty(property, value);
+                HashOnce(lastFormat_);
+                fieldFormat_ = FieldFormat{std::move(base), property, value, lastFormat_};
             }
         }
         lastProps_ = g.chp;
@@ -1163,13 +1243,27 @@ void Reader::TextRun(std::string_view run) {
         data.resize(out - data.constData());
         return;
     }
+    switch (G().dest) {
+    case Dest::FieldInst:
+    case Dest::Footnote:
+    case Dest::Object:
+    case Dest::TableName:
+        // Kept whole as far as it fits, as character by character.
+        destText_.append(
+            QLatin1StringView(run.data(), std::clamp<qsizetype>(4096 - destText_.size(), 0,
+                                                                static_cast<qsizetype>(run.size()))));
+        return;
+    default:
+        break;
+    }
     Char(static_cast<unsigned char>(run[0]));
     run.remove_prefix(1);
     const Group& g = G();
     if (g.dest == Dest::Text && !g.label && !pendingObject_.set) {
         Sink& s = sinks_[g.sink];
         if (!s.pending.isEmpty() && s.pendingVersion == lastVersion_ && lastValid_ && lastProps_ == g.chp) {
-            s.pending.append(QLatin1StringView(run.data(), static_cast<qsizetype>(run.size())));
+            // The plain text's own pass takes the run from its second character on.
+            pos_ = static_cast<size_t>(run.data() - in_.data());
             PlainTextOn(s.pending);
             return;
         }
@@ -1187,7 +1281,7 @@ void Reader::PlainTextOn(QString& pending) {
     const int cp = CodePageOfFont(FontHere());
     if (cp != byteTablePage_) {
         byteTablePage_ = cp;
-        byteTable_ = cp != kSymbolCodePage ? ByteTableOf(cp) : nullptr;
+        byteTable_ = PlainBytesOf(cp);
     }
     const char16_t* const bytes = byteTable_;
     const char* const in = in_.data();
@@ -1195,40 +1289,62 @@ void Reader::PlainTextOn(QString& pending) {
     size_t at = pos_;
     qsizetype n = pending.size();
     char16_t* out = nullptr;
-    // Room for a chunk of plain characters and one more character, made in steps that double.
+    // Room for the characters of a chunk of bytes, made in steps that double: a chunk gives at most
+    // one character a byte, and its last \'xx may reach three bytes beyond it.
     constexpr size_t kChunk = 256;
-    auto room = [&] {
-        if (out && n + static_cast<qsizetype>(kChunk) + 1 <= pending.size()) return;
-        pending.resize(std::max<qsizetype>(n + static_cast<qsizetype>(kChunk) + 1, pending.size() * 2));
-        out = reinterpret_cast<char16_t*>(pending.data());
-    };
-    while (at < size) {
-        room();
+    bool more = true;
+    while (more && at < size) {
+        if (!out || n + static_cast<qsizetype>(kChunk) + 4 > pending.size()) {
+            pending.resize(std::max<qsizetype>(n + static_cast<qsizetype>(kChunk) + 4, pending.size() * 2));
+            out = reinterpret_cast<char16_t*>(pending.data());
+        }
         const size_t limit = std::min(size, at + kChunk);
-        while (at < limit && IsPlainText(static_cast<unsigned char>(in[at])))
-            out[n++] = static_cast<unsigned char>(in[at++]);
-        if (at == limit) continue;
-        const unsigned char c = static_cast<unsigned char>(in[at]);
-        if (c == '\r' || c == '\n' || c == 0) {
-            ++at;
-        } else if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
-            const int hi = HexValue(static_cast<unsigned char>(in[at + 2]));
-            const int lo = HexValue(static_cast<unsigned char>(in[at + 3]));
-            if (hi < 0 || lo < 0) break;
-            const int b = hi * 16 + lo;
-            const char16_t u = b < 0x80 ? static_cast<char16_t>(b) : bytes[b];
-            // What the character path would leave out, change or mark goes that way.
-            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 ||
-                u == 0xFEFF || u == 0xFFFC || (u >= 0xD800 && u < 0xE000))
-                break;
-            out[n++] = u;
-            at += 4;
-        } else {
+        while (at < limit) {
+            const size_t plain = CopyPlainPrefix(in + at, limit - at, out + n);
+            at += plain;
+            n += static_cast<qsizetype>(plain);
+            if (at == limit) break;
+            const unsigned char c = static_cast<unsigned char>(in[at]);
+            if (c == '\r' || c == '\n' || c == 0) {
+                ++at;
+                continue;
+            }
+            if (c == '\\' && bytes && at + 3 < size && in[at + 1] == '\'') {
+                const int hi = kHexValue[static_cast<unsigned char>(in[at + 2])];
+                const int lo = kHexValue[static_cast<unsigned char>(in[at + 3])];
+                const char16_t u = hi < 0 || lo < 0 ? 0 : bytes[hi * 16 + lo];
+                if (u) {
+                    out[n++] = u;
+                    at += 4;
+                    continue;
+                }
+            }
+            more = false;
             break;
         }
     }
     pos_ = at;
     if (out) pending.resize(n);
+}
+
+const char16_t* Reader::PlainBytesOf(int codePage) {
+    if (codePage == kSymbolCodePage) return nullptr;
+    for (const auto& [page, table] : plainBytes_)
+        if (page == codePage) return table ? table->data() : nullptr;
+    const char16_t* const bytes = ByteTableOf(codePage);
+    std::unique_ptr<std::array<char16_t, 256>> table;
+    if (bytes) {
+        table = std::make_unique<std::array<char16_t, 256>>();
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = b < 0x80 ? static_cast<char16_t>(b) : bytes[b];
+            // What the character path would leave out, change or mark goes that way.
+            const bool path = u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2029 || u == 0xFDD0 ||
+                              u == 0xFDD1 || u == 0xFEFF || u == 0xFFFC || (u >= 0xD800 && u < 0xE000);
+            (*table)[b] = path ? 0 : u;
+        }
+    }
+    plainBytes_.emplace_back(codePage, std::move(table));
+    return plainBytes_.back().second ? plainBytes_.back().second->data() : nullptr;
 }
 
 void Reader::Char(char32_t u, int symbolCode) {
@@ -1397,17 +1513,31 @@ void Reader::CloseDestination(const Group& closing) {
         if (!fields_.empty() && parent.fieldGroup) {
             Field& f = fields_.back();
             f.instruction = destText_;
-            const QStringList words = destText_.simplified().split(QLatin1Char(' '));
-            const QString first = words.value(0).toUpper();
+            // The first two words, between white space, and how many there are.
+            QStringView words[2];
+            int count = 0;
+            const QStringView text(destText_);
+            for (qsizetype i = 0; i < text.size();) {
+                if (text[i].isSpace()) {
+                    ++i;
+                    continue;
+                }
+                const qsizetype start = i;
+                while (i < text.size() && !text[i].isSpace())
+                    ++i;
+                if (count < 2) words[count] = text.sliced(start, i - start);
+                ++count;
+            }
+            const QString first = words[0].toString().toUpper();
             if (first == QLatin1String("PAGE") || first == QLatin1String("NUMPAGES")) {
                 f.kind = FieldKind::Page;
                 f.name = first;
-            } else if (words.size() == 1 && IsPageFieldName(words[0])) {
+            } else if (count == 1 && IsPageFieldName(words[0].toString())) {
                 f.kind = FieldKind::Page;
-                f.name = words[0];
-            } else if (first == QLatin1String("MERGEFIELD") && words.size() > 1) {
+                f.name = words[0].toString();
+            } else if (first == QLatin1String("MERGEFIELD") && count > 1) {
                 f.kind = FieldKind::Merge;
-                f.name = words[1];
+                f.name = words[1].toString();
                 f.name.remove(QLatin1Char('"'));
             }
             lastValid_ = false;
@@ -1734,14 +1864,200 @@ enum class Kw : uint16_t {
 #undef TRX_RTF_ENUM
 };
 
+// The words by their Kw number, in a table of open addressing made by the compiler: a word costs
+// one hash of its few letters and mostly one comparison, and nothing is built when reading starts.
+// clang-format off
+constexpr std::string_view kWordNames[] = {
+    {},
+#define TRX_RTF_NAME(name) #name,
+    TRX_RTF_WORDS(TRX_RTF_NAME)
+#undef TRX_RTF_NAME
+};
+// clang-format on
+constexpr uint32_t WordHash(std::string_view w) {
+    uint32_t h = 2166136261u; // FNV-1a
+    for (const char c : w)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+constexpr size_t kWordSlots = 1024; // a power of two, over three times the words
+static_assert(std::size(kWordNames) * 3 < kWordSlots);
+constexpr auto kWordTable = [] {
+    std::array<uint16_t, kWordSlots> table{};
+    for (size_t i = 1; i < std::size(kWordNames); ++i) {
+        size_t at = WordHash(kWordNames[i]) & (kWordSlots - 1);
+        while (table[at])
+            at = (at + 1) & (kWordSlots - 1);
+        table[at] = static_cast<uint16_t>(i);
+    }
+    return table;
+}();
+
+// The words are a few letters: compared here, not by a call to memcmp.
+constexpr bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 Kw KeywordOf(std::string_view w) {
-    static const std::unordered_map<std::string_view, Kw> kWords = {
-#define TRX_RTF_ENTRY(name) {#name, Kw::k_##name},
-        TRX_RTF_WORDS(TRX_RTF_ENTRY)
-#undef TRX_RTF_ENTRY
-    };
-    const auto it = kWords.find(w);
-    return it == kWords.end() ? Kw::None : it->second;
+    for (size_t at = WordHash(w) & (kWordSlots - 1);; at = (at + 1) & (kWordSlots - 1)) {
+        const uint16_t i = kWordTable[at];
+        if (!i) return Kw::None;
+        if (SameWord(kWordNames[i], w)) return static_cast<Kw>(i);
+    }
+}
+
+// A word of the character format; false: k is none.
+bool CharWord(CharProps& c, Kw k, bool hasParam, int32_t n) {
+    const int32_t on = hasParam ? n : 1;
+    switch (k) {
+    case Kw::k_plain:
+        c = CharProps();
+        break;
+    case Kw::k_b:
+        c.bold = on != 0;
+        break;
+    case Kw::k_i:
+        c.italic = on != 0;
+        break;
+    case Kw::k_strike:
+    case Kw::k_striked:
+        c.strike = on != 0;
+        break;
+    case Kw::k_ul:
+    case Kw::k_uldb:
+    case Kw::k_ulw:
+    case Kw::k_ulth:
+    case Kw::k_ulhwave:
+        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_uld:
+    case Kw::k_ulthd:
+        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_uldash:
+    case Kw::k_ulthdash:
+        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_ulwave:
+        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_ulnone:
+        c.underline = QTextCharFormat::NoUnderline;
+        break;
+    case Kw::k_super:
+        c.vertical = 1;
+        break;
+    case Kw::k_sub:
+        c.vertical = 2;
+        break;
+    case Kw::k_nosupersub:
+        c.vertical = 0;
+        break;
+    case Kw::k_up:
+        c.vertical = on ? 1 : 0;
+        break;
+    case Kw::k_dn:
+        c.vertical = on ? 2 : 0;
+        break;
+    case Kw::k_v:
+        c.hidden = on != 0;
+        break;
+    case Kw::k_vxip:
+        c.insertPoint = on != 0;
+        break;
+    case Kw::k_vxfs:
+        c.fieldStart = on != 0;
+        break;
+    case Kw::k_f:
+        c.font = n;
+        break;
+    case Kw::k_fs:
+        c.halfPoints = std::clamp<int32_t>(hasParam ? n : 24, 2, 3276);
+        break;
+    case Kw::k_cf:
+        c.fg = std::clamp<int32_t>(n, 0, 65535);
+        break;
+    case Kw::k_highlight:
+    case Kw::k_chcbpat:
+    case Kw::k_cb:
+        c.bg = std::clamp<int32_t>(n, 0, 65535);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// A word of the paragraph format that depends on nothing else read; false: k is none.
+bool ParaWord(ParaProps& p, Kw k, bool hasParam, int32_t n) {
+    const int32_t on = hasParam ? n : 1;
+    switch (k) {
+    case Kw::k_pard:
+        p = ParaProps();
+        break;
+    case Kw::k_ql:
+        p.align = 0;
+        break;
+    case Kw::k_qc:
+        p.align = 1;
+        break;
+    case Kw::k_qr:
+        p.align = 2;
+        break;
+    case Kw::k_qj:
+        p.align = 3;
+        break;
+    case Kw::k_li:
+        p.li = n;
+        break;
+    case Kw::k_ri:
+        p.ri = n;
+        break;
+    case Kw::k_fi:
+        p.fi = n;
+        break;
+    case Kw::k_sb:
+        p.sb = n;
+        break;
+    case Kw::k_sa:
+        p.sa = n;
+        break;
+    case Kw::k_sl:
+        p.sl = n;
+        break;
+    case Kw::k_slmult:
+        p.slmult = on != 0;
+        break;
+    case Kw::k_keep:
+        p.keep = on != 0;
+        break;
+    case Kw::k_keepn:
+        p.keepn = on != 0;
+        break;
+    case Kw::k_pagebb:
+        p.pagebb = on != 0;
+        break;
+    case Kw::k_tqr:
+        p.nextTab = QTextOption::RightTab;
+        break;
+    case Kw::k_tqc:
+        p.nextTab = QTextOption::CenterTab;
+        break;
+    case Kw::k_tqdec:
+        p.nextTab = QTextOption::DelimiterTab;
+        break;
+    case Kw::k_tx:
+    case Kw::k_tb:
+        if (static_cast<int>(p.tabs.size()) < kMaxTabs) p.tabs.push_back({n, p.nextTab});
+        p.nextTab = QTextOption::LeftTab;
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 // Destinations whose text we do not keep, written without "\*" by many programs.
@@ -1797,8 +2113,7 @@ bool SkippedDestination(Kw k) {
     }
 }
 
-void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
-    const Kw k = KeywordOf(w);
+void Reader::ControlWord(Kw k, std::string_view w, bool hasParam, int32_t n) {
     Group& g = G();
     const bool first = g.firstWord;
     g.firstWord = false;
@@ -2178,55 +2493,11 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         return;
     }
     // Character formats.
-    CharProps& c = g.chp;
-    if (k == Kw::k_plain) {
-        c = CharProps();
-    } else if (k == Kw::k_b) {
-        c.bold = on != 0;
-    } else if (k == Kw::k_i) {
-        c.italic = on != 0;
-    } else if (k == Kw::k_strike || k == Kw::k_striked) {
-        c.strike = on != 0;
-    } else if (k == Kw::k_ul || k == Kw::k_uldb || k == Kw::k_ulw || k == Kw::k_ulth || k == Kw::k_ulhwave) {
-        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_uld || k == Kw::k_ulthd) {
-        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_uldash || k == Kw::k_ulthdash) {
-        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_ulwave) {
-        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_ulnone) {
-        c.underline = QTextCharFormat::NoUnderline;
-    } else if (k == Kw::k_super) {
-        c.vertical = 1;
-    } else if (k == Kw::k_sub) {
-        c.vertical = 2;
-    } else if (k == Kw::k_nosupersub) {
-        c.vertical = 0;
-    } else if (k == Kw::k_up) {
-        c.vertical = on ? 1 : 0;
-    } else if (k == Kw::k_dn) {
-        c.vertical = on ? 2 : 0;
-    } else if (k == Kw::k_v) {
-        c.hidden = on != 0;
-    } else if (k == Kw::k_vxip) {
-        c.insertPoint = on != 0;
-    } else if (k == Kw::k_vxfs) {
-        c.fieldStart = on != 0;
-    } else if (k == Kw::k_f) {
-        c.font = n;
-    } else if (k == Kw::k_fs) {
-        c.halfPoints = std::clamp<int32_t>(hasParam ? n : 24, 2, 3276);
-    } else if (k == Kw::k_cf) {
-        c.fg = std::clamp<int32_t>(n, 0, 65535);
-    } else if (k == Kw::k_highlight || k == Kw::k_chcbpat || k == Kw::k_cb) {
-        c.bg = std::clamp<int32_t>(n, 0, 65535);
-    }
+    if (CharWord(g.chp, k, hasParam, n)) return;
     // Paragraph formats.
     ParaProps& p = g.pap;
-    if (k == Kw::k_pard) {
-        p = ParaProps();
-    } else if (k == Kw::k_ls) {
+    if (ParaWord(p, k, hasParam, n)) return;
+    if (k == Kw::k_ls) {
         p.ls = std::max<int32_t>(n, 0);
     } else if (k == Kw::k_ilvl) {
         p.ilvl = std::clamp<int32_t>(n, 0, kMaxListLevels - 1);
@@ -2297,34 +2568,6 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
     } else if (cellBorder_ >= 0 && p.borderSide < 0 && k == Kw::k_brdrnone) {
         cellDef_.borders &= ~cellBorder_;
 
-    } else if (k == Kw::k_ql) {
-        p.align = 0;
-    } else if (k == Kw::k_qc) {
-        p.align = 1;
-    } else if (k == Kw::k_qr) {
-        p.align = 2;
-    } else if (k == Kw::k_qj) {
-        p.align = 3;
-    } else if (k == Kw::k_li) {
-        p.li = n;
-    } else if (k == Kw::k_ri) {
-        p.ri = n;
-    } else if (k == Kw::k_fi) {
-        p.fi = n;
-    } else if (k == Kw::k_sb) {
-        p.sb = n;
-    } else if (k == Kw::k_sa) {
-        p.sa = n;
-    } else if (k == Kw::k_sl) {
-        p.sl = n;
-    } else if (k == Kw::k_slmult) {
-        p.slmult = on != 0;
-    } else if (k == Kw::k_keep) {
-        p.keep = on != 0;
-    } else if (k == Kw::k_keepn) {
-        p.keepn = on != 0;
-    } else if (k == Kw::k_pagebb) {
-        p.pagebb = on != 0;
     } else if (k == Kw::k_s) {
         p.style = std::clamp<int32_t>(n, 0, 4095);
     } else if (k == Kw::k_brdrt || k == Kw::k_brdrb || k == Kw::k_brdrl || k == Kw::k_brdrr ||
@@ -2367,15 +2610,6 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int32_t n) {
         p.shadingColor = std::clamp<int32_t>(n, 0, 65535);
     } else if (k == Kw::k_shading) {
         p.shading = std::clamp<int32_t>(n, 0, 10000);
-    } else if (k == Kw::k_tqr) {
-        p.nextTab = QTextOption::RightTab;
-    } else if (k == Kw::k_tqc) {
-        p.nextTab = QTextOption::CenterTab;
-    } else if (k == Kw::k_tqdec) {
-        p.nextTab = QTextOption::DelimiterTab;
-    } else if (k == Kw::k_tx || k == Kw::k_tb) {
-        if (static_cast<int>(p.tabs.size()) < kMaxTabs) p.tabs.push_back({n, p.nextTab});
-        p.nextTab = QTextOption::LeftTab;
     }
     // Special characters and breaks.
     else if (k == Kw::k_cell || k == Kw::k_nestcell) {
@@ -2454,7 +2688,7 @@ void Reader::ControlSymbol(char c) {
         break;
     case '\r':
     case '\n':
-        ControlWord("par", false, 0);
+        ControlWord(Kw::k_par, "par", false, 0);
         break;
     case '*':
         G().starred = true;
@@ -2488,6 +2722,50 @@ constexpr auto kPlainText = [] {
 
 bool IsPlainText(unsigned char c) {
     return kPlainText[c];
+}
+
+#if defined(__SSE2__)
+// The bytes of 16 that are not plain text, as bits.
+inline unsigned NotPlain16(__m128i v) {
+    // Signed, bytes from 0x80 are below 0x20 as well.
+    const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+    const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    const __m128i open = _mm_cmpeq_epi8(v, _mm_set1_epi8('{'));
+    const __m128i close = _mm_cmpeq_epi8(v, _mm_set1_epi8('}'));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(backslash, _mm_or_si128(open, close)))));
+}
+#endif
+
+// How many of the bytes are plain text from the first on: text is read 16 bytes at a time.
+size_t PlainPrefix(const char* in, size_t size) {
+    size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= size; at += 16)
+        if (const unsigned bad = NotPlain16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at))))
+            return at + static_cast<size_t>(__builtin_ctz(bad));
+#endif
+    while (at < size && IsPlainText(static_cast<unsigned char>(in[at])))
+        ++at;
+    return at;
+}
+
+// As PlainPrefix, copying those bytes as characters to out, which has room for size of them.
+size_t CopyPlainPrefix(const char* in, size_t size, char16_t* out) {
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 16 <= size; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
+        if (const unsigned bad = NotPlain16(v)) return at + static_cast<size_t>(__builtin_ctz(bad));
+    }
+#endif
+    for (; at < size && IsPlainText(static_cast<unsigned char>(in[at])); ++at)
+        out[at] = static_cast<unsigned char>(in[at]);
+    return at;
 }
 
 bool IsLetter(unsigned char c) {
@@ -2563,7 +2841,18 @@ void Reader::ReadControl() {
         --skipChars_;
         return;
     }
-    if (!word.empty()) ControlWord(word, hasParam, param);
+    if (word.empty()) return;
+    const Kw k = KeywordOf(word);
+    // The formats of the text, most of the words of most documents, mean the same wherever they
+    // stand in the text.
+    if (Group& g = G(); g.dest == Dest::Text && !(g.starred && g.firstWord) &&
+                        (CharWord(g.chp, k, hasParam, param) || ParaWord(g.pap, k, hasParam, param))) {
+        g.firstWord = false;
+        g.starred = false;
+        lead_ = -1;
+        return;
+    }
+    ControlWord(k, word, hasParam, param);
 }
 
 TRtfReadResult Reader::Run() {
@@ -2590,9 +2879,7 @@ TRtfReadResult Reader::Run() {
         } else if (c == '\r' || c == '\n' || c == 0) {
             ++pos_;
         } else if (skipChars_ == 0 && lead_ < 0 && IsPlainText(c)) {
-            size_t end = pos_ + 1;
-            while (end < in_.size() && IsPlainText(static_cast<unsigned char>(in_[end])))
-                ++end;
+            const size_t end = pos_ + 1 + PlainPrefix(in_.data() + pos_ + 1, in_.size() - pos_ - 1);
             const std::string_view run = in_.substr(pos_, end - pos_);
             pos_ = end;
             TextRun(run);
