@@ -3,9 +3,12 @@
 // with its value, occurrence code and fault; tested against the occurrence rules, gathered into
 // errors and warnings by element path, and written as indented XML.
 
+#include "XsdElement.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TStream;
@@ -14,7 +17,6 @@ class TVXString;
 
 namespace XSD {
 
-struct Element;
 class HalvernLog;
 class Leaf;
 
@@ -28,19 +30,25 @@ Encoding_t& OutputEncoding();
 std::string EscapeXml(const std::string& text);
 
 // Receives the XML text, in UTF-8 or as the 8-bit text, with the indentation of the current level.
+// A memory file gathers the text in a buffer of its own and hands it to its stream in large pieces.
 class File {
 public:
     // A memory stream of its own.
     File();
-    // Takes the stream over.
+    // Takes the stream over; every piece goes to it at once.
     explicit File(std::unique_ptr<TStream> stream);
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    void Write(const std::string& text);
-    void OpenTag(const std::string& name);
-    void CloseTag(const std::string& name);
+    // In UTF-8 the text up to its first NUL, converted from cp1250; the 8-bit text as it is.
+    void Write(std::string_view text);
+    // The text as EscapeXml makes it, then as Write writes it.
+    void WriteEscaped(std::string_view text);
+    // Bytes that read the same in both encodings (ASCII without NUL), as they are.
+    void WriteBytes(const char* bytes, size_t count);
+    void OpenTag(std::string_view name);
+    void CloseTag(std::string_view name);
     void Indent() { indent_ += 2; }
     void Unindent() { indent_ -= 2; }
     void NewLine();
@@ -48,12 +56,21 @@ public:
     void StepBack();
     // The memory stream, handed over to the caller; null for a file or once handed over.
     std::unique_ptr<TMemoryStream> TakeMemoryStream();
-    TStream* Stream() { return stream_.get(); }
+    // The stream with everything written so far.
+    TStream* Stream();
 
 private:
+    void Append(const char* text, size_t count);
+    void AppendText(std::string_view text);
+    void Flush();
+    void Written() {
+        if (!memory_ || pending_.size() >= kFlushAt) Flush();
+    }
+
+    static constexpr size_t kFlushAt = size_t(1) << 20;
     std::unique_ptr<TStream> stream_;
     bool memory_ = false;
-    std::string utf8_; // a piece's UTF-8, reused from piece to piece
+    std::string pending_; // text not yet in the stream
     int32_t indent_ = 0;
 };
 
@@ -93,6 +110,7 @@ public:
 
     // The element's name, "" without a record.
     std::string Name() const;
+    const char* NameText() const { return element && element->name ? element->name : ""; }
 
     uint8_t status = Untested;
     Tree* m_parent = nullptr;
@@ -100,7 +118,8 @@ public:
     std::string message;
     const Element* element;
     uint8_t occur;
-    std::string label;
+    // The element's "label|section" text itself, empty without one.
+    std::string_view label;
 
 protected:
     static const char* MissingText();
@@ -122,13 +141,18 @@ public:
 
 class Leaf : public EmptyLeaf {
 public:
+    // Without a value yet.
+    explicit Leaf(const Element* element) : EmptyLeaf(element) {}
     Leaf(const Element* element, const std::string& value);
     bool IsVoid() const override;
     void WriteContent(File& out) const override;
     bool CheckContent() override;
     bool IsEmpty() const override { return value_.empty(); }
     // Trimmed of blanks and control characters at both ends.
-    void SetValue(const std::string& value);
+    void SetValue(std::string_view value);
+    void SetValue(std::string&& value);
+    void SetValue(const std::string& value) { SetValue(std::string_view(value)); }
+    void SetValue(const char* value) { SetValue(std::string_view(value)); }
     const std::string& Value() const { return value_; }
 
 private:
@@ -147,6 +171,7 @@ public:
     void CollectOwnErrors(HalvernLog& log) override;
     bool IsEmpty() const override { return children_.empty(); }
     const std::vector<std::unique_ptr<Tree>>& Children() const { return children_; }
+    void Reserve(size_t children) { children_.reserve(children); }
 
 private:
     std::vector<std::unique_ptr<Tree>> children_;
