@@ -174,6 +174,7 @@ XSD::Tree* TVXXSDExporter::Attach(std::unique_ptr<XSD::Tree> item, XSD::Element*
         return current_;
     }
     if (!receiving_) Raise(NameOf(record) + " Chyba :EmptyLeaf::Add - m_parent == NULL  ");
+    if (blank_) DropBlank();
     XSD::Tree* added = receiving_->Add(std::move(item));
     current_ = added;
     if (node) receiving_ = added;
@@ -203,7 +204,23 @@ XSD::Leaf* TVXXSDExporter::AddAttribute(const TVXString& value, XSD::Element* re
     return item;
 }
 
+bool TVXXSDExporter::DropBlank() {
+    XSD::Tree* const leaf = blank_;
+    blank_ = nullptr;
+    if (!leaf || leaf != current_ || leaf->m_parent != receiving_ || !receiving_ ||
+        typeid(*receiving_) != typeid(XSD::Node))
+        return false;
+    if (!static_cast<XSD::Node*>(receiving_)->DropIfBlank(leaf)) return false;
+    current_ = receiving_;
+    return true;
+}
+
 void TVXXSDExporter::ReturnToParent() {
+    // From a leaf the walk returns to the leaf's parent's parent, the leaf there or not.
+    if (blank_ && DropBlank()) {
+        receiving_ = current_->m_parent;
+        return;
+    }
     if (!current_ || !current_->m_parent) return;
     if (current_ == receiving_) {
         receiving_ = receiving_->m_parent;
@@ -325,6 +342,7 @@ void TVXXSDExporter::PreExportXMLElement(XSD::Element* array, TVXDataObject* dat
             std::string value;
             SimpleValue(r, data, value);
             SetLeafValue(leaf, std::move(value));
+            if (leaf->occur != XSD::Required && leaf == current_) blank_ = leaf;
             break;
         }
         }
@@ -782,10 +800,11 @@ void TVXXSDExporter::WriteDocument(XSD::File& out) {
 bool TVXXSDExporter::ExportToXml(XSD::Element* root, TVXDataObject* data, bool toFile) {
     XSD::OutputEncoding() = XMLFormat;
     m_root.reset();
-    current_ = receiving_ = nullptr;
+    current_ = receiving_ = blank_ = nullptr;
     bool walked = false;
     try {
         ExportXMLElement(nullptr, root, data);
+        if (blank_) DropBlank();
         walked = true;
     } catch (const EVXException& e) {
         VXMessageBox(e.Message(), TVXString("Chyba!!"), MB_OK | MB_ICONSTOP);

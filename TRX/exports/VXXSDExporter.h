@@ -122,8 +122,15 @@ private:
     // must be asked for by name.
     void* ItemPlace(const XSD::Element* record, TVXDataObject* data, uint8_t type);
 
+    // Drops the last plain leaf when it stayed blank, before the walk goes on from it; true when
+    // it is gone, the walk then standing at its parent.
+    bool DropBlank();
+
     XSD::Tree* current_ = nullptr;
     XSD::Tree* receiving_ = nullptr;
+    // The leaf of an optional value that may turn out blank: nothing in the tree or the messages
+    // would tell it from an absent one, so it goes before the walk moves on.
+    XSD::Tree* blank_ = nullptr;
     std::unique_ptr<ItemSlot[]> slots_;
     // The text handed to OnEditValue, kept from value to value; a handler that exports in the
     // middle of its answer gets one of its own.

@@ -8,7 +8,11 @@
 #include "XsdElement.h"
 #include "XsdHalvernLog.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <typeinfo>
 
 namespace XSD {
 
@@ -87,7 +91,71 @@ void Split(std::string_view text, std::string& label, std::string& section) {
     section = s.c_str();
 }
 
+// The blocks the tree's items live in. A block is aligned to its size, so an item finds its block
+// from its own address; it counts its items (and one more while its thread still fills it) and
+// goes when the count reaches zero, on whichever thread that happens.
+constexpr size_t kBlockSize = size_t(256) * 1024;
+constexpr size_t kItemAlign = alignof(std::max_align_t);
+
+struct ItemBlock {
+    std::atomic<size_t> items{1};
+    char* next = nullptr;
+    char* end = nullptr;
+};
+constexpr size_t kBlockHead = (sizeof(ItemBlock) + kItemAlign - 1) / kItemAlign * kItemAlign;
+
+ItemBlock* BlockOf(void* item) {
+    return reinterpret_cast<ItemBlock*>(reinterpret_cast<uintptr_t>(item) & ~(uintptr_t(kBlockSize) - 1));
+}
+
+void Release(ItemBlock* block) {
+    if (block->items.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~ItemBlock();
+        std::free(block);
+    }
+}
+
+// The block the thread fills; given up when the thread ends.
+struct FilledBlock {
+    ItemBlock* block = nullptr;
+    ~FilledBlock() {
+        ItemBlock* const last = block;
+        block = nullptr;
+        if (last) Release(last);
+    }
+};
+thread_local FilledBlock filled;
+
 } // namespace
+
+void* Tree::operator new(size_t size) {
+    size = (size + kItemAlign - 1) / kItemAlign * kItemAlign;
+    if (size > kBlockSize - kBlockHead) throw std::bad_alloc();
+    ItemBlock* block = filled.block;
+    if (!block || static_cast<size_t>(block->end - block->next) < size) {
+        void* room = std::aligned_alloc(kBlockSize, kBlockSize);
+        if (!room) throw std::bad_alloc();
+        auto* fresh = new (room) ItemBlock;
+        fresh->next = static_cast<char*>(room) + kBlockHead;
+        fresh->end = static_cast<char*>(room) + kBlockSize;
+        if (block) Release(block);
+        filled.block = block = fresh;
+    }
+    void* item = block->next;
+    block->next += size;
+    block->items.fetch_add(1, std::memory_order_relaxed);
+    return item;
+}
+
+void Tree::operator delete(void* item, size_t size) noexcept {
+    if (!item) return;
+    size = (size + kItemAlign - 1) / kItemAlign * kItemAlign;
+    ItemBlock* block = BlockOf(item);
+    // The last item made, dropped at once: its room serves the next one.
+    if (block == filled.block && static_cast<char*>(item) + size == block->next)
+        block->next = static_cast<char*>(item);
+    Release(block);
+}
 
 Encoding_t& OutputEncoding() {
     static Encoding_t encoding = UTF8;
@@ -404,6 +472,17 @@ Tree* Node::Add(std::unique_ptr<Tree> item) {
     return children_.back().get();
 }
 
+bool Node::DropIfBlank(const Tree* child) {
+    if (children_.empty() || children_.back().get() != child || typeid(*child) != typeid(Leaf)) return false;
+    const auto* leaf = static_cast<const Leaf*>(child);
+    if ((leaf->occur != Optional && leaf->occur != Excluded) || leaf->status != Untested ||
+        !leaf->Value().empty() || !leaf->message.empty() || !leaf->attributes.empty())
+        return false;
+    children_.pop_back();
+    dropped_ = true;
+    return true;
+}
+
 bool Node::IsVoid() const {
     for (const auto& child : children_)
         if (!child->IsVoid()) return false;
@@ -435,7 +514,7 @@ void Node::CollectChildWarnings(HalvernLog& log) {
 }
 
 void Node::CollectOwnErrors(HalvernLog& log) {
-    if (children_.empty()) {
+    if (IsEmpty()) {
         if (occur == Required) log.Add(MessagePath(), message.empty() ? MissingText() : message);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "XsdElement.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +85,11 @@ public:
     virtual ~Tree();
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
+
+    // Items are laid out one after another in blocks of their own, in the order the walk makes
+    // them, and an item dropped right after it was made gives its room back.
+    static void* operator new(size_t size);
+    static void operator delete(void* item, size_t size) noexcept;
 
     // Links the item in (a leaf passes it to its parent, so it becomes a sibling); the item.
     virtual Tree* Add(std::unique_ptr<Tree> item) = 0;
@@ -169,12 +175,18 @@ public:
     bool CheckContent() override;
     void CollectChildWarnings(HalvernLog& log) override;
     void CollectOwnErrors(HalvernLog& log) override;
-    bool IsEmpty() const override { return children_.empty(); }
+    // A node that had children is not empty, also when all of them were dropped.
+    bool IsEmpty() const override { return children_.empty() && !dropped_; }
     const std::vector<std::unique_ptr<Tree>>& Children() const { return children_; }
     void Reserve(size_t children) { children_.reserve(children); }
+    // Removes the last child when it is a plain leaf that nothing can tell from an absent one:
+    // optional or excluded, without value, fault, message or attributes, not yet tested. Whether
+    // it was removed.
+    bool DropIfBlank(const Tree* child);
 
 private:
     std::vector<std::unique_ptr<Tree>> children_;
+    bool dropped_ = false;
 };
 
 } // namespace XSD
