@@ -615,7 +615,8 @@ void* TVXXSDExporter::ItemPlace(const XSD::Element* r, TVXDataObject* data, uint
     if (!slots_) slots_ = std::make_unique<ItemSlot[]>(kSlots);
     ItemSlot& slot = slots_[(reinterpret_cast<uintptr_t>(r) / sizeof(XSD::Element)) % kSlots];
     // A guess from an earlier record holds when the class still has the item at that place.
-    if (slot.element != r || slot.dataClass != dataClass || !dataClass->IsIndexOf(slot.position, item)) {
+    if (slot.element != r || slot.dataClass != dataClass || !dataClass->IsFirstOfItsName(slot.position) ||
+        std::strcmp(dataClass->GetItem(slot.position)->name, item) != 0) {
         slot = ItemSlot();
         // A path of several components or an element number is resolved by name every time.
         if (std::strchr(item, '.') || *item == '%' || *item == '#') return nullptr;

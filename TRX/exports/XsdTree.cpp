@@ -84,9 +84,9 @@ constexpr EscapeTable kEscape;
 }
 
 // Label and section part; a label without a bar leaves the section empty.
-void Split(std::string_view text, std::string& label, std::string& section) {
+void Split(const char* text, std::string& label, std::string& section) {
     TVXString l, s;
-    ExtractHlaska(std::string(text).c_str(), l, s);
+    ExtractHlaska(text, l, s);
     label = l.c_str();
     section = s.c_str();
 }
@@ -195,7 +195,19 @@ void File::Append(const char* p, size_t n) {
         pending_.append(p, n);
         return;
     }
-    // Plain ASCII, which most of the text is, goes as it is; the rest by the table.
+    // Plain ASCII, which most of the text is, goes as it is (told eight bytes at a time); the
+    // rest by the table.
+    size_t plain = 0;
+    for (uint64_t word = 0; plain + 8 <= n; plain += 8) {
+        std::memcpy(&word, p + plain, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (plain < n && static_cast<unsigned char>(p[plain]) < 0x80)
+        ++plain;
+    pending_.append(p, plain);
+    if (plain == n) return;
+    p += plain;
+    n -= plain;
     const Utf8Table& utf8 = Utf8Of();
     const char* const end = p + n;
     while (p != end) {
@@ -261,6 +273,21 @@ void File::OpenTag(std::string_view name) {
     Written();
 }
 
+void File::OpenTag(const char* name) {
+    if (!stream_) return;
+    pending_ += '<';
+    Append(name, std::strlen(name));
+    Written();
+}
+
+void File::CloseTag(const char* name) {
+    if (!stream_) return;
+    pending_ += "</";
+    Append(name, std::strlen(name));
+    pending_ += '>';
+    Written();
+}
+
 void File::CloseTag(std::string_view name) {
     if (!stream_) return;
     pending_ += "</";
@@ -299,7 +326,7 @@ std::unique_ptr<TMemoryStream> File::TakeMemoryStream() {
 }
 
 Tree::Tree(const Element* element)
-    : element(element), occur(element ? element->occur : static_cast<uint8_t>(NotSet)),
+    : occur(element ? element->occur : static_cast<uint8_t>(NotSet)), element(element),
       label(element && element->hlaska ? element->hlaska : "") {}
 
 Tree::~Tree() = default;
@@ -334,7 +361,7 @@ void Tree::CollectErrors(HalvernLog& log) {
 
 void Tree::CollectWarnings(HalvernLog& log) {
     if (occur == Excluded) return;
-    const bool reported = occur == Optional && !label.empty() && status == Faulty;
+    const bool reported = occur == Optional && *label && status == Faulty;
     for (const auto& attribute : attributes)
         attribute->CollectWarnings(log);
     if (reported) {
@@ -342,9 +369,9 @@ void Tree::CollectWarnings(HalvernLog& log) {
         HalvernLog own;
         // Cut loose, so that the paths inside the item stop at it.
         Tree* const parent = m_parent;
-        const std::string_view ownLabel = label;
+        const char* const ownLabel = label;
         m_parent = nullptr;
-        label = {};
+        label = "";
         CollectOwnErrors(own);
         for (const auto& attribute : attributes)
             attribute->CollectErrors(own);
@@ -365,15 +392,15 @@ void Tree::CollectWarnings(HalvernLog& log) {
 std::string Tree::MessagePath() const {
     std::string path, remembered;
     const Tree* at;
-    if (label.empty()) {
+    if (!*label) {
         at = m_parent;
-        while (at && at->label.empty())
+        while (at && !*at->label)
             at = at->m_parent;
     } else {
         Split(label, path, remembered);
         at = m_parent;
     }
-    for (; at && !at->label.empty(); at = at->m_parent) {
+    for (; at && *at->label; at = at->m_parent) {
         std::string part, section;
         Split(at->label, part, section);
         if (!section.empty()) remembered = section;

@@ -50,6 +50,9 @@ public:
     void WriteBytes(const char* bytes, size_t count);
     void OpenTag(std::string_view name);
     void CloseTag(std::string_view name);
+    // A name as a C string, which holds no NUL to stop at.
+    void OpenTag(const char* name);
+    void CloseTag(const char* name);
     void Indent() { indent_ += 2; }
     void Unindent() { indent_ -= 2; }
     void NewLine();
@@ -119,13 +122,13 @@ public:
     const char* NameText() const { return element && element->name ? element->name : ""; }
 
     uint8_t status = Untested;
+    uint8_t occur;
     Tree* m_parent = nullptr;
     Attributes attributes;
     std::string message;
     const Element* element;
-    uint8_t occur;
-    // The element's "label|section" text itself, empty without one.
-    std::string_view label;
+    // The element's own "label|section" text, "" without one.
+    const char* label;
 
 protected:
     static const char* MissingText();
