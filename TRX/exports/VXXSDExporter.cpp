@@ -27,6 +27,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -55,9 +57,8 @@ public:
     bool CheckContent() override { return status != Faulty && text_.size > 0; }
     void WriteContent(XSD::File& out) const override {
         out.Write(">");
-        if (TStream* stream = out.Stream(); stream && text_.size > 0)
-            stream->WriteBuffer(text_.text.get(), static_cast<int64_t>(text_.size));
-        out.CloseTag(Name());
+        if (text_.size > 0) out.WriteBytes(text_.text.get(), text_.size);
+        out.CloseTag(NameText());
         out.NewLine();
     }
 
@@ -74,7 +75,7 @@ std::string Cz(const char* utf8) {
 }
 
 // A number as the valuer typed it: every blank removed, then the user's locale's conversion.
-bool ReadLocaleNumber(const std::string& text, double& number) {
+bool ReadLocaleNumber(std::string_view text, double& number) {
     std::string compact;
     for (char c : text)
         if (c != ' ') compact += c;
@@ -84,13 +85,6 @@ bool ReadLocaleNumber(const std::string& text, double& number) {
     if (end != compact.c_str() + compact.size()) return false;
     number = value;
     return true;
-}
-
-// The shortest text that reads back as the same double (C locale).
-std::string ShortestNumber(double number) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, number);
-    return std::string(text, written.ptr);
 }
 
 TVXString PlainText(TWPRtfStorage* storage) {
@@ -180,6 +174,7 @@ XSD::Tree* TVXXSDExporter::Attach(std::unique_ptr<XSD::Tree> item, XSD::Element*
         return current_;
     }
     if (!receiving_) Raise(NameOf(record) + " Chyba :EmptyLeaf::Add - m_parent == NULL  ");
+    if (blank_) DropBlank();
     XSD::Tree* added = receiving_->Add(std::move(item));
     current_ = added;
     if (node) receiving_ = added;
@@ -191,7 +186,9 @@ XSD::Tree* TVXXSDExporter::AddNode(XSD::Element* record, TVXDataObject* data) {
 }
 
 XSD::Tree* TVXXSDExporter::AddLeaf(XSD::Element* record, const TVXString& value, TVXDataObject* data) {
-    return Attach(std::make_unique<XSD::Leaf>(record, value.c_str()), record, data, false);
+    auto leaf = std::make_unique<XSD::Leaf>(record);
+    leaf->SetValue(value.c_str());
+    return Attach(std::move(leaf), record, data, false);
 }
 
 XSD::Tree* TVXXSDExporter::AddEmptyLeaf(XSD::Element* record, TVXDataObject* data) {
@@ -207,7 +204,23 @@ XSD::Leaf* TVXXSDExporter::AddAttribute(const TVXString& value, XSD::Element* re
     return item;
 }
 
+bool TVXXSDExporter::DropBlank() {
+    XSD::Tree* const leaf = blank_;
+    blank_ = nullptr;
+    if (!leaf || leaf != current_ || leaf->m_parent != receiving_ || !receiving_ ||
+        typeid(*receiving_) != typeid(XSD::Node))
+        return false;
+    if (!static_cast<XSD::Node*>(receiving_)->DropIfBlank(leaf)) return false;
+    current_ = receiving_;
+    return true;
+}
+
 void TVXXSDExporter::ReturnToParent() {
+    // From a leaf the walk returns to the leaf's parent's parent, the leaf there or not.
+    if (blank_ && DropBlank()) {
+        receiving_ = current_->m_parent;
+        return;
+    }
     if (!current_ || !current_->m_parent) return;
     if (current_ == receiving_) {
         receiving_ = receiving_->m_parent;
@@ -225,6 +238,17 @@ void TVXXSDExporter::SetCurrentValue(const TVXString& value) {
     if (auto* leaf = dynamic_cast<XSD::Leaf*>(current_)) leaf->SetValue(value.c_str());
 }
 
+void TVXXSDExporter::SetLeafValue(XSD::Tree* leaf, std::string&& value) {
+    // As a TVXString hands it on: up to its first NUL.
+    if (const size_t end = std::strlen(value.c_str()); end != value.size()) value.resize(end);
+    if (current_ != leaf) {
+        // A handler moved the walk on: the value goes where SetCurrentValue puts it.
+        if (auto* other = dynamic_cast<XSD::Leaf*>(current_)) other->SetValue(value);
+        return;
+    }
+    static_cast<XSD::Leaf*>(leaf)->SetValue(std::move(value));
+}
+
 bool TVXXSDExporter::ExportXMLElement(XSD::Element*, XSD::Element* array, TVXDataObject* data) {
     PreExportXMLElement(array, data);
     return true;
@@ -237,8 +261,12 @@ void TVXXSDExporter::PreExportXMLElement(XSD::Element* array, TVXDataObject* dat
         bool withAttributes = true;
         switch (r->kind) {
         case XSD::ComplexType: {
-            AddNode(r, data);
+            XSD::Tree* node = AddNode(r, data);
             if (!r->nextElement) Raise(NameOf(r) + "-ComplexType Error - nextElement neexistuje");
+            size_t rows = 0;
+            for (const XSD::Element* c = r->Children(); c->name; ++c)
+                ++rows;
+            static_cast<XSD::Node*>(node)->Reserve(rows);
             TVXDataObject* inner = r->dataType == dtDataObject ? data->GetDataObject(r->dataItem) : data;
             ExportXMLElement(r, r->Children(), inner);
             ReturnToParent();
@@ -246,9 +274,10 @@ void TVXXSDExporter::PreExportXMLElement(XSD::Element* array, TVXDataObject* dat
         }
         case XSD::List: {
             const bool named = *r->name != 0;
-            if (named) AddNode(r, data);
+            XSD::Tree* node = named ? AddNode(r, data) : nullptr;
             if (TVXList* list = data->GetList(r->dataItem)) {
                 const uint16_t count = static_cast<uint16_t>(list->Count());
+                if (node) static_cast<XSD::Node*>(node)->Reserve(count);
                 for (uint16_t i = 0; i < count; ++i)
                     ExportXMLElement(r, r->Children(), dynamic_cast<TVXDataObject*>(list->GetItem(i)));
             }
@@ -309,9 +338,11 @@ void TVXXSDExporter::PreExportXMLElement(XSD::Element* array, TVXDataObject* dat
             break;
         }
         default: {
-            AddLeaf(r, TVXString(""), data);
-            const TVXString value = ProcessSimpleType(r, data);
-            SetCurrentValue(value);
+            XSD::Tree* leaf = Attach(std::make_unique<XSD::Leaf>(r), r, data, false);
+            std::string value;
+            SimpleValue(r, data, value);
+            SetLeafValue(leaf, std::move(value));
+            if (leaf->occur != XSD::Required && leaf == current_) blank_ = leaf;
             break;
         }
         }
@@ -457,44 +488,83 @@ bool TVXXSDExporter::ProcessAttributes(XSD::Element* attributes, TVXDataObject* 
 }
 
 TVXString TVXXSDExporter::ProcessSimpleType(XSD::Element* r, TVXDataObject* data) {
+    std::string value;
+    return SimpleValue(r, data, value) ? TVXString(value.c_str()) : TVXString("");
+}
+
+template <class Holder> bool TVXXSDExporter::Evaluated(XSD::Element* r, Holder& holder, std::string& value) {
+    if (!r->restriction)
+        Raise(NameOf(r) + ":TVXXSDExporter::ProcessSimpleType Error:Neni definovana restrikce");
+    XSD::Log::ReInit();
+    if (!r->restriction->Evaluate(holder) && !ProcessRestrException(r)) return false;
+    if constexpr (std::is_same_v<Holder, XSD::BasicTypeEx<std::string>>)
+        value = std::move(holder.Value());
+    else
+        value = holder.GetString();
+    return true;
+}
+
+// The text given to OnEditValue: the exporter's own, or a fresh one for a handler that exports
+// while it answers.
+class TVXXSDExporter::EditedText {
+public:
+    explicit EditedText(TVXXSDExporter& x) : x_(x) {
+        if (x_.editing_++ == 0) {
+            if (!x_.edited_) x_.edited_ = std::make_unique<TVXString>();
+            text_ = x_.edited_.get();
+        } else {
+            own_ = std::make_unique<TVXString>();
+            text_ = own_.get();
+        }
+    }
+    ~EditedText() { --x_.editing_; }
+    EditedText(const EditedText&) = delete;
+    EditedText& operator=(const EditedText&) = delete;
+    TVXString& operator*() const { return *text_; }
+
+private:
+    TVXXSDExporter& x_;
+    std::unique_ptr<TVXString> own_;
+    TVXString* text_ = nullptr;
+};
+
+bool TVXXSDExporter::SimpleValue(XSD::Element* r, TVXDataObject* data, std::string& value) {
     if (!data) Raise(NameOf(r) + "TVXXSDExporter::ProcessSimpleType - data = NULL");
-    std::unique_ptr<XSD::BasicType> holder;
+    value.clear();
     switch (r->kind) {
     case XSD::Integer:
     case XSD::Year:
     case XSD::IntegerAlt:
     case XSD::Decimal: {
-        auto number = std::make_unique<XSD::BasicTypeEx<double>>();
+        XSD::BasicTypeEx<double> number;
         if (r->value) {
-            number->SetString(r->value, false);
+            number.SetString(r->value, false);
         } else {
-            double value = 0;
-            if (!GetIntegerData(r, data, value)) return TVXString("");
-            number = std::make_unique<XSD::BasicTypeEx<double>>(value);
+            double read = 0;
+            if (!GetIntegerData(r, data, read)) return false;
+            number = XSD::BasicTypeEx<double>(read);
         }
-        number->SetPrecision(r->kind == XSD::Decimal ? 2 : 0);
-        holder = std::move(number);
-        break;
+        number.SetPrecision(r->kind == XSD::Decimal ? 2 : 0);
+        return Evaluated(r, number, value);
     }
     case XSD::String:
     case XSD::Date: {
         if (r->value) {
-            holder = std::make_unique<XSD::BasicTypeEx<std::string>>(r->value);
-        } else {
-            TVXString text("");
-            if (!GetStringData(r, data, text)) return TVXString("");
-            holder = std::make_unique<XSD::BasicTypeEx<std::string>>(text.c_str());
+            XSD::BasicTypeEx<std::string> text(r->value);
+            return Evaluated(r, text, value);
         }
-        break;
+        std::string read;
+        {
+            EditedText shown(*this);
+            if (!EditString(r, data, *shown) || (*shown).IsEmpty()) return false;
+            read = (*shown).c_str();
+        }
+        XSD::BasicTypeEx<std::string> text(std::move(read));
+        return Evaluated(r, text, value);
     }
     default:
         Raise(NameOf(r) + ":TVXXSDExporter::ProcessSimpleType Error:Neni definovan typ hodnoty");
     }
-    if (!r->restriction)
-        Raise(NameOf(r) + ":TVXXSDExporter::ProcessSimpleType Error:Neni definovana restrikce");
-    XSD::Log::ReInit();
-    if (r->restriction->Evaluate(*holder)) return TVXString(holder->GetString().c_str());
-    return ProcessRestrException(r) ? TVXString(holder->GetString().c_str()) : TVXString("");
 }
 
 bool TVXXSDExporter::ProcessRestrException(XSD::Element* r) {
@@ -521,91 +591,145 @@ bool TVXXSDExporter::ProcessRestrException(XSD::Element* r) {
     return false;
 }
 
-namespace {
-
 // A data item as the readers see it: a number with its width and not-given marker, or a text.
-struct ItemValue {
+struct TVXXSDExporter::ItemValue {
     double number = 0;
-    std::string text;
+    // The text up to its first NUL; it stays valid until the record changes.
+    const char* text = "";
     bool given = true;
     bool isText = false;
     bool whole = false;
     int bits = 0;
+    std::string own;   // a text made for the reading (rich texts, expressions)
+    char digits[64]{}; // a number written as text
 };
 
+void* TVXXSDExporter::ItemPlace(const XSD::Element* r, TVXDataObject* data, uint8_t type) {
+    // Only the plain record answers by position as it answers by name; anything else is asked.
+    if (typeid(*data) != typeid(TVXDataClassObject)) return nullptr;
+    auto* record = static_cast<TVXDataClassObject*>(data);
+    const TVXDataClass* dataClass = record->GetDataClass();
+    const char* item = r->dataItem;
+    if (!dataClass) return nullptr;
+    constexpr size_t kSlots = 512;
+    if (!slots_) slots_ = std::make_unique<ItemSlot[]>(kSlots);
+    ItemSlot& slot = slots_[(reinterpret_cast<uintptr_t>(r) / sizeof(XSD::Element)) % kSlots];
+    // A guess from an earlier record holds when the class still has the item at that place.
+    if (slot.element != r || slot.dataClass != dataClass || !dataClass->IsFirstOfItsName(slot.position) ||
+        std::strcmp(dataClass->GetItem(slot.position)->name, item) != 0) {
+        slot = ItemSlot();
+        // A path of several components or an element number is resolved by name every time.
+        if (std::strchr(item, '.') || *item == '%' || *item == '#') return nullptr;
+        const int32_t position = dataClass->IndexOf(item);
+        if (position < 0) return nullptr;
+        slot = {r, dataClass, static_cast<uint32_t>(position)};
+    }
+    return record->PlainValueAt(slot.position, type);
+}
+
 // False for a type that the readers do not know.
-bool ReadItem(TVXDataObject* data, const char* item, uint8_t type, ItemValue& v) {
+bool TVXXSDExporter::ReadItem(XSD::Element* r, TVXDataObject* data, ItemValue& v) {
+    const char* item = r->dataItem;
+    const uint8_t type = r->dataType;
     const auto number = [&v](double n, bool given, int bits, bool whole) {
         v.number = n;
         v.given = given;
         v.bits = bits;
         v.whole = whole;
     };
-    const auto text = [&v](const TVXString& t) {
-        v.text = t.c_str();
+    const auto text = [&v](const char* t) {
+        v.text = t;
         v.isText = true;
-        v.given = !v.text.empty();
+        v.given = *t != 0;
+    };
+    const auto owned = [&v, &text](const TVXString& t) {
+        v.own = t.c_str();
+        text(v.own.c_str());
+    };
+    // The value in place, or what the accessor answers by name.
+    const auto get = [&]<class T>(T& (TVXDataObject::*accessor)(const char*, uint16_t)) -> T {
+        if (void* place = ItemPlace(r, data, type)) return *static_cast<T*>(place);
+        return (data->*accessor)(item, VX_NO_INDEX);
     };
     switch (type) {
     case dtBool:
-        number(data->GetBool(item) ? 1 : 0, true, 8, true);
+        number(get(&TVXDataObject::GetBool) ? 1 : 0, true, 8, true);
         return true;
-    case dtByte:
-        number(data->GetByte(item), data->GetByte(item) != 255, 8, true);
+    case dtByte: {
+        const uint8_t n = get(&TVXDataObject::GetByte);
+        number(n, n != 255, 8, true);
         return true;
-    case dtWord:
-        number(data->GetWord(item), data->GetWord(item) != 65535, 16, true);
+    }
+    case dtWord: {
+        const uint16_t n = get(&TVXDataObject::GetWord);
+        number(n, n != 65535, 16, true);
         return true;
-    case dtDword:
-        number(data->GetDword(item), data->GetDword(item) != 0xFFFFFFFFu, 32, true);
+    }
+    case dtDword: {
+        const uint32_t n = get(&TVXDataObject::GetDword);
+        number(n, n != 0xFFFFFFFFu, 32, true);
         return true;
-    case dtInt8:
-        number(data->GetInt8(item), data->GetInt8(item) != -128, 8, true);
+    }
+    case dtInt8: {
+        const int8_t n = get(&TVXDataObject::GetInt8);
+        number(n, n != -128, 8, true);
         return true;
-    case dtInt16:
-        number(data->GetInt16(item), data->GetInt16(item) != -32768, 16, true);
+    }
+    case dtInt16: {
+        const int16_t n = get(&TVXDataObject::GetInt16);
+        number(n, n != -32768, 16, true);
         return true;
-    case dtInt32:
-        number(data->GetInt32(item), data->GetInt32(item) != std::numeric_limits<int32_t>::min(), 32, true);
+    }
+    case dtInt32: {
+        const int32_t n = get(&TVXDataObject::GetInt32);
+        number(n, n != std::numeric_limits<int32_t>::min(), 32, true);
         return true;
-    case dtDouble:
-        number(data->GetDouble(item), !std::isnan(data->GetDouble(item)), 64, false);
+    }
+    case dtDouble: {
+        const double n = get(&TVXDataObject::GetDouble);
+        number(n, !std::isnan(n), 64, false);
         return true;
-    case dtString:
-        text(data->GetString(item));
+    }
+    case dtString: {
+        if (void* place = ItemPlace(r, data, type))
+            if (const TVXString* s = *static_cast<TVXString**>(place)) {
+                text(s->c_str());
+                return true;
+            }
+        text(data->GetString(item).c_str());
         return true;
+    }
     case dtExpression:
-        text(data->GetExpression(item));
+        owned(data->GetExpression(item));
         return true;
     case dtRichString:
-        text(PlainText(data->GetRichString(item)));
+        owned(PlainText(data->GetRichString(item)));
         return true;
     case dtRichText:
-        text(PlainText(data->GetRichText(item)));
+        owned(PlainText(data->GetRichText(item)));
         return true;
     default:
         return false;
     }
 }
 
-} // namespace
-
 bool TVXXSDExporter::GetIntegerData(XSD::Element* r, TVXDataObject* data, double& value, int* width) {
     if (!data) Raise(NameOf(r) + "TVXXSDExporter::GetIntegerData - data = NULL");
     const char* item = r->dataItem;
     if (!item || !*item) return false;
     ItemValue v;
-    if (!ReadItem(data, item, r->dataType, v))
-        Raise(NameOf(r) + ":TVXXSDExporter::GetIntegerData: Neznamy typ reference");
+    if (!ReadItem(r, data, v)) Raise(NameOf(r) + ":TVXXSDExporter::GetIntegerData: Neznamy typ reference");
     const bool readable = !v.isText || !v.given || ReadLocaleNumber(v.text, v.number);
     if (!OnEditValue) Raise("Neni definovan handler TVXXSDExporter::OnEditValue");
-    TVXString shown(v.text.c_str());
+    EditedText edited(*this);
+    TVXString& shown = *edited;
+    shown = v.text;
     const double read = v.number;
     double number = v.number;
     const bool accepted = OnEditValue(this, r, shown, number, data);
     value = number;
     if (!accepted) return false;
-    if (v.given && !v.text.empty() && !readable && std::fabs(number - read) < 0.0005) {
+    if (v.given && !readable && std::fabs(number - read) < 0.0005) {
         ThrowException(TVXString((Cz("Chybně zadané číslo. Hodnota=") + shown.c_str()).c_str()), r);
         return false;
     }
@@ -614,20 +738,29 @@ bool TVXXSDExporter::GetIntegerData(XSD::Element* r, TVXDataObject* data, double
     return true;
 }
 
-bool TVXXSDExporter::GetStringData(XSD::Element* r, TVXDataObject* data, TVXString& result) {
+bool TVXXSDExporter::EditString(XSD::Element* r, TVXDataObject* data, TVXString& shown) {
     if (!data) Raise(NameOf(r) + "TVXXSDExporter::GetStringData - data = NULL");
     const char* item = r->dataItem;
     if (!item || !*item) return false;
     ItemValue v;
-    if (!ReadItem(data, item, r->dataType, v))
-        Raise(NameOf(r) + ":TVXXSDExporter::GetStringData: Neznamy typ reference");
+    if (!ReadItem(r, data, v)) Raise(NameOf(r) + ":TVXXSDExporter::GetStringData: Neznamy typ reference");
     // Whole numbers in full, doubles as the shortest text that reads back the same.
-    if (!v.isText && v.given)
-        v.text = v.whole ? std::to_string(static_cast<int64_t>(v.number)) : ShortestNumber(v.number);
+    if (!v.isText && v.given) {
+        char* const end = v.digits + sizeof v.digits - 1;
+        const auto written = v.whole ? std::to_chars(v.digits, end, static_cast<int64_t>(v.number))
+                                     : std::to_chars(v.digits, end, v.number);
+        *written.ptr = 0;
+        v.text = v.digits;
+    }
     if (!OnEditValue) Raise("Neni definovan handler TVXXSDExporter::OnEditValue");
-    TVXString shown(v.text.c_str());
+    shown = v.text;
     double number = v.isText ? 0 : v.number;
-    if (!OnEditValue(this, r, shown, number, data)) return false;
+    return OnEditValue(this, r, shown, number, data);
+}
+
+bool TVXXSDExporter::GetStringData(XSD::Element* r, TVXDataObject* data, TVXString& result) {
+    TVXString shown;
+    if (!EditString(r, data, shown)) return false;
     result = shown;
     return !result.IsEmpty();
 }
@@ -642,7 +775,7 @@ int TVXXSDExporter::GetBookCodeData(XSD::Element* r, TVXDataObject* data, TVXStr
         return -1;
     }
     ItemValue v;
-    if (r->dataType < dtByte || r->dataType > dtInt32 || !ReadItem(data, item, r->dataType, v))
+    if (r->dataType < dtByte || r->dataType > dtInt32 || !ReadItem(r, data, v))
         Raise(NameOf(r) + ":TVXXSDExporter::GetIntegerData: Neznamy typ reference");
     if (!v.given || v.number < 0 || v.number > std::numeric_limits<int32_t>::max()) return -1;
     return static_cast<int>(v.number);
@@ -668,10 +801,11 @@ void TVXXSDExporter::WriteDocument(XSD::File& out) {
 bool TVXXSDExporter::ExportToXml(XSD::Element* root, TVXDataObject* data, bool toFile) {
     XSD::OutputEncoding() = XMLFormat;
     m_root.reset();
-    current_ = receiving_ = nullptr;
+    current_ = receiving_ = blank_ = nullptr;
     bool walked = false;
     try {
         ExportXMLElement(nullptr, root, data);
+        if (blank_) DropBlank();
         walked = true;
     } catch (const EVXException& e) {
         VXMessageBox(e.Message(), TVXString("Chyba!!"), MB_OK | MB_ICONSTOP);

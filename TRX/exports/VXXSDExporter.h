@@ -91,6 +91,15 @@ public:
     XSD::Tree* Current() const { return current_; }
 
 private:
+    struct ItemValue;
+    // Where the walk found an element's data item last: the class and the row's position in it.
+    struct ItemSlot {
+        const XSD::Element* element = nullptr;
+        const TVXDataClass* dataClass = nullptr;
+        uint32_t position = 0;
+    };
+    class EditedText;
+
     XSD::Tree* Attach(std::unique_ptr<XSD::Tree> item, XSD::Element* record, TVXDataObject* data, bool node);
     void RequireOccurance() const;
     void BookCodeElement(XSD::Element* record, TVXDataObject* data);
@@ -101,9 +110,32 @@ private:
     // The XML of the last tree into the writer; exceptions are the caller's.
     void WriteDocument(XSD::File& out);
     void SetCurrentValue(const TVXString& value);
+    // The value into the leaf the walk added for it, or as SetCurrentValue sets it.
+    void SetLeafValue(XSD::Tree* leaf, std::string&& value);
+    // ProcessSimpleType's value; false gives an empty one.
+    bool SimpleValue(XSD::Element* record, TVXDataObject* data, std::string& value);
+    template <class Holder> bool Evaluated(XSD::Element* record, Holder& holder, std::string& value);
+    // The item's text, as the valuer may edit it (the handler's answer); shown holds it after.
+    bool EditString(XSD::Element* record, TVXDataObject* data, TVXString& shown);
+    bool ReadItem(XSD::Element* record, TVXDataObject* data, ItemValue& value);
+    // The place of the element's data item in the record for a typed accessor, or null where it
+    // must be asked for by name.
+    void* ItemPlace(const XSD::Element* record, TVXDataObject* data, uint8_t type);
+
+    // Drops the last plain leaf when it stayed blank, before the walk goes on from it; true when
+    // it is gone, the walk then standing at its parent.
+    bool DropBlank();
 
     XSD::Tree* current_ = nullptr;
     XSD::Tree* receiving_ = nullptr;
+    // The leaf of an optional value that may turn out blank: nothing in the tree or the messages
+    // would tell it from an absent one, so it goes before the walk moves on.
+    XSD::Tree* blank_ = nullptr;
+    std::unique_ptr<ItemSlot[]> slots_;
+    // The text handed to OnEditValue, kept from value to value; a handler that exports in the
+    // middle of its answer gets one of its own.
+    std::unique_ptr<TVXString> edited_;
+    int editing_ = 0;
 };
 
 // The program's one exporter (the main window's VXXSDExporter1), kept here so that the package for

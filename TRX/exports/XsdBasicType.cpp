@@ -120,6 +120,11 @@ BasicTypeEx<std::string>::BasicTypeEx(const std::string& value) : value_(value) 
     precision_ = 0;
 }
 
+BasicTypeEx<std::string>::BasicTypeEx(std::string&& value) : value_(std::move(value)) {
+    step_ = "1";
+    precision_ = 0;
+}
+
 void BasicTypeEx<std::string>::SetString(const std::string& text, bool raw) {
     if (raw) {
         value_ = text;

@@ -56,6 +56,7 @@ private:
 template <> class BasicTypeEx<std::string> : public BasicType {
 public:
     explicit BasicTypeEx(const std::string& value);
+    explicit BasicTypeEx(std::string&& value);
 
     int GetPrecision() const override { return precision_; }
     std::string GetString() const override { return value_; }
@@ -66,6 +67,8 @@ public:
     void SetStep(const std::string& step) override;
     void SetPrecision(int precision) override { precision_ = precision; }
     std::string GetStep() const override { return step_; }
+    // The text itself, for the caller that takes it over.
+    std::string& Value() { return value_; }
 
 private:
     std::string value_;

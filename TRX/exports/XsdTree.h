@@ -3,9 +3,13 @@
 // with its value, occurrence code and fault; tested against the occurrence rules, gathered into
 // errors and warnings by element path, and written as indented XML.
 
+#include "XsdElement.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TStream;
@@ -14,7 +18,6 @@ class TVXString;
 
 namespace XSD {
 
-struct Element;
 class HalvernLog;
 class Leaf;
 
@@ -28,19 +31,28 @@ Encoding_t& OutputEncoding();
 std::string EscapeXml(const std::string& text);
 
 // Receives the XML text, in UTF-8 or as the 8-bit text, with the indentation of the current level.
+// A memory file gathers the text in a buffer of its own and hands it to its stream in large pieces.
 class File {
 public:
     // A memory stream of its own.
     File();
-    // Takes the stream over.
+    // Takes the stream over; every piece goes to it at once.
     explicit File(std::unique_ptr<TStream> stream);
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    void Write(const std::string& text);
-    void OpenTag(const std::string& name);
-    void CloseTag(const std::string& name);
+    // In UTF-8 the text up to its first NUL, converted from cp1250; the 8-bit text as it is.
+    void Write(std::string_view text);
+    // The text as EscapeXml makes it, then as Write writes it.
+    void WriteEscaped(std::string_view text);
+    // Bytes that read the same in both encodings (ASCII without NUL), as they are.
+    void WriteBytes(const char* bytes, size_t count);
+    void OpenTag(std::string_view name);
+    void CloseTag(std::string_view name);
+    // A name as a C string, which holds no NUL to stop at.
+    void OpenTag(const char* name);
+    void CloseTag(const char* name);
     void Indent() { indent_ += 2; }
     void Unindent() { indent_ -= 2; }
     void NewLine();
@@ -48,12 +60,21 @@ public:
     void StepBack();
     // The memory stream, handed over to the caller; null for a file or once handed over.
     std::unique_ptr<TMemoryStream> TakeMemoryStream();
-    TStream* Stream() { return stream_.get(); }
+    // The stream with everything written so far.
+    TStream* Stream();
 
 private:
+    void Append(const char* text, size_t count);
+    void AppendText(std::string_view text);
+    void Flush();
+    void Written() {
+        if (!memory_ || pending_.size() >= kFlushAt) Flush();
+    }
+
+    static constexpr size_t kFlushAt = size_t(1) << 20;
     std::unique_ptr<TStream> stream_;
     bool memory_ = false;
-    std::string utf8_; // a piece's UTF-8, reused from piece to piece
+    std::string pending_; // text not yet in the stream
     int32_t indent_ = 0;
 };
 
@@ -67,6 +88,11 @@ public:
     virtual ~Tree();
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
+
+    // Items are laid out one after another in blocks of their own, in the order the walk makes
+    // them, and an item dropped right after it was made gives its room back.
+    static void* operator new(size_t size);
+    static void operator delete(void* item, size_t size) noexcept;
 
     // Links the item in (a leaf passes it to its parent, so it becomes a sibling); the item.
     virtual Tree* Add(std::unique_ptr<Tree> item) = 0;
@@ -93,14 +119,16 @@ public:
 
     // The element's name, "" without a record.
     std::string Name() const;
+    const char* NameText() const { return element && element->name ? element->name : ""; }
 
     uint8_t status = Untested;
+    uint8_t occur;
     Tree* m_parent = nullptr;
     Attributes attributes;
     std::string message;
     const Element* element;
-    uint8_t occur;
-    std::string label;
+    // The element's own "label|section" text, "" without one.
+    const char* label;
 
 protected:
     static const char* MissingText();
@@ -122,13 +150,18 @@ public:
 
 class Leaf : public EmptyLeaf {
 public:
+    // Without a value yet.
+    explicit Leaf(const Element* element) : EmptyLeaf(element) {}
     Leaf(const Element* element, const std::string& value);
     bool IsVoid() const override;
     void WriteContent(File& out) const override;
     bool CheckContent() override;
     bool IsEmpty() const override { return value_.empty(); }
     // Trimmed of blanks and control characters at both ends.
-    void SetValue(const std::string& value);
+    void SetValue(std::string_view value);
+    void SetValue(std::string&& value);
+    void SetValue(const std::string& value) { SetValue(std::string_view(value)); }
+    void SetValue(const char* value) { SetValue(std::string_view(value)); }
     const std::string& Value() const { return value_; }
 
 private:
@@ -145,11 +178,18 @@ public:
     bool CheckContent() override;
     void CollectChildWarnings(HalvernLog& log) override;
     void CollectOwnErrors(HalvernLog& log) override;
-    bool IsEmpty() const override { return children_.empty(); }
+    // A node that had children is not empty, also when all of them were dropped.
+    bool IsEmpty() const override { return children_.empty() && !dropped_; }
     const std::vector<std::unique_ptr<Tree>>& Children() const { return children_; }
+    void Reserve(size_t children) { children_.reserve(children); }
+    // Removes the last child when it is a plain leaf that nothing can tell from an absent one:
+    // optional or excluded, without value, fault, message or attributes, not yet tested. Whether
+    // it was removed.
+    bool DropIfBlank(const Tree* child);
 
 private:
     std::vector<std::unique_ptr<Tree>> children_;
+    bool dropped_ = false;
 };
 
 } // namespace XSD

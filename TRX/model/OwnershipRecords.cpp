@@ -1,15 +1,16 @@
 #include "OwnershipRecords.h"
 
-#include "PropertyTypes.h"
 #include "Catalogue.h"
 #include "Method.h"
 #include "Object.h"
+#include "PropertyTypes.h"
 #include "RecordTables.h"
 #include "Review.h"
 #include "SharedRecords.h"
 #include "VXDataClass.h"
 #include "VXDataClassObject.h"
 #include "VXList.h"
+#include "VXStartImage.h"
 
 #include <cstring>
 #include <vector>
@@ -232,6 +233,12 @@ void InitLv(TVXDataObject* r) {
 }
 
 struct OwnershipClasses {
+    // Their init operations set constant values only (an owner's two address records are of a
+    // class of such values too): records of them start as copies.
+    OwnershipClasses() {
+        for (auto* init : {&InitVlastnik, &InitUnchanged, &InitStavba, &InitPozemek, &InitJednotka, &InitLv})
+            VXDeclareConstantInit(init);
+    }
     TVXDataClass vlastnik{"DC_LV_VLASTNIK", 0, VlastnikRows(DC_ADRESA()), 0, &InitVlastnik};
     TVXDataClass castStavby{"DC_LV_CAST_STAVBY", 0, CastStavbyRows(), 0, &InitUnchanged};
     TVXDataClass knRef{"DC_KN_REF", 0, KnRefRows()};

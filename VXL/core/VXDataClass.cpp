@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 TVXDataClassRegistry* TVXDataClass::classes = nullptr;
@@ -71,20 +72,6 @@ bool VXIsArrayElementType(uint8_t type) {
 bool VXIsStoredArrayElementType(uint8_t type) {
     return (type >= dtBool && type <= dtExpression) || type == dtTemplate || type == dtFile ||
            (type >= dtBookCode && type <= dtQword);
-}
-
-uint8_t VXStorageKind(uint8_t type) {
-    switch (type) {
-    case dtBookCode:
-        return dtString;
-    case dtRichText:
-    case dtTemplate:
-        return dtRichString;
-    case dtDataObjectRef:
-        return dtDataObject;
-    default:
-        return type;
-    }
 }
 
 TVXPathParts VXSplitPath(const char* path) {
@@ -157,8 +144,17 @@ DataItem* TVXDataClass::GetItem(const char* name) const {
 }
 
 int32_t TVXDataClass::IndexOf(std::string_view name) const {
+    Guess& guess = guesses_[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % std::size(guesses_)];
+    // Whatever position the guess holds, it answers only when the row there is the one of the name.
+    if (guess.name.load(std::memory_order_relaxed) == name.data()) {
+        const uint32_t position = guess.position.load(std::memory_order_relaxed);
+        if (IsIndexOf(position, name)) return static_cast<int32_t>(position);
+    }
     const uint32_t* i = index_.Find(name);
-    return i ? static_cast<int32_t>(*i) : -1;
+    if (!i) return -1;
+    guess.position.store(*i, std::memory_order_relaxed);
+    guess.name.store(name.data(), std::memory_order_relaxed);
+    return static_cast<int32_t>(*i);
 }
 
 DataItem* TVXDataClass::GetItemEx(const char* path, uint16_t index) const {

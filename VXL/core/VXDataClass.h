@@ -2,6 +2,7 @@
 // Data classes: the named, versioned descriptions of records (their items, the layout of a record's
 // value buffer, the starting-value and upgrade operations) and the process-wide registry of them.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -211,6 +212,13 @@ private:
     std::vector<Layout> entries_;
     std::vector<bool> findable_; // per row: the first of its name, which IndexOf finds
     std::vector<uint32_t> ends_;
+    // The position last found for a name text, by the text's address: callers asking with the
+    // same text again (a literal, a schema's item) are answered by a test of that position.
+    struct Guess {
+        std::atomic<const char*> name{nullptr};
+        std::atomic<uint32_t> position{0};
+    };
+    mutable Guess guesses_[16];
     InitProc init_;
     UpgradeProc upgrade_;
     std::vector<std::unique_ptr<DataItem>> ownRows_;
@@ -237,4 +245,16 @@ bool VXIsArrayElementType(uint8_t type);
 bool VXIsStoredArrayElementType(uint8_t type);
 // Types sharing one storage kind: String and BookCode, the three rich-text types, DataObject and
 // DataObject reference. A typed accessor works only on an item of its own kind.
-uint8_t VXStorageKind(uint8_t type);
+inline uint8_t VXStorageKind(uint8_t type) {
+    switch (type) {
+    case dtBookCode:
+        return dtString;
+    case dtRichText:
+    case dtTemplate:
+        return dtRichString;
+    case dtDataObjectRef:
+        return dtDataObject;
+    default:
+        return type;
+    }
+}

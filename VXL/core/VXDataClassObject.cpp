@@ -778,6 +778,14 @@ void* TVXDataClassObject::GetTypedData(const char* path, uint8_t type, uint16_t 
     }
 }
 
+void* TVXDataClassObject::PlainValueAt(uint32_t position, uint8_t type) {
+    if (IsEmpty() || !rootPath_.empty() || position >= items_) return nullptr;
+    const uint8_t t = dataClass_->LayoutAt(position).row->type;
+    // As Resolve answers a path of one component naming a plain value.
+    if (!IsPlainValueType(t) || VXStorageKind(t) != VXStorageKind(type)) return nullptr;
+    return ValueAt(position);
+}
+
 void TVXDataClassObject::ReleaseHeld(const char* path, uint8_t type, uint16_t index, const void* keep) {
     const Place p = Cursor()->Resolve(path, type, index);
     if (p.kind == Place::kForeign) {

@@ -60,6 +60,11 @@ class TVXDataClassObject : public TVXDataObject {
     bool IsDataEmptyObject() const override { return false; }
     uint16_t GetRichTextDefaultEC(const char* path, uint16_t index = VX_NO_INDEX) override;
     void* GetTypedData(const char* path, uint8_t type, uint16_t index) override;
+    // What GetTypedData (name, type) answers for the row at the position when the name is that
+    // row's own and holds no dot: the place of a plain value (a number, a text, a file), or null for
+    // any other row and where the record resolves names from a root of its own. A caller that found
+    // the position once reads many records of the class without a look-up by name.
+    void* PlainValueAt(uint32_t position, uint8_t type);
     void ReleaseHeld(const char* path, uint8_t type, uint16_t index, const void* keep) override;
 
     // The registry form: one key per record, a value (or a small group) per persistent item,

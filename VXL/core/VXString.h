@@ -102,7 +102,10 @@ public:
     void Resize(uint32_t newLength);
 
 private:
-    uint32_t CapacityFor(uint32_t length) const { return (length / step_ + 1) * step_; }
+    // The next multiple of the step above the length; the usual step without a division.
+    uint32_t CapacityFor(uint32_t length) const {
+        return step_ == 16 ? (length | 15u) + 1 : (length / step_ + 1) * step_;
+    }
     void Assign(const char* text, uint32_t count);
     void InsertBytes(uint32_t pos, const char* text, uint32_t count);
     void ReplaceBytes(uint32_t pos, const char* text, uint32_t count);
@@ -123,6 +126,8 @@ char ToLower(char c);
 
 // A UTF-8 literal of the source as cp1250 text.
 TVXString Utf8ToVX(const char* utf8);
-inline TVXString operator""_vx(const char* utf8, size_t) { return Utf8ToVX(utf8); }
+inline TVXString operator""_vx(const char* utf8, size_t) {
+    return Utf8ToVX(utf8);
+}
 // The text as UTF-8, for messages outside the program's own windows (logs, stderr).
 std::string VXToUtf8(const TVXString& text);

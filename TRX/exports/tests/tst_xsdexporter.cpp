@@ -571,3 +571,123 @@ TEST_F(XsdExporterTest, RichItemsGiveThePlainTextOfTheInstalledConverter) {
     EXPECT_EQ(Memory(), "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<Doc>\r\n  <P>plain:{\\rtf1 "
                         "text}</P>\r\n</Doc>\r\n");
 }
+
+namespace {
+
+// "Nazev" one row later than in the entries' class, behind a text of its own.
+TVXDataClass* ShiftedClass() {
+    static DataItem rows[] = {{"Jiny", dtString, 0, 0, 0, 1, nullptr},
+                              {"Nazev", dtString, 0, 0, 0, 1, nullptr},
+                              {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass dc("DC_XSDT_SHIFTED", 0, rows);
+    return &dc;
+}
+
+// "Nazev" where the entries' class has it, holding a number.
+TVXDataClass* NumberClass() {
+    static DataItem rows[] = {{"Nazev", dtDword, 0, 0, 0, 1, nullptr}, {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    static TVXDataClass dc("DC_XSDT_NUMBER", 0, rows);
+    return &dc;
+}
+
+} // namespace
+
+TEST_F(XsdExporterTest, ListEntriesOfOtherClassesGiveTheirOwnItems) {
+    static XSD::Element entryRows[] = {Leaf("Polozka", XSD::String, "Nazev", dtString, XSD::Optional), END};
+    static XSD::Element rows[] = {{"Polozky", XSD::List, XSD::pnoRestr, "Polozky", 15, entryRows, nullptr,
+                                   XSD::Required, nullptr, nullptr},
+                                  END};
+    static XSD::Element root[] = {
+        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, rows, nullptr, XSD::Required, nullptr, nullptr},
+        END};
+    TVXDataClassObject r(MainClass());
+    TVXList* list = r.GetList("Polozky");
+    const auto add = [list](TVXDataClass* dataClass, const std::function<void(TVXDataClassObject&)>& fill) {
+        auto* e = new TVXDataClassObject(dataClass);
+        fill(*e);
+        list->Insert(e);
+    };
+    add(EntryClass(), [](auto& e) { e.GetString("Nazev") = "prvni"; });
+    add(ShiftedClass(), [](auto& e) {
+        e.GetString("Jiny") = "spatne";
+        e.GetString("Nazev") = "druha";
+    });
+    add(EntryClass(), [](auto& e) { e.GetString("Nazev") = "treti"; });
+    // A number is no text: the entry has no name.
+    add(NumberClass(), [](auto& e) { e.GetDword("Nazev") = 7; });
+    // A record that reads its items from a nested one.
+    add(MainClass(), [](auto& e) {
+        e.GetString("Nazev") = "vnejsi";
+        e.CreateDataObject("Adresa");
+        static_cast<TVXDataClassObject*>(e.GetDataObject("Adresa"))->GetString("Nazev") = "ctvrta";
+        e.SetRoot("Adresa");
+    });
+    add(EntryClass(), [](auto& e) { e.GetString("Nazev") = "pata"; });
+
+    x.XMLFormat = XSD::WCP1250;
+    ASSERT_TRUE(x.ExportToXml(root, &r, false)) << VXToUtf8(x.GetErrors());
+    EXPECT_EQ(Memory(), "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<Doc>\r\n  <Polozky>\r\n"
+                        "    <Polozka>prvni</Polozka>\r\n    <Polozka>druha</Polozka>\r\n"
+                        "    <Polozka>treti</Polozka>\r\n    <Polozka>ctvrta</Polozka>\r\n"
+                        "    <Polozka>pata</Polozka>\r\n  </Polozky>\r\n</Doc>\r\n");
+
+    // A class made anew where an earlier one was, with its rows in another order.
+    static XSD::Element named[] = {Leaf("N", XSD::String, "Nazev", dtString), END};
+    static XSD::Element doc[] = {
+        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, named, nullptr, XSD::Required, nullptr, nullptr},
+        END};
+    DataItem first[] = {{"Nazev", dtString, 0, 0, 0, 1, nullptr},
+                        {"Jiny", dtString, 0, 0, 0, 1, nullptr},
+                        {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    DataItem second[] = {{"Jiny", dtString, 0, 0, 0, 1, nullptr},
+                         {"Nazev", dtString, 0, 0, 0, 1, nullptr},
+                         {nullptr, 0, 0, 0, 0, 0, nullptr}};
+    alignas(TVXDataClass) unsigned char room[sizeof(TVXDataClass)];
+    for (DataItem* classRows : {first, second}) {
+        auto* dataClass = new (room) TVXDataClass(nullptr, 0, classRows, 0, nullptr, nullptr, false);
+        {
+            TVXDataClassObject e(dataClass);
+            e.GetString("Nazev") = "jmeno";
+            e.GetString("Jiny") = "spatne";
+            ASSERT_TRUE(x.ExportToXml(doc, &e, false));
+            EXPECT_EQ(Memory(), "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<Doc>\r\n"
+                                "  <N>jmeno</N>\r\n</Doc>\r\n");
+        }
+        dataClass->~TVXDataClass();
+    }
+}
+
+// Optional items without a value are left out of the tree; nothing of what the export writes or
+// reports may change by it.
+TEST_F(XsdExporterTest, EmptyOptionalItemsChangeNeitherTheDocumentNorTheMessages) {
+    const std::string groupLabel = Cz("Skupina|Sekce"), noteLabel = Cz("Poznámka|Sekce");
+    static XSD::Element none[] = {END};
+    static XSD::ElementArrayDefs choices[] = {{1, none}, {XSD::EndOfChoices, nullptr}};
+    XSD::Element group[] = {Leaf("A", XSD::String, "Nazev", dtString, XSD::Optional),
+                            Leaf("B", XSD::Integer, "Cislo", dtDword, XSD::Optional), END};
+    XSD::Element rows[] = {
+        // A required group of empty items is still there: written, and not missing.
+        {"Skupina", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, group, nullptr, XSD::Required, nullptr,
+         groupLabel.c_str()},
+        // A fault found before the next item is made goes to the empty item before it.
+        Leaf("Poznamka", XSD::String, "Datum", dtString, XSD::Optional, XSD::pnoRestr, noteLabel.c_str()),
+        {"", XSD::CodeChoice, XSD::pnoRestr, "Text", dtString, choices, nullptr, XSD::Optional, nullptr,
+         nullptr},
+        // The last item of the document empty too.
+        Leaf("Konec", XSD::String, "Datum", dtString, XSD::Optional),
+        END};
+    XSD::Element root[] = {
+        {"Doc", XSD::ComplexType, XSD::pnoRestr, nullptr, 0, rows, nullptr, XSD::Required, nullptr, nullptr},
+        END};
+    TVXDataClassObject r(MainClass());
+    r.GetString("Text") = "abc";
+
+    x.XMLFormat = XSD::WCP1250;
+    testutils::MessageBoxRecorder boxes;
+    ASSERT_TRUE(x.ExportToXml(root, &r, false)) << VXToUtf8(x.GetErrors());
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(VXToUtf8(x.GetErrors()), "");
+    EXPECT_EQ(VXToUtf8(x.GetWarnings()), "***Sekce***\n  #Poznámka - Chybně zadané číslo. Hodnota=abc\n");
+    EXPECT_EQ(Memory(), "<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\r\n<Doc>\r\n  <Skupina>\r\n"
+                        "  </Skupina>\r\n</Doc>\r\n");
+}

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -241,4 +242,34 @@ TEST(XsdElements, ResetValuesClearsPresetsButNotChoiceTables) {
     EXPECT_EQ(rows[1].restriction, XSD::pnoRestr.get());
     EXPECT_EQ(rows[2].name, nullptr);
     XSD::Restriction::EmptyGarbage();
+}
+
+// Items live in blocks of their own: a tree of many blocks, made on one thread and freed on
+// another while the first goes on making items, leaves the items of both intact.
+TEST(XsdTree, ItemsOutliveTheThreadThatMadeThem) {
+    Rows r;
+    auto root = std::make_unique<XSD::Node>(&r.doc);
+    std::thread maker([&] {
+        for (int i = 0; i < 20000; ++i) {
+            auto* list = static_cast<XSD::Node*>(root->Add(std::make_unique<XSD::Node>(&r.list)));
+            list->Add(std::make_unique<XSD::Leaf>(&r.number, std::to_string(i)));
+            // Made and dropped at once, as the export drops an empty optional item.
+            list->Add(std::make_unique<XSD::Leaf>(&r.note, ""));
+            EXPECT_TRUE(list->DropIfBlank(list->Children().back().get()));
+        }
+    });
+    maker.join();
+    XSD::Node other(&r.doc);
+    std::thread freer([&] { root.reset(); });
+    for (int i = 0; i < 20000; ++i)
+        other.Add(std::make_unique<XSD::Leaf>(&r.number, std::to_string(i)));
+    freer.join();
+    ASSERT_EQ(other.Children().size(), 20000u);
+    EXPECT_EQ(static_cast<XSD::Leaf*>(other.Children().back().get())->Value(), "19999");
+    ASSERT_TRUE(other.Check());
+    XSD::File out;
+    other.Write(out);
+    const std::string text = testutils::Bytes(*out.TakeMemoryStream());
+    EXPECT_EQ(text.substr(0, 31), "<Doc>\r\n  <CisloLV>0</CisloLV>\r\n");
+    EXPECT_EQ(text.substr(text.size() - 36), "  <CisloLV>19999</CisloLV>\r\n</Doc>\r\n");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -227,4 +228,25 @@ TEST(DataClass, PathComponents) {
     EXPECT_EQ(p.c1, "%");
     EXPECT_STREQ(p.rest1, "%.Nazev.X");
     EXPECT_STREQ(p.rest2, "Nazev.X");
+}
+
+// A name asked for again from the same place is answered from the last answer, which must hold
+// for what the text says now: a buffer reused for other names, a shorter view of the same text,
+// a name that has a duplicate row, a name the class lacks.
+TEST(DataClass, NamesAskedAgainFromTheSamePlace) {
+    TVXDataClass dc(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
+    for (const char* name : {"Id", "IdLV", "Vlastnik", "Id"})
+        dc.InsertItem(name, dtString, 0, 0);
+    char text[16] = "IdLV";
+    EXPECT_EQ(dc.IndexOf(text), 1);
+    EXPECT_EQ(dc.IndexOf(text), 1);
+    EXPECT_EQ(dc.IndexOf(std::string_view(text, 2)), 0); // "Id": the first row of the name
+    std::snprintf(text, sizeof text, "Vlastnik");
+    EXPECT_EQ(dc.IndexOf(text), 2);
+    std::snprintf(text, sizeof text, "Id");
+    EXPECT_EQ(dc.IndexOf(text), 0);
+    std::snprintf(text, sizeof text, "Nic");
+    EXPECT_EQ(dc.IndexOf(text), -1);
+    std::snprintf(text, sizeof text, "IdLV");
+    EXPECT_EQ(dc.IndexOf(text), 1);
 }
