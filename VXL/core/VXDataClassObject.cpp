@@ -289,14 +289,10 @@ void TVXDataClassObject::Place::Fill(TVXDataClassObject& r, const Image& image, 
         case dtRichString:
         case dtRichText:
         case dtTemplate:
-            Ref<TWPRtfStorage>(v) = new TWPRtfStorage;
-            break;
         case dtList:
         case dtBundle:
-            Ref<TVXList>(v) = new TVXList;
-            break;
         case dtFile:
-            Ref<TVXFile>(v) = new TVXFile;
+            r.InitValue(slot.type, v, false); // empty, as in a record started item by item
             break;
         case dtDataObject: {
             if (nestedLater) break;
