@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev
+  # The text document's private interface, which the RTF reader appends through.
+  qt6-base-private-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libboost-regex-dev libssl-dev libcurl4-openssl-dev
   # The bank's export package (zip archives).

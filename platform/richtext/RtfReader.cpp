@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <private/qtextdocument_p.h>
+#include <private/qtextformat_p.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,7 +47,9 @@ int HexValue(unsigned char c);
 bool IsLetter(unsigned char c);
 bool IsPlainText(unsigned char c);
 size_t PlainPrefix(const char* in, size_t size);
-size_t CopyPlainPrefix(const char* in, size_t size, char16_t* out);
+#if defined(__SSE2__)
+inline unsigned NotPlain16(__m128i v);
+#endif
 
 constexpr auto kHexValue = [] {
     std::array<int8_t, 256> t{};
@@ -212,11 +216,58 @@ struct Field {
     QString name;
 };
 
-// Where text goes: one QTextDocument, filled paragraph by paragraph.
+// Where text goes: one QTextDocument, filled paragraph by paragraph. Runs of text and paragraph
+// ends are appended to the document's own store: a cursor's insertion looks at every character
+// for paragraph ends and moves every cursor of the document at each insertion.
 struct Sink {
     QTextDocument* doc = nullptr;
+    QTextDocumentPrivate* store = nullptr;
     bool undo = false; // the document's undo, off while it is read
-    QTextCursor cursor;
+    // The cursor for everything else, at the end of the document whenever it is asked for.
+    QTextCursor& Cursor() {
+        if (cursorBehind) {
+            cursor.movePosition(QTextCursor::End);
+            cursorBehind = false;
+        }
+        return cursor;
+    }
+    void SetCursor(QTextCursor c) {
+        cursor = std::move(c);
+        cursorBehind = false;
+    }
+    // Appends a run of text, or a paragraph end. A run holds none of the characters Qt makes block or
+    // frame ends of: the reader's character path keeps them out of the text. The document's cursors stay
+    // where they are: the reader's own is brought to the end when it is next asked for, and the
+    // others were put at the start when the document was cleared for the reading.
+    void Append(const QString& text, int format) {
+        store->blockCursorAdjustment = true;
+        store->insert(store->length() - 1, text, format);
+        store->blockCursorAdjustment = false;
+        cursorBehind = true;
+    }
+    void AppendBlock(int blockFormat, int charFormat) {
+        store->blockCursorAdjustment = true;
+        store->insertBlock(store->length() - 1, blockFormat, charFormat);
+        store->blockCursorAdjustment = false;
+        cursorBehind = true;
+    }
+    // A character format's index in the document; the reader gives the same few formats again and
+    // again, mostly the very same format objects, which compare at once.
+    int CharIndex(const QTextCharFormat& format) {
+        for (size_t i = 0; i < knownCount; ++i)
+            if (known[i].format == format) return known[i].index;
+        int index;
+        if (format.objectIndex() == -1) {
+            index = store->formatCollection()->indexForFormat(format);
+        } else {
+            QTextCharFormat plain = format;
+            plain.clearProperty(QTextFormat::ObjectIndex);
+            index = store->formatCollection()->indexForFormat(plain);
+        }
+        KnownFormat& slot = known[knownCount < known.size() ? knownCount++ : knownNext++ % known.size()];
+        slot = {format, index};
+        return index;
+    }
     bool needBlock = false; // the last paragraph was ended: the next content starts a new one
     bool touched = false;   // the current paragraph holds content
     QString pending;
@@ -231,6 +282,17 @@ struct Sink {
     bool formatsKnown = false;
     QTextBlockFormat blockFormat;
     QTextCharFormat blockCharFormat;
+    int blockFormatIndex = -1, blockCharFormatIndex = -1; // their indices in the document, once asked
+
+private:
+    QTextCursor cursor;
+    bool cursorBehind = false;
+    struct KnownFormat {
+        QTextCharFormat format;
+        int index = -1;
+    };
+    std::array<KnownFormat, 8> known;
+    size_t knownCount = 0, knownNext = 0;
 };
 
 struct PendingObject {
@@ -444,8 +506,9 @@ Sink& Reader::OpenSink(QTextDocument* doc) {
     doc->clear();
     doc->setUndoRedoEnabled(false);
     editing_.push_back(doc);
-    s.cursor = QTextCursor(doc);
-    s.cursor.beginEditBlock();
+    s.store = QTextDocumentPrivate::get(doc);
+    s.SetCursor(QTextCursor(doc));
+    s.Cursor().beginEditBlock();
     return s;
 }
 
@@ -590,10 +653,17 @@ QTextBlockFormat Reader::MakeBlockFormat(const ParaProps& p) const {
 
 void Reader::StartBlockIfNeeded(Sink& s) {
     if (s.needBlock) {
-        if (s.formatsKnown)
-            s.cursor.insertBlock(s.blockFormat, s.blockCharFormat);
-        else
-            s.cursor.insertBlock();
+        if (s.formatsKnown && Editing(s.doc)) {
+            if (s.blockFormatIndex < 0) {
+                s.blockFormatIndex = s.store->formatCollection()->indexForFormat(s.blockFormat);
+                s.blockCharFormatIndex = s.CharIndex(s.blockCharFormat);
+            }
+            s.AppendBlock(s.blockFormatIndex, s.blockCharFormatIndex);
+        } else if (s.formatsKnown) {
+            s.Cursor().insertBlock(s.blockFormat, s.blockCharFormat);
+        } else {
+            s.Cursor().insertBlock();
+        }
         s.needBlock = false;
     }
 }
@@ -602,9 +672,9 @@ void Reader::Flush(Sink& s) {
     if (s.pending.isEmpty()) return;
     // Within the reading's own edit block a block of one's own around each run changes nothing.
     if (Editing(s.doc))
-        s.cursor.insertText(s.pending, s.pendingFormat);
+        s.Append(s.pending, s.CharIndex(s.pendingFormat));
     else
-        InsertTextQuietly(s.cursor, s.pending, s.pendingFormat);
+        InsertTextQuietly(s.Cursor(), s.pending, s.pendingFormat);
     // Its room is kept for the next run.
     s.pending.resize(0);
 }
@@ -613,7 +683,7 @@ void Reader::PutLabel(Sink& s) {
     if (s.label.empty()) return;
     Flush(s);
     for (const auto& [c, format] : s.label)
-        s.cursor.insertText(QString(c), format);
+        s.Cursor().insertText(QString(c), format);
     s.label.clear();
     s.touched = true;
 }
@@ -632,11 +702,15 @@ void Reader::EndParagraph() {
     Flush(s);
     // A paragraph starts with the formats of the one before it, most often its own as well.
     const QTextBlockFormat blockFormat = BlockFormatOf(g.pap);
-    if (s.formatsKnown ? s.blockFormat != blockFormat : s.cursor.blockFormat() != blockFormat)
-        s.cursor.setBlockFormat(blockFormat);
+    if (s.formatsKnown ? s.blockFormat != blockFormat : s.Cursor().blockFormat() != blockFormat) {
+        s.Cursor().setBlockFormat(blockFormat);
+        s.blockFormatIndex = -1;
+    }
     const QTextCharFormat charFormat = CharFormatOf(g.chp);
-    if (s.formatsKnown ? s.blockCharFormat != charFormat : s.cursor.blockCharFormat() != charFormat)
-        s.cursor.setBlockCharFormat(charFormat);
+    if (s.formatsKnown ? s.blockCharFormat != charFormat : s.Cursor().blockCharFormat() != charFormat) {
+        s.Cursor().setBlockCharFormat(charFormat);
+        s.blockFormatIndex = -1;
+    }
     s.blockFormat = blockFormat;
     s.blockCharFormat = charFormat;
     s.formatsKnown = true;
@@ -670,7 +744,7 @@ void Reader::BeforeContent(Sink& s) {
         StartBlockIfNeeded(s);
         TableRead t;
         t.open = true;
-        t.startBlock = s.cursor.block().blockNumber();
+        t.startBlock = s.Cursor().block().blockNumber();
         s.tables.push_back(std::move(t));
     }
 }
@@ -1010,9 +1084,9 @@ void Reader::BuildTable(Sink& s) {
          b.isValid() && b.position() <= table->lastPosition(); b = b.next())
         if (!b.charFormat().hasProperty(QTextFormat::FontFamilies))
             QTextCursor(b).mergeBlockCharFormat(PlainMark());
-    s.cursor.movePosition(QTextCursor::End);
-    s.cursor.setBlockFormat(QTextBlockFormat());
-    s.cursor.setBlockCharFormat(CharFormatOf(G().chp));
+    s.Cursor().movePosition(QTextCursor::End);
+    s.Cursor().setBlockFormat(QTextBlockFormat());
+    s.Cursor().setBlockCharFormat(CharFormatOf(G().chp));
     s.needBlock = false;
 }
 
@@ -1028,8 +1102,8 @@ void Reader::FinishSink(int index, const Group& last) {
         s.tables.pop_back();
     if (!s.tables.empty()) {
         if (!s.needBlock) {
-            s.cursor.setBlockFormat(BlockFormatOf(last.pap));
-            s.cursor.setBlockCharFormat(CharFormatOf(last.chp));
+            s.Cursor().setBlockFormat(BlockFormatOf(last.pap));
+            s.Cursor().setBlockCharFormat(CharFormatOf(last.chp));
             s.needBlock = true;
             ++s.tables.back().blocks;
         }
@@ -1042,8 +1116,8 @@ void Reader::FinishSink(int index, const Group& last) {
         return;
     }
     if (!s.needBlock) {
-        s.cursor.setBlockFormat(BlockFormatOf(last.pap));
-        s.cursor.setBlockCharFormat(CharFormatOf(last.chp));
+        s.Cursor().setBlockFormat(BlockFormatOf(last.pap));
+        s.Cursor().setBlockCharFormat(CharFormatOf(last.chp));
     }
 }
 
@@ -1209,7 +1283,7 @@ void Reader::TextChar(QChar c, int symbolCode) {
     s.touched = true;
     if (isSpecial) {
         Flush(s);
-        s.cursor.insertText(QString(c), special);
+        s.Cursor().insertText(QString(c), special);
         return;
     }
     if (!s.pending.isEmpty() && s.pendingVersion != lastVersion_) Flush(s);
@@ -1288,22 +1362,37 @@ void Reader::PlainTextOn(QString& pending) {
     const size_t size = in_.size();
     size_t at = pos_;
     qsizetype n = pending.size();
-    char16_t* out = nullptr;
-    // Room for the characters of a chunk of bytes, made in steps that double: a chunk gives at most
-    // one character a byte, and its last \'xx may reach three bytes beyond it.
-    constexpr size_t kChunk = 256;
-    bool more = true;
-    while (more && at < size) {
-        if (!out || n + static_cast<qsizetype>(kChunk) + 4 > pending.size()) {
-            pending.resize(std::max<qsizetype>(n + static_cast<qsizetype>(kChunk) + 4, pending.size() * 2));
-            out = reinterpret_cast<char16_t*>(pending.data());
-        }
+    // The text is taken a chunk of bytes at a time, with room made first in steps that double: a
+    // chunk gives at most one character a byte, the wide copy writes 16 ahead, and the chunk's last
+    // \'xx may reach three bytes beyond it.
+    constexpr size_t kChunk = 1024;
+    for (;;) {
+        const qsizetype room = n + static_cast<qsizetype>(kChunk) + 16;
+        if (room > pending.size()) pending.resize(std::max(room, pending.size() * 2));
+        char16_t* const out = reinterpret_cast<char16_t*>(pending.data());
         const size_t limit = std::min(size, at + kChunk);
+        bool stop = false;
         while (at < limit) {
-            const size_t plain = CopyPlainPrefix(in + at, limit - at, out + n);
-            at += plain;
-            n += static_cast<qsizetype>(plain);
-            if (at == limit) break;
+#if defined(__SSE2__)
+            if (at + 16 <= size) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+                const unsigned bad = NotPlain16(v);
+                if (!bad) {
+                    at += 16;
+                    n += 16;
+                    continue;
+                }
+                const unsigned plain = static_cast<unsigned>(__builtin_ctz(bad));
+                at += plain;
+                n += plain;
+            } else
+#endif
+            if (IsPlainText(static_cast<unsigned char>(in[at]))) {
+                out[n++] = static_cast<unsigned char>(in[at++]);
+                continue;
+            }
             const unsigned char c = static_cast<unsigned char>(in[at]);
             if (c == '\r' || c == '\n' || c == 0) {
                 ++at;
@@ -1319,12 +1408,13 @@ void Reader::PlainTextOn(QString& pending) {
                     continue;
                 }
             }
-            more = false;
+            stop = true;
             break;
         }
+        if (stop || at >= size) break;
     }
     pos_ = at;
-    if (out) pending.resize(n);
+    pending.resize(n);
 }
 
 const char16_t* Reader::PlainBytesOf(int codePage) {
@@ -1472,7 +1562,7 @@ void Reader::InsertPicture(Sink& s, const Group& g) {
         around.setProperty(RichFormat::ObjectWriteMode, pendingObject_.mode);
         pendingObject_ = {};
     }
-    s.cursor.insertText(QString(QChar::ObjectReplacementCharacter), around);
+    s.Cursor().insertText(QString(QChar::ObjectReplacementCharacter), around);
 }
 
 void Reader::AttachFootnote(const QString& text) {
@@ -1491,7 +1581,7 @@ void Reader::AttachFootnote(const QString& text) {
     s.touched = true;
     format.setProperty(RichFormat::Footnote, true);
     format.setProperty(RichFormat::FootnoteText, text);
-    s.cursor.insertText(QString(mark), format);
+    s.Cursor().insertText(QString(mark), format);
 }
 
 void Reader::CloseDestination(const Group& closing) {
@@ -2751,22 +2841,6 @@ size_t PlainPrefix(const char* in, size_t size) {
     return at;
 }
 
-// As PlainPrefix, copying those bytes as characters to out, which has room for size of them.
-size_t CopyPlainPrefix(const char* in, size_t size, char16_t* out) {
-    size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 16 <= size; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
-        if (const unsigned bad = NotPlain16(v)) return at + static_cast<size_t>(__builtin_ctz(bad));
-    }
-#endif
-    for (; at < size && IsPlainText(static_cast<unsigned char>(in[at])); ++at)
-        out[at] = static_cast<unsigned char>(in[at]);
-    return at;
-}
 
 bool IsLetter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

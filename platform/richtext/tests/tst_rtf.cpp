@@ -663,6 +663,29 @@ TEST(RtfReader, DefaultFooterOfTheOptions) {
     }
 }
 
+// A document read again may have cursors of others in it (an editor's): the reading leaves them at
+// its start, where clearing the document put them, and valid to edit with.
+TEST(RtfReader, OtherCursorsOfTheDocumentStayAtItsStart) {
+    const std::string rtf = kHead + "\\pard prvn\\'ed {\\b tu\\'e8n\\'e9}\\par\\pard\\intbl A\\cell B\\cell\\row"
+                            "\\pard za tabulkou\\par}";
+    TRichDocument fresh;
+    ASSERT_EQ(ReadRtf(rtf, fresh), TRtfReadResult::Ok);
+    TRichDocument doc;
+    QTextCursor other(doc.Body());
+    other.insertText("star\u00fd text");
+    other.setPosition(2);
+    other.setPosition(6, QTextCursor::KeepAnchor);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(ReadRtf(rtf, doc), TRtfReadResult::Ok);
+        EXPECT_EQ(Dump(doc), Dump(fresh));
+        EXPECT_EQ(other.position(), 0);
+        EXPECT_EQ(other.anchor(), 0);
+    }
+    other.insertText("X");
+    EXPECT_EQ(doc.Body()->toPlainText(), "X" + fresh.Body()->toPlainText());
+}
+
 TEST(RtfReader, DamagedInputKeepsWhatWasRead) {
     struct Case {
         const char* name;
