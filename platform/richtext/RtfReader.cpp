@@ -225,6 +225,7 @@ struct Sink {
     bool undo = false; // the document's undo, off while it is read
     // The cursor for everything else, at the end of the document whenever it is asked for.
     QTextCursor& Cursor() {
+        end = -1; // what the cursor is asked for may change the document
         if (cursorBehind) {
             cursor.movePosition(QTextCursor::End);
             cursorBehind = false;
@@ -240,17 +241,23 @@ struct Sink {
     // where they are: the reader's own is brought to the end when it is next asked for, and the
     // others were put at the start when the document was cleared for the reading.
     void Append(const QString& text, int format) {
+        const int at = End();
         store->blockCursorAdjustment = true;
-        store->insert(store->length() - 1, text, format);
+        store->insert(at, text, format);
         store->blockCursorAdjustment = false;
+        end = at + static_cast<int>(text.size());
         cursorBehind = true;
     }
     void AppendBlock(int blockFormat, int charFormat) {
+        const int at = End();
         store->blockCursorAdjustment = true;
-        store->insertBlock(store->length() - 1, blockFormat, charFormat);
+        store->insertBlock(at, blockFormat, charFormat);
         store->blockCursorAdjustment = false;
+        end = at + 1;
         cursorBehind = true;
     }
+    // The document was changed other than by appending.
+    void Changed() { end = -1; }
     // A character format's index in the document; the reader gives the same few formats again and
     // again, mostly the very same format objects, which compare at once.
     int CharIndex(const QTextCharFormat& format) {
@@ -287,6 +294,10 @@ struct Sink {
 private:
     QTextCursor cursor;
     bool cursorBehind = false;
+    // Where the next run goes, before the document's last paragraph end, while only appends changed
+    // the document: asking the document walks its fragment tree.
+    int end = -1;
+    int End() const { return end >= 0 ? end : store->length() - 1; }
     struct KnownFormat {
         QTextCharFormat format;
         int index = -1;
@@ -848,6 +859,7 @@ void Reader::BuildTable(Sink& s) {
         t.rows.push_back({nested ? nestDef_ : rowDef_, std::move(t.cells)});
     }
     Flush(s);
+    s.Changed();
     // The paragraphs move into cells and the text goes on after the table.
     s.formatsKnown = false;
     // The paragraphs of a nested table, and then the table, are the cell's around it.
