@@ -3,11 +3,14 @@
 #include "RichFormat.h"
 #include "RichPicture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPaintDevice>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QUrl>
 #include <QVariant>
+#include <private/qfont_p.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +20,9 @@ namespace {
 // Loads nothing from outside; a picture of the text is decoded from its own bytes when it is first
 // drawn, which a report that is only written never needs.
 class TClosedTextDocument : public QTextDocument {
+public:
+    bool decodesForLayout = true;
+
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
         if (type != QTextDocument::ImageResource) return {};
@@ -25,6 +31,13 @@ protected:
             if (!f.isImageFormat() || !f.hasProperty(RichFormat::PictureData)) continue;
             const QTextImageFormat image = f.toImageFormat();
             if (image.name() != wanted) continue;
+            // Qt's layout asks for a picture whose format gives its size only to scale it by its
+            // device's resolution against the screen's: by nothing where the two are the same.
+            if (!decodesForLayout && image.hasProperty(QTextFormat::ImageWidth) &&
+                image.hasProperty(QTextFormat::ImageHeight)) {
+                const QPaintDevice* device = documentLayout()->paintDevice();
+                if (!device || device->logicalDpiY() == qt_defaultDpiY()) return {};
+            }
             const QImage decoded = PictureImage(image);
             addResource(type, name, decoded);
             return decoded;
@@ -88,6 +101,10 @@ void MoveQuietly(QTextCursor& cursor, QTextCursor::MoveOperation operation) {
 
 bool DecodesPicturesWhenDrawn(const QTextDocument* doc) {
     return dynamic_cast<const TClosedTextDocument*>(doc) != nullptr;
+}
+
+void SetDecodesPicturesForLayout(QTextDocument* doc, bool decodes) {
+    if (auto* closed = dynamic_cast<TClosedTextDocument*>(doc)) closed->decodesForLayout = decodes;
 }
 
 void TRichPageLayout::Normalize() {

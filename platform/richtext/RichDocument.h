@@ -121,6 +121,9 @@ std::unique_ptr<QTextDocument> NewRichTextDocument();
 // Whether doc is one of NewRichTextDocument's, which decode their pictures only when they are
 // first drawn.
 bool DecodesPicturesWhenDrawn(const QTextDocument* doc);
+// Whether such a document decodes a picture when a layout asks for it (on by default). Off while
+// pages are laid out, which need only the pictures' sizes, not their pixels.
+void SetDecodesPicturesForLayout(QTextDocument* doc, bool decodes);
 
 // insertText and removeSelectedText, each inside an edit block of its own: Qt then does not place
 // the caret anew afterwards, which lays the whole paragraph out each time it was changed. (One block around

@@ -50,9 +50,11 @@ QColor Shaded(QColor c, int percent) {
     return QColor::fromRgbF(1 - k * (1 - c.redF()), 1 - k * (1 - c.greenF()), 1 - k * (1 - c.blueF()));
 }
 
+// Pages to lay out before anything is drawn need no picture's pixels for that.
 std::unique_ptr<QTextDocument> Prepared(const QTextDocument* source, QPaintDevice* device, double width,
-                                        double maxHeight) {
+                                        double maxHeight, bool layoutFirst = false) {
     std::unique_ptr<QTextDocument> doc = VisibleCopy(source);
+    if (layoutFirst) SetDecodesPicturesForLayout(doc.get(), false);
     doc->documentLayout()->setPaintDevice(device);
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
@@ -282,9 +284,11 @@ TRichPaginator::TRichPaginator(const TRichDocument& doc, bool dontBreakTableRows
     text_ = QRectF(TwipsToPixels(page.MarginLeft), TwipsToPixels(page.MarginTop),
                    w - TwipsToPixels(page.MarginLeft) - TwipsToPixels(page.MarginRight),
                    h - TwipsToPixels(page.MarginTop) - TwipsToPixels(page.MarginBottom));
-    body_ = Prepared(doc.Body(), device_.get(), text_.width(), text_.height());
+    body_ = Prepared(doc.Body(), device_.get(), text_.width(), text_.height(), true);
     body_->setPageSize(text_.size());
     KeepBlocks();
+    // Drawn from here on: a picture is decoded when it is first drawn.
+    SetDecodesPicturesForLayout(body_.get(), true);
 }
 
 TRichPaginator::~TRichPaginator() = default;

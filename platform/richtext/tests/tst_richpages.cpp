@@ -317,6 +317,34 @@ TEST(RichPages, PicturesAreDrawnWithinThePageAndGoIntoThePdf) {
     Tool("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf + "' '" + testutils::SandboxDir() + "/photo'");
 }
 
+// The pages are laid out from the pictures' sizes alone; a page drawn afterwards shows the photo.
+TEST(RichPages, PicturesLaidOutBySizeAreDrawnWithTheirPixels) {
+    QImage photo(160, 80, QImage::Format_RGB32);
+    photo.fill(QColor(20, 40, 220));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG");
+    TRichDocument doc;
+    Read(doc, "{\\rtf1\\ansi Foto:\\par{\\pict\\jpegblip\\picwgoal4536\\pichgoal2268 " +
+                  jpeg.toHex().toStdString() + "}\\par Za fotkou\\par}");
+    const TRichPaginator pages(doc);
+    const QTextBlock block = pages.Layout()->findBlockByNumber(1);
+    const QRectF box = pages.Layout()->documentLayout()->blockBoundingRect(block);
+    EXPECT_GE(box.height(), 2268 / 15.0 - 1) << "the line holds the picture's height";
+    EXPECT_LT(box.height(), 2268 / 15.0 + 40);
+    QImage page(pages.PageSize().toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        pages.DrawPage(painter, 0, 1.0);
+    }
+    const QPoint middle = (pages.TextRect().topLeft() + box.topLeft() + QPointF(4536 / 30.0, 2268 / 30.0)).toPoint();
+    const QColor seen = page.pixelColor(middle);
+    EXPECT_LT(seen.red(), 80) << seen.name().toStdString();
+    EXPECT_GT(seen.blue(), 160) << seen.name().toStdString();
+}
+
 // A photo used several times is embedded once, and a JPEG goes in with its own bytes, not decoded
 // and encoded again; other pictures are embedded once as well.
 TEST(RichPages, EachPictureIsEmbeddedOnceAndJpegsKeepTheirBytes) {
