@@ -59,6 +59,18 @@ std::string Tool(const std::string& command) {
     return testutils::RunCommand(command + " 2>&1");
 }
 
+// A photo of one colour, as a JPEG file holds it, in an RTF picture of the given size in twips.
+std::string JpegPicture(QSize pixels, QColor colour, int goalWidth, int goalHeight) {
+    QImage photo(pixels, QImage::Format_RGB32);
+    photo.fill(colour);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG");
+    return "{\\pict\\jpegblip\\picwgoal" + std::to_string(goalWidth) + "\\pichgoal" +
+           std::to_string(goalHeight) + " " + jpeg.toHex().toStdString() + "}";
+}
+
 } // namespace
 
 TEST(RichPages, BreaksAndKeeps) {
@@ -289,16 +301,9 @@ TEST(RichPages, PdfWithHeadersFootersAndPageNumbers) {
 }
 
 TEST(RichPages, PicturesAreDrawnWithinThePageAndGoIntoThePdf) {
-    QImage photo(200, 100, QImage::Format_RGB32);
-    photo.fill(QColor(200, 30, 30));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG");
     // 50 cm wide: never drawn wider than the text.
     TRichDocument doc;
-    Read(doc, "{\\rtf1\\ansi Foto:\\par{\\pict\\jpegblip\\picwgoal28350\\pichgoal14175 " +
-                  jpeg.toHex().toStdString() + "}\\par}");
+    Read(doc, "{\\rtf1\\ansi Foto:\\par" + JpegPicture({200, 100}, QColor(200, 30, 30), 28350, 14175) + "\\par}");
     const TRichPaginator pages(doc);
     const QTextBlock block = pages.Layout()->findBlockByNumber(1);
     ASSERT_TRUE(block.begin().fragment().charFormat().isImageFormat());
@@ -319,15 +324,9 @@ TEST(RichPages, PicturesAreDrawnWithinThePageAndGoIntoThePdf) {
 
 // The pages are laid out from the pictures' sizes alone; a page drawn afterwards shows the photo.
 TEST(RichPages, PicturesLaidOutBySizeAreDrawnWithTheirPixels) {
-    QImage photo(160, 80, QImage::Format_RGB32);
-    photo.fill(QColor(20, 40, 220));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG");
     TRichDocument doc;
-    Read(doc, "{\\rtf1\\ansi Foto:\\par{\\pict\\jpegblip\\picwgoal4536\\pichgoal2268 " +
-                  jpeg.toHex().toStdString() + "}\\par Za fotkou\\par}");
+    Read(doc, "{\\rtf1\\ansi Foto:\\par" + JpegPicture({160, 80}, QColor(20, 40, 220), 4536, 2268) +
+                  "\\par Za fotkou\\par}");
     const TRichPaginator pages(doc);
     const QTextBlock block = pages.Layout()->findBlockByNumber(1);
     const QRectF box = pages.Layout()->documentLayout()->blockBoundingRect(block);
